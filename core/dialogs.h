@@ -1,0 +1,40 @@
+#pragma once
+// The dialogs that commands need, as small interfaces: the windows answer
+// them with real dialogs, tests with fixed answers.
+#include <string>
+
+#include "core/project.h"  // DirectoryDialog
+
+namespace zq {
+
+struct FileDialogRequest {
+  std::string initial_dir;  // starting folder
+  std::string file_name;    // in: proposed name; out: the chosen full path
+  std::string default_ext;  // without the dot, e.g. "qln"
+  std::string filter;       // "Text|*.txt|All Files|*.*"
+  int filter_index = 1;     // 1-based, as selected when shown
+};
+
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+  // true on OK, with request.file_name holding the chosen full path.
+  virtual bool Open(FileDialogRequest& request) = 0;
+  virtual bool Save(FileDialogRequest& request) = 0;
+};
+
+// A message box with one OK button and the stop icon.
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+  virtual void Stop(const std::string& text, const std::string& caption) = 0;
+};
+
+// Width of a text in pixels in the main window's font.
+class TextMeasure {
+ public:
+  virtual ~TextMeasure() = default;
+  virtual int Width(const std::string& text) const = 0;
+};
+
+}  // namespace zq

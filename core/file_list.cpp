@@ -1,0 +1,128 @@
+#include "core/file_list.h"
+
+#include <sys/stat.h>
+
+#include "platform/error.h"
+#include "platform/fs.h"
+#include "platform/names.h"
+
+namespace zq {
+
+namespace {
+
+std::string StartDirectory() {
+  try {
+    return CurrentDir();
+  } catch (const Error&) {
+    return kRootDir;
+  }
+}
+
+bool IsNonDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+FileList::FileList() : directory_(StartDirectory()) {}
+
+void FileList::ReadList() {
+  ChangeDir(directory_);
+  std::vector<std::string> all;
+  try {
+    all = ListFiles(".");
+  } catch (...) {
+    Clear();
+    NotifyLinked();
+    throw;
+  }
+  std::vector<std::string> names;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = mask_.find(';', start);
+    const std::string pattern = mask_.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!pattern.empty()) {
+      if (names.empty() && (pattern == "*.*" || pattern == "*")) {
+        names = all;  // the common case needs no matching
+      } else {
+        for (const auto& name : all)
+          if (WildcardMatch(pattern, name)) names.push_back(name);
+      }
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  Assign(std::move(names));
+  NotifyLinked();
+}
+
+void FileList::ApplyPath(const std::string& text) {
+  if (text.empty()) return;
+  if (Selected() != -1 && text == JoinPath(directory_, At(Selected()))) return;
+
+  // Split into the directory part and the final part.
+  std::string dir_part, final_part;
+  const size_t slash = text.rfind(kSeparator);
+  if (slash == std::string::npos) {
+    final_part = text;
+  } else {
+    dir_part = slash == 0 ? std::string(kRootDir) : text.substr(0, slash);
+    final_part = text.substr(slash + 1);
+  }
+
+  // Resolve the directory by changing into it; put the old one back on failure.
+  const std::string saved = CurrentDir();
+  std::string new_dir;
+  try {
+    if (!dir_part.empty()) ChangeDir(dir_part);
+    if (!final_part.empty() && !HasWildcard(final_part) && !IsNonDirectory(final_part)) {
+      ChangeDir(final_part);  // the final part names a subdirectory
+      final_part.clear();
+    }
+    new_dir = CurrentDir();
+  } catch (...) {
+    try {
+      ChangeDir(saved);
+    } catch (const Error&) {
+    }
+    throw;
+  }
+
+  if (new_dir != directory_) {
+    directory_ = new_dir;
+    ReadList();
+  } else {
+    ChangeDir(saved);
+  }
+
+  if (HasWildcard(final_part)) {
+    if (final_part != mask_) {
+      mask_ = final_part;
+      ReadList();
+    }
+  } else if (!final_part.empty()) {
+    if (!IsNonDirectory(JoinPath(directory_, final_part))) throw Error("Invalid file name - " + text);
+    int index = IndexOf(final_part);
+    if (index < 0) {
+      mask_ = final_part;
+      ReadList();
+      index = IndexOf(final_part);
+    }
+    if (index >= 0 && index != Selected()) {
+      Select(index);
+    } else {
+      NotifyLinked();
+    }
+  }
+}
+
+std::string FileList::LinkedText() const {
+  return Selected() >= 0 ? At(Selected()) : mask_;
+}
+
+void FileList::NotifyLinked() {
+  if (linked_listener_) linked_listener_(LinkedText());
+}
+
+}  // namespace zq

@@ -1,0 +1,48 @@
+#pragma once
+// The unused list: the files of one directory that match a mask, kept sorted.
+// Every read makes the directory the process's current directory, so the
+// outputs written under relative names land beside the files they name.
+#include <functional>
+#include <string>
+
+#include "core/name_list.h"
+
+namespace zq {
+
+class FileList : public NameList {
+ public:
+  // The listing directory starts as the process's current directory.
+  FileList();
+
+  const std::string& Directory() const { return directory_; }
+  const std::string& Mask() const { return mask_; }
+
+  // Lists the directory anew: changes into it (an IoError leaves everything
+  // as it was), empties the list, adds every file matching each ";"-separated
+  // pattern of the mask, selects nothing.
+  void ReadList();
+
+  // Points the list at a directory, a mask or a file (see the .cpp).
+  void ApplyPath(const std::string& text);
+
+  // What the linked name box shows: the selected name, or the mask.
+  std::string LinkedText() const;
+  // Called whenever the selection changes and after every read.
+  void SetLinkedTextListener(std::function<void(const std::string&)> listener) {
+    linked_listener_ = std::move(listener);
+  }
+
+  // Tells the linked box the current LinkedText().
+  void NotifyLinked();
+
+ protected:
+  void OnSelectionChanged() override { NotifyLinked(); }
+
+ private:
+
+  std::string directory_;
+  std::string mask_ = "*.*";
+  std::function<void(const std::string&)> linked_listener_;
+};
+
+}  // namespace zq

@@ -1,0 +1,102 @@
+#include "core/name_list.h"
+
+#include <algorithm>
+
+#include "platform/error.h"
+#include "platform/names.h"
+
+namespace zq {
+
+namespace {
+struct Less {
+  bool operator()(const std::string& a, const std::string& b) const { return NameLess(a, b); }
+};
+}  // namespace
+
+int NameList::Add(std::string name) {
+  size_t pos = items_.size();
+  if (order_ == kSorted)
+    pos = static_cast<size_t>(std::upper_bound(items_.begin(), items_.end(), name, Less()) - items_.begin());
+  const int index = static_cast<int>(pos);
+  if (observer_) observer_->BeginInsert(index);
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(name));
+  if (selected_ >= index) ++selected_;
+  if (observer_) observer_->EndInsert();
+  return index;
+}
+
+void NameList::AddMany(std::vector<std::string> names) {
+  if (names.empty()) return;
+  if (observer_) observer_->BeginReset();
+  const int old_selected = selected_;
+  const size_t mid = items_.size();
+  if (order_ == kSorted) std::stable_sort(names.begin(), names.end(), Less());
+  items_.insert(items_.end(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+  if (order_ == kSorted)
+    std::inplace_merge(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(mid), items_.end(), Less());
+  // A reset loses a view's selection; the list forgets it too.
+  selected_ = -1;
+  if (observer_) observer_->EndReset();
+  if (old_selected != -1) AnnounceSelection();
+}
+
+void NameList::Assign(std::vector<std::string> names) {
+  if (observer_) observer_->BeginReset();
+  const int old_selected = selected_;
+  items_ = std::move(names);
+  if (order_ == kSorted) std::stable_sort(items_.begin(), items_.end(), Less());
+  selected_ = -1;
+  if (observer_) observer_->EndReset();
+  if (old_selected != -1) AnnounceSelection();
+}
+
+void NameList::CheckIndex(int index) const {
+  if (index < 0 || index >= Count())
+    throw Error("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+void NameList::Delete(int index) {
+  CheckIndex(index);
+  if (observer_) observer_->BeginRemove(index);
+  items_.erase(items_.begin() + index);
+  bool lost = false;
+  if (selected_ == index) {
+    selected_ = -1;
+    lost = true;
+  } else if (selected_ > index) {
+    --selected_;
+  }
+  if (observer_) observer_->EndRemove();
+  if (lost) AnnounceSelection();
+}
+
+void NameList::Clear() {
+  Assign({});
+}
+
+int NameList::IndexOf(const std::string& name) const {
+  if (order_ == kSorted) {
+    // Equal bytes imply equal folded order, so the first match lies in the equal range.
+    auto range = std::equal_range(items_.begin(), items_.end(), name, Less());
+    for (auto it = range.first; it != range.second; ++it)
+      if (*it == name) return static_cast<int>(it - items_.begin());
+    return -1;
+  }
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (items_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+void NameList::Select(int index) {
+  if (index != -1) CheckIndex(index);
+  if (index == selected_) return;
+  selected_ = index;
+  AnnounceSelection();
+}
+
+void NameList::AnnounceSelection() {
+  if (observer_) observer_->SelectionChanged(selected_);
+  OnSelectionChanged();
+}
+
+}  // namespace zq

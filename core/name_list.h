@@ -1,0 +1,71 @@
+#pragma once
+// A list of file names that a window mirrors: sorted (case-folded order,
+// duplicates kept) or in order of arrival, with at most one selected entry.
+#include <string>
+#include <vector>
+
+namespace zq {
+
+// Told of every change, before and after, so that a view can follow at once.
+class ListObserver {
+ public:
+  virtual ~ListObserver() = default;
+  virtual void BeginReset() {}
+  virtual void EndReset() {}
+  virtual void BeginInsert(int /*index*/) {}
+  virtual void EndInsert() {}
+  virtual void BeginRemove(int /*index*/) {}
+  virtual void EndRemove() {}
+  virtual void SelectionChanged(int /*index*/) {}
+};
+
+class NameList {
+ public:
+  enum Order { kSorted, kArrival };
+  explicit NameList(Order order = kSorted) : order_(order) {}
+  virtual ~NameList() = default;
+  NameList(const NameList&) = delete;
+  NameList& operator=(const NameList&) = delete;
+
+  Order order() const { return order_; }
+  int Count() const { return static_cast<int>(items_.size()); }
+  bool Empty() const { return items_.empty(); }
+  const std::string& At(int index) const { return items_.at(static_cast<size_t>(index)); }
+  const std::vector<std::string>& Items() const { return items_; }
+
+  // Adds one name at its sorted place (after equal names), or at the end of
+  // an arrival-order list; returns its index.
+  int Add(std::string name);
+  // Adds many names in one step (one sort and one merge); one reset is announced.
+  void AddMany(std::vector<std::string> names);
+  // Replaces the whole content (sorted as the list keeps itself).
+  void Assign(std::vector<std::string> names);
+  // Throws Error("List index out of bounds (i)") for a bad index.
+  void Delete(int index);
+  void Clear();
+
+  // Index of the first entry equal byte for byte, or -1.
+  int IndexOf(const std::string& name) const;
+
+  int Selected() const { return selected_; }
+  // -1 selects nothing; an index out of range throws like Delete.
+  void Select(int index);
+
+  void SetObserver(ListObserver* observer) { observer_ = observer; }
+  ListObserver* observer() const { return observer_; }
+
+ protected:
+  // Runs after every change of the selected index.
+  virtual void OnSelectionChanged() {}
+
+ private:
+  void AnnounceSelection();
+  void CheckIndex(int index) const;
+
+  Order order_;
+  std::vector<std::string> items_;
+  int selected_ = -1;
+  ListObserver* observer_ = nullptr;
+};
+
+}  // namespace zq

@@ -1,0 +1,93 @@
+#pragma once
+// The one record of the open project and the moves between its lists.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "core/file_list.h"
+#include "core/name_list.h"
+
+namespace zq {
+
+class IniFile;
+
+// What the window must show when the project's own texts change.
+class ProjectObserver {
+ public:
+  virtual ~ProjectObserver() = default;
+  virtual void CaptionChanged(const std::string& /*caption*/) {}
+  virtual void StatusChanged(const std::string& /*text*/) {}
+  // picture: -1 the design picture, 0 the empty can, 1 the full can.
+  virtual void TrashIndicatorChanged(int /*picture*/, const std::string& /*label*/) {}
+};
+
+// The directory selection dialog: shows `dir` first, returns true on OK with
+// `dir` set to the chosen directory.
+class DirectoryDialog {
+ public:
+  virtual ~DirectoryDialog() = default;
+  virtual bool SelectDirectory(std::string& dir) = 0;
+};
+
+enum Category { kProgram = 0, kHelp = 1, kData = 2, kSource = 3 };
+
+struct Project {
+  Project();
+
+  // Fields in the order the window holds them.
+  std::array<const char*, 2> TrashPictures{{"LEEG", "VOL"}};
+  std::string ZIPPath;
+  std::string DestPath;
+  std::string Appname;
+  bool SaveDefaults = false;
+  std::string SourcePath = "/";
+  std::string SettingsFile;
+  std::string ProjectFile;
+  IniFile* ActiveIni = nullptr;
+  std::string TitleText = " Quillon";
+  NameList TrashList{NameList::kArrival};
+
+  // The four category lists "P", "H", "D", "S" and the unused list.
+  std::array<NameList, 4> Categories;
+  FileList Unused;
+
+  // Window texts kept here so that every command can be checked without a window.
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+  const std::string& StatusText() const { return status_; }
+  void SetStatusText(const std::string& text);
+  int TrashPicture() const { return trash_picture_; }
+  const std::string& TrashLabel() const { return trash_label_; }
+
+  void SetObserver(ProjectObserver* observer) { observer_ = observer; }
+
+  // Empties "P", "H", "D", "S", the trash and the unused list, then
+  // UpdateTrashIndicator. Nothing else changes.
+  void ClearAllLists();
+
+  // Moves the source's selected entry, as its bare name, into the target.
+  // False (and no change) when nothing is selected.
+  bool MoveToCategory(NameList& source, NameList& target);
+  // Appends the source's selected entry, unchanged, to the trash. Throws
+  // "List index out of bounds (-1)" when nothing is selected.
+  void MoveToTrash(NameList& source);
+  // Every trash name back into the unused list; the trash empties.
+  void RestoreTrash();
+  // The full can when the trash holds a name, else the empty one; "Files: " + count.
+  void UpdateTrashIndicator();
+
+  // ApplySourceDir: "Source dir - " + SourcePath in the status bar, then the
+  // full listing of SourcePath.
+  void ApplySourceDir();
+  // The Select Dir button's work.
+  void SelectDir(DirectoryDialog& dialog);
+
+ private:
+  std::string caption_;
+  std::string status_;
+  int trash_picture_ = -1;
+  std::string trash_label_ = "Files:  0";
+  ProjectObserver* observer_ = nullptr;
+};
+
+}  // namespace zq

@@ -1,0 +1,61 @@
+#pragma once
+// The INI file store behind the project and settings files.
+//
+// A store object is bound to one path for one operation. Reads parse the file
+// once (lazily) and see this object's own writes; writes are held and go to
+// disk as one whole-file replacement on Commit(), so a failed operation leaves
+// the old file exactly as it was. Destroying the object without Commit()
+// writes nothing. Opening and only reading never creates a file.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zq {
+
+class IniFile {
+ public:
+  explicit IniFile(std::string path);
+  ~IniFile();
+  IniFile(const IniFile&) = delete;
+  IniFile& operator=(const IniFile&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+  // The trimmed, unquoted value, or `default_value` when the file, section or
+  // key is missing. A key with an empty value yields "".
+  std::string ReadString(const std::string& section, const std::string& key, const std::string& default_value);
+  // Decimal (optional sign) or hexadecimal ("$", "x", "X", "0x", "0X") within
+  // 32 bits; anything else yields `default_value`.
+  int32_t ReadInteger(const std::string& section, const std::string& key, int32_t default_value);
+
+  // Throws Error naming the text when a section, key or value holds a line
+  // break or a NUL byte.
+  void WriteString(const std::string& section, const std::string& key, const std::string& value);
+  void WriteInteger(const std::string& section, const std::string& key, int32_t value);
+  void EraseSection(const std::string& section);
+
+  // "List keys": empties `keys`, then the section's key names in file order.
+  void ReadSection(const std::string& section, std::vector<std::string>& keys);
+  // True when the section has at least one key.
+  bool SectionExists(const std::string& section);
+  // Adds key=value lines to `lines` by the set-by-name rule (not emptied first).
+  void ReadSectionValues(const std::string& section, std::vector<std::string>& lines);
+
+  // Writes every held change as one replacement of the file; raises
+  // "Unable to write to <path>" when the file system refuses. No-op when
+  // nothing was written.
+  void Commit();
+
+ private:
+  struct Doc;
+  Doc& doc();
+  std::string path_;
+  std::unique_ptr<Doc> doc_;
+  bool dirty_ = false;
+};
+
+// Parses the value text of ReadInteger; false when it does not parse.
+bool ParseIniInteger(const std::string& text, int32_t& out);
+
+}  // namespace zq

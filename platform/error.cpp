@@ -1,0 +1,33 @@
+#include "platform/error.h"
+
+#include <cerrno>
+
+namespace zq {
+
+IoError::IoError(int code) : Error(ErrnoText(code)), code_(code) {}
+
+std::string ErrorBoxText(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
+std::string ErrnoText(int code) {
+  switch (code) {
+    case ENOENT:
+    case ENOTDIR:
+      return "File not found";
+    case ENAMETOOLONG:
+    case EINVAL:
+      return "Invalid filename";
+    case EMFILE:
+    case ENFILE:
+      return "Too many open files";
+    case EACCES:
+    case EPERM:
+      return "File access denied";
+    default:
+      return "I/O error " + std::to_string(code);
+  }
+}
+
+}  // namespace zq

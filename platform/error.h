@@ -1,0 +1,30 @@
+#pragma once
+// Failures carry the program's own message text; the main window shows them.
+#include <stdexcept>
+#include <string>
+
+namespace zq {
+
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A directory that could not be entered or read; the message is ErrnoText(code).
+class IoError : public Error {
+ public:
+  explicit IoError(int code);
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+// The text of the standard error box: a full stop is added when the last
+// character sorts after "." (a letter or a digit, not a closing parenthesis).
+std::string ErrorBoxText(const std::string& message);
+
+// "File not found", "Invalid filename", ... or "I/O error N" for an errno value.
+std::string ErrnoText(int code);
+
+}  // namespace zq

@@ -1,0 +1,89 @@
+#include "platform/fs.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "platform/error.h"
+#include "platform/names.h"
+
+namespace zq {
+
+void ChangeDir(const std::string& dir) {
+  if (dir.empty()) throw IoError(ENOENT);
+  if (::chdir(dir.c_str()) != 0) throw IoError(errno);
+}
+
+std::string CurrentDir() {
+  std::string buf(PATH_MAX, '\0');
+  while (::getcwd(buf.data(), buf.size()) == nullptr) {
+    if (errno != ERANGE) throw IoError(errno);
+    buf.resize(buf.size() * 2);
+  }
+  buf.resize(std::strlen(buf.c_str()));
+  return buf;
+}
+
+namespace {
+struct DirCloser {
+  DIR* d;
+  ~DirCloser() { if (d) ::closedir(d); }
+};
+}  // namespace
+
+std::vector<std::string> ListFiles(const std::string& dir) {
+  DirCloser dc{::opendir(dir.c_str())};
+  if (!dc.d) throw IoError(errno);
+  const int dfd = ::dirfd(dc.d);
+  std::vector<std::string> names;
+  errno = 0;
+  while (dirent* e = ::readdir(dc.d)) {
+    if (e->d_name[0] == '.') continue;
+    bool take = false;
+    if (e->d_type == DT_REG) {
+      take = true;
+    } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+      struct stat st;  // follows the link: a dangling one fails and is skipped
+      take = ::fstatat(dfd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+    }
+    if (take) names.emplace_back(e->d_name);
+  }
+  if (errno != 0) throw IoError(errno);
+  return names;
+}
+
+bool IsListableFile(const std::string& path) {
+  const std::string bare = BareName(path);
+  if (bare.empty() || bare[0] == '.') return false;
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string ExecutableDir() {
+  std::string buf(PATH_MAX, '\0');
+  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+  if (n <= 0) return "./";
+  buf.resize(static_cast<size_t>(n));
+  return DirPart(buf);
+}
+
+std::string AbsolutePath(const std::string& path) {
+  if (!path.empty() && path[0] == kSeparator) return path;
+  return JoinPath(CurrentDir(), path);
+}
+
+}  // namespace zq

@@ -1,0 +1,30 @@
+#pragma once
+// The file system as the rest of the program sees it.
+#include <string>
+#include <vector>
+
+namespace zq {
+
+// Changes the process's current directory; throws IoError on failure.
+void ChangeDir(const std::string& dir);
+// getcwd(): absolute, no trailing "/" except for "/" itself. Throws IoError.
+std::string CurrentDir();
+
+// The names of the files that a listing shows, in no particular order:
+// regular files and links that lead to one; never directories, names that
+// begin with ".", sockets, pipes, devices or dangling links. Throws IoError.
+std::vector<std::string> ListFiles(const std::string& dir);
+
+// True when `path` is a file that a listing would show (see ListFiles).
+bool IsListableFile(const std::string& path);
+bool FileExists(const std::string& path);  // anything at all at that path
+bool DirectoryExists(const std::string& path);
+
+// The directory of the running executable, ending in "/".
+std::string ExecutableDir();
+
+// Absolute form of `path` against the current directory (no normalisation
+// beyond joining).
+std::string AbsolutePath(const std::string& path);
+
+}  // namespace zq

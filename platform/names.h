@@ -1,0 +1,30 @@
+#pragma once
+// File names as byte strings: separators, bare names, equality, order, masks.
+#include <string>
+#include <string_view>
+
+namespace zq {
+
+inline constexpr char kSeparator = '/';
+inline constexpr const char* kRootDir = "/";
+
+// Text after the last separator, or the whole text.
+std::string BareName(std::string_view path);
+// Text up to and including the last separator, or empty.
+std::string DirPart(std::string_view path);
+// Joins a directory and a name with exactly one separator between them.
+std::string JoinPath(std::string_view dir, std::string_view name);
+
+// Whole-name equality, byte for byte (Linux file systems keep case apart).
+inline bool NamesEqual(std::string_view a, std::string_view b) { return a == b; }
+
+// The order of sorted lists: ASCII letters folded, then plain bytes as the
+// tie-break, so the order is total. <0, 0, >0 like strcmp.
+int CompareNames(std::string_view a, std::string_view b);
+inline bool NameLess(std::string_view a, std::string_view b) { return CompareNames(a, b) < 0; }
+
+bool HasWildcard(std::string_view text);
+// "*" any run, "?" one character; "*.*" matches every name. Neither crosses "/".
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+}  // namespace zq
