@@ -1,1 +1,184 @@
-// batch file
+#include "output/batch_file.h"
+
+#include <string_view>
+
+#include "platform/error.h"
+#include "platform/textfile.h"
+
+namespace zq {
+
+namespace {
+
+struct Section {
+  const char* header;
+  const char* suffix;  // written after Appname; the blank after it separates the file name
+};
+
+constexpr Section kSections[4] = {
+    {"REM The program Files", "p.zip"},
+    {"REM The Help Files", "h.zip"},
+    {"REM The Data Files", "d.zip"},
+    {"REM The Source Files", "s.zip"},
+};
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+bool Unwritable(std::string_view text) {
+  for (unsigned char c : text)
+    if (c == '"' || IsControl(c)) return true;
+  return false;
+}
+
+// Control characters shown as \xNN so that the message stays on one line.
+std::string Visible(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (IsControl(c)) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+void CheckWritable(const char* what, std::string_view text) {
+  if (Unwritable(text))
+    throw Error(std::string("Cannot write the ") + what + " \"" + Visible(text) +
+                "\" into the batch file: it holds a double quote or a control character");
+}
+
+// cmd.exe expands "%" everywhere, inside quotes too.
+void AppendDoubled(std::string& out, std::string_view text) {
+  size_t start = 0;
+  for (;;) {
+    const size_t pct = text.find('%', start);
+    if (pct == std::string_view::npos) {
+      out.append(text.substr(start));
+      return;
+    }
+    out.append(text.substr(start, pct + 1 - start));
+    out += '%';
+    start = pct + 1;
+  }
+}
+
+// A path with a blank or a character that cmd.exe treats specially is quoted;
+// any other stays as typed.
+void AppendPath(std::string& out, std::string_view path) {
+  const bool quote = path.find_first_of(" &|<>^(),;=") != std::string_view::npos;
+  if (quote) out += '"';
+  AppendDoubled(out, path);
+  if (quote) out += '"';
+}
+
+// Collects the lines in a vector.
+class LineSink {
+ public:
+  void Begin() { lines_.emplace_back(); }
+  std::string& Text() { return lines_.back(); }
+  void End() {}
+  std::vector<std::string> Take() { return std::move(lines_); }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+// Collects the file's bytes directly, each line followed by CR LF.
+class ByteSink {
+ public:
+  void Begin() {}
+  std::string& Text() { return bytes_; }
+  void End() { bytes_ += "\r\n"; }
+  void Reserve(size_t n) { bytes_.reserve(n); }
+  std::string Take() { return std::move(bytes_); }
+
+ private:
+  std::string bytes_;
+};
+
+template <class Sink>
+void Line(Sink& sink, std::string_view text) {
+  sink.Begin();
+  sink.Text().append(text);
+  sink.End();
+}
+
+template <class Sink>
+void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
+  const std::string date = clock.Date();
+  const std::string time = clock.Time();
+  Line(sink, "REM batch file for Halbrook");
+  sink.Begin();
+  sink.Text() += "REM Made: ";
+  AppendDoubled(sink.Text(), date);
+  sink.Text() += " -- ";
+  AppendDoubled(sink.Text(), time);
+  sink.End();
+  Line(sink, " ");
+
+  bool values_checked = false;
+  for (int c = 0; c < 4; ++c) {
+    if (c > 0) Line(sink, "");
+    Line(sink, kSections[c].header);
+    const NameList& list = project.Categories[static_cast<size_t>(c)];
+    if (list.Empty()) continue;
+    if (!values_checked) {
+      // Only a value that is actually written can do harm.
+      CheckWritable("ZIP program", project.ZIPPath);
+      CheckWritable("destination", project.DestPath);
+      CheckWritable("application name", project.Appname);
+      values_checked = true;
+    }
+    // Everything in front of the file name is the same for the whole section.
+    std::string prefix;
+    AppendPath(prefix, project.ZIPPath);
+    prefix += ' ';
+    AppendPath(prefix, project.DestPath + project.Appname + kSections[c].suffix);
+    prefix += " \"";
+    for (const std::string& name : list.Items()) {
+      CheckWritable("file name", name);
+      sink.Begin();
+      std::string& text = sink.Text();
+      text += prefix;
+      AppendDoubled(text, name);
+      text += '"';
+      sink.End();
+    }
+  }
+  Line(sink, " ");
+  Line(sink, "REM ----------- end of Batch File ----------");
+}
+
+}  // namespace
+
+std::vector<std::string> BatchFileLines(const Project& project, const Clock& clock) {
+  LineSink sink;
+  BuildBatchFile(project, clock, sink);
+  return sink.Take();
+}
+
+std::string BatchFileName(const Project& project) { return project.Appname + "ZIP.bat"; }
+
+void MakeBatchFile(const Project& project, const Clock& clock) {
+  const std::string name = BatchFileName(project);
+  // "/" would reach into another directory; "\" and control characters make
+  // no file name on the Windows machine the batch file is meant for.
+  for (unsigned char c : project.Appname)
+    if (c == '/' || c == '\\' || IsControl(c))
+      throw FileWriteError(FileWriteError::kCreate, "Cannot create file " + name);
+
+  ByteSink sink;
+  size_t estimate = 256;
+  for (const NameList& list : project.Categories)
+    estimate += static_cast<size_t>(list.Count()) *
+                (project.ZIPPath.size() + project.DestPath.size() + project.Appname.size() + 48);
+  sink.Reserve(estimate);
+  BuildBatchFile(project, clock, sink);
+  ReplaceFile(name, sink.Take());
+}
+
+}  // namespace zq

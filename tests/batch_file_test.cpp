@@ -1,0 +1,267 @@
+#include "output/batch_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/error.h"
+#include "platform/fs.h"
+#include "platform/textfile.h"
+#include "test_support.h"
+
+namespace zq {
+namespace {
+
+using test::CrLfLines;
+using test::ReadFile;
+using test::TempDir;
+
+const FixedClock kClock("07.03.2024", "14:05:09");
+
+// A project with the given values; `lists` are "P", "H", "D", "S".
+void Fill(Project& p, const std::string& app, const std::string& zip, const std::string& dest,
+          const std::array<std::vector<std::string>, 4>& lists = {}) {
+  p.Appname = app;
+  p.ZIPPath = zip;
+  p.DestPath = dest;
+  for (size_t c = 0; c < 4; ++c) p.Categories[c].Assign(lists[c]);
+}
+
+// Works in a scratch directory that is the current directory.
+class BatchFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ChangeDir(dir.path()); }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  TempDir dir;
+  Project project;
+};
+
+TEST_F(BatchFileTest, WorkedExampleByteForByte) {
+  Fill(project, "demo", "C:\\Tools\\zip.exe", "D:\\Dist\\",
+       {{{"DEMO.EXE", "demo.ini"}, {"DEMO.HLP"}, {}, {"main.src", "read me.txt"}}});
+  // An older, longer file of the same name is replaced completely.
+  dir.Write("demoZIP.bat", std::string(5000, 'x'));
+
+  MakeBatchFile(project, kClock);
+
+  const std::string expected =
+      "REM batch file for Halbrook\r\n"
+      "REM Made: 07.03.2024 -- 14:05:09\r\n"
+      " \r\n"
+      "REM The program Files\r\n"
+      "C:\\Tools\\zip.exe D:\\Dist\\demop.zip \"DEMO.EXE\"\r\n"
+      "C:\\Tools\\zip.exe D:\\Dist\\demop.zip \"demo.ini\"\r\n"
+      "\r\n"
+      "REM The Help Files\r\n"
+      "C:\\Tools\\zip.exe D:\\Dist\\demoh.zip \"DEMO.HLP\"\r\n"
+      "\r\n"
+      "REM The Data Files\r\n"
+      "\r\n"
+      "REM The Source Files\r\n"
+      "C:\\Tools\\zip.exe D:\\Dist\\demos.zip \"main.src\"\r\n"
+      "C:\\Tools\\zip.exe D:\\Dist\\demos.zip \"read me.txt\"\r\n"
+      " \r\n"
+      "REM ----------- end of Batch File ----------\r\n";
+  EXPECT_EQ(ReadFile(dir / "demoZIP.bat"), expected);
+  EXPECT_EQ(CrLfLines(expected).size(), 17u);
+  EXPECT_EQ(CrLfLines(expected), BatchFileLines(project, kClock));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"demoZIP.bat"});  // no temporary file left
+
+  // Again a minute later: only line 2 differs, and the project is untouched.
+  MakeBatchFile(project, FixedClock("07.03.2024", "14:06:09"));
+  auto again = CrLfLines(ReadFile(dir / "demoZIP.bat"));
+  auto first = CrLfLines(expected);
+  ASSERT_EQ(again.size(), first.size());
+  EXPECT_EQ(again[1], "REM Made: 07.03.2024 -- 14:06:09");
+  again[1] = first[1];
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(project.ZIPPath, "C:\\Tools\\zip.exe");
+  EXPECT_EQ(project.DestPath, "D:\\Dist\\");
+}
+
+TEST_F(BatchFileTest, EmptyListsGiveTwelveLinesUnderTheBareSuffix) {
+  Fill(project, "", "", "");
+  MakeBatchFile(project, kClock);
+  EXPECT_EQ(CrLfLines(ReadFile(dir / "ZIP.bat")),
+            (std::vector<std::string>{"REM batch file for Halbrook", "REM Made: 07.03.2024 -- 14:05:09", " ",
+                                      "REM The program Files", "", "REM The Help Files", "", "REM The Data Files",
+                                      "", "REM The Source Files", " ",
+                                      "REM ----------- end of Batch File ----------"}));
+}
+
+// The command line written for one "P" name.
+std::string CommandLine(const std::string& app, const std::string& zip, const std::string& dest,
+                        const std::string& name) {
+  Project p;
+  Fill(p, app, zip, dest, {{{name}, {}, {}, {}}});
+  return BatchFileLines(p, kClock).at(4);
+}
+
+TEST(BatchFileLine, QuotingAndPercentDoubling) {
+  struct Case {
+    const char *app, *zip, *dest, *name, *line;
+  } cases[] = {
+      {"demo", "C:\\Tools\\zip.exe", "D:\\Dist\\", "a.txt", "C:\\Tools\\zip.exe D:\\Dist\\demop.zip \"a.txt\""},
+      // What a file without the keys yields goes through unchanged.
+      {"app", "ERROR", "ERROR", "a.txt", "ERROR ERRORappp.zip \"a.txt\""},
+      // No destination: the archive lies wherever the batch file runs.
+      {"app", "zip", "", "a.txt", "zip appp.zip \"a.txt\""},
+      {"", "zip", "/out/", "a.txt", "zip /out/p.zip \"a.txt\""},
+      {"app", "C:\\Program Files\\zip.exe", "D:\\Dist\\", "a.txt",
+       "\"C:\\Program Files\\zip.exe\" D:\\Dist\\appp.zip \"a.txt\""},
+      {"my app", "zip", "D:\\Dist\\", "a.txt", "zip \"D:\\Dist\\my appp.zip\" \"a.txt\""},
+      {"app", "zip", "D:\\R&D\\", "a.txt", "zip \"D:\\R&D\\appp.zip\" \"a.txt\""},
+      {"app", "C:\\100%\\zip.exe", "D:\\%PATH%\\", "50% off.txt",
+       "C:\\100%%\\zip.exe D:\\%%PATH%%\\appp.zip \"50%% off.txt\""},
+      {"a%b c", "zip", "", "x", "zip \"a%%b cp.zip\" \"x\""},
+      // Characters that need quoting only outside quotes are left in the quoted name.
+      {"app", "zip", "", "a&b (1).txt", "zip appp.zip \"a&b (1).txt\""},
+      {"app", "zip", "", "\xC3\xA9t\xC3\xA9.txt", "zip appp.zip \"\xC3\xA9t\xC3\xA9.txt\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CommandLine(c.app, c.zip, c.dest, c.name), c.line) << c.line;
+
+  for (char special : std::string(" &|<>^(),;=")) {
+    const std::string path = std::string("C:\\z") + special + "ip.exe";
+    EXPECT_EQ(CommandLine("a", path, "", "n"), "\"" + path + "\" ap.zip \"n\"") << special;
+    EXPECT_EQ(CommandLine(std::string("a") + special, "zip", "", "n"),
+              std::string("zip \"a") + special + "p.zip\" \"n\"")
+        << special;
+  }
+}
+
+TEST(BatchFileLine, EverySectionUsesItsSuffixAndTheDateTimeIsDoubled) {
+  Project p;
+  Fill(p, "app", "zip", "", {{{"same"}, {"same"}, {"same"}, {"same"}}});
+  auto lines = BatchFileLines(p, FixedClock("100%", "1%2"));
+  ASSERT_EQ(lines.size(), 16u);
+  EXPECT_EQ(lines[1], "REM Made: 100%% -- 1%%2");
+  EXPECT_EQ(lines[4], "zip appp.zip \"same\"");
+  EXPECT_EQ(lines[7], "zip apph.zip \"same\"");
+  EXPECT_EQ(lines[10], "zip appd.zip \"same\"");
+  EXPECT_EQ(lines[13], "zip apps.zip \"same\"");
+}
+
+TEST_F(BatchFileTest, UnsafeNameOrValueIsRefusedByNameAndNothingIsWritten) {
+  struct Case {
+    const char* field;  // which one holds the bad text
+    std::string text;
+    std::string shown;  // how the message names it
+  } cases[] = {
+      {"name", "say \"hi\".txt", "the file name \"say \"hi\".txt\""},
+      {"name", "two\nlines", "the file name \"two\\x0Alines\""},
+      {"name", "del\x7f", "the file name \"del\\x7F\""},
+      {"zip", "C:\\zip\".exe", "the ZIP program \"C:\\zip\".exe\""},
+      {"dest", "D:\\\tx\\", "the destination \"D:\\\\x09x\\\""},
+      {"app", "a\"b", "the application name \"a\"b\""},
+  };
+  for (const auto& c : cases) {
+    Project p;
+    const std::string field = c.field;
+    Fill(p, field == "app" ? c.text : "demo", field == "zip" ? c.text : "zip", field == "dest" ? c.text : "",
+         {{{"fine.exe"}, {}, {}, {field == "name" ? c.text : "ok.src"}}});
+    dir.Write(BatchFileName(p), "old");
+    try {
+      MakeBatchFile(p, kClock);
+      ADD_FAILURE() << "no refusal for " << c.shown;
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Cannot write " + c.shown + " into the batch file: it holds a double quote or a control character");
+    }
+    EXPECT_EQ(ReadFile(dir / BatchFileName(p)), "old") << c.shown;
+    std::filesystem::remove(dir / BatchFileName(p));
+    EXPECT_TRUE(Entries().empty());
+  }
+
+  // A value that no line carries harms nothing: the empty-list file is written.
+  Fill(project, "demo", "C:\\\"zip\"", "\t");
+  MakeBatchFile(project, kClock);
+  EXPECT_EQ(CrLfLines(ReadFile(dir / "demoZIP.bat")).size(), 12u);
+}
+
+TEST_F(BatchFileTest, AppnameThatIsNoFileNameCannotBeCreated) {
+  // "sub/" exists, so a plain open of "sub/xZIP.bat" would have succeeded.
+  dir.Mkdir("sub");
+  for (const std::string& app : std::vector<std::string>{"sub/x", "sub\\x", "a\tb", "a\rb", "a\x1b"}) {
+    Fill(project, app, "zip", "", {{{"a.exe"}, {}, {}, {}}});
+    try {
+      MakeBatchFile(project, kClock);
+      ADD_FAILURE() << app;
+    } catch (const FileWriteError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot create file " + app + "ZIP.bat");
+    }
+  }
+  EXPECT_EQ(Entries(), std::vector<std::string>{"sub"});
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "sub"));
+}
+
+TEST_F(BatchFileTest, FileThatCannotBeCreated) {
+  Fill(project, "demo", "zip", "", {{{"a.exe"}, {}, {}, {}}});
+  // A directory of the name, and a file without write bits (refused for root too).
+  dir.Mkdir("demoZIP.bat");
+  EXPECT_THROW(
+      {
+        try {
+          MakeBatchFile(project, kClock);
+        } catch (const Error& e) {
+          EXPECT_STREQ(e.what(), "Cannot create file demoZIP.bat");
+          throw;
+        }
+      },
+      FileWriteError);
+  std::filesystem::remove(dir / "demoZIP.bat");
+  dir.Write("demoZIP.bat", "kept");
+  std::filesystem::permissions(dir / "demoZIP.bat", std::filesystem::perms::owner_read);
+  EXPECT_THROW(MakeBatchFile(project, kClock), FileWriteError);
+  EXPECT_EQ(ReadFile(dir / "demoZIP.bat"), "kept");
+
+  // A current directory that no longer exists.
+  const std::string gone = dir.Mkdir("gone");
+  ChangeDir(gone);
+  std::filesystem::remove(gone);
+  try {
+    MakeBatchFile(project, kClock);
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Cannot create file demoZIP.bat");
+  }
+}
+
+TEST_F(BatchFileTest, DiskFullLeavesTheOldFileWhole) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 2000; ++i) many.push_back("file" + std::to_string(i) + ".dat");
+  Fill(project, "demo", "zip", "", {{many, {}, {}, {}}});
+  dir.Write("demoZIP.bat", "old");
+
+  // A file size limit stops root too; the signal would end the test.
+  struct sigaction ignore {}, saved {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &saved);
+  rlimit old_limit{};
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  rlimit small = old_limit;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
+  std::string message;
+  try {
+    MakeBatchFile(project, kClock);
+  } catch (const Error& e) {
+    message = e.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  sigaction(SIGXFSZ, &saved, nullptr);
+
+  EXPECT_EQ(message, "Stream write error");
+  EXPECT_EQ(ReadFile(dir / "demoZIP.bat"), "old");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"demoZIP.bat"});
+}
+
+}  // namespace
+}  // namespace zq

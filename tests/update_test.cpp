@@ -1,0 +1,264 @@
+#include "output/update.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+
+#include "platform/error.h"
+#include "platform/fs.h"
+#include "platform/names.h"
+#include "test_support.h"
+
+namespace zq {
+namespace {
+
+using test::CrLfLines;
+using test::ReadFile;
+using test::TempDir;
+using Lines = std::vector<std::string>;
+
+const FixedClock kClock("07.03.2024", "14:05:09");
+
+class RecordingBoxes : public MessageBoxes {
+ public:
+  void Stop(const std::string& text, const std::string& caption) override { shown.push_back({text, caption}); }
+  std::vector<std::pair<std::string, std::string>> shown;
+};
+
+// A project whose source directory is a scratch directory, as after Open.
+class UpdateTest : public ::testing::Test {
+ protected:
+  void SetUp() override { project.ProjectFile = "C:\\dist\\app.qln"; }
+
+  // The directory holds `files`; the lists hold what the project file said.
+  void Load(const Lines& files, const std::array<Lines, 4>& categories, const Lines& trash, const Lines& unused) {
+    for (const auto& f : files) src.Write(f, "x");
+    project.Appname = "app";
+    project.Unused.ApplyPath(src.path());
+    project.Unused.Assign(unused);
+    for (size_t c = 0; c < 4; ++c) project.Categories[c].Assign(categories[c]);
+    project.TrashList.Assign(trash);
+  }
+
+  // Runs the command; true when the report window was asked for.
+  bool Update() {
+    bool shown = false;
+    UpdateCommand(project, boxes, [&] { shown = true; }, kClock);
+    return shown;
+  }
+
+  Lines Report() const { return CrLfLines(ReadFile(src / kUpdateReportFile)); }
+
+  static Lines Header() {
+    return {"Update Report", "Date: 07.03.2024", "Time: 14:05:09", "File: \"C:\\dist\\app.qln\"", ".BAT: \"app\"", " "};
+  }
+  // A report: the header, then the entries of P, H, D, S, trash and new files.
+  static Lines Expected(const std::array<Lines, 6>& entries) {
+    static const char* headers[6] = {"Removed from \"P\" Files:", "Removed from \"H\" Files:",
+                                     "Removed from \"D\" Files:", "Removed from \"S\" Files:",
+                                     "Removed from Trash can:",   "New Files Found:"};
+    Lines out = Header();
+    for (size_t i = 0; i < 6; ++i) {
+      if (i > 0) out.push_back(" ");
+      out.push_back(headers[i]);
+      for (const auto& e : entries[i]) out.push_back(" -- " + e);
+    }
+    return out;
+  }
+
+  TempDir src;
+  Project project;
+  RecordingBoxes boxes;
+};
+
+TEST_F(UpdateTest, WorkedExample) {
+  Load({"app.exe", "app.hlp", "data1.dat", "main.pas", "notes.txt", "data3.dat", "logo.bmp"},
+       {{{"app.exe", "readme.txt"}, {"app.hlp"}, {"data1.dat", "data2.dat"}, {"main.pas"}}}, {"temp.bak"},
+       {"notes.txt"});
+  ChangeDir("/");
+
+  EXPECT_TRUE(Update());
+
+  const std::string bytes = ReadFile(src / kUpdateReportFile);
+  EXPECT_EQ(bytes,
+            "Update Report\r\nDate: 07.03.2024\r\nTime: 14:05:09\r\nFile: \"C:\\dist\\app.qln\"\r\n"
+            ".BAT: \"app\"\r\n \r\nRemoved from \"P\" Files:\r\n -- readme.txt\r\n \r\n"
+            "Removed from \"H\" Files:\r\n \r\nRemoved from \"D\" Files:\r\n -- data2.dat\r\n \r\n"
+            "Removed from \"S\" Files:\r\n \r\nRemoved from Trash can:\r\n -- temp.bak\r\n \r\n"
+            "New Files Found:\r\n -- data3.dat\r\n -- logo.bmp\r\n");
+  EXPECT_EQ(CrLfLines(bytes).size(), 22u);
+  EXPECT_EQ(CurrentDir(), src.path());  // the listing moved the current directory there
+  EXPECT_EQ(project.Categories[kProgram].Items(), Lines{"app.exe"});
+  EXPECT_EQ(project.Categories[kHelp].Items(), Lines{"app.hlp"});
+  EXPECT_EQ(project.Categories[kData].Items(), Lines{"data1.dat"});
+  EXPECT_EQ(project.Categories[kSource].Items(), Lines{"main.pas"});
+  EXPECT_TRUE(project.TrashList.Empty());
+  EXPECT_EQ(project.TrashPicture(), 0);
+  EXPECT_EQ(project.TrashLabel(), "Files: 0");
+  EXPECT_EQ(project.Unused.Items(), (Lines{"data3.dat", "logo.bmp", "notes.txt"}));
+  EXPECT_EQ(project.ProjectFile, "C:\\dist\\app.qln");
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(UpdateTest, NothingChangedThenSeveralInARow) {
+  Load({"a.exe", "b.hlp", "c.dat", "d.src", "t.bak", "u.txt"}, {{{"a.exe"}, {"b.hlp"}, {"c.dat"}, {"d.src"}}},
+       {"t.bak"}, {"u.txt"});
+  ASSERT_TRUE(Update());
+  EXPECT_EQ(Report(), Expected({}));
+  EXPECT_EQ(Report().size(), 17u);
+  EXPECT_EQ(project.TrashList.Items(), Lines{"t.bak"});
+  EXPECT_EQ(project.TrashPicture(), 1);
+  EXPECT_EQ(project.TrashLabel(), "Files: 1");
+
+  // The report was written after the listing, so the next run finds it as a new
+  // file, like any file added since.
+  src.Write("new.txt");
+  ASSERT_TRUE(Update());
+  EXPECT_EQ(Report(), Expected({{{}, {}, {}, {}, {}, {"new.txt", kUpdateReportFile}}}));
+
+  // Now every name is among the earlier unused names; the shorter report replaces the longer one.
+  ASSERT_TRUE(Update());
+  EXPECT_EQ(Report(), Expected({}));
+  EXPECT_EQ(project.Unused.Items(), (Lines{"new.txt", kUpdateReportFile, "u.txt"}));
+  EXPECT_EQ(project.Categories[kProgram].Items(), Lines{"a.exe"});
+  EXPECT_EQ(project.Categories[kSource].Items(), Lines{"d.src"});
+}
+
+TEST_F(UpdateTest, SameNameInSeveralListsStaysInTheFirstOnly) {
+  Load({"x.dat", "y.dat", kUpdateReportFile},
+       {{{"x.dat", "y.dat", "y.dat"}, {}, {"x.dat"}, {"y.dat"}}}, {"x.dat", "y.dat"}, {kUpdateReportFile});
+  ASSERT_TRUE(Update());
+  EXPECT_EQ(Report(), Expected({{{"y.dat"}, {}, {"x.dat"}, {"y.dat"}, {"x.dat", "y.dat"}, {}}}));
+  EXPECT_EQ(project.Categories[kProgram].Items(), (Lines{"x.dat", "y.dat"}));
+  EXPECT_TRUE(project.Categories[kData].Empty());
+  EXPECT_TRUE(project.Categories[kSource].Empty());
+  EXPECT_TRUE(project.TrashList.Empty());
+  EXPECT_EQ(project.Unused.Items(), Lines{kUpdateReportFile});
+}
+
+TEST_F(UpdateTest, NamesCountOnlyWhenTheListingShowsThemByteForByte) {
+  // gone.txt was unused and vanished: reported nowhere. .hidden exists but is
+  // never listed. README.TXT and readme.txt are two names here.
+  Load({".hidden", "readme.txt", "keep.txt", kUpdateReportFile}, {{{".hidden", "README.TXT"}, {}, {}, {}}},
+       {"Keep.txt"}, {"gone.txt", "keep.txt", kUpdateReportFile});
+  ASSERT_TRUE(Update());
+  EXPECT_EQ(Report(), Expected({{{".hidden", "README.TXT"}, {}, {}, {}, {"Keep.txt"}, {"readme.txt"}}}));
+  EXPECT_TRUE(project.Categories[kProgram].Empty());
+  EXPECT_EQ(project.Unused.Items(), (Lines{"keep.txt", kUpdateReportFile, "readme.txt"}));
+  EXPECT_EQ(project.TrashPicture(), 0);
+}
+
+TEST_F(UpdateTest, SelectedEntryKeepsItsSelection) {
+  Load({"b", "d", kUpdateReportFile}, {{{"a", "b", "c", "d"}, {}, {}, {}}}, {}, {kUpdateReportFile});
+  project.Categories[kProgram].Select(3);
+  ASSERT_TRUE(Update());
+  EXPECT_EQ(project.Categories[kProgram].Items(), (Lines{"b", "d"}));
+  EXPECT_EQ(project.Categories[kProgram].Selected(), 1);
+}
+
+TEST_F(UpdateTest, WithoutProjectFileOnlyTheStopBoxShows) {
+  Load({"a.exe", "new.txt"}, {{{"a.exe", "gone.exe"}, {}, {}, {}}}, {"gone.bak"}, {"old.txt"});
+  project.ProjectFile.clear();
+  ChangeDir(src.path());
+  EXPECT_FALSE(Update());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].first, "Please open or save a project before an update can be done.");
+  EXPECT_EQ(boxes.shown[0].second, "ZIP Quillon");
+  EXPECT_FALSE(std::filesystem::exists(src / kUpdateReportFile));
+  EXPECT_EQ(project.Categories[kProgram].Items(), (Lines{"a.exe", "gone.exe"}));
+  EXPECT_EQ(project.TrashList.Items(), Lines{"gone.bak"});
+  EXPECT_EQ(project.Unused.Items(), Lines{"old.txt"});
+  EXPECT_EQ(project.TrashLabel(), "Files:  0");  // not even redrawn
+}
+
+TEST_F(UpdateTest, ListingThatFailsKeepsTheEarlierReport) {
+  Load({"a.exe"}, {{{"a.exe", "gone.exe"}, {}, {}, {}}}, {"gone.bak"}, {"old.txt"});
+  TempDir elsewhere;
+  elsewhere.Write(kUpdateReportFile, "earlier report\r\n");
+  ChangeDir(elsewhere.path());
+  std::filesystem::remove_all(src.path());
+
+  try {
+    Update();
+    ADD_FAILURE() << "no failure";
+  } catch (const IoError& e) {
+    EXPECT_STREQ(e.what(), "File not found");
+  }
+  EXPECT_EQ(ReadFile(elsewhere / kUpdateReportFile), "earlier report\r\n");
+  EXPECT_EQ(CurrentDir(), elsewhere.path());
+  EXPECT_TRUE(project.Unused.Empty());
+  EXPECT_EQ(project.Categories[kProgram].Items(), (Lines{"a.exe", "gone.exe"}));
+  EXPECT_EQ(project.TrashList.Items(), Lines{"gone.bak"});
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(UpdateTest, ReportThatCannotBeCreatedKeepsTheReconciliation) {
+  Load({"a.exe"}, {{{"a.exe", "gone.exe"}, {}, {}, {}}}, {"gone.bak"}, {});
+  src.Mkdir(kUpdateReportFile);  // a directory where the report should go
+  bool shown = false;
+  try {
+    UpdateCommand(project, boxes, [&] { shown = true; }, kClock);
+    ADD_FAILURE() << "no failure";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Cannot create file qlnupdate.txt");
+  }
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(project.Categories[kProgram].Items(), Lines{"a.exe"});
+  EXPECT_TRUE(project.TrashList.Empty());
+  EXPECT_EQ(project.TrashLabel(), "Files: 0");
+  EXPECT_TRUE(project.Unused.Empty());
+  EXPECT_TRUE(std::filesystem::is_directory(src / kUpdateReportFile));
+}
+
+// The index must behave exactly like searching the unused list name by name
+// and deleting the first match, whatever the duplicates.
+TEST(ReconcileCategory, MatchesDeletingTheFirstMatchOneNameAtATime) {
+  std::mt19937 rng(7);
+  const Lines pool = {"a", "A", "b", "c", "d.txt", "D.TXT", "e"};
+  auto pick = [&](int max) {
+    Lines out;
+    for (int n = std::uniform_int_distribution<int>(0, max)(rng); n > 0; --n)
+      out.push_back(pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(rng)]);
+    return out;
+  };
+  for (int round = 0; round < 300; ++round) {
+    Lines unused = pick(8), first = pick(5), second = pick(5);
+
+    // The straightforward version.
+    Lines ref_unused = unused, ref_report;
+    auto naive = [&](Lines list) {
+      for (size_t i = 0; i < list.size();) {
+        auto it = std::find(ref_unused.begin(), ref_unused.end(), list[i]);
+        if (it != ref_unused.end()) {
+          ref_unused.erase(it);
+          ++i;
+        } else {
+          ref_report.push_back(" -- " + list[i]);
+          list.erase(list.begin() + static_cast<long>(i));
+        }
+      }
+      return list;
+    };
+    const Lines ref_first = naive(first), ref_second = naive(second);
+
+    NameList u, a(NameList::kArrival), b(NameList::kArrival);
+    u.Assign(unused);
+    std::sort(ref_unused.begin(), ref_unused.end(), NameLess);
+    a.Assign(first);
+    b.Assign(second);
+    Lines report;
+    UnusedIndex index(u);
+    ReconcileCategory(index, a, report);
+    ReconcileCategory(index, b, report);
+    index.Apply(u);
+    EXPECT_EQ(a.Items(), ref_first);
+    EXPECT_EQ(b.Items(), ref_second);
+    EXPECT_EQ(report, ref_report);
+    EXPECT_EQ(u.Items(), ref_unused);
+  }
+}
+
+}  // namespace
+}  // namespace zq
