@@ -1,0 +1,183 @@
+#include "files/project_file.h"
+
+#include <sys/stat.h>
+
+#include <charconv>
+#include <utility>
+#include <vector>
+
+#include "files/ini_file.h"
+#include "platform/names.h"
+
+namespace zq {
+
+namespace {
+
+constexpr const char* kMainForm = "MainForm";
+constexpr const char* kError = "ERROR";
+
+// The list sections in the order they are written and read.
+constexpr const char* kListSections[6] = {"Program Files", "Help Files",  "Data Files",
+                                          "Source Files",  "Trash Files", "Unused Files"};
+constexpr int kTrashSection = 4;
+
+NameList& ListOfSection(Project& project, int section) {
+  if (section < 4) return project.Categories[static_cast<size_t>(section)];
+  if (section == kTrashSection) return project.TrashList;
+  return project.Unused;
+}
+
+// ActiveIni names the store only while the operation runs, whatever way it ends.
+class ActiveStore {
+ public:
+  ActiveStore(Project& project, IniFile& ini) : project_(project) { project_.ActiveIni = &ini; }
+  ~ActiveStore() { project_.ActiveIni = nullptr; }
+  ActiveStore(const ActiveStore&) = delete;
+  ActiveStore& operator=(const ActiveStore&) = delete;
+
+ private:
+  Project& project_;
+};
+
+// A directory is not a project file; the store would read nothing from it.
+bool ProjectFileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// "File#" followed by the index, built in place to spare 100,000 temporaries.
+class EntryKey {
+ public:
+  const std::string& operator()(int index) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    key_.resize(5);
+    key_.append(digits, end);
+    return key_;
+  }
+
+ private:
+  std::string key_ = "File#";
+};
+
+void ShowCaption(Project& project, const std::string& text) { project.SetCaption(project.TitleText + " - " + text); }
+
+}  // namespace
+
+void SaveProject(Project& project) {
+  IniFile ini(project.ProjectFile);
+  ActiveStore active(project, ini);
+
+  ini.WriteString(kMainForm, "Appname", project.Appname);
+  ini.WriteString(kMainForm, "ZIPPath", project.ZIPPath);
+  ini.WriteString(kMainForm, "DestPath", project.DestPath);
+  ini.WriteString(kMainForm, "SourcePath", project.SourcePath);
+
+  project.Unused.ApplyPath(project.SourcePath);
+
+  EntryKey key;
+  for (int section = 0; section < 6; ++section) {
+    const char* name = kListSections[section];
+    ini.EraseSection(name);
+    const NameList& list = ListOfSection(project, section);
+    const int count = list.Count();
+    for (int i = 0; i < count; ++i) ini.WriteString(name, key(i), list.At(i));
+  }
+
+  // Every write above is held by the store; this is the one replacement of the file.
+  ini.Commit();
+}
+
+void LoadProject(Project& project) {
+  std::vector<std::string> work;
+  IniFile ini(project.ProjectFile);
+  ActiveStore active(project, ini);
+  if (!ProjectFileExists(project.ProjectFile)) return;
+
+  project.Appname = ini.ReadString(kMainForm, "Appname", kError);
+  project.ZIPPath = ini.ReadString(kMainForm, "ZIPPath", kError);
+  project.DestPath = ini.ReadString(kMainForm, "DestPath", kError);
+  project.SourcePath = ini.ReadString(kMainForm, "SourcePath", kRootDir);
+
+  project.Unused.ApplyPath(project.SourcePath);
+
+  project.ClearAllLists();
+
+  for (int section = 0; section < 6; ++section) {
+    const char* name = kListSections[section];
+    if (!ini.SectionExists(name)) continue;
+    work.clear();
+    ini.ReadSectionValues(name, work);
+    // Each line is key=value; the key never holds "=", the name may.
+    for (auto& line : work) {
+      const size_t eq = line.find('=');
+      if (eq != std::string::npos) line.erase(0, eq + 1);
+    }
+    // One sort per list (the trash keeps file order). Views follow the one
+    // reset at once, so the "S" list needs no repaint of its own.
+    ListOfSection(project, section).AddMany(std::move(work));
+    work = {};
+    if (section == kTrashSection) project.UpdateTrashIndicator();
+  }
+}
+
+std::string ShortenPath(const std::string& path, int max_width, const TextMeasure& measure) {
+  const std::string name = BareName(path);
+  std::string dir = DirPart(path);
+  std::string result = path;
+  static const std::string kElided = std::string("...") + kSeparator;            // ".../"
+  static const std::string kRootElided = std::string(1, kSeparator) + kElided;  // "/.../"
+
+  while (!dir.empty() && measure.Width(result) > max_width) {
+    if (dir == kRootElided) {
+      dir = kElided;
+    } else if (dir.size() == 1 && dir[0] == kSeparator) {
+      dir.clear();
+    } else {
+      const bool rooted = dir[0] == kSeparator;
+      if (rooted) dir.erase(0, 1);
+      // Only an elision made by an earlier round is dropped here: on this system
+      // a directory whose name begins with "." is an ordinary (hidden) directory.
+      if (dir.compare(0, kElided.size(), kElided) == 0) dir.erase(0, kElided.size());
+      const size_t sep = dir.find(kSeparator);
+      if (sep != std::string::npos) {
+        dir = kElided + dir.substr(sep + 1);
+      } else {
+        dir.clear();
+      }
+      if (rooted) dir.insert(dir.begin(), kSeparator);
+    }
+    result = dir + name;
+  }
+  return result;
+}
+
+void OpenCommand(Project& project, FileDialogs& dialogs) {
+  FileDialogRequest request;
+  request.initial_dir = project.Unused.Directory();
+  request.filter = "ZIP Quillon files (*.qln)|*.qln";
+  request.default_ext = "qln";
+  if (!dialogs.Open(request)) return;
+
+  project.ProjectFile = request.file_name;
+  project.Unused.ApplyPath(DirPart(project.ProjectFile));
+  project.SetStatusText(project.ProjectFile);
+  LoadProject(project);
+  ShowCaption(project, project.Appname);
+}
+
+void SaveCommand(Project& project, FileDialogs& dialogs, const TextMeasure& measure) {
+  FileDialogRequest request;
+  request.initial_dir = project.Unused.Directory();
+  request.filter = "ZIP Quillon files (*.qln)|*.qln|All Files|*.*";
+  request.default_ext = "qln";
+  if (!dialogs.Save(request)) return;
+
+  project.ProjectFile = request.file_name;
+  const std::string shortened = ShortenPath(project.ProjectFile, kCaptionPathWidth, measure);
+  project.SetStatusText(project.ProjectFile);
+  ShowCaption(project, shortened);
+  SaveProject(project);
+}
+
+}  // namespace zq

@@ -1,0 +1,129 @@
+#include "files/settings_file.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "files/ini_file.h"
+#include "platform/fs.h"
+#include "platform/names.h"
+
+namespace zq {
+
+namespace {
+
+constexpr const char* kMainForm = "MainForm";
+constexpr const char* kError = "ERROR";
+
+std::string& Override() {
+  static std::string path;
+  return path;
+}
+
+class ActiveStore {
+ public:
+  ActiveStore(Project& project, IniFile& ini) : project_(project) { project_.ActiveIni = &ini; }
+  ~ActiveStore() { project_.ActiveIni = nullptr; }
+  ActiveStore(const ActiveStore&) = delete;
+  ActiveStore& operator=(const ActiveStore&) = delete;
+
+ private:
+  Project& project_;
+};
+
+bool IsAbsolute(const char* path) { return path && path[0] == kSeparator; }
+
+bool SettingsFileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// mkdir -p of the settings file's directory; private to the user, as a
+// configuration directory should be. Failures are left to the write to report.
+void MakeParentDirs(const std::string& path) {
+  std::string dir = DirPart(path);
+  while (dir.size() > 1 && dir.back() == kSeparator) dir.pop_back();
+  if (dir.empty() || DirectoryExists(dir)) return;
+  for (size_t pos = 1; pos <= dir.size(); ++pos) {
+    if (pos != dir.size() && dir[pos] != kSeparator) continue;
+    const std::string part = dir.substr(0, pos);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return;
+  }
+}
+
+}  // namespace
+
+std::string SettingsFilePath(const std::string& exe_dir, const char* xdg_config_home, const char* home) {
+  const std::string beside = JoinPath(exe_dir, kSettingsFileName);
+  if (::access(exe_dir.c_str(), W_OK) == 0 || SettingsFileExists(beside)) return beside;
+  std::string config;
+  if (IsAbsolute(xdg_config_home)) {
+    config = xdg_config_home;
+  } else if (IsAbsolute(home)) {
+    config = JoinPath(home, ".config");
+  } else {
+    return beside;  // nowhere better to go; the write will say if it fails
+  }
+  return JoinPath(JoinPath(config, "zipquillon"), kSettingsFileName);
+}
+
+std::string SettingsFilePath() {
+  if (!Override().empty()) return Override();
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
+  }
+  return SettingsFilePath(ExecutableDir(), std::getenv("XDG_CONFIG_HOME"), home);
+}
+
+void SetSettingsFileOverride(const std::string& path) { Override() = path; }
+
+void LoadSettings(Project& project, WindowPosition& window) { LoadSettings(project, window, SettingsFilePath()); }
+
+void LoadSettings(Project& project, WindowPosition& window, const std::string& settings_path) {
+  project.SettingsFile = settings_path;
+  IniFile ini(project.SettingsFile);
+  ActiveStore active(project, ini);
+  if (!SettingsFileExists(project.SettingsFile)) return;
+
+  window.SetTop(ini.ReadInteger(kMainForm, "Form_Top", window.Top()));
+  window.SetLeft(ini.ReadInteger(kMainForm, "Form_Left", window.Left()));
+  project.ZIPPath = ini.ReadString(kMainForm, "ZIPPath", kError);
+  project.DestPath = ini.ReadString(kMainForm, "DestPath", kError);
+  project.SourcePath = ini.ReadString(kMainForm, "SourcePath", kRootDir);
+}
+
+void SaveSettings(Project& project, const WindowPosition& window) {
+  SaveSettings(project, window, SettingsFilePath());
+}
+
+void SaveSettings(Project& project, const WindowPosition& window, const std::string& settings_path) {
+  project.SettingsFile = settings_path;
+  IniFile ini(project.SettingsFile);
+  ActiveStore active(project, ini);
+
+  ini.WriteInteger(kMainForm, "Form_Top", window.Top());
+  ini.WriteInteger(kMainForm, "Form_Left", window.Left());
+  if (project.SaveDefaults) {
+    ini.WriteString(kMainForm, "ZIPPath", project.ZIPPath);
+    ini.WriteString(kMainForm, "DestPath", project.DestPath);
+    ini.WriteString(kMainForm, "SourcePath", project.SourcePath);
+  }
+
+  MakeParentDirs(project.SettingsFile);
+  ini.Commit();
+}
+
+void NewCommand(Project& project, WindowPosition& window) { NewCommand(project, window, SettingsFilePath()); }
+
+void NewCommand(Project& project, WindowPosition& window, const std::string& settings_path) {
+  project.ClearAllLists();
+  LoadSettings(project, window, settings_path);
+  project.Appname = "newfile";
+  project.SetCaption(project.TitleText + " - " + project.Appname);
+}
+
+}  // namespace zq

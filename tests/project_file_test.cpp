@@ -1,0 +1,563 @@
+#include "files/project_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "files/ini_file.h"
+#include "platform/error.h"
+#include "platform/fs.h"
+#include "test_support.h"
+
+namespace zq {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+// One pixel per character, times a factor.
+class FixedMeasure : public TextMeasure {
+ public:
+  explicit FixedMeasure(int per_char = 1) : per_char_(per_char) {}
+  int Width(const std::string& text) const override { return static_cast<int>(text.size()) * per_char_; }
+
+ private:
+  int per_char_;
+};
+
+// Answers with a fixed path, or cancels when there is none; keeps what it was asked.
+class FakeDialogs : public FileDialogs {
+ public:
+  std::optional<std::string> answer;
+  std::optional<FileDialogRequest> asked;
+  int opens = 0, saves = 0;
+
+  bool Open(FileDialogRequest& request) override {
+    ++opens;
+    return Answer(request);
+  }
+  bool Save(FileDialogRequest& request) override {
+    ++saves;
+    return Answer(request);
+  }
+
+ private:
+  bool Answer(FileDialogRequest& request) {
+    asked = request;
+    if (!answer) return false;
+    request.file_name = *answer;
+    return true;
+  }
+};
+
+// Records whether a store was active when the lists or the trash indicator changed.
+class ActiveWatch : public ListObserver, public ProjectObserver {
+ public:
+  explicit ActiveWatch(const Project& p) : p_(p) {}
+  void BeginReset() override { seen.push_back(p_.ActiveIni != nullptr); }
+  void TrashIndicatorChanged(int, const std::string&) override { seen.push_back(p_.ActiveIni != nullptr); }
+  std::vector<bool> seen;
+
+ private:
+  const Project& p_;
+};
+
+std::vector<std::string> Items(const NameList& list) { return list.Items(); }
+
+class ProjectFileTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  Project p;
+  std::string src = dir.Mkdir("Demo");
+
+  // The demonstration project: two program files, one help file, one data
+  // file, one thrown away, one left over.
+  void FillDemo() {
+    dir.Write("Demo/notes.txt");
+    p.Unused.ApplyPath(src);
+    p.Appname = "Demo";
+    p.ZIPPath = "/tools/zip";
+    p.DestPath = "/dist/";
+    p.SourcePath = src;
+    p.Categories[kProgram].Add("demo.exe");
+    p.Categories[kProgram].Add("demo.dll");
+    p.Categories[kHelp].Add("demo.hlp");
+    p.Categories[kData].Add("demo.dat");
+    p.TrashList.Add("demo.bak");
+  }
+
+  std::string DemoText() const {
+    return "[MainForm]\r\n"
+           "Appname=Demo\r\n"
+           "ZIPPath=/tools/zip\r\n"
+           "DestPath=/dist/\r\n"
+           "SourcePath=" + src + "\r\n"
+           "[Program Files]\r\n"
+           "File#0=demo.dll\r\n"
+           "File#1=demo.exe\r\n"
+           "[Help Files]\r\n"
+           "File#0=demo.hlp\r\n"
+           "[Data Files]\r\n"
+           "File#0=demo.dat\r\n"
+           "[Trash Files]\r\n"
+           "File#0=demo.bak\r\n"
+           "[Unused Files]\r\n"
+           "File#0=notes.txt\r\n";
+  }
+};
+
+// ---- SaveProject ----
+
+TEST_F(ProjectFileTest, SaveWritesTheDemonstrationFileByteForByte) {
+  FillDemo();
+  p.ProjectFile = dir / "demo.qln";
+  SaveProject(p);
+  EXPECT_EQ(ReadFile(p.ProjectFile), DemoText());
+  EXPECT_EQ(test::CrLfLines(ReadFile(p.ProjectFile)).size(), 16u);
+  EXPECT_EQ(p.ActiveIni, nullptr);
+
+  // A second save with nothing changed gives the same bytes.
+  SaveProject(p);
+  EXPECT_EQ(ReadFile(p.ProjectFile), DemoText());
+}
+
+TEST_F(ProjectFileTest, RewriteKeepsOtherSectionsAndPutsListsAtTheEndInFixedOrder) {
+  FillDemo();
+  p.Categories[kData].Clear();  // an empty list removes its old section
+  p.ProjectFile = dir.Write("demo.qln",
+                            "[Other]\r\n"
+                            "a=1\r\n"
+                            "[Unused Files]\r\n"
+                            "File#0=gone.txt\r\n"
+                            "File#1=gone2.txt\r\n"
+                            "[MainForm]\r\n"
+                            "Appname=Old\r\n"
+                            "Custom=keep\r\n"
+                            "[Data Files]\r\n"
+                            "File#0=old.dat\r\n"
+                            "[Zeta]\r\n"
+                            "z=2\r\n");
+  SaveProject(p);
+  EXPECT_EQ(ReadFile(p.ProjectFile),
+            "[Other]\r\n"
+            "a=1\r\n"
+            "[MainForm]\r\n"
+            "Appname=Demo\r\n"
+            "Custom=keep\r\n"
+            "ZIPPath=/tools/zip\r\n"
+            "DestPath=/dist/\r\n"
+            "SourcePath=" + src + "\r\n"
+            "[Zeta]\r\n"
+            "z=2\r\n"
+            "[Program Files]\r\n"
+            "File#0=demo.dll\r\n"
+            "File#1=demo.exe\r\n"
+            "[Help Files]\r\n"
+            "File#0=demo.hlp\r\n"
+            "[Trash Files]\r\n"
+            "File#0=demo.bak\r\n"
+            "[Unused Files]\r\n"
+            "File#0=notes.txt\r\n");
+}
+
+TEST_F(ProjectFileTest, SaveListsSourcePathAfreshWhenTheListShowsAnotherDirectory) {
+  dir.Write("Demo/a.txt");
+  dir.Write("Demo/b.txt");
+  dir.Write("elsewhere/x.txt");
+  p.Unused.ApplyPath(dir / "elsewhere");
+  p.SourcePath = src;
+  p.Categories[kProgram].Add("a.txt");
+  p.ProjectFile = dir / "demo.qln";
+
+  ActiveWatch watch(p);
+  p.Unused.SetObserver(&watch);
+  SaveProject(p);
+  p.Unused.SetObserver(nullptr);
+
+  EXPECT_EQ(p.Unused.Directory(), src);
+  EXPECT_THAT(Items(p.Unused), ElementsAre("a.txt", "b.txt"));  // classified ones included
+  EXPECT_THAT(watch.seen, ::testing::Each(true));
+  EXPECT_FALSE(watch.seen.empty());
+  EXPECT_EQ(p.ActiveIni, nullptr);
+
+  IniFile ini(p.ProjectFile);
+  std::vector<std::string> lines;
+  ini.ReadSectionValues("Unused Files", lines);
+  EXPECT_THAT(lines, ElementsAre("File#0=a.txt", "File#1=b.txt"));
+}
+
+// Whatever stops a save, the old file stays exactly as it was.
+TEST_F(ProjectFileTest, FailedSaveLeavesTheOldFileUntouched) {
+  const std::string old = "[MainForm]\r\nAppname=Old\r\n";
+  struct Case {
+    const char* what;
+    std::function<std::string()> setup;  // returns ProjectFile
+    bool file_there;
+  };
+  std::vector<Case> cases = {
+      {"missing directory", [&] { return dir / "no/such/dir/x.qln"; }, false},
+      {"directory in its place", [&] { return dir.Mkdir("isdir.qln"); }, false},
+      {"file with no write bits",
+       [&] {
+         std::string f = dir.Write("ro.qln", old);
+         ::chmod(f.c_str(), 0444);
+         return f;
+       },
+       true},
+      {"name that holds a line break",
+       [&] {
+         p.Categories[kSource].Add("bad\nname.c");
+         return dir.Write("linebreak.qln", old);
+       },
+       true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillDemo();
+    p.ProjectFile = c.setup();
+    try {
+      SaveProject(p);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_THAT(e.what(), StartsWith("Unable to write to " + p.ProjectFile));
+    }
+    EXPECT_EQ(p.ActiveIni, nullptr);
+    if (c.file_there) {
+      EXPECT_EQ(ReadFile(p.ProjectFile), old);
+    }
+    p.ClearAllLists();
+  }
+  EXPECT_FALSE(FileExists(dir / "no"));
+}
+
+TEST_F(ProjectFileTest, SaveWithASourcePathThatCannotBeEnteredWritesNothing) {
+  FillDemo();
+  p.SourcePath = dir / "vanished";
+  p.ProjectFile = dir.Write("demo.qln", "[MainForm]\r\nAppname=Old\r\n");
+  try {
+    SaveProject(p);
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_STREQ(e.what(), "File not found");
+  }
+  EXPECT_EQ(ReadFile(p.ProjectFile), "[MainForm]\r\nAppname=Old\r\n");
+  EXPECT_EQ(p.ActiveIni, nullptr);
+}
+
+// ---- LoadProject ----
+
+TEST_F(ProjectFileTest, LoadReplacesValuesAndEveryList) {
+  dir.Write("Demo/on-disk.txt");
+  p.ProjectFile = dir.Write("demo.qln",
+                            "[MainForm]\r\n"
+                            "Appname=Demo\r\n"
+                            "ZIPPath=/tools/zip\r\n"
+                            "DestPath=/dist/\r\n"
+                            "SourcePath=" + src + "\r\n"
+                            "[Program Files]\r\n"
+                            "File#0=zeta.exe\r\n"   // out of order by hand:
+                            "File#1=Alpha.dll\r\n"  // the list sorts itself
+                            "[Data Files]\r\n"
+                            "File#0=a=b.txt\r\n"  // only the key is taken off
+                            "File#1=\r\n"         // an empty value loads nothing
+                            "File#2=shared.dat\r\n"
+                            "[Source Files]\r\n"
+                            "[Trash Files]\r\n"
+                            "File#0=z.bak\r\n"  // the trash keeps file order
+                            "File#1=a.bak\r\n"
+                            "[Unused Files]\r\n"
+                            "File#0=notes.txt\r\n"
+                            "File#1=shared.dat\r\n");
+  p.Categories[kSource].Add("old.c");
+  p.Categories[kHelp].Add("old.hlp");
+  p.TrashList.Add("old.bak");
+  p.SetCaption("before");
+
+  ActiveWatch watch(p);
+  p.SetObserver(&watch);
+  LoadProject(p);
+  p.SetObserver(nullptr);
+
+  EXPECT_EQ(p.Appname, "Demo");
+  EXPECT_EQ(p.ZIPPath, "/tools/zip");
+  EXPECT_EQ(p.DestPath, "/dist/");
+  EXPECT_EQ(p.SourcePath, src);
+  EXPECT_EQ(p.Unused.Directory(), src);
+  EXPECT_THAT(Items(p.Categories[kProgram]), ElementsAre("Alpha.dll", "zeta.exe"));
+  EXPECT_THAT(Items(p.Categories[kHelp]), IsEmpty());
+  EXPECT_THAT(Items(p.Categories[kData]), ElementsAre("a=b.txt", "shared.dat"));
+  EXPECT_THAT(Items(p.Categories[kSource]), IsEmpty());
+  EXPECT_THAT(Items(p.TrashList), ElementsAre("z.bak", "a.bak"));
+  EXPECT_THAT(Items(p.Unused), ElementsAre("notes.txt", "shared.dat"));  // not the listing
+  EXPECT_EQ(p.TrashPicture(), 1);
+  EXPECT_EQ(p.TrashLabel(), "Files: 2");
+  EXPECT_EQ(p.Caption(), "before");  // the Open command sets it
+  EXPECT_EQ(p.ActiveIni, nullptr);
+  // Cleared (empty can) and again after the trash: both with the store open.
+  EXPECT_THAT(watch.seen, ElementsAre(true, true));
+}
+
+TEST_F(ProjectFileTest, LoadUsesDefaultsForMissingKeysButKeepsEmptyValues) {
+  p.ProjectFile = dir.Write("demo.qln",
+                            "[MainForm]\r\n"
+                            "ZIPPath=\r\n"
+                            "[Program Files]\r\n"
+                            "File#0=x.exe\r\n");
+  p.Unused.ApplyPath(src);
+  LoadProject(p);
+  EXPECT_EQ(p.Appname, "ERROR");
+  EXPECT_EQ(p.ZIPPath, "");
+  EXPECT_EQ(p.DestPath, "ERROR");
+  EXPECT_EQ(p.SourcePath, "/");
+  EXPECT_EQ(p.Unused.Directory(), "/");  // applied before the lists are loaded
+  EXPECT_THAT(Items(p.Unused), IsEmpty());
+  EXPECT_THAT(Items(p.Categories[kProgram]), ElementsAre("x.exe"));
+}
+
+TEST_F(ProjectFileTest, LoadWithoutAFileChangesNothing) {
+  FillDemo();
+  for (const std::string& path : {dir / "none.qln", dir.Mkdir("folder.qln")}) {
+    p.ProjectFile = path;
+    LoadProject(p);
+    EXPECT_EQ(p.Appname, "Demo");
+    EXPECT_EQ(p.SourcePath, src);
+    EXPECT_THAT(Items(p.Categories[kProgram]), ElementsAre("demo.dll", "demo.exe"));
+    EXPECT_THAT(Items(p.TrashList), ElementsAre("demo.bak"));
+    EXPECT_THAT(Items(p.Unused), ElementsAre("notes.txt"));
+    EXPECT_EQ(p.ActiveIni, nullptr);
+  }
+  EXPECT_FALSE(FileExists(dir / "none.qln"));
+}
+
+TEST_F(ProjectFileTest, LoadStopsAtASourcePathThatCannotBeEntered) {
+  FillDemo();
+  p.ProjectFile = dir.Write("demo.qln",
+                            "[MainForm]\r\n"
+                            "Appname=Other\r\n"
+                            "ZIPPath=/z\r\n"
+                            "DestPath=/d/\r\n"
+                            "SourcePath=" + (dir / "vanished") + "\r\n"
+                            "[Program Files]\r\n"
+                            "File#0=new.exe\r\n");
+  try {
+    LoadProject(p);
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_STREQ(e.what(), "File not found");
+  }
+  EXPECT_EQ(p.Appname, "Other");
+  EXPECT_EQ(p.ZIPPath, "/z");
+  EXPECT_EQ(p.DestPath, "/d/");
+  EXPECT_EQ(p.SourcePath, dir / "vanished");
+  EXPECT_THAT(Items(p.Categories[kProgram]), ElementsAre("demo.dll", "demo.exe"));
+  EXPECT_THAT(Items(p.TrashList), ElementsAre("demo.bak"));
+  EXPECT_EQ(p.Unused.Directory(), src);
+  EXPECT_EQ(p.ActiveIni, nullptr);
+}
+
+// Far beyond what the original store could read back (1,749 entries a list).
+TEST_F(ProjectFileTest, HundredThousandNamesSurviveSaveAndReload) {
+  std::vector<std::vector<std::string>> names(6);
+  const std::vector<std::string> odd = {"a=b.txt", " spaced ", "\"quoted\"", "'single'",
+                                        "\xff\xfe.bin", "[bracket].txt", ";semi", "Mixed.CASE"};
+  for (int i = 0; i < 100000; ++i) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "file%06d.%s", (i * 7919) % 100003, (i % 2) ? "dat" : "EXE");
+    names[static_cast<size_t>(i % 6)].push_back(buf);
+  }
+  for (size_t i = 0; i < odd.size(); ++i) names[i % 6].push_back(odd[i]);
+
+  p.Unused.ApplyPath(src);
+  p.SourcePath = src;
+  p.Appname = "Big";
+  for (int s = 0; s < 4; ++s) p.Categories[static_cast<size_t>(s)].AddMany(names[static_cast<size_t>(s)]);
+  p.TrashList.AddMany(names[4]);
+  p.Unused.AddMany(names[5]);
+  p.ProjectFile = dir / "big.qln";
+  SaveProject(p);
+
+  Project q;
+  q.ProjectFile = p.ProjectFile;
+  LoadProject(q);
+  EXPECT_EQ(q.Appname, "Big");
+  for (size_t s = 0; s < 4; ++s) EXPECT_EQ(Items(q.Categories[s]), Items(p.Categories[s])) << s;
+  EXPECT_EQ(Items(q.TrashList), names[4]);  // file order, not sorted
+  EXPECT_EQ(Items(q.Unused), Items(p.Unused));
+  int total = q.TrashList.Count() + q.Unused.Count();
+  for (auto& list : q.Categories) total += list.Count();
+  EXPECT_EQ(total, 100000 + static_cast<int>(odd.size()));
+}
+
+// ---- Open command ----
+
+TEST_F(ProjectFileTest, OpenAsksThenLoadsAndShowsTheAppname) {
+  FillDemo();
+  p.ProjectFile = dir / "demo.qln";
+  SaveProject(p);
+  const std::string file = p.ProjectFile;
+
+  Project q;
+  q.Unused.ApplyPath(dir.Mkdir("start"));
+  FakeDialogs dialogs;
+  dialogs.answer = file;
+  OpenCommand(q, dialogs);
+
+  ASSERT_TRUE(dialogs.asked);
+  EXPECT_EQ(dialogs.asked->initial_dir, dir / "start");
+  EXPECT_EQ(dialogs.asked->filter, "ZIP Quillon files (*.qln)|*.qln");
+  EXPECT_EQ(dialogs.asked->default_ext, "qln");
+  EXPECT_EQ(dialogs.opens, 1);
+  EXPECT_EQ(q.ProjectFile, file);
+  EXPECT_EQ(q.StatusText(), file);
+  EXPECT_EQ(q.Caption(), " Quillon - Demo");
+  EXPECT_THAT(Items(q.Categories[kProgram]), ElementsAre("demo.dll", "demo.exe"));
+  EXPECT_EQ(q.Unused.Directory(), src);
+}
+
+TEST_F(ProjectFileTest, OpenCancelledChangesNothing) {
+  FillDemo();
+  p.ProjectFile = "/before.qln";
+  p.SetStatusText("status");
+  p.SetCaption("caption");
+  FakeDialogs dialogs;
+  OpenCommand(p, dialogs);
+  EXPECT_EQ(dialogs.opens, 1);
+  EXPECT_EQ(p.ProjectFile, "/before.qln");
+  EXPECT_EQ(p.StatusText(), "status");
+  EXPECT_EQ(p.Caption(), "caption");
+  EXPECT_EQ(p.Unused.Directory(), src);
+  EXPECT_THAT(Items(p.Unused), ElementsAre("notes.txt"));
+}
+
+TEST_F(ProjectFileTest, OpenOfAMissingFileMovesTheListButKeepsTheProject) {
+  FillDemo();
+  dir.Write("other/here.txt");
+  FakeDialogs dialogs;
+  dialogs.answer = dir / "other/new.qln";
+  OpenCommand(p, dialogs);
+  EXPECT_EQ(p.ProjectFile, dir / "other/new.qln");
+  EXPECT_EQ(p.StatusText(), dir / "other/new.qln");
+  EXPECT_EQ(p.Unused.Directory(), dir / "other");
+  EXPECT_THAT(Items(p.Unused), ElementsAre("here.txt"));  // the directory's listing
+  EXPECT_EQ(p.Appname, "Demo");
+  EXPECT_THAT(Items(p.Categories[kProgram]), ElementsAre("demo.dll", "demo.exe"));
+  EXPECT_EQ(p.Caption(), " Quillon - Demo");
+  EXPECT_FALSE(FileExists(p.ProjectFile));
+}
+
+TEST_F(ProjectFileTest, OpenWithAnUnreachableSourcePathLeavesTheCaption) {
+  p.SetCaption("caption");
+  const std::string file = dir.Write("bad.qln", "[MainForm]\r\nAppname=Bad\r\nSourcePath=" + (dir / "gone") + "\r\n");
+  FakeDialogs dialogs;
+  dialogs.answer = file;
+  EXPECT_THROW(OpenCommand(p, dialogs), IoError);
+  EXPECT_EQ(p.ProjectFile, file);
+  EXPECT_EQ(p.StatusText(), file);
+  EXPECT_EQ(p.Appname, "Bad");
+  EXPECT_EQ(p.Caption(), "caption");
+  EXPECT_EQ(p.ActiveIni, nullptr);
+}
+
+// ---- Save command ----
+
+TEST_F(ProjectFileTest, SaveAsksShowsThePathThenSaves) {
+  FillDemo();
+  FakeDialogs dialogs;
+  dialogs.answer = dir / "demo.qln";
+  SaveCommand(p, dialogs, FixedMeasure(1));
+  ASSERT_TRUE(dialogs.asked);
+  EXPECT_EQ(dialogs.saves, 1);
+  EXPECT_EQ(dialogs.asked->initial_dir, src);
+  EXPECT_EQ(dialogs.asked->filter, "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
+  EXPECT_EQ(dialogs.asked->default_ext, "qln");
+  EXPECT_EQ(p.ProjectFile, dir / "demo.qln");
+  EXPECT_EQ(p.StatusText(), dir / "demo.qln");
+  EXPECT_EQ(p.Caption(), " Quillon - " + (dir / "demo.qln"));  // fits in 250 pixels
+  EXPECT_EQ(ReadFile(dir / "demo.qln"), DemoText());
+}
+
+TEST_F(ProjectFileTest, SaveShowsOnlyTheNameWhenNothingElseFits) {
+  FillDemo();
+  FakeDialogs dialogs;
+  dialogs.answer = dir / "demo.qln";
+  SaveCommand(p, dialogs, FixedMeasure(100));  // even "demo.qln" is 800 pixels
+  EXPECT_EQ(p.Caption(), " Quillon - demo.qln");
+  EXPECT_EQ(p.StatusText(), dir / "demo.qln");
+}
+
+TEST_F(ProjectFileTest, SaveCancelledChangesNothing) {
+  FillDemo();
+  p.SetCaption("caption");
+  FakeDialogs dialogs;
+  SaveCommand(p, dialogs, FixedMeasure());
+  EXPECT_EQ(dialogs.saves, 1);
+  EXPECT_EQ(p.ProjectFile, "");
+  EXPECT_EQ(p.Caption(), "caption");
+  EXPECT_EQ(p.StatusText(), "");
+}
+
+TEST_F(ProjectFileTest, FailedSaveCommandStillShowsTheNewPath) {
+  FillDemo();
+  FakeDialogs dialogs;
+  dialogs.answer = dir / "missing/demo.qln";
+  try {
+    SaveCommand(p, dialogs, FixedMeasure());
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + (dir / "missing/demo.qln"));
+  }
+  EXPECT_EQ(p.ProjectFile, dir / "missing/demo.qln");
+  EXPECT_EQ(p.StatusText(), dir / "missing/demo.qln");
+  EXPECT_EQ(p.Caption(), " Quillon - " + (dir / "missing/demo.qln"));
+}
+
+// ---- Shortening ----
+
+TEST(ShortenPathTest, DropsLeadingDirectoriesOneAtATime) {
+  const FixedMeasure px;
+  const std::string path = "/alpha/beta/gamma/demo.qln";  // 26 characters
+  struct Case {
+    int width;
+    const char* expected;
+  } cases[] = {
+      {26, "/alpha/beta/gamma/demo.qln"},
+      {25, "/.../beta/gamma/demo.qln"},
+      {24, "/.../beta/gamma/demo.qln"},
+      {23, "/.../gamma/demo.qln"},
+      {18, "/.../demo.qln"},
+      {13, "/.../demo.qln"},
+      {12, ".../demo.qln"},
+      {11, "demo.qln"},
+      {3, "demo.qln"},  // the name alone, even when it does not fit
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShortenPath(path, c.width, px), c.expected) << c.width;
+}
+
+TEST(ShortenPathTest, OtherShapes) {
+  const FixedMeasure px;
+  struct Case {
+    const char* path;
+    int width;
+    const char* expected;
+  } cases[] = {
+      {"/demo.qln", 3, "demo.qln"},
+      {"relative/dir/demo.qln", 20, ".../dir/demo.qln"},
+      {"relative/dir/demo.qln", 15, ".../demo.qln"},
+      {"relative/dir/demo.qln", 11, "demo.qln"},
+      // A hidden directory is a directory like any other, not an earlier "...":
+      // never "/demo.qln", which would name another file.
+      {"/.x/demo.qln", 11, "demo.qln"},
+      {"/home/u/.config/demo.qln", 21, "/.../.config/demo.qln"},
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShortenPath(c.path, c.width, px), c.expected) << c.path << " " << c.width;
+}
+
+}  // namespace
+}  // namespace zq
