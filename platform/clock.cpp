@@ -6,9 +6,22 @@ namespace zq {
 
 namespace {
 std::string Format(const std::tm& t, const char* format) {
-  char buf[256];
-  size_t n = std::strftime(buf, sizeof buf, format, &t);
-  return std::string(buf, n);
+  // strftime returns 0 both for an empty result and for a short buffer.
+  std::string buf(64, '\0');
+  for (;;) {
+    size_t n = std::strftime(buf.data(), buf.size(), format, &t);
+    if (n > 0 || buf.size() >= 4096) {
+      buf.resize(n);
+      return buf;
+    }
+    buf.resize(buf.size() * 4);
+  }
+}
+
+// The locale's pattern, or the fallback when it gives none.
+const char* LocaleFormat(nl_item item, const char* fallback) {
+  const char* f = ::nl_langinfo(item);
+  return (f && *f) ? f : fallback;
 }
 std::tm Now() {
   std::time_t now = std::time(nullptr);
@@ -19,11 +32,11 @@ std::tm Now() {
 }  // namespace
 
 std::string DateText(const std::tm& t, const char* format) {
-  return Format(t, format ? format : ::nl_langinfo(D_FMT));
+  return Format(t, format ? format : LocaleFormat(D_FMT, "%m/%d/%y"));
 }
 
 std::string TimeText(const std::tm& t, const char* format) {
-  return Format(t, format ? format : ::nl_langinfo(T_FMT));
+  return Format(t, format ? format : LocaleFormat(T_FMT, "%H:%M:%S"));
 }
 
 std::string SystemClock::Date() const { return DateText(Now()); }

@@ -7,8 +7,9 @@ namespace zq {
 IoError::IoError(int code) : Error(ErrnoText(code)), code_(code) {}
 
 std::string ErrorBoxText(const std::string& message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
-  return message;
+  std::string text = message;
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  return text;
 }
 
 std::string ErrnoText(int code) {

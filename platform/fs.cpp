@@ -1,6 +1,7 @@
 #include "platform/fs.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,8 +41,10 @@ std::vector<std::string> ListFiles(const std::string& dir) {
   if (!dc.d) throw IoError(errno);
   const int dfd = ::dirfd(dc.d);
   std::vector<std::string> names;
-  errno = 0;
-  while (dirent* e = ::readdir(dc.d)) {
+  for (;;) {
+    errno = 0;  // readdir reports an error only through errno; fstatat below sets it too
+    dirent* e = ::readdir(dc.d);
+    if (!e) break;
     if (e->d_name[0] == '.') continue;
     bool take = false;
     if (e->d_type == DT_REG) {
@@ -54,6 +57,16 @@ std::vector<std::string> ListFiles(const std::string& dir) {
   }
   if (errno != 0) throw IoError(errno);
   return names;
+}
+
+CurrentDirGuard::CurrentDirGuard() : fd_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {
+  if (fd_ < 0) throw IoError(errno);
+}
+
+CurrentDirGuard::~CurrentDirGuard() {
+  if (fd_ < 0) return;
+  if (!keep_) (void)!::fchdir(fd_);
+  ::close(fd_);
 }
 
 bool IsListableFile(const std::string& path) {
@@ -76,7 +89,7 @@ bool DirectoryExists(const std::string& path) {
 std::string ExecutableDir() {
   std::string buf(PATH_MAX, '\0');
   ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
-  if (n <= 0) return "./";
+  if (n <= 0 || static_cast<size_t>(n) >= buf.size()) return "./";
   buf.resize(static_cast<size_t>(n));
   return DirPart(buf);
 }

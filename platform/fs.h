@@ -10,6 +10,22 @@ void ChangeDir(const std::string& dir);
 // getcwd(): absolute, no trailing "/" except for "/" itself. Throws IoError.
 std::string CurrentDir();
 
+// Remembers the current directory, even one removed since, and goes back to
+// it on destruction unless Keep() was called: a directory change that is
+// only a step of a larger one is undone when that fails.
+class CurrentDirGuard {
+ public:
+  CurrentDirGuard();  // throws IoError
+  ~CurrentDirGuard();
+  CurrentDirGuard(const CurrentDirGuard&) = delete;
+  CurrentDirGuard& operator=(const CurrentDirGuard&) = delete;
+  void Keep() { keep_ = true; }
+
+ private:
+  int fd_;
+  bool keep_ = false;
+};
+
 // The names of the files that a listing shows, in no particular order:
 // regular files and links that lead to one; never directories, names that
 // begin with ".", sockets, pipes, devices or dangling links. Throws IoError.

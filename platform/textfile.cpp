@@ -60,8 +60,10 @@ void ReplaceFile(const std::string& name, std::string_view bytes) {
     mode = 0666 & ~mask;
   }
 
-  std::string tmp = DirPart(target) + "." + BareName(target) + ".XXXXXX";
-  int fd = ::mkstemp(tmp.data());
+  // A name near the length limit would leave no room for the temporary's decoration.
+  const std::string bare = BareName(target);
+  std::string tmp = DirPart(target) + (bare.size() + 8 <= NAME_MAX ? "." + bare + ".XXXXXX" : ".zq.XXXXXX");
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) CannotCreate(name);
   auto fail = [&](FileWriteError::Kind kind) {
     ::close(fd);

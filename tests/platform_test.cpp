@@ -1,3 +1,540 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/error.h"
+#include "platform/fs.h"
 #include "platform/names.h"
-TEST(Names, Bare) { EXPECT_EQ(zq::BareName("a/b"), "b"); }
+#include "platform/textfile.h"
+#include "test_support.h"
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// Every entry of a directory, dot files included (temporary files start with ".").
+std::vector<std::string> AllEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  return Sorted(names);
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st;
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+// ---- names ---------------------------------------------------------------
+
+TEST(Names, BareNameAndDirPart) {
+  struct Case {
+    const char* path;
+    const char* bare;
+    const char* dir;
+  } cases[] = {
+      {"a/b", "b", "a/"},
+      {"abc", "abc", ""},
+      {"/x", "x", "/"},
+      {"/", "", "/"},
+      {"dir/", "", "dir/"},
+      {"/usr/share/doc/x.txt", "x.txt", "/usr/share/doc/"},
+      {"sub\\a.txt", "sub\\a.txt", ""},  // "\" and ":" are ordinary characters here
+      {"c:a.txt", "c:a.txt", ""},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BareName(c.path), c.bare) << c.path;
+    EXPECT_EQ(DirPart(c.path), c.dir) << c.path;
+    EXPECT_EQ(DirPart(c.path) + BareName(c.path), c.path);
+  }
+}
+
+TEST(Names, JoinPath) {
+  EXPECT_EQ(JoinPath("/", "a"), "/a");
+  EXPECT_EQ(JoinPath("/d", "a"), "/d/a");
+  EXPECT_EQ(JoinPath("/d/", "a"), "/d/a");
+  EXPECT_EQ(JoinPath("", "a"), "a");
+}
+
+TEST(Names, EqualityIsByteForByte) {
+  EXPECT_TRUE(NamesEqual("readme.txt", "readme.txt"));
+  EXPECT_FALSE(NamesEqual("README.TXT", "readme.txt"));
+  EXPECT_FALSE(NamesEqual("a.txt", "a.txt "));
+}
+
+TEST(Names, OrderFoldsAsciiLettersThenBytes) {
+  std::vector<std::string> names = {"b.txt", "\xc3\xa9t\xc3\xa9.txt", "a.txt", "B.TXT", "A.txt",
+                                    "c",     "Readme",                 "_x",    "10.dat", "9.dat", "a"};
+  std::stable_sort(names.begin(), names.end(), NameLess);
+  const std::vector<std::string> expected = {"10.dat", "9.dat", "_x", "a", "A.txt", "a.txt",
+                                             "B.TXT",  "b.txt", "c",  "Readme", "\xc3\xa9t\xc3\xa9.txt"};
+  EXPECT_EQ(names, expected);
+
+  // A total order: antisymmetric, zero only for equal bytes.
+  for (const auto& x : names)
+    for (const auto& y : names) {
+      EXPECT_EQ(CompareNames(x, y), -CompareNames(y, x)) << x << " " << y;
+      EXPECT_EQ(CompareNames(x, y) == 0, x == y) << x << " " << y;
+    }
+}
+
+TEST(Names, Wildcards) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.*", "readme", true},  // with or without a dot
+      {"*.*", "a.b.c", true},
+      {"*.*", "", true},
+      {"*", "anything.at.all", true},
+      {"*.txt", "a.txt", true},
+      {"*.txt", ".txt", true},
+      {"*.txt", "a.TXT", false},  // names are told apart by case
+      {"*.txt", "a.txt.bak", false},
+      {"a?c", "abc", true},
+      {"a?c", "ac", false},
+      {"a?c", "abbc", false},
+      {"?", "", false},
+      {"*a*b", "xaab", true},
+      {"*a*b", "xaba", false},
+      {"**x", "x", true},
+      {"a*b*c", "aXbYbZc", true},
+      {"file*.dat", "file000123_data.dat", true},
+      {"exact", "exact", true},
+      {"exact", "exacT", false},
+      {"", "", true},
+      {"", "a", false},
+      {"*.*", "a/b", false},  // never across "/"
+      {"a*", "a/b", false},
+      {"a?b", "a/b", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
+  EXPECT_TRUE(HasWildcard("*.txt"));
+  EXPECT_TRUE(HasWildcard("a?"));
+  EXPECT_FALSE(HasWildcard("a.txt"));
+}
+
+// ---- errors --------------------------------------------------------------
+
+TEST(Errors, ErrnoTexts) {
+  struct Case {
+    int code;
+    const char* text;
+  } cases[] = {
+      {ENOENT, "File not found"},      {ENOTDIR, "File not found"},   {ENAMETOOLONG, "Invalid filename"},
+      {EINVAL, "Invalid filename"},    {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
+      {EACCES, "File access denied"},  {EPERM, "File access denied"}, {EIO, "I/O error 5"},
+      {ELOOP, "I/O error 40"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ErrnoText(c.code), c.text) << c.code;
+    IoError e(c.code);
+    EXPECT_STREQ(e.what(), c.text);
+    EXPECT_EQ(e.code(), c.code);
+  }
+}
+
+TEST(Errors, ErrorBoxAddsFullStopAfterLettersAndDigits) {
+  struct Case {
+    const char* message;
+    const char* shown;
+  } cases[] = {
+      {"File not found", "File not found."},
+      {"I/O error 5", "I/O error 5."},
+      {"List index out of bounds (-1)", "List index out of bounds (-1)"},
+      {"Done.", "Done."},
+      {"Cannot create file /tmp/out/", "Cannot create file /tmp/out/."},  // "/" comes after "."
+      {"ends in a dash -", "ends in a dash -"},
+      {"ends in a comma,", "ends in a comma,"},
+      {"caf\xc3\xa9", "caf\xc3\xa9."},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorBoxText(c.message), c.shown) << c.message;
+}
+
+// ---- current directory and listing ---------------------------------------
+
+TEST(CurrentDirectory, ChangeAndRead) {
+  TempDir tmp;
+  tmp.Mkdir("sub");
+  ChangeDir(tmp.path());
+  EXPECT_EQ(CurrentDir(), tmp.path());
+  ChangeDir("sub/");
+  EXPECT_EQ(CurrentDir(), tmp / "sub");  // no trailing "/"
+  ChangeDir("/");
+  EXPECT_EQ(CurrentDir(), "/");
+  EXPECT_EQ(AbsolutePath("x/y"), "/x/y");
+  EXPECT_EQ(AbsolutePath("/abs"), "/abs");
+}
+
+TEST(CurrentDirectory, FailuresCarryTheErrnoText) {
+  TempDir tmp;
+  tmp.Write("file");
+  ChangeDir(tmp.path());
+  struct Case {
+    std::string dir;
+    int code;
+  } cases[] = {
+      {"missing", ENOENT},
+      {"", ENOENT},
+      {"file", ENOTDIR},
+      {"file/x", ENOTDIR},
+      {std::string(300, 'n'), ENAMETOOLONG},
+  };
+  for (const auto& c : cases) {
+    try {
+      ChangeDir(c.dir);
+      ADD_FAILURE() << "no failure for " << c.dir;
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.code(), c.code) << c.dir;
+      EXPECT_EQ(e.what(), ErrnoText(c.code));
+    }
+    EXPECT_EQ(CurrentDir(), tmp.path());
+  }
+}
+
+TEST(CurrentDirectory, GuardGoesBackUnlessKept) {
+  TempDir tmp;
+  const std::string a = tmp.Mkdir("a"), b = tmp.Mkdir("b");
+  ChangeDir(a);
+  {
+    CurrentDirGuard guard;
+    ChangeDir(b);
+  }
+  EXPECT_EQ(CurrentDir(), a);
+  {
+    CurrentDirGuard guard;
+    ChangeDir(b);
+    guard.Keep();
+  }
+  EXPECT_EQ(CurrentDir(), b);
+}
+
+class Listing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tmp.Write("regular.txt", "x");
+    tmp.Write("readonly.txt", "x");
+    ::chmod((tmp / "readonly.txt").c_str(), 0444);
+    fs::create_symlink("regular.txt", tmp / "link.txt");
+    fs::create_symlink("nowhere.txt", tmp / "dangling.txt");
+    tmp.Mkdir("subdir");
+    fs::create_directory_symlink("subdir", tmp / "dirlink");
+    tmp.Write(".hidden", "x");
+    ASSERT_EQ(::mkfifo((tmp / "pipe").c_str(), 0644), 0);
+    MakeSocket(tmp / "sock");
+  }
+  static void MakeSocket(const std::string& path) {
+    int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof addr.sun_path);
+    std::copy(path.begin(), path.end(), addr.sun_path);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(s);
+  }
+  TempDir tmp;
+};
+
+TEST_F(Listing, OnlyRegularFilesAndLinksToThem) {
+  const std::vector<std::string> expected = {"link.txt", "readonly.txt", "regular.txt"};
+  EXPECT_EQ(Sorted(ListFiles(tmp.path())), expected);
+  ChangeDir(tmp.path());
+  EXPECT_EQ(Sorted(ListFiles(".")), expected);
+
+  for (const char* name : {"regular.txt", "readonly.txt", "link.txt"}) EXPECT_TRUE(IsListableFile(tmp / name)) << name;
+  for (const char* name : {"dangling.txt", "subdir", "dirlink", ".hidden", "pipe", "sock", "missing"})
+    EXPECT_FALSE(IsListableFile(tmp / name)) << name;
+}
+
+TEST_F(Listing, ExistenceTests) {
+  EXPECT_TRUE(FileExists(tmp / "dangling.txt"));  // the link itself is there
+  EXPECT_TRUE(FileExists(tmp / "subdir"));
+  EXPECT_FALSE(FileExists(tmp / "missing"));
+  EXPECT_TRUE(DirectoryExists(tmp / "subdir"));
+  EXPECT_TRUE(DirectoryExists(tmp / "dirlink"));
+  EXPECT_FALSE(DirectoryExists(tmp / "regular.txt"));
+}
+
+TEST_F(Listing, DirectoryThatCannotBeReadFails) {
+  try {
+    ListFiles(tmp / "missing");
+    ADD_FAILURE();
+  } catch (const IoError& e) {
+    EXPECT_STREQ(e.what(), "File not found");
+  }
+  try {
+    ListFiles(tmp / "regular.txt");
+    ADD_FAILURE();
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.code(), ENOTDIR);
+  }
+}
+
+TEST(ExecutableDir, IsTheDirectoryOfThisProgram) {
+  const std::string dir = ExecutableDir();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.front(), '/');
+  EXPECT_EQ(dir.back(), '/');
+  EXPECT_EQ(dir, DirPart(fs::read_symlink("/proc/self/exe").string()));
+}
+
+// ---- date and time text --------------------------------------------------
+
+std::tm FixedTime() {
+  std::tm t{};
+  t.tm_year = 2024 - 1900;
+  t.tm_mon = 2;
+  t.tm_mday = 5;
+  t.tm_hour = 14;
+  t.tm_min = 7;
+  t.tm_sec = 9;
+  t.tm_wday = 2;
+  t.tm_yday = 64;
+  return t;
+}
+
+// Puts the time locale back as it was.
+class TimeLocale {
+ public:
+  TimeLocale() : saved_(std::setlocale(LC_TIME, nullptr)) {}
+  ~TimeLocale() { std::setlocale(LC_TIME, saved_.c_str()); }
+
+ private:
+  std::string saved_;
+};
+
+TEST(DateTime, FixedFormat) {
+  const std::tm t = FixedTime();
+  EXPECT_EQ(DateText(t, "%d.%m.%Y"), "05.03.2024");
+  EXPECT_EQ(TimeText(t, "%I:%M:%S %p"), "02:07:09 PM");
+  EXPECT_EQ(DateText(t, ""), "");
+  // Longer than any fixed buffer would hold.
+  std::string longfmt;
+  for (int i = 0; i < 100; ++i) longfmt += "%Y-%m-%d ";
+  EXPECT_EQ(DateText(t, longfmt.c_str()).size(), 100u * 11);
+}
+
+TEST(DateTime, LocaleFormatsAreReadAtEveryUse) {
+  TimeLocale restore;
+  const std::tm t = FixedTime();
+  ASSERT_NE(std::setlocale(LC_TIME, "C"), nullptr);
+  EXPECT_EQ(DateText(t), "03/05/24");
+  EXPECT_EQ(TimeText(t), "14:07:09");
+
+  // A second locale with other formats; compiled on the spot when none is installed.
+  TempDir tmp;
+  const char* other = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
+    if (std::setlocale(LC_TIME, name)) {
+      other = name;
+      break;
+    }
+  if (!other && ::access("/usr/share/i18n/locales/de_DE", R_OK) == 0) {
+    const std::string cmd = "localedef -i de_DE -f ISO-8859-1 " + (tmp / "de_DE") + " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) == 0) {
+      ::setenv("LOCPATH", tmp.path().c_str(), 1);
+      if (std::setlocale(LC_TIME, "de_DE")) other = "de_DE";
+      ::unsetenv("LOCPATH");
+    }
+  }
+  if (!other) GTEST_SKIP() << "no de_DE locale and no way to make one";
+  EXPECT_EQ(DateText(t), "05.03.2024");
+  EXPECT_EQ(TimeText(t), "14:07:09");
+  std::setlocale(LC_TIME, "C");
+  EXPECT_EQ(DateText(t), "03/05/24");
+}
+
+TEST(DateTime, FixedClock) {
+  FixedClock clock("03/05/24", "14:07:09");
+  const Clock& c = clock;
+  EXPECT_EQ(c.Date(), "03/05/24");
+  EXPECT_EQ(c.Time(), "14:07:09");
+}
+
+// ---- text files ----------------------------------------------------------
+
+TEST(TextFile, LinesEndInCrLf) {
+  EXPECT_EQ(JoinLinesCrLf({}), "");
+  EXPECT_EQ(JoinLinesCrLf({"a", "", "b"}), "a\r\n\r\nb\r\n");
+  TempDir tmp;
+  const std::vector<std::string> lines = {"one", "", "\xe9t\xe9 (latin-1 bytes kept)", "last"};
+  WriteTextFile(tmp / "out.txt", lines);
+  EXPECT_EQ(test::CrLfLines(test::ReadFile(tmp / "out.txt")), lines);
+}
+
+TEST(TextFile, ReadWholeFile) {
+  TempDir tmp;
+  const std::string bytes("a\0b\r\n\xff", 6);
+  tmp.Write("f", bytes);
+  EXPECT_EQ(ReadWholeFile(tmp / "f"), bytes);
+  std::string out = "unchanged";
+  EXPECT_FALSE(TryReadWholeFile(tmp / "missing", out));
+  EXPECT_FALSE(TryReadWholeFile(tmp.path(), out));
+  try {
+    ReadWholeFile(tmp / "missing");
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.what(), "Cannot open file " + (tmp / "missing"));
+  }
+}
+
+class Replace : public ::testing::Test {
+ protected:
+  // Asserts the directory holds exactly these entries: no temporary left behind.
+  void ExpectEntries(const std::string& dir, std::vector<std::string> names) {
+    EXPECT_EQ(AllEntries(dir), Sorted(names));
+  }
+  // Runs ReplaceFile and returns the failure it raised.
+  static FileWriteError Failure(const std::string& name, const std::string& bytes) {
+    try {
+      ReplaceFile(name, bytes);
+    } catch (const FileWriteError& e) {
+      return e;
+    }
+    ADD_FAILURE() << "no failure for " << name;
+    return FileWriteError(FileWriteError::kCreate, "");
+  }
+  TempDir tmp;
+};
+
+TEST_F(Replace, NewFileTakesTheUmaskMode) {
+  const mode_t old = ::umask(027);
+  ReplaceFile(tmp / "new.txt", "hello");
+  ::umask(old);
+  EXPECT_EQ(test::ReadFile(tmp / "new.txt"), "hello");
+  EXPECT_EQ(ModeOf(tmp / "new.txt"), 0640u);
+  ExpectEntries(tmp.path(), {"new.txt"});
+}
+
+TEST_F(Replace, ReplacesWholeAndKeepsTheMode) {
+  tmp.Write("f.txt", "a much longer old content\r\n");
+  ::chmod((tmp / "f.txt").c_str(), 0604);
+  ReplaceFile(tmp / "f.txt", "ab");
+  EXPECT_EQ(test::ReadFile(tmp / "f.txt"), "ab");
+  EXPECT_EQ(ModeOf(tmp / "f.txt"), 0604u);
+  ReplaceFile(tmp / "f.txt", "");
+  EXPECT_EQ(test::ReadFile(tmp / "f.txt"), "");
+  ExpectEntries(tmp.path(), {"f.txt"});
+}
+
+TEST_F(Replace, RelativeNameLandsInTheCurrentDirectory) {
+  ChangeDir(tmp.path());
+  ReplaceFile("rel.bat", "x\r\n");
+  EXPECT_EQ(test::ReadFile(tmp / "rel.bat"), "x\r\n");
+  ExpectEntries(tmp.path(), {"rel.bat"});
+}
+
+TEST_F(Replace, ThroughSymlinkReplacesTheTargetAndKeepsTheLink) {
+  tmp.Write("real/target.ini", "old");
+  ::chmod((tmp / "real/target.ini").c_str(), 0600);
+  tmp.Mkdir("links");
+  fs::create_symlink("../real/target.ini", tmp / "links/hop2");
+  fs::create_symlink("hop2", tmp / "links/project.ini");  // a chain of two, both relative
+  ReplaceFile(tmp / "links/project.ini", "new");
+  EXPECT_TRUE(fs::is_symlink(tmp / "links/project.ini"));
+  EXPECT_TRUE(fs::is_symlink(tmp / "links/hop2"));
+  EXPECT_EQ(test::ReadFile(tmp / "real/target.ini"), "new");
+  EXPECT_EQ(ModeOf(tmp / "real/target.ini"), 0600u);
+  ExpectEntries(tmp / "real", {"target.ini"});
+  ExpectEntries(tmp / "links", {"hop2", "project.ini"});
+}
+
+TEST_F(Replace, RefusesAFileWithoutWriteBitsEvenForRoot) {
+  tmp.Write("ro.txt", "keep me");
+  ::chmod((tmp / "ro.txt").c_str(), 0444);
+  ChangeDir(tmp.path());
+  const FileWriteError e = Failure("ro.txt", "overwritten");
+  EXPECT_EQ(e.kind(), FileWriteError::kCreate);
+  EXPECT_STREQ(e.what(), "Cannot create file ro.txt");  // the name as passed
+  EXPECT_EQ(test::ReadFile(tmp / "ro.txt"), "keep me");
+  ExpectEntries(tmp.path(), {"ro.txt"});
+}
+
+TEST_F(Replace, CannotCreate) {
+  tmp.Mkdir("adir");
+  const std::string cases[] = {
+      tmp / "adir",             // a directory where the file should be
+      tmp / "missing/out.bat",  // a directory that is not there
+      tmp / "ends/",            // no file name at all
+      tmp / "bad\nname.bat",    // a control character
+      "",
+  };
+  for (const auto& name : cases) {
+    const FileWriteError e = Failure(name, "x");
+    EXPECT_EQ(e.kind(), FileWriteError::kCreate) << name;
+    EXPECT_EQ(e.what(), "Cannot create file " + name);
+  }
+  ExpectEntries(tmp.path(), {"adir"});
+  ExpectEntries(tmp / "adir", {});
+}
+
+TEST_F(Replace, LongestNameStillWorks) {
+  const std::string name(255, 'n');
+  tmp.Write(name, "old");
+  ReplaceFile(tmp / name, "new");
+  EXPECT_EQ(test::ReadFile(tmp / name), "new");
+  ExpectEntries(tmp.path(), {name});
+}
+
+// Lowers the file size limit with SIGXFSZ ignored, so that write() fails
+// with EFBIG instead of killing the process; root is bound by it as well.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lower = old_;
+    lower.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int);
+};
+
+TEST_F(Replace, StreamWriteErrorLeavesTheOldFile) {
+  tmp.Write("big.txt", "old content");
+  const std::string bytes(100000, 'x');
+  FileWriteError e(FileWriteError::kCreate, "");
+  {
+    FileSizeLimit limit(4096);
+    e = Failure(tmp / "big.txt", bytes);
+    EXPECT_EQ(e.kind(), FileWriteError::kWrite);
+    e = Failure(tmp / "fresh.txt", bytes);
+  }
+  EXPECT_STREQ(e.what(), "Stream write error");
+  EXPECT_EQ(test::ReadFile(tmp / "big.txt"), "old content");
+  ExpectEntries(tmp.path(), {"big.txt"});
+}
+
+}  // namespace
+}  // namespace zq
