@@ -1,1 +1,420 @@
-// INI file store
+#include "files/ini_file.h"
+
+#include <sys/stat.h>
+
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/error.h"
+#include "platform/textfile.h"
+
+namespace zq {
+
+namespace {
+
+bool IsIniSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && IsIniSpace(s[b])) ++b;
+  while (e > b && IsIniSpace(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+// What a reader gets back: trimmed, then one pair of enclosing quotes removed.
+std::string_view Unquote(std::string_view v) {
+  if (v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front()) return v.substr(1, v.size() - 2);
+  return v;
+}
+
+// A value that reading would change is enclosed in one more pair of quotes.
+std::string Encode(const std::string& v) {
+  bool wrap = !v.empty() && (IsIniSpace(v.front()) || IsIniSpace(v.back()) ||
+                             (v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front()));
+  return wrap ? "\"" + v + "\"" : v;
+}
+
+// Names match ignoring ASCII case and surrounding white space.
+std::string Fold(std::string_view name) {
+  std::string_view t = Trim(name);
+  std::string out(t);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// The text with its line breaks and NUL bytes made visible, for messages.
+std::string Shown(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\r') out += "<CR>";
+    else if (c == '\n') out += "<LF>";
+    else if (c == '\0') out += "<NUL>";
+    else out += c;
+  }
+  return out;
+}
+
+// Null when the text can be stored, otherwise what stops it.
+const char* Unstorable(const std::string& s) {
+  for (char c : s) {
+    if (c == '\r' || c == '\n') return "a line break";
+    if (c == '\0') return "a NUL byte";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+struct IniFile::Doc {
+  struct Line {
+    std::string text;
+    size_t eq = std::string::npos;  // position of the first "=" of an entry; npos otherwise
+    bool IsEntry() const { return eq != std::string::npos; }
+    std::string_view Key() const { return Trim(std::string_view(text).substr(0, eq)); }
+    std::string_view Value() const { return Unquote(Trim(std::string_view(text).substr(eq + 1))); }
+  };
+
+  struct Section {
+    bool has_header = false;  // false only for the lines before the first section line
+    bool erased = false;
+    std::string header;
+    std::vector<Line> body;  // up to and including the last entry
+    std::vector<Line> tail;  // lines without "=" after the last entry, kept after new keys
+    size_t entries = 0;
+    bool indexed = false;
+    std::unordered_map<std::string, size_t> keys;  // folded key -> body index of its first entry
+
+    void Index() {
+      if (indexed) return;
+      keys.reserve(entries);
+      for (size_t i = 0; i < body.size(); ++i)
+        if (body[i].IsEntry()) keys.emplace(Fold(body[i].Key()), i);
+      indexed = true;
+    }
+    const Line* Find(const std::string& key) {
+      Index();
+      auto it = keys.find(Fold(key));
+      return it == keys.end() ? nullptr : &body[it->second];
+    }
+    // A line read from the file, in file order.
+    void AppendRead(Line line) {
+      if (line.IsEntry()) {
+        body.insert(body.end(), std::make_move_iterator(tail.begin()), std::make_move_iterator(tail.end()));
+        tail.clear();
+        AddEntry(std::move(line));
+      } else {
+        tail.push_back(std::move(line));
+      }
+    }
+    // After the last entry: lines without "=" that follow it stay after it.
+    void AddEntry(Line line) {
+      if (indexed) keys.emplace(Fold(line.Key()), body.size());
+      ++entries;
+      body.push_back(std::move(line));
+    }
+  };
+
+  std::vector<Section> sections;  // [0] holds the lines before the first section line
+  std::unordered_map<std::string, std::vector<size_t>> by_name;  // folded name -> sections, file order
+  bool unreadable = false;  // there is a file, but it could not be read
+
+  void Parse(const std::string& bytes) {
+    sections.emplace_back();
+    size_t start = 0;
+    while (start < bytes.size()) {
+      size_t end = bytes.find('\n', start);
+      size_t next = end == std::string::npos ? bytes.size() : end + 1;
+      if (end == std::string::npos) end = bytes.size();
+      if (end > start && bytes[end - 1] == '\r') --end;
+      AddLine(bytes.substr(start, end - start));
+      start = next;
+    }
+  }
+
+  void AddLine(std::string text) {
+    std::string_view t = Trim(text);
+    if (!t.empty() && t.front() == '[') {
+      size_t close = t.rfind(']');
+      if (close != std::string_view::npos) {
+        Section s;
+        s.has_header = true;
+        std::string name = Fold(t.substr(1, close - 1));
+        s.header = std::move(text);
+        by_name[name].push_back(sections.size());
+        sections.push_back(std::move(s));
+        return;
+      }
+    }
+    Line line;
+    // Comment lines and lines without "=" are kept, never taken as entries.
+    if (!t.empty() && t.front() != ';' && t.front() != '[') line.eq = text.find('=');
+    line.text = std::move(text);
+    sections.back().AppendRead(std::move(line));
+  }
+
+  // The first section of that name, or null.
+  Section* FindSection(const std::string& name) {
+    auto it = by_name.find(Fold(name));
+    return it == by_name.end() ? nullptr : &sections[it->second.front()];
+  }
+
+  std::string Serialize() const {
+    size_t total = 0;
+    for (const Section& s : sections) {
+      if (s.erased) continue;
+      if (s.has_header) total += s.header.size() + 2;
+      for (const Line& l : s.body) total += l.text.size() + 2;
+      for (const Line& l : s.tail) total += l.text.size() + 2;
+    }
+    std::string out;
+    out.reserve(total);
+    auto put = [&out](const std::string& text) {
+      out += text;
+      out += "\r\n";
+    };
+    for (const Section& s : sections) {
+      if (s.erased) continue;
+      if (s.has_header) put(s.header);
+      for (const Line& l : s.body) put(l.text);
+      for (const Line& l : s.tail) put(l.text);
+    }
+    return out;
+  }
+};
+
+IniFile::IniFile(std::string path) : path_(std::move(path)) {}
+
+IniFile::~IniFile() = default;
+
+IniFile::Doc& IniFile::doc() {
+  if (!doc_) {
+    auto d = std::make_unique<Doc>();
+    std::string bytes;
+    if (TryReadWholeFile(path_, bytes)) {
+      d->Parse(bytes);
+    } else {
+      d->sections.emplace_back();
+      // Replacing a file that is there but could not be read would lose its contents.
+      struct stat st;
+      d->unreadable = ::stat(path_.c_str(), &st) == 0;
+    }
+    doc_ = std::move(d);
+  }
+  return *doc_;
+}
+
+std::string IniFile::ReadString(const std::string& section, const std::string& key,
+                                const std::string& default_value) {
+  Doc::Section* s = doc().FindSection(section);
+  if (!s) return default_value;
+  const Doc::Line* line = s->Find(key);
+  return line ? std::string(line->Value()) : default_value;
+}
+
+int32_t IniFile::ReadInteger(const std::string& section, const std::string& key, int32_t default_value) {
+  int32_t value;
+  return ParseIniInteger(ReadString(section, key, ""), value) ? value : default_value;
+}
+
+void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+  auto refuse = [this](const std::string& what, const char* why) {
+    throw Error("Unable to write to " + path_ + ": " + what + " holds " + why);
+  };
+  if (const char* why = Unstorable(section)) refuse("the section name \"" + Shown(section) + "\"", why);
+  if (const char* why = Unstorable(key))
+    refuse("the key \"" + Shown(key) + "\" of section \"" + section + "\"", why);
+  if (const char* why = Unstorable(value))
+    refuse("the value \"" + Shown(value) + "\" of key \"" + key + "\" in section \"" + section + "\"", why);
+
+  Doc& d = doc();
+  Doc::Section* s = d.FindSection(section);
+  if (!s) {
+    Doc::Section fresh;
+    fresh.has_header = true;
+    fresh.header = "[" + std::string(Trim(section)) + "]";
+    d.by_name[Fold(section)].push_back(d.sections.size());
+    d.sections.push_back(std::move(fresh));
+    s = &d.sections.back();
+  }
+  s->Index();
+  auto it = s->keys.find(Fold(key));
+  if (it != s->keys.end()) {
+    Doc::Line& line = s->body[it->second];
+    line.text.resize(line.eq + 1);
+    line.text += Encode(value);
+  } else {
+    Doc::Line line;
+    line.text = std::string(Trim(key)) + "=";
+    line.eq = line.text.size() - 1;
+    line.text += Encode(value);
+    s->AddEntry(std::move(line));
+  }
+  dirty_ = true;
+}
+
+void IniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
+  WriteString(section, key, std::to_string(value));
+}
+
+void IniFile::EraseSection(const std::string& section) {
+  Doc& d = doc();
+  auto it = d.by_name.find(Fold(section));
+  if (it == d.by_name.end()) return;
+  // Every section of that name goes, so that no stale duplicate takes its place.
+  for (size_t i : it->second) {
+    Doc::Section& s = d.sections[i];
+    s.erased = true;
+    s.header.clear();
+    std::vector<Doc::Line>().swap(s.body);
+    std::vector<Doc::Line>().swap(s.tail);
+    std::unordered_map<std::string, size_t>().swap(s.keys);
+    s.entries = 0;
+  }
+  d.by_name.erase(it);
+  dirty_ = true;
+}
+
+void IniFile::ReadSection(const std::string& section, std::vector<std::string>& keys) {
+  keys.clear();
+  Doc::Section* s = doc().FindSection(section);
+  if (!s) return;
+  keys.reserve(s->entries);
+  for (const Doc::Line& line : s->body)
+    if (line.IsEntry()) keys.emplace_back(line.Key());
+}
+
+bool IniFile::SectionExists(const std::string& section) {
+  Doc::Section* s = doc().FindSection(section);
+  return s && s->entries > 0;
+}
+
+void IniFile::ReadSectionValues(const std::string& section, std::vector<std::string>& lines) {
+  Doc::Section* s = doc().FindSection(section);
+  if (!s || s->entries == 0) return;
+
+  // Lines of the target by folded name part, in order; removed lines are
+  // marked and dropped at the end so that each step stays cheap.
+  struct Name {
+    std::vector<size_t> at;
+    size_t first = 0;  // at[first] is the live line that the name finds
+    bool seen = false;  // a key of the section has this name
+    std::string_view value;  // the value of its first entry, which a repeated key reads
+  };
+  std::unordered_map<std::string, Name> names;
+  std::vector<bool> removed(lines.size(), false);
+  names.reserve(lines.size() + s->entries);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    size_t eq = lines[i].find('=');
+    if (eq == std::string::npos) continue;
+    std::string name = lines[i].substr(0, eq);
+    for (char& c : name)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    names[std::move(name)].at.push_back(i);
+  }
+  bool any_removed = false;
+  for (const Doc::Line& line : s->body) {
+    if (!line.IsEntry()) continue;
+    std::string_view key = line.Key();
+    Name& n = names[Fold(key)];
+    if (!n.seen) {
+      n.seen = true;
+      n.value = line.Value();
+    }
+    bool present = n.first < n.at.size();
+    if (n.value.empty()) {
+      if (present) {
+        removed[n.at[n.first++]] = true;
+        any_removed = true;
+      }
+    } else {
+      std::string text;
+      text.reserve(key.size() + 1 + n.value.size());
+      text.append(key).append("=").append(n.value);
+      if (present) {
+        lines[n.at[n.first]] = std::move(text);
+      } else {
+        n.at.push_back(lines.size());
+        lines.push_back(std::move(text));
+        removed.push_back(false);
+      }
+    }
+  }
+  if (any_removed) {
+    size_t out = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (removed[i]) continue;
+      if (out != i) lines[out] = std::move(lines[i]);
+      ++out;
+    }
+    lines.resize(out);
+  }
+}
+
+void IniFile::Commit() {
+  if (!dirty_) return;
+  Doc& d = doc();
+  if (d.unreadable) throw Error("Unable to write to " + path_);
+  try {
+    ReplaceFile(path_, d.Serialize());
+  } catch (const FileWriteError&) {
+    throw Error("Unable to write to " + path_);
+  }
+  dirty_ = false;
+}
+
+bool ParseIniInteger(const std::string& text, int32_t& out) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  if (i == n) return false;
+
+  auto hex_digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  size_t hex_start = std::string::npos;
+  if (text[i] == '$' || text[i] == 'x' || text[i] == 'X')
+    hex_start = i + 1;
+  else if (text[i] == '0' && i + 1 < n && (text[i + 1] == 'x' || text[i + 1] == 'X'))
+    hex_start = i + 2;
+  if (hex_start != std::string::npos) {
+    if (hex_start == n) return false;
+    uint64_t v = 0;
+    for (size_t j = hex_start; j < n; ++j) {
+      int d = hex_digit(text[j]);
+      if (d < 0) return false;
+      v = v * 16 + static_cast<uint64_t>(d);
+      if (v > 0xFFFFFFFFull) return false;
+    }
+    out = static_cast<int32_t>(static_cast<uint32_t>(v));
+    return true;
+  }
+
+  bool negative = false;
+  if (text[i] == '-' || text[i] == '+') {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i == n) return false;
+  int64_t v = 0;
+  for (; i < n; ++i) {
+    char c = text[i];
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+    if (v > 2147483648LL) return false;
+  }
+  if (negative) v = -v;
+  if (v > 2147483647LL) return false;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
+}  // namespace zq

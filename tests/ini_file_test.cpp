@@ -1,0 +1,422 @@
+#include "files/ini_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/error.h"
+#include "test_support.h"
+
+namespace zq {
+namespace {
+
+using Lines = std::vector<std::string>;
+using test::ReadFile;
+using test::TempDir;
+
+std::string CrLf(const Lines& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+
+std::string ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+// --- Numbers -----------------------------------------------------------------
+
+struct NumberCase {
+  const char* text;
+  bool parses;
+  int32_t value;
+};
+
+TEST(ParseIniInteger, DecimalAndHexadecimalForms) {
+  const NumberCase cases[] = {
+      {"126", true, 126},
+      {"-8", true, -8},
+      {"+5", true, 5},
+      {"0", true, 0},
+      {"007", true, 7},
+      {" 7", true, 7},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, INT32_MIN},
+      {"2147483648", false, 0},
+      {"-2147483649", false, 0},
+      {"99999999999999999999", false, 0},
+      {"$1F", true, 31},
+      {"0x1F", true, 31},
+      {"0X1f", true, 31},
+      {"x1F", true, 31},
+      {"X1f", true, 31},
+      {"$FFFFFFFF", true, -1},
+      {"$80000000", true, INT32_MIN},
+      {"$000000001", true, 1},
+      {"$100000000", false, 0},
+      {"12px", false, 0},
+      {"1F", false, 0},
+      {"$1G", false, 0},
+      {"7 ", false, 0},
+      {"", false, 0},
+      {"   ", false, 0},
+      {"-", false, 0},
+      {"+", false, 0},
+      {"$", false, 0},
+      {"0x", false, 0},
+      {"-$1", false, 0},
+      {"+0x1", false, 0},
+      {"- 1", false, 0},
+      {"1.0", false, 0},
+  };
+  for (const auto& c : cases) {
+    int32_t out = 12345;
+    EXPECT_EQ(ParseIniInteger(c.text, out), c.parses) << '"' << c.text << '"';
+    if (c.parses) {
+      EXPECT_EQ(out, c.value) << '"' << c.text << '"';
+    }
+  }
+}
+
+TEST(IniFile, ReadIntegerTrimsAndFallsBackToDefault) {
+  TempDir dir;
+  std::string p = dir.Write("n.ini", "[N]\nhex=  $1F  \nneg=-8\nempty=\nbad=12px\nquoted=\"42\"\n");
+  IniFile ini(p);
+  EXPECT_EQ(ini.ReadInteger("n", "hex", 7), 31);
+  EXPECT_EQ(ini.ReadInteger("N", "neg", 7), -8);
+  EXPECT_EQ(ini.ReadInteger("N", "empty", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("N", "bad", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("N", "quoted", 7), 42);
+  EXPECT_EQ(ini.ReadInteger("N", "missing", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("Missing", "hex", 7), 7);
+
+  ini.WriteInteger("N", "w", INT32_MIN);
+  ini.WriteInteger("N", "z", 0);
+  EXPECT_EQ(ini.ReadString("N", "w", ""), "-2147483648");
+  EXPECT_EQ(ini.ReadInteger("N", "w", 7), INT32_MIN);
+  EXPECT_EQ(ini.ReadString("N", "z", ""), "0");
+}
+
+// --- Reading -----------------------------------------------------------------
+
+// Mixed line ends, comments, lines without "=", a duplicate section and key.
+const char kMixed[] =
+    "; leading comment\r\n"
+    "orphan=1\r\n"
+    "[MainForm]\r\n"
+    "Appname=Demo\r\n"
+    "  ZIPPath  =  /opt/zip  \n"
+    "Empty=\n"
+    "Eq=a=b=c\n"
+    "Q1=\"quoted\"\n"
+    "Q2='single'\n"
+    "Q3=\"\n"
+    "Q4=\"\"\n"
+    "Q5=\"mixed'\n"
+    "Q6= \" padded \" \n"
+    "Tabs=\t\v\fx\t\r\n"
+    "no equals line\n"
+    "; semi=colon\n"
+    "\n"
+    "[ mainform ]\n"
+    "Appname=Second\n"
+    "NewOnly=x\n"
+    "[Bare]\n"
+    "; only a comment\n"
+    "[Other]\n"
+    "Appname=First\n"
+    "APPNAME=Dup\n"
+    "[Last]\n"
+    "tail=no newline at end";
+
+TEST(IniFile, ReadsNamesIgnoringCaseAndWhiteSpace) {
+  TempDir dir;
+  IniFile ini(dir.Write("m.ini", kMixed));
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* expected;
+  } cases[] = {
+      {"mainform", "appname", "Demo"},
+      {" MAINFORM\t", "zippath ", "/opt/zip"},
+      {"MainForm", "Empty", ""},
+      {"MainForm", "Eq", "a=b=c"},
+      {"MainForm", "Q1", "quoted"},
+      {"MainForm", "Q2", "single"},
+      {"MainForm", "Q3", "\""},
+      {"MainForm", "Q4", ""},
+      {"MainForm", "Q5", "\"mixed'"},
+      {"MainForm", "Q6", " padded "},
+      {"MainForm", "Tabs", "x"},
+      {"MainForm", "no equals line", "DEF"},
+      {"MainForm", "; semi", "DEF"},
+      {"MainForm", "NewOnly", "DEF"},  // the first "mainform" section wins
+      {"Other", "appname", "First"},   // so does the first key
+      {"Last", "tail", "no newline at end"},
+      {"", "orphan", "DEF"},
+      {"Missing", "Appname", "DEF"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ini.ReadString(c.section, c.key, "DEF"), c.expected) << c.section << "/" << c.key;
+
+  Lines keys{"stale"};
+  ini.ReadSection("MAINFORM", keys);
+  EXPECT_EQ(keys, (Lines{"Appname", "ZIPPath", "Empty", "Eq", "Q1", "Q2", "Q3", "Q4", "Q5", "Q6", "Tabs"}));
+  ini.ReadSection("Other", keys);
+  EXPECT_EQ(keys, (Lines{"Appname", "APPNAME"}));
+  ini.ReadSection("Bare", keys);
+  EXPECT_TRUE(keys.empty());
+
+  EXPECT_TRUE(ini.SectionExists("mainform"));
+  EXPECT_FALSE(ini.SectionExists("Bare"));
+  EXPECT_FALSE(ini.SectionExists("Missing"));
+
+  Lines values;
+  ini.ReadSectionValues("Other", values);
+  // A repeated key reads as its first entry and takes over that line.
+  EXPECT_EQ(values, (Lines{"APPNAME=First"}));
+}
+
+TEST(IniFile, MissingFileReadsDefaultsAndIsNeverCreated) {
+  TempDir dir;
+  std::string p = dir / "none.qln";
+  {
+    IniFile ini(p);
+    EXPECT_EQ(ini.ReadString("MainForm", "Appname", "ERROR"), "ERROR");
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Left", -3), -3);
+    Lines keys{"x"}, values{"keep=1"};
+    ini.ReadSection("MainForm", keys);
+    ini.ReadSectionValues("MainForm", values);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(values, (Lines{"keep=1"}));
+    EXPECT_FALSE(ini.SectionExists("MainForm"));
+    ini.EraseSection("MainForm");
+    ini.Commit();
+  }
+  struct stat st;
+  EXPECT_NE(::stat(p.c_str(), &st), 0);
+}
+
+TEST(IniFile, ReadSectionValuesSetsByName) {
+  TempDir dir;
+  IniFile ini(dir.Write("p.qln", CrLf({"[Program Files]", "File#0=a.txt", "File#1=", "File#2=b=c.txt"})));
+  Lines lines;
+  ini.ReadSectionValues("Program Files", lines);
+  EXPECT_EQ(lines, (Lines{"File#0=a.txt", "File#2=b=c.txt"}));
+
+  // The target is not emptied: a same-named line (any case) is replaced in
+  // place, or removed for an empty value; others are appended.
+  lines = {"keep", "FILE#1=old", "file#0=old", "x=y", "file#1=second"};
+  ini.ReadSectionValues("program files", lines);
+  EXPECT_EQ(lines, (Lines{"keep", "File#0=a.txt", "x=y", "file#1=second", "File#2=b=c.txt"}));
+}
+
+// --- Writing -----------------------------------------------------------------
+
+TEST(IniFile, ProjectLayoutIntoEmptyPath) {
+  TempDir dir;
+  std::string p = dir / "demo.qln";
+  IniFile ini(p);
+  ini.WriteString("MainForm", "Appname", "Demo");
+  ini.WriteString("MainForm", "ZIPPath", "C:\\Tools\\zip.exe");
+  ini.WriteString("MainForm", "DestPath", "D:\\Dist\\");
+  ini.WriteString("MainForm", "SourcePath", "C:\\Work\\Demo");
+  const std::pair<const char*, Lines> lists[] = {
+      {"Program Files", {"demo.dll", "demo.exe"}},
+      {"Help Files", {"demo.hlp"}},
+      {"Data Files", {"demo.dat"}},
+      {"Source Files", {}},
+      {"Trash Files", {"demo.bak"}},
+      {"Unused Files", {"notes.txt"}},
+  };
+  for (const auto& [section, items] : lists) {
+    ini.EraseSection(section);
+    for (size_t i = 0; i < items.size(); ++i) ini.WriteString(section, "File#" + std::to_string(i), items[i]);
+  }
+  ini.Commit();
+  EXPECT_EQ(ReadFile(p), CrLf({"[MainForm]", "Appname=Demo", "ZIPPath=C:\\Tools\\zip.exe", "DestPath=D:\\Dist\\",
+                               "SourcePath=C:\\Work\\Demo", "[Program Files]", "File#0=demo.dll", "File#1=demo.exe",
+                               "[Help Files]", "File#0=demo.hlp", "[Data Files]", "File#0=demo.dat",
+                               "[Trash Files]", "File#0=demo.bak", "[Unused Files]", "File#0=notes.txt"}));
+}
+
+TEST(IniFile, RewriteKeepsLayoutAndOtherSections) {
+  TempDir dir;
+  std::string p = dir.Write("mixed.qln",
+                            "; kept\n"
+                            "[Settings]\n"
+                            "Left=10\n"
+                            "[MainForm]\n"
+                            " appname = Old \n"
+                            "ZIPPath=/old/zip\n"
+                            "free text\n"
+                            "; trailing comment\n"
+                            "\n"
+                            "[Program Files]\n"
+                            "File#0=old.exe\n"
+                            "File#1=gone.exe\n"
+                            "[Other]\n"
+                            "k=v\n");
+  IniFile ini(p);
+  ini.WriteString("MainForm", "Appname", "New");
+  ini.WriteString("mainform", "DestPath", "/dest/");
+  ini.WriteInteger("Settings", "Top", 20);
+  ini.EraseSection("Program Files");
+  ini.WriteString("Program Files", "File#0", "new.exe");
+  ini.WriteString("Brand New", "k", "v");
+  // Reads see this object's writes before Commit; other objects do not.
+  EXPECT_EQ(ini.ReadString("MainForm", "appname", ""), "New");
+  EXPECT_EQ(IniFile(p).ReadString("MainForm", "appname", ""), "Old");
+  ini.Commit();
+  EXPECT_EQ(ReadFile(p), CrLf({"; kept", "[Settings]", "Left=10", "Top=20", "[MainForm]", " appname =New",
+                               "ZIPPath=/old/zip", "DestPath=/dest/", "free text", "; trailing comment", "",
+                               "[Other]", "k=v", "[Program Files]", "File#0=new.exe", "[Brand New]", "k=v"}));
+}
+
+TEST(IniFile, EraseSectionOfMissingSectionChangesNothing) {
+  TempDir dir;
+  const std::string bytes = "[A]\nk=v\n";  // LF only: any rewrite would show as CR LF
+  std::string p = dir.Write("a.ini", bytes);
+  {
+    IniFile ini(p);
+    ini.EraseSection("B");
+    ini.Commit();
+  }
+  EXPECT_EQ(ReadFile(p), bytes);
+}
+
+TEST(IniFile, DuplicatesFirstWinsAndEraseRemovesEveryCopy) {
+  TempDir dir;
+  std::string p = dir.Write("d.ini", CrLf({"[A]", "k=1", "K=2", "[B]", "x=1", "[a]", "k=3", "File#9=stale"}));
+  IniFile ini(p);
+  ini.WriteString("A", "k", "first");
+  EXPECT_EQ(ini.ReadString("A", "K", ""), "first");
+  ini.EraseSection("A");
+  // No stale copy may resurface after an erase.
+  EXPECT_FALSE(ini.SectionExists("A"));
+  EXPECT_EQ(ini.ReadString("a", "File#9", "none"), "none");
+  ini.WriteString("A", "File#0", "n");
+  ini.Commit();
+  EXPECT_EQ(ReadFile(p), CrLf({"[B]", "x=1", "[A]", "File#0=n"}));
+}
+
+TEST(IniFile, ValuesThatReadingWouldChangeAreQuoted) {
+  TempDir dir;
+  std::string p = dir / "q.ini";
+  const Lines values = {" lead", "trail ", "\"q\"", "'q'", "\t", "\"", "'", "\"x'", "a\"", "x=\"y\"", "", "plain"};
+  {
+    IniFile ini(p);
+    for (size_t i = 0; i < values.size(); ++i) ini.WriteString("Q", "v" + std::to_string(i), values[i]);
+    ini.Commit();
+  }
+  IniFile ini(p);
+  for (size_t i = 0; i < values.size(); ++i)
+    EXPECT_EQ(ini.ReadString("Q", "v" + std::to_string(i), "DEF"), values[i]) << i;
+  auto lines = test::CrLfLines(ReadFile(p));
+  ASSERT_EQ(lines.size(), values.size() + 1);
+  EXPECT_EQ(lines[1], "v0=\" lead\"");
+  EXPECT_EQ(lines[3], "v2=\"\"q\"\"");
+  EXPECT_EQ(lines[8], "v7=\"x'");
+  EXPECT_EQ(lines[12], "v11=plain");
+}
+
+TEST(IniFile, LineBreaksAndNulAreRefusedByName) {
+  TempDir dir;
+  std::string p = dir / "r.ini";
+  IniFile ini(p);
+  ini.WriteString("S", "ok", "1");
+  const std::string prefix = "Unable to write to " + p + ": ";
+  EXPECT_EQ(ErrorOf([&] { ini.WriteString("S", "K", "a\nb"); }),
+            prefix + "the value \"a<LF>b\" of key \"K\" in section \"S\" holds a line break");
+  EXPECT_EQ(ErrorOf([&] { ini.WriteString("S", "K\r", "v"); }),
+            prefix + "the key \"K<CR>\" of section \"S\" holds a line break");
+  EXPECT_EQ(ErrorOf([&] { ini.WriteString(std::string("S\0x", 3), "K", "v"); }),
+            prefix + "the section name \"S<NUL>x\" holds a NUL byte");
+  EXPECT_EQ(ErrorOf([&] { ini.WriteString("New", "K", std::string("a\0", 2)); }),
+            prefix + "the value \"a<NUL>\" of key \"K\" in section \"New\" holds a NUL byte");
+  EXPECT_EQ(ini.ReadString("S", "K", "none"), "none");
+  ini.Commit();
+  EXPECT_EQ(ReadFile(p), CrLf({"[S]", "ok=1"}));
+}
+
+TEST(IniFile, NothingReachesTheFileWithoutCommit) {
+  TempDir dir;
+  const std::string bytes = CrLf({"[A]", "k=v"});
+  std::string p = dir.Write("a.ini", bytes);
+  {
+    IniFile ini(p);
+    ini.WriteString("A", "k", "changed");
+    ini.EraseSection("A");
+  }
+  EXPECT_EQ(ReadFile(p), bytes);
+  std::string fresh = dir / "fresh.ini";
+  { IniFile(fresh).WriteString("A", "k", "v"); }
+  struct stat st;
+  EXPECT_NE(::stat(fresh.c_str(), &st), 0);
+}
+
+TEST(IniFile, CommitFailureLeavesOldFile) {
+  TempDir dir;
+  const std::string bytes = CrLf({"[MainForm]", "Appname=Old"});
+  std::string readonly = dir.Write("ro.qln", bytes);
+  ASSERT_EQ(::chmod(readonly.c_str(), 0444), 0);
+  std::string nodir = dir / "missing/dir/x.qln";
+  std::string isdir = dir.Mkdir("taken.qln");
+  for (const std::string& p : {readonly, nodir, isdir}) {
+    IniFile ini(p);
+    ini.WriteString("MainForm", "Appname", "New");
+    EXPECT_EQ(ErrorOf([&] { ini.Commit(); }), "Unable to write to " + p);
+  }
+  EXPECT_EQ(ReadFile(readonly), bytes);
+  struct stat st;
+  EXPECT_NE(::stat((dir / "missing").c_str(), &st), 0);
+}
+
+TEST(IniFile, HundredThousandKeysRoundTrip) {
+  TempDir dir;
+  std::string p = dir.Write("big.qln", CrLf({"[Unused Files]", "File#0=old", "[After]", "k=v"}));
+  const size_t n = 100000;
+  const std::string long_value(5000, 'x');
+  {
+    IniFile ini(p);
+    ini.EraseSection("Unused Files");
+    // Into a section that other sections follow, so new keys land mid-file.
+    ini.WriteString("Unused Files", "File#0", "first");
+    ini.WriteString("After", "Long", long_value);
+    ini.WriteString("Before", "x", "1");
+    ini.EraseSection("Before");
+    ini.WriteString("Big", "seed", "s");
+    ini.WriteString("Tail", "k", "v");
+    for (size_t i = 0; i < n; ++i) ini.WriteString("Big", "File#" + std::to_string(i), "name" + std::to_string(i) + ".txt");
+    ini.Commit();
+  }
+  IniFile ini(p);
+  EXPECT_EQ(ini.ReadString("After", "Long", ""), long_value);
+  EXPECT_EQ(ini.ReadString("Tail", "k", ""), "v");
+  Lines keys;
+  ini.ReadSection("Big", keys);
+  ASSERT_EQ(keys.size(), n + 1);
+  EXPECT_EQ(keys[1], "File#0");
+  EXPECT_EQ(keys[n], "File#99999");
+  Lines values;
+  ini.ReadSectionValues("Big", values);
+  ASSERT_EQ(values.size(), n + 1);
+  EXPECT_EQ(values[0], "seed=s");
+  EXPECT_EQ(values[12346], "File#12345=name12345.txt");
+  EXPECT_EQ(ini.ReadString("big", "file#99999", ""), "name99999.txt");
+  ini.EraseSection("Big");
+  EXPECT_FALSE(ini.SectionExists("Big"));
+  ini.Commit();
+  EXPECT_EQ(ReadFile(p), CrLf({"[After]", "k=v", "Long=" + long_value, "[Unused Files]", "File#0=first", "[Tail]", "k=v"}));
+}
+
+}  // namespace
+}  // namespace zq
