@@ -1,0 +1,657 @@
+#include "ui/QLNUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <cstdlib>
+
+#include "files/project_file.h"
+#include "output/batch_file.h"
+#include "output/update.h"
+#include "platform/names.h"
+#include "ui/QLNForm2.h"
+#include "ui/QLNForm3.h"
+#include "ui/QLNForm4.h"
+#include "ui/list_model.h"
+#include "ui/pictures.h"
+#include "ui/services.h"
+
+namespace zq::ui {
+
+// Stand-ins until the help viewer lands.
+namespace {
+void HelpContext(int) {}
+void HelpCommand(unsigned, const std::string&) {}
+std::string HomePageUrl() { return ZQ_HOME_PAGE; }
+}  // namespace
+
+namespace {
+
+const char* const kHelpContextProperty = "helpContext";
+
+// The design's layout is in pixels at 96 dpi for an 11-pixel font; Qt scales
+// the whole window on denser screens.
+QFont WindowFont() {
+  QFont font = QApplication::font();
+  font.setPixelSize(11);
+  return font;
+}
+
+class FormPosition : public WindowPosition {
+ public:
+  explicit FormPosition(QWidget* window) : window_(window) {}
+  int Top() const override { return window_->pos().y(); }
+  int Left() const override { return window_->pos().x(); }
+  void SetTop(int top) override { window_->move(window_->pos().x(), top); }
+  void SetLeft(int left) override { window_->move(left, window_->pos().y()); }
+
+ private:
+  QWidget* window_;
+};
+
+class FontMeasure : public TextMeasure {
+ public:
+  explicit FontMeasure(const QWidget* window) : window_(window) {}
+  int Width(const std::string& text) const override {
+    return QFontMetrics(window_->font()).horizontalAdvance(ToQt(text));
+  }
+
+ private:
+  const QWidget* window_;
+};
+
+// The 16 standard colours of a 16-colour drawing surface.
+const QRgb kStandardColours[16] = {
+    qRgb(0x00, 0x00, 0x00), qRgb(0x80, 0x00, 0x00), qRgb(0x00, 0x80, 0x00), qRgb(0x80, 0x80, 0x00),
+    qRgb(0x00, 0x00, 0x80), qRgb(0x80, 0x00, 0x80), qRgb(0x00, 0x80, 0x80), qRgb(0xC0, 0xC0, 0xC0),
+    qRgb(0x80, 0x80, 0x80), qRgb(0xFF, 0x00, 0x00), qRgb(0x00, 0xFF, 0x00), qRgb(0xFF, 0xFF, 0x00),
+    qRgb(0x00, 0x00, 0xFF), qRgb(0xFF, 0x00, 0xFF), qRgb(0x00, 0xFF, 0xFF), qRgb(0xFF, 0xFF, 0xFF),
+};
+constexpr int kWhite = 15;
+
+int NearestStandardColour(QRgb colour) {
+  if (qAlpha(colour) == 0) return kWhite;
+  int best = 0;
+  int best_distance = 1 << 30;
+  for (int i = 0; i < 16; ++i) {
+    const int dr = qRed(colour) - qRed(kStandardColours[i]);
+    const int dg = qGreen(colour) - qGreen(kStandardColours[i]);
+    const int db = qBlue(colour) - qBlue(kStandardColours[i]);
+    const int distance = dr * dr + dg * dg + db * db;
+    if (distance < best_distance) {
+      best = i;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+bool IsOwnDrag(const QMimeData* data) {
+  return data && data->hasFormat(QString::fromLatin1(kDragMimeType));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- drags
+
+void StartListDrag(QWidget* source) {
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(kDragMimeType), source->objectName().toUtf8());
+  auto* drag = new QDrag(source);
+  drag->setMimeData(data);
+  drag->exec(Qt::MoveAction, Qt::MoveAction);
+}
+
+QWidget* DragSourceOf(const QMimeData* data, const QWidget* window) {
+  if (!IsOwnDrag(data) || !window) return nullptr;
+  const QString name = QString::fromUtf8(data->data(QString::fromLatin1(kDragMimeType)));
+  return name.isEmpty() ? nullptr : window->findChild<QWidget*>(name);
+}
+
+DragListView::DragListView(QWidget* parent) : QListView(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setUniformItemSizes(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setDragEnabled(false);
+  setAcceptDrops(false);
+  start_drag = [](DragListView* view) { StartListDrag(view); };
+}
+
+NameListModel* DragListView::nameModel() const {
+  return qobject_cast<NameListModel*>(model());
+}
+
+void DragListView::PrepareDrag(const QPoint& pos) {
+  drag_prepared_ = true;
+  press_pos_ = pos;
+}
+
+void DragListView::mousePressEvent(QMouseEvent* event) {
+  drag_prepared_ = false;
+  QListView::mousePressEvent(event);
+  const QPoint pos = event->position().toPoint();
+  if (auto_drag_ && event->button() == Qt::LeftButton) PrepareDrag(pos);
+  if (on_mouse_down) on_mouse_down(this, event->button(), pos);
+}
+
+void DragListView::mouseMoveEvent(QMouseEvent* event) {
+  if (drag_prepared_) {
+    if (!(event->buttons() & Qt::LeftButton)) {
+      drag_prepared_ = false;
+    } else {
+      const QPoint moved = event->position().toPoint() - press_pos_;
+      if (std::abs(moved.x()) >= kDragThreshold || std::abs(moved.y()) >= kDragThreshold) {
+        drag_prepared_ = false;
+        if (start_drag) start_drag(this);
+      }
+      return;  // the selection stays on the pressed name while a drag may begin
+    }
+  }
+  QListView::mouseMoveEvent(event);
+}
+
+void DragListView::mouseReleaseEvent(QMouseEvent* event) {
+  drag_prepared_ = false;
+  QListView::mouseReleaseEvent(event);
+}
+
+void DragListView::dragEnterEvent(QDragEnterEvent* event) {
+  if (on_drop && IsOwnDrag(event->mimeData()) && (!on_drag_over || on_drag_over(this, event->source())))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void DragListView::dragMoveEvent(QDragMoveEvent* event) {
+  if (on_drop && IsOwnDrag(event->mimeData()) && (!on_drag_over || on_drag_over(this, event->source())))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void DragListView::dropEvent(QDropEvent* event) {
+  if (!on_drop || !IsOwnDrag(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  QObject* source = event->source() ? event->source() : DragSourceOf(event->mimeData(), window());
+  on_drop(this, source);
+}
+
+// ---------------------------------------------------------------- trash picture
+
+TrashImage::TrashImage(QWidget* parent) : QWidget(parent), surface_(kSurfaceSize, kSurfaceSize, QImage::Format_Indexed8) {
+  QList<QRgb> table(std::begin(kStandardColours), std::end(kStandardColours));
+  surface_.setColorTable(table);
+  surface_.fill(kWhite);
+  setAcceptDrops(true);
+  Draw(QImage());
+}
+
+void TrashImage::Draw(const QImage& picture) {
+  const int width = std::min(picture.width(), kSurfaceSize);
+  const int height = std::min(picture.height(), kSurfaceSize);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) surface_.setPixel(x, y, static_cast<uint>(NearestStandardColour(picture.pixel(x, y))));
+  QImage shown = surface_;
+  shown.setColor(kWhite, qRgba(0xFF, 0xFF, 0xFF, 0));
+  shown_ = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  update();
+}
+
+void TrashImage::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(0, 0, shown_);
+}
+
+void TrashImage::dragEnterEvent(QDragEnterEvent* event) {
+  if (on_drop && IsOwnDrag(event->mimeData()) && (!on_drag_over || on_drag_over(this, event->source())))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void TrashImage::dragMoveEvent(QDragMoveEvent* event) {
+  if (on_drop && IsOwnDrag(event->mimeData()) && (!on_drag_over || on_drag_over(this, event->source())))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void TrashImage::dropEvent(QDropEvent* event) {
+  if (!on_drop || !IsOwnDrag(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  on_drop(event->source() ? event->source() : DragSourceOf(event->mimeData(), window()));
+}
+
+// ---------------------------------------------------------------- the window
+
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), position_(std::make_unique<FormPosition>(this)), measure_(std::make_unique<FontMeasure>(this)) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setFont(WindowFont());
+  setWindowIcon(ApplicationIcon());
+  BuildControls();
+  BuildMenus();
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  qApp->installEventFilter(this);  // key preview
+
+  project_.SetObserver(this);
+  project_.Unused.SetLinkedTextListener([this](const std::string& text) {
+    Edit1->setText(ToQt(text));
+    Edit1->selectAll();
+  });
+  // The file list reads its directory, the current one, when it is made.
+  try {
+    project_.Unused.ReadList();
+  } catch (const std::exception&) {
+  }
+  FormCreate();
+}
+
+TForm1::~TForm1() {
+  qApp->removeEventFilter(this);
+  FormDestroy();
+  project_.SetObserver(nullptr);
+  project_.Unused.SetLinkedTextListener(nullptr);
+  // The views and models go before the lists they show.
+  delete Client;
+  Client = nullptr;
+  for (NameListModel*& model : models_) {
+    delete model;
+    model = nullptr;
+  }
+}
+
+DragListView* TForm1::MakeList(QWidget* parent, const QString& name, int item_height, QGroupBox* group) {
+  auto* view = new DragListView(parent);
+  view->setObjectName(name);
+  view->setAccessibleName(group->title().trimmed());
+  NameList* list = nullptr;
+  int slot = 0;
+  if (name == QLatin1String("FileListBox1")) {
+    list = &project_.Unused;
+    slot = 4;
+  } else {
+    slot = name.right(1).toInt() - 1;
+    list = &project_.Categories[static_cast<size_t>(slot)];
+  }
+  auto* model = new NameListModel(*list, item_height, this);
+  models_[slot] = model;
+  view->setModel(model);
+  QItemSelectionModel* old = view->selectionModel();
+  view->setSelectionModel(model->selection());
+  delete old;
+  return view;
+}
+
+void TForm1::BuildControls() {
+  Client = new QWidget(this);
+  Client->setObjectName(QStringLiteral("Client"));
+  Client->setFixedSize(575, 358);
+  setCentralWidget(Client);
+
+  StatusBar1 = new QStatusBar(Client);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setGeometry(0, 338, 575, 20);
+  StatusBar1->setSizeGripEnabled(false);
+
+  GroupBox1 = new QGroupBox(QStringLiteral(" Directory "), Client);
+  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+  GroupBox1->setGeometry(6, 0, 169, 335);
+  FileListBox1 = MakeList(GroupBox1, QStringLiteral("FileListBox1"), 16, GroupBox1);
+  FileListBox1->setGeometry(5, 15, 159, 260);
+  seldirbtn = new QPushButton(QStringLiteral("Select Dir"), GroupBox1);
+  seldirbtn->setObjectName(QStringLiteral("seldirbtn"));
+  seldirbtn->setGeometry(8, 281, 60, 20);
+  updatebtn = new QPushButton(QStringLiteral("Update"), GroupBox1);
+  updatebtn->setObjectName(QStringLiteral("updatebtn"));
+  updatebtn->setGeometry(8, 308, 60, 20);
+  Image1 = new TrashImage(GroupBox1);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(113, 281, 26, 36);
+  Image1->setAccessibleName(QStringLiteral("Trash"));
+  Label1 = new QLabel(QStringLiteral("Files:  0"), GroupBox1);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->move(112, 319);
+  Label1->adjustSize();
+
+  GroupBox2 = new QGroupBox(QStringLiteral(" \"P\" ZIP File "), Client);
+  GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+  GroupBox2->setGeometry(376, 0, 185, 73);
+  ListBox1 = MakeList(GroupBox2, QStringLiteral("ListBox1"), 13, GroupBox2);
+  ListBox1->setGeometry(5, 15, 172, 43);
+
+  GroupBox3 = new QGroupBox(QStringLiteral(" \"H\" ZIP File "), Client);
+  GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+  GroupBox3->setGeometry(376, 76, 185, 99);
+  ListBox2 = MakeList(GroupBox3, QStringLiteral("ListBox2"), 13, GroupBox3);
+  ListBox2->setGeometry(5, 15, 171, 69);
+
+  GroupBox4 = new QGroupBox(QStringLiteral(" \"D\" ZIP File "), Client);
+  GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
+  GroupBox4->setGeometry(376, 175, 185, 125);
+  ListBox3 = MakeList(GroupBox4, QStringLiteral("ListBox3"), 13, GroupBox4);
+  ListBox3->setGeometry(5, 15, 169, 95);
+
+  GroupBox5 = new QGroupBox(QStringLiteral(" \"S\" ZIP File "), Client);
+  GroupBox5->setObjectName(QStringLiteral("GroupBox5"));
+  GroupBox5->setGeometry(184, 0, 185, 301);
+  ListBox4 = MakeList(GroupBox5, QStringLiteral("ListBox4"), 13, GroupBox5);
+  ListBox4->setGeometry(5, 15, 168, 277);
+
+  Edit1 = new QLineEdit(QStringLiteral("*.*"), Client);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setGeometry(186, 304, 115, 21);
+
+  // Drag sources and targets.
+  FileListBox1->on_mouse_down = [this](DragListView* v, Qt::MouseButton b, const QPoint& p) {
+    FileListBox1MouseDown(v, b, p);
+  };
+  ListBox1->on_mouse_down = [this](DragListView* v, Qt::MouseButton b, const QPoint& p) { ListBox1MouseDown(v, b, p); };
+  for (DragListView* list : {ListBox1, ListBox2, ListBox3, ListBox4}) {
+    list->SetAutoDrag(true);
+    list->setAcceptDrops(true);
+    list->on_drag_over = [this](QObject* sender, QObject* source) { return ListBox1DragOver(sender, source); };
+    list->on_drop = [this](DragListView* sender, QObject* source) { ListBox1DragDrop(sender, source); };
+    connect(list->nameModel(), &NameListModel::userSelected, this, [this, list](int) { ListBox4Click(list); });
+  }
+  Image1->on_drag_over = [this](QObject* sender, QObject* source) { return ListBox1DragOver(sender, source); };
+  Image1->on_drop = [this](QObject* source) { Image1DragDrop(source); };
+
+  connect(seldirbtn, &QPushButton::clicked, this, &TForm1::seldirbtnClick);
+  connect(updatebtn, &QPushButton::clicked, this, &TForm1::updatebtnClick);
+
+  // Tab order: file list, Select Dir, Update, "P", "H", "D", "S", Edit1.
+  Image1->setFocusPolicy(Qt::NoFocus);
+  StatusBar1->setFocusPolicy(Qt::NoFocus);
+  QWidget* order[] = {FileListBox1, seldirbtn, updatebtn, ListBox1, ListBox2, ListBox3, ListBox4, Edit1};
+  for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+void TForm1::BuildMenus() {
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  MainMenu1->setNativeMenuBar(false);
+  setMenuBar(MainMenu1);
+
+  auto menu = [this](const char* caption, const char* name, int context) {
+    QMenu* m = MainMenu1->addMenu(QString::fromLatin1(caption));
+    m->setObjectName(QString::fromLatin1(name));
+    m->menuAction()->setObjectName(QString::fromLatin1(name));
+    m->menuAction()->setProperty(kHelpContextProperty, context);
+    return m;
+  };
+  auto item = [this](QMenu* m, const char* caption, const char* name, int context, void (TForm1::*handler)()) {
+    QAction* a = m->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    a->setProperty(kHelpContextProperty, context);
+    if (handler) connect(a, &QAction::triggered, this, handler);
+    return a;
+  };
+  auto separator = [](QMenu* m, const char* name, int context) {
+    QAction* a = m->addSeparator();
+    a->setObjectName(QString::fromLatin1(name));
+    a->setProperty(kHelpContextProperty, context);
+  };
+
+  File1 = menu("&File", "File1", 110);
+  New1 = item(File1, "&New", "New1", 110, &TForm1::New1Click);
+  separator(File1, "N1", 110);
+  Open1 = item(File1, "&Open", "Open1", 110, &TForm1::Open1Click);
+  Reopen1 = item(File1, "&Reopen", "Reopen1", 110, nullptr);
+  separator(File1, "N2", 110);
+  Save1 = item(File1, "&Save", "Save1", 110, &TForm1::Save1Click);
+  SaveAs1 = item(File1, "Save &As", "SaveAs1", 110, nullptr);
+  separator(File1, "N3", 110);
+  Exit1 = item(File1, "E&xit", "Exit1", 110, &TForm1::Exit1Click);
+
+  Setup1 = menu("&Setup", "Setup1", 120);
+  Setup2 = item(Setup1, "&Setup", "Setup2", 120, &TForm1::Setup2Click);
+
+  Output1 = menu("&Output           ", "Output1", 2100);
+  MakebatchFile1 = item(Output1, "&Make batch File", "MakebatchFile1", 2100, &TForm1::MakebatchFile1Click);
+
+  Help1 = menu("&Help", "Help1", 0);
+  Contents1 = item(Help1, "&Contents", "Contents1", 0, &TForm1::Contents1Click);
+  Index1 = item(Help1, "&Index", "Index1", 0, &TForm1::Index1Click);
+  separator(Help1, "N4", 0);
+  MyHomepage1 = item(Help1, "&My Home Page", "MyHomepage1", 0, &TForm1::MyHomepage1Click);
+  History1 = item(Help1, "&History", "History1", 0, &TForm1::History1Click);
+  separator(Help1, "N5", 0);
+  About1 = item(Help1, "&About", "About1", 0, &TForm1::About1Click);
+
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  PopupMenu1->menuAction()->setProperty(kHelpContextProperty, 0);
+  Restore1 = item(PopupMenu1, "Restore", "Restore1", 0, &TForm1::Restore1Click);
+  View1 = item(PopupMenu1, "View", "View1", 0, &TForm1::View1Click);
+  Image1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Image1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { PopupMenu1->popup(Image1->mapToGlobal(pos)); });
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void TForm1::FormCreate() {
+  project_.TitleText = " Quillon";
+  project_.SetCaption(project_.TitleText + project_.Appname);
+  project_.SourcePath = kRootDir;
+  trash_pictures_[0] = TrashPicture(0);
+  trash_pictures_[1] = TrashPicture(1);
+  Image1->Draw(DesignPicture());
+}
+
+void TForm1::FormShow() {
+  Guarded([this] { LoadSettings(project_, *position_); });
+  project_.Unused.Clear();
+}
+
+void TForm1::FormClose() {
+  Guarded([this] { SaveSettings(project_, *position_); });
+}
+
+void TForm1::FormDestroy() {
+  project_.TrashList.Clear();
+  trash_pictures_[0] = QImage();
+  trash_pictures_[1] = QImage();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  // Centred on the desktop first; the settings may move it after.
+  const QScreen* desktop = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (desktop) {
+    const QRect area = desktop->virtualGeometry();
+    const QSize size = frameGeometry().size();
+    move(std::max(0, area.x() + (area.width() - size.width()) / 2),
+         std::max(0, area.y() + (area.height() - size.height()) / 2));
+  }
+  FormShow();
+  seldirbtn->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (!closed_) {
+    closed_ = true;
+    FormClose();
+  }
+  event->accept();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // Key preview: the window sees every key meant for one of its controls
+  // first, once, and leaves it to the control as well.
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() == this) {
+      QWidget* focus = QApplication::focusWidget();
+      const bool first = focus ? widget == focus : widget == this;
+      if (first) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        FormKeyDown(key->key(), key->modifiers());
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
+  if (key == Qt::Key_F1) HelpContext(100);
+}
+
+// ---------------------------------------------------------------- project texts
+
+void TForm1::CaptionChanged(const std::string& caption) {
+  setWindowTitle(ToQt(caption));
+}
+
+void TForm1::StatusChanged(const std::string& text) {
+  StatusBar1->showMessage(ToQt(text));
+}
+
+void TForm1::TrashIndicatorChanged(int picture, const std::string& label) {
+  if (picture == 0 || picture == 1) Image1->Draw(trash_pictures_[picture]);
+  Label1->setText(ToQt(label));
+  Label1->adjustSize();
+}
+
+// ---------------------------------------------------------------- lists and drags
+
+NameList* TForm1::ListOf(QObject* control) {
+  auto* view = qobject_cast<DragListView*>(control);
+  if (!view || view->window() != this || !view->nameModel()) return nullptr;
+  return &view->nameModel()->list();
+}
+
+void TForm1::FileListBox1MouseDown(DragListView* sender, Qt::MouseButton button, const QPoint& pos) {
+  // Only a press on a name starts a drag from the file list.
+  if (button == Qt::LeftButton && sender->indexAt(pos).isValid()) sender->PrepareDrag(pos);
+}
+
+void TForm1::ListBox1MouseDown(DragListView* sender, Qt::MouseButton button, const QPoint& pos) {
+  if (button == Qt::LeftButton) sender->PrepareDrag(pos);
+}
+
+void TForm1::ListBox4Click(DragListView* sender) {
+  NameList* list = ListOf(sender);
+  if (!list || list->Selected() < 0) return;
+  Edit1->setText(ToQt(list->At(list->Selected())));
+}
+
+bool TForm1::ListBox1DragOver(QObject*, QObject*) {
+  return true;
+}
+
+void TForm1::ListBox1DragDrop(DragListView* sender, QObject* source) {
+  // A drop on a category list never shows a message.
+  try {
+    NameList* from = ListOf(source);
+    NameList* to = ListOf(sender);
+    if (from && to && project_.MoveToCategory(*from, *to)) Edit1->clear();
+  } catch (...) {
+  }
+}
+
+void TForm1::Image1DragDrop(QObject* source) {
+  Guarded([&] {
+    NameList* from = ListOf(source);
+    if (!from) return;
+    project_.MoveToTrash(*from);
+    project_.UpdateTrashIndicator();
+  });
+}
+
+// ---------------------------------------------------------------- commands
+
+void TForm1::seldirbtnClick() {
+  Guarded([this] { project_.SelectDir(*services().directory_dialog); });
+}
+
+void TForm1::updatebtnClick() {
+  Guarded([this] { UpdateCommand(project_, *services().message_boxes, [this] { ShowUpdateReport(); }); });
+}
+
+void TForm1::ShowUpdateReport() {
+  ShowUpdateReportWindow(project_.Unused.Directory());
+}
+
+void TForm1::New1Click() {
+  Guarded([this] { NewCommand(project_, *position_); });
+}
+
+void TForm1::Open1Click() {
+  Guarded([this] { OpenCommand(project_, *services().file_dialogs); });
+}
+
+void TForm1::Save1Click() {
+  Guarded([this] { SaveCommand(project_, *services().file_dialogs, *measure_); });
+}
+
+void TForm1::Exit1Click() {
+  close();
+}
+
+void TForm1::Setup2Click() {
+  Guarded([this] { Setup2Command(project_); });
+}
+
+void TForm1::MakebatchFile1Click() {
+  Guarded([this] { MakeBatchFile(project_); });
+}
+
+void TForm1::Contents1Click() {
+  HelpCommand(HELP_FINDER, "0");
+}
+
+void TForm1::Index1Click() {
+  HelpCommand(HELP_FORCEFILE, "0");
+  HelpCommand(HELP_COMMAND, "SEARCH()");
+}
+
+void TForm1::MyHomepage1Click() {
+  if (services().url_opener) services().url_opener->Open(HomePageUrl());
+}
+
+void TForm1::History1Click() {
+  HelpContext(9500);
+}
+
+void TForm1::About1Click() {
+  HelpContext(9999);
+}
+
+void TForm1::Restore1Click() {
+  Guarded([this] { project_.RestoreTrash(); });
+}
+
+void TForm1::View1Click() {
+  Guarded([this] { View1Command(project_); });
+}
+
+}  // namespace zq::ui

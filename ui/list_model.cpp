@@ -1,0 +1,114 @@
+#include "ui/list_model.h"
+
+#include <QSize>
+
+#include "ui/services.h"
+
+namespace zq::ui {
+
+namespace {
+struct Busy {
+  explicit Busy(int& n) : n_(n) { ++n_; }
+  ~Busy() { --n_; }
+  int& n_;
+};
+}  // namespace
+
+NameListModel::NameListModel(zq::NameList& list, int item_height, QObject* parent)
+    : QAbstractListModel(parent), list_(list), item_height_(item_height), selection_(new QItemSelectionModel(this, this)) {
+  list_.SetObserver(this);
+  connect(selection_, &QItemSelectionModel::selectionChanged, this, [this] { OnViewSelection(); });
+}
+
+NameListModel::~NameListModel() {
+  if (list_.observer() == this) list_.SetObserver(nullptr);
+}
+
+int NameListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : list_.Count();
+}
+
+QVariant NameListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= list_.Count()) return {};
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+      return ToQt(list_.At(index.row()));
+    case Qt::SizeHintRole:
+      // Every row the same height, as a list box draws them; the width is the view's.
+      if (item_height_ > 0) return QSize(1, item_height_);
+      return {};
+    default:
+      return {};
+  }
+}
+
+Qt::ItemFlags NameListModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+void NameListModel::BeginReset() {
+  ++changing_;
+  beginResetModel();
+}
+
+void NameListModel::EndReset() {
+  endResetModel();
+  --changing_;
+  ShowListSelection();
+}
+
+void NameListModel::BeginInsert(int index) {
+  ++changing_;
+  beginInsertRows(QModelIndex(), index, index);
+}
+
+void NameListModel::EndInsert() {
+  endInsertRows();
+  --changing_;
+  ShowListSelection();
+}
+
+void NameListModel::BeginRemove(int index) {
+  ++changing_;
+  beginRemoveRows(QModelIndex(), index, index);
+}
+
+void NameListModel::EndRemove() {
+  endRemoveRows();
+  --changing_;
+  ShowListSelection();
+}
+
+void NameListModel::SelectionChanged(int /*index*/) {
+  if (changing_ == 0) ShowListSelection();
+}
+
+// The list is the authority: after any change the view shows its selection.
+void NameListModel::ShowListSelection() {
+  const int wanted = list_.Selected();
+  const QModelIndexList shown = selection_->selectedIndexes();
+  if (wanted < 0 && shown.isEmpty()) return;
+  if (wanted >= 0 && shown.size() == 1 && shown.first().row() == wanted) return;
+  Busy busy(changing_);
+  if (wanted < 0) {
+    selection_->clearSelection();
+  } else {
+    selection_->setCurrentIndex(index(wanted), QItemSelectionModel::ClearAndSelect);
+  }
+}
+
+void NameListModel::OnViewSelection() {
+  if (changing_ != 0) return;
+  const QModelIndexList shown = selection_->selectedIndexes();
+  const int row = shown.isEmpty() ? -1 : shown.first().row();
+  if (row == list_.Selected()) return;
+  {
+    Busy busy(changing_);
+    list_.Select(row);
+  }
+  emit userSelected(row);
+}
+
+}  // namespace zq::ui

@@ -1,0 +1,53 @@
+#pragma once
+// A list view's model over one zq::NameList: the list announces every change
+// and the model passes it on, so a view shows the list itself, never a copy.
+// The model also owns the selection model that the view uses, and keeps the
+// view's selection and NameList::Select in step both ways.
+#include <QAbstractListModel>
+#include <QItemSelectionModel>
+
+#include "core/name_list.h"
+
+namespace zq::ui {
+
+class NameListModel : public QAbstractListModel, public zq::ListObserver {
+  Q_OBJECT
+
+ public:
+  // `item_height`: the fixed row height in pixels (0: the style's own).
+  explicit NameListModel(zq::NameList& list, int item_height = 0, QObject* parent = nullptr);
+  ~NameListModel() override;
+
+  zq::NameList& list() const { return list_; }
+  // Give this to the view (QAbstractItemView::setSelectionModel).
+  QItemSelectionModel* selection() const { return selection_; }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  // ListObserver
+  void BeginReset() override;
+  void EndReset() override;
+  void BeginInsert(int index) override;
+  void EndInsert() override;
+  void BeginRemove(int index) override;
+  void EndRemove() override;
+  void SelectionChanged(int index) override;
+
+ signals:
+  // The user changed the selection in the view (not the program): the new
+  // index, -1 for none.
+  void userSelected(int index);
+
+ private:
+  void OnViewSelection();
+  void ShowListSelection();
+
+  zq::NameList& list_;
+  int item_height_;
+  QItemSelectionModel* selection_;
+  int changing_ = 0;  // inside a Begin/End pair or a selection push to the view
+};
+
+}  // namespace zq::ui

@@ -1,0 +1,114 @@
+#include "ui/qt_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "ui/select_dir_dialog.h"
+
+namespace zq::ui {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find(sep, start);
+    parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return parts;
+}
+
+QWidget* DialogParent() {
+  return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+}
+
+bool RunFileDialog(FileDialogRequest& request, bool save) {
+  QFileDialog dialog(DialogParent(), save ? QStringLiteral("Save As") : QStringLiteral("Open"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (!request.initial_dir.empty()) dialog.setDirectory(ToQt(request.initial_dir));
+  const QStringList filters = QtNameFilters(request.filter);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    const int index = request.filter_index >= 1 && request.filter_index <= filters.size() ? request.filter_index : 1;
+    dialog.selectNameFilter(filters[index - 1]);
+  }
+  if (!request.default_ext.empty()) dialog.setDefaultSuffix(ToQt(request.default_ext));
+  if (!request.file_name.empty()) dialog.selectFile(ToQt(request.file_name));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return false;
+  request.file_name = FromQt(chosen.first());
+  if (!filters.isEmpty()) {
+    const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    if (index >= 0) request.filter_index = index + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+QStringList QtNameFilters(const std::string& filter) {
+  QStringList result;
+  if (filter.empty()) return result;
+  const std::vector<std::string> parts = Split(filter, '|');
+  for (size_t i = 0; i < parts.size(); i += 2) {
+    const std::string& description = parts[i];
+    const std::string patterns = i + 1 < parts.size() ? parts[i + 1] : std::string("*.*");
+    QStringList qt_patterns;
+    for (const std::string& p : Split(patterns, ';')) {
+      if (p.empty()) continue;
+      qt_patterns << (p == "*.*" ? QStringLiteral("*") : ToQt(p));
+    }
+    if (qt_patterns.isEmpty()) qt_patterns << QStringLiteral("*");
+    const QString joined = qt_patterns.join(QLatin1Char(' '));
+    const QString text = ToQt(description);
+    // Qt reads the patterns from the description's last parentheses.
+    if (text.endsWith(QLatin1Char('(') + joined + QLatin1Char(')')))
+      result << text;
+    else
+      result << text + QStringLiteral(" (") + joined + QLatin1Char(')');
+  }
+  return result;
+}
+
+bool QtFileDialogs::Open(FileDialogRequest& request) {
+  return RunFileDialog(request, false);
+}
+
+bool QtFileDialogs::Save(FileDialogRequest& request) {
+  return RunFileDialog(request, true);
+}
+
+void QtMessageBoxes::Stop(const std::string& text, const std::string& caption) {
+  QMessageBox box(QMessageBox::Critical, ToQt(caption), ToQt(text), QMessageBox::Ok, DialogParent());
+  box.setObjectName(QStringLiteral("MessageBox"));
+  box.exec();
+}
+
+void QtErrorBox::Show(const std::string& text) {
+  QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), ToQt(text), QMessageBox::Ok,
+                  DialogParent());
+  box.setObjectName(QStringLiteral("ErrorBox"));
+  box.exec();
+}
+
+void InstallQtServices() {
+  static QtFileDialogs file_dialogs;
+  static QtDirectoryDialog directory_dialog;
+  static QtMessageBoxes message_boxes;
+  static QtErrorBox error_box;
+  Services& s = services();
+  s.file_dialogs = &file_dialogs;
+  s.directory_dialog = &directory_dialog;
+  s.message_boxes = &message_boxes;
+  s.error_box = &error_box;
+}
+
+}  // namespace zq::ui

@@ -1,0 +1,42 @@
+#pragma once
+// The real dialogs behind the services the commands use: Qt's own file
+// dialogs (not the desktop's, so they behave the same everywhere), the
+// directory selection dialog, the stop message box and the standard error box.
+#include <QStringList>
+#include <string>
+
+#include "core/dialogs.h"
+#include "ui/services.h"
+
+namespace zq::ui {
+
+// "Text files|*.txt;*.text|All Files|*.*" in Qt's form: "Text files (*.txt *.text)",
+// "All Files (*)". A description that already ends in its own patterns is
+// kept; "*.*" matches every name, so it becomes "*".
+QStringList QtNameFilters(const std::string& filter);
+
+class QtFileDialogs : public FileDialogs {
+ public:
+  // Open accepts the name of a file that does not exist; Save replaces an
+  // existing file without asking. Both add default_ext to a name without one.
+  bool Open(FileDialogRequest& request) override;
+  bool Save(FileDialogRequest& request) override;
+};
+
+class QtMessageBoxes : public MessageBoxes {
+ public:
+  void Stop(const std::string& text, const std::string& caption) override;
+};
+
+// Caption "ZIP Quillon", stop icon, one OK button.
+class QtErrorBox : public ErrorBox {
+ public:
+  void Show(const std::string& text) override;
+};
+
+inline constexpr const char* kApplicationTitle = "ZIP Quillon";
+
+// Fills services() with the real dialogs, the help viewer and the URL opener.
+void InstallQtServices();
+
+}  // namespace zq::ui

@@ -1,0 +1,324 @@
+#include "ui/select_dir_dialog.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/error.h"
+#include "platform/fs.h"
+#include "platform/names.h"
+#include "ui/services.h"
+
+namespace zq::ui {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+std::string ItemPath(const QTreeWidgetItem* item) {
+  const QByteArray bytes = item->data(0, kPathRole).toByteArray();
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+void SetItemPath(QTreeWidgetItem* item, const std::string& path) {
+  item->setData(0, kPathRole, QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+// File systems that hold no user files.
+bool IsPseudoFileSystem(const std::string& type) {
+  static const std::set<std::string> kPseudo = {
+      "proc",      "sysfs",      "devtmpfs",  "devpts",     "cgroup",   "cgroup2",     "mqueue",
+      "debugfs",   "tracefs",    "securityfs", "pstore",    "bpf",      "configfs",    "fusectl",
+      "hugetlbfs", "autofs",     "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs",      "selinuxfs",
+      "ramfs",     "fuse.gvfsd-fuse", "fuse.portal", "none"};
+  return kPseudo.count(type) != 0;
+}
+
+bool UnderSystemTree(const std::string& path) {
+  for (const char* top : {"/proc", "/sys", "/dev", "/run"}) {
+    const std::string t(top);
+    if (path == t || path.compare(0, t.size() + 1, t + "/") == 0) return true;
+  }
+  return false;
+}
+
+// Mount points are written with blanks, tabs, newlines and backslashes as \ooo.
+std::string UnescapeMountPoint(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3' &&
+        text[i + 2] >= '0' && text[i + 2] <= '7' && text[i + 3] >= '0' && text[i + 3] <= '7') {
+      out += static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
+      i += 3;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Contains(const std::string& drive, const std::string& dir) {
+  if (drive == "/") return !dir.empty() && dir[0] == '/';
+  return dir == drive || (dir.size() > drive.size() && dir.compare(0, drive.size(), drive) == 0 && dir[drive.size()] == '/');
+}
+
+}  // namespace
+
+std::vector<std::string> MountedDrives(const std::string& mounts_text) {
+  std::vector<std::string> drives;
+  std::istringstream in(mounts_text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string device, mount_point, type;
+    if (!(fields >> device >> mount_point >> type)) continue;
+    mount_point = UnescapeMountPoint(mount_point);
+    if (mount_point.empty() || mount_point[0] != '/' || mount_point == "/") continue;
+    if (IsPseudoFileSystem(type) || UnderSystemTree(mount_point)) continue;
+    drives.push_back(mount_point);
+  }
+  std::sort(drives.begin(), drives.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+  drives.erase(std::unique(drives.begin(), drives.end()), drives.end());
+  drives.insert(drives.begin(), "/");
+  return drives;
+}
+
+std::vector<std::string> MountedDrives() {
+  std::ifstream in("/proc/self/mounts");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<std::string> drives = MountedDrives(text.str());
+  // Bind mounts of single files (containers) are no drives.
+  drives.erase(std::remove_if(drives.begin() + 1, drives.end(), [](const std::string& d) { return !IsDirectory(d); }),
+               drives.end());
+  return drives;
+}
+
+std::vector<std::string> SubDirectories(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return names;
+  while (dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.empty() || name[0] == '.') continue;
+    if (IsDirectory(JoinPath(dir, name))) names.push_back(name);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+  return names;
+}
+
+TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("SelectDirDlg"));
+  setWindowTitle(QStringLiteral("Select Directory"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+  DirLabel = new QLabel(QStringLiteral("Directory &Name:"), this);
+  DirLabel->setObjectName(QStringLiteral("DirLabel"));
+  DirEdit = new QLineEdit(this);
+  DirEdit->setObjectName(QStringLiteral("DirEdit"));
+  DirEdit->setReadOnly(true);
+  DirLabel->setBuddy(DirEdit);
+
+  DirListLabel = new QLabel(QStringLiteral("&Directories:"), this);
+  DirListLabel->setObjectName(QStringLiteral("DirListLabel"));
+  DirList = new QTreeWidget(this);
+  DirList->setObjectName(QStringLiteral("DirList"));
+  DirList->setHeaderHidden(true);
+  DirList->setRootIsDecorated(false);
+  DirList->setItemsExpandable(false);
+  DirList->setIndentation(10);
+  DirList->setUniformRowHeights(true);
+  DirList->installEventFilter(this);
+  DirListLabel->setBuddy(DirList);
+  connect(DirList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { OpenItem(item); });
+
+  FileListLabel = new QLabel(QStringLiteral("&Files: (*.*)"), this);
+  FileListLabel->setObjectName(QStringLiteral("FileListLabel"));
+  FileList = new QListWidget(this);
+  FileList->setObjectName(QStringLiteral("FileList"));
+  FileList->setUniformItemSizes(true);
+  FileList->setEnabled(false);
+  FileListLabel->setBuddy(FileList);
+  FileListLabel->setEnabled(false);
+
+  DriveLabel = new QLabel(QStringLiteral("D&rives:"), this);
+  DriveLabel->setObjectName(QStringLiteral("DriveLabel"));
+  DriveList = new QComboBox(this);
+  DriveList->setObjectName(QStringLiteral("DriveList"));
+  DriveLabel->setBuddy(DriveList);
+  connect(DriveList, &QComboBox::activated, this, [this](int index) { DriveChosen(index); });
+
+  OKButton = new QPushButton(QStringLiteral("OK"), this);
+  OKButton->setObjectName(QStringLiteral("OKButton"));
+  OKButton->setDefault(true);
+  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  CancelButton->setObjectName(QStringLiteral("CancelButton"));
+  CancelButton->setAutoDefault(false);
+  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(DirLabel, 0, 0, 1, 2);
+  grid->addWidget(DirEdit, 1, 0, 1, 2);
+  grid->addWidget(DirListLabel, 2, 0);
+  grid->addWidget(FileListLabel, 2, 1);
+  grid->addWidget(DirList, 3, 0);
+  grid->addWidget(FileList, 3, 1);
+  grid->addWidget(DriveLabel, 4, 0);
+  grid->addWidget(DriveList, 5, 0);
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(OKButton);
+  buttons->addWidget(CancelButton);
+  buttons->addStretch(1);
+  grid->addLayout(buttons, 1, 2, 5, 1);
+  grid->setColumnMinimumWidth(0, 190);
+  grid->setColumnMinimumWidth(1, 150);
+  grid->setRowMinimumHeight(3, 190);
+
+  setTabOrder(DirEdit, DirList);
+  setTabOrder(DirList, DriveList);
+  setTabOrder(DriveList, OKButton);
+  setTabOrder(OKButton, CancelButton);
+
+  drives_ = MountedDrives();
+  for (const std::string& d : drives_) DriveList->addItem(ToQt(d));
+}
+
+TSelectDirDlg::~TSelectDirDlg() = default;
+
+void TSelectDirDlg::Start(const std::string& start) {
+  std::string current;
+  try {
+    current = CurrentDir();
+  } catch (const Error&) {
+    current = kRootDir;
+  }
+  std::string target = current;
+  if (!start.empty() && start != kRootDir) target = start[0] == kSeparator ? start : JoinPath(current, start);
+  for (const std::string& dir : {target, current, std::string(kRootDir)}) {
+    try {
+      ShowDirectory(dir);
+      break;
+    } catch (const Error&) {
+    }
+  }
+  DirList->setFocus();
+}
+
+void TSelectDirDlg::ShowDirectory(const std::string& dir) {
+  ChangeDir(dir);
+  directory_ = CurrentDir();
+  Fill();
+}
+
+void TSelectDirDlg::Fill() {
+  filling_ = true;
+  DirEdit->setText(ToQt(directory_));
+
+  DirList->clear();
+  const QIcon open_icon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+  const QIcon closed_icon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+  auto* shown = new QTreeWidgetItem(DirList, QStringList(QString::fromLatin1(kRootDir)));
+  SetItemPath(shown, kRootDir);
+  shown->setIcon(0, open_icon);
+  std::string path;
+  size_t start = 1;
+  while (start < directory_.size()) {
+    size_t end = directory_.find(kSeparator, start);
+    if (end == std::string::npos) end = directory_.size();
+    const std::string part = directory_.substr(start, end - start);
+    path += kSeparator;
+    path += part;
+    auto* item = new QTreeWidgetItem(shown, QStringList(ToQt(part)));
+    SetItemPath(item, path);
+    item->setIcon(0, open_icon);
+    shown = item;
+    start = end + 1;
+  }
+  for (const std::string& sub : SubDirectories(directory_)) {
+    auto* item = new QTreeWidgetItem(shown, QStringList(ToQt(sub)));
+    SetItemPath(item, JoinPath(directory_, sub));
+    item->setIcon(0, closed_icon);
+  }
+  DirList->expandAll();
+  DirList->setCurrentItem(shown);
+  DirList->scrollToItem(shown);
+
+  FileList->clear();
+  try {
+    std::vector<std::string> files = ListFiles(directory_);
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+    for (const std::string& f : files) FileList->addItem(ToQt(f));
+  } catch (const Error&) {
+    // An unreadable directory shows no files.
+  }
+
+  int drive = 0;
+  for (size_t i = 0; i < drives_.size(); ++i)
+    if (Contains(drives_[i], directory_) && drives_[i].size() >= drives_[static_cast<size_t>(drive)].size())
+      drive = static_cast<int>(i);
+  DriveList->setCurrentIndex(drive);
+  filling_ = false;
+}
+
+void TSelectDirDlg::OpenItem(QTreeWidgetItem* item) {
+  if (!item) return;
+  const std::string path = ItemPath(item);
+  if (path == directory_) return;
+  Guarded([&] { ShowDirectory(path); });
+}
+
+void TSelectDirDlg::DriveChosen(int index) {
+  if (filling_ || index < 0 || index >= static_cast<int>(drives_.size())) return;
+  Guarded([&] { ShowDirectory(drives_[static_cast<size_t>(index)]); });
+}
+
+bool TSelectDirDlg::eventFilter(QObject* watched, QEvent* event) {
+  // Enter on another directory opens it; on the shown one it is OK.
+  if (watched == DirList && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      QTreeWidgetItem* item = DirList->currentItem();
+      if (item && ItemPath(item) != directory_) {
+        OpenItem(item);
+        return true;
+      }
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+bool SelectDirectory(std::string& dir, QWidget* parent) {
+  TSelectDirDlg dialog(parent ? parent : QApplication::activeWindow());
+  dialog.Start(dir);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  dir = dialog.Directory();
+  return true;
+}
+
+bool QtDirectoryDialog::SelectDirectory(std::string& dir) {
+  return zq::ui::SelectDirectory(dir, nullptr);
+}
+
+}  // namespace zq::ui

@@ -1,0 +1,81 @@
+#pragma once
+// The directory selection dialog: the path of the shown directory (read-only),
+// the directories from the root down with the shown one's subdirectories, the
+// mounted file systems as "drives" and the shown directory's files, greyed.
+// Every directory it shows becomes the process's current directory, and it
+// stays at the last one shown when the dialog closes, on OK and Cancel alike.
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include "core/project.h"  // DirectoryDialog
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace zq::ui {
+
+class TSelectDirDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TSelectDirDlg(QWidget* parent = nullptr);
+  ~TSelectDirDlg() override;
+
+  // Shows `start`, made absolute against the current directory. Empty text,
+  // the root alone (which stands for "the current directory of the drive")
+  // or a directory that cannot be entered start at the current directory.
+  void Start(const std::string& start);
+  // Changes into `dir` and shows it; throws IoError (nothing changes then).
+  void ShowDirectory(const std::string& dir);
+  // The shown directory as the system names it (getcwd).
+  const std::string& Directory() const { return directory_; }
+
+  QLabel* DirLabel;
+  QLineEdit* DirEdit;      // read-only path
+  QLabel* DirListLabel;
+  QTreeWidget* DirList;    // root down to the shown directory, then its subdirectories
+  QLabel* DriveLabel;
+  QComboBox* DriveList;
+  QLabel* FileListLabel;
+  QListWidget* FileList;   // greyed
+  QPushButton* OKButton;
+  QPushButton* CancelButton;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void OpenItem(QTreeWidgetItem* item);
+  void DriveChosen(int index);
+  void Fill();
+
+  std::string directory_;
+  std::vector<std::string> drives_;
+  bool filling_ = false;
+};
+
+// The mount points that the "drives" list offers: "/" first, then every
+// mounted directory of a real file system from /proc/self/mounts, sorted.
+std::vector<std::string> MountedDrives();
+// The same from the text of a mounts file (tests).
+std::vector<std::string> MountedDrives(const std::string& mounts_text);
+
+// The subdirectories of `dir` that the dialog offers (no names beginning
+// with "."), in the lists' order.
+std::vector<std::string> SubDirectories(const std::string& dir);
+
+// The select-directory function: true on OK, with `dir` set to the chosen one.
+bool SelectDirectory(std::string& dir, QWidget* parent = nullptr);
+
+class QtDirectoryDialog : public DirectoryDialog {
+ public:
+  bool SelectDirectory(std::string& dir) override;
+};
+
+}  // namespace zq::ui
