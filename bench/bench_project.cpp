@@ -1,0 +1,125 @@
+// SaveProject and LoadProject against the plain file work they cannot avoid:
+// (c) writing the same bytes with one write, fsync'd and renamed the same way;
+// (d) reading them with one read and splitting them into lines with memchr.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/project.h"
+#include "files/project_file.h"
+#include "platform/textfile.h"
+#include "util.h"
+
+using namespace zq;
+
+namespace {
+
+// A project of `count` names spread over the six lists as a real one would be.
+void Fill(Project& p, const std::string& source, int count) {
+  p.Unused.ApplyPath(source);
+  p.SourcePath = source;
+  p.Appname = "Bench";
+  p.ZIPPath = "/usr/bin/zip";
+  p.DestPath = "/srv/dist/";
+  std::vector<std::vector<std::string>> lists(6);
+  char name[64];
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(name, sizeof name, "file%06d_%s.%s", (i * 7919) % 1000003, (i % 3) ? "data" : "Prog",
+                  (i % 5) ? "dat" : "exe");
+    // P 30%, H 5%, D 20%, S 20%, trash 5%, unused 20%
+    const int r = i % 20;
+    const size_t list = r < 6 ? 0 : r < 7 ? 1 : r < 11 ? 2 : r < 15 ? 3 : r < 16 ? 4 : 5;
+    lists[list].push_back(name);
+  }
+  for (size_t s = 0; s < 4; ++s) p.Categories[s].AddMany(lists[s]);
+  p.TrashList.AddMany(lists[4]);
+  p.Unused.AddMany(lists[5]);
+}
+
+// The same bytes, written the way a whole-file replacement must be written.
+void WriteOnce(const std::string& path, const std::string& bytes) {
+  const std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0)
+    std::abort();
+  ::close(fd);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) std::abort();
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) std::abort();
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (::pread(fd, bytes.data(), bytes.size(), 0) != size) std::abort();
+  ::close(fd);
+  std::vector<std::string> lines;
+  const char* p = bytes.data();
+  const char* end = p + bytes.size();
+  while (p < end) {
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    const char* stop = nl ? nl : end;
+    const char* line_end = (stop > p && stop[-1] == '\r') ? stop - 1 : stop;
+    lines.emplace_back(p, line_end);
+    p = nl ? nl + 1 : end;
+  }
+  return lines;
+}
+
+}  // namespace
+
+int main() {
+  const std::string dir = bench::ScratchDir("project");
+  const std::string source = dir + "/source";
+  if (::mkdir(source.c_str(), 0755) != 0) return 1;
+
+  for (int count : {1000, 10000, 100000}) {
+    Project p;
+    Fill(p, source, count);
+    const int runs = count >= 100000 ? 7 : 21;
+    const std::string file = dir + "/bench" + std::to_string(count) + ".qln";
+    const std::string label = std::to_string(count) + " names";
+
+    // (c) a save into a new file, then a save over the file the last run wrote.
+    p.ProjectFile = file;
+    const double save_new = bench::BestOf(runs, [&] {
+      ::unlink(file.c_str());
+      SaveProject(p);
+    });
+    const std::string bytes = ReadWholeFile(file);
+    const std::string plain = dir + "/plain.qln";
+    const double write_new = bench::BestOf(runs, [&] {
+      ::unlink(plain.c_str());
+      WriteOnce(plain, bytes);
+    });
+    bench::Report("SaveProject, new file, " + label, save_new, write_new);
+    const double save_over = bench::BestOf(runs, [&] { SaveProject(p); });
+    const double write_over = bench::BestOf(runs, [&] { WriteOnce(plain, bytes); });
+    bench::Report("SaveProject, over its old file, " + label, save_over, write_over);
+
+    // (d) the load of that file.
+    Project q;
+    q.ProjectFile = file;
+    q.Unused.ApplyPath(source);
+    size_t loaded = 0;
+    const double load = bench::BestOf(runs, [&] {
+      LoadProject(q);
+      loaded = static_cast<size_t>(q.TrashList.Count() + q.Unused.Count());
+      for (auto& l : q.Categories) loaded += static_cast<size_t>(l.Count());
+    });
+    size_t lines = 0;
+    const double read = bench::BestOf(runs, [&] { lines = ReadLines(file).size(); });
+    if (loaded != static_cast<size_t>(count) || lines < loaded) {
+      std::fprintf(stderr, "loaded %zu of %d names\n", loaded, count);
+      return 1;
+    }
+    bench::Report("LoadProject, " + label, load, read);
+  }
+  return 0;
+}
