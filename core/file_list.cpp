@@ -37,21 +37,21 @@ void FileList::ReadList() {
     NotifyLinked();
     throw;
   }
-  std::vector<std::string> names;
-  size_t start = 0;
-  for (;;) {
+  std::vector<std::string> patterns;
+  for (size_t start = 0;;) {
     const size_t end = mask_.find(';', start);
-    const std::string pattern = mask_.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!pattern.empty()) {
-      if (names.empty() && (pattern == "*.*" || pattern == "*")) {
-        names = all;  // the common case needs no matching
-      } else {
-        for (const auto& name : all)
-          if (WildcardMatch(pattern, name)) names.push_back(name);
-      }
-    }
+    std::string pattern = mask_.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!pattern.empty()) patterns.push_back(std::move(pattern));
     if (end == std::string::npos) break;
     start = end + 1;
+  }
+  std::vector<std::string> names;
+  if (patterns.size() == 1 && (patterns[0] == "*.*" || patterns[0] == "*")) {
+    names = std::move(all);  // the common case needs neither matching nor copies
+  } else {
+    for (const auto& pattern : patterns)
+      for (const auto& name : all)
+        if (WildcardMatch(pattern, name)) names.push_back(name);
   }
   Assign(std::move(names));
   NotifyLinked();
@@ -71,29 +71,23 @@ void FileList::ApplyPath(const std::string& text) {
     final_part = text.substr(slash + 1);
   }
 
-  // Resolve the directory by changing into it; put the old one back on failure.
-  const std::string saved = CurrentDir();
+  // Resolve the directory by changing into it; the guard goes back unless the
+  // list moves there (also when the old directory has been removed meanwhile).
   std::string new_dir;
-  try {
+  {
+    CurrentDirGuard guard;
     if (!dir_part.empty()) ChangeDir(dir_part);
     if (!final_part.empty() && !HasWildcard(final_part) && !IsNonDirectory(final_part)) {
       ChangeDir(final_part);  // the final part names a subdirectory
       final_part.clear();
     }
     new_dir = CurrentDir();
-  } catch (...) {
-    try {
-      ChangeDir(saved);
-    } catch (const Error&) {
-    }
-    throw;
+    if (new_dir != directory_) guard.Keep();
   }
 
   if (new_dir != directory_) {
     directory_ = new_dir;
     ReadList();
-  } else {
-    ChangeDir(saved);
   }
 
   if (HasWildcard(final_part)) {

@@ -27,7 +27,8 @@ class FileList : public NameList {
 
   // What the linked name box shows: the selected name, or the mask.
   std::string LinkedText() const;
-  // Called whenever the selection changes and after every read.
+  // Called when an entry is selected (not when a deletion drops the
+  // selection: the name box then keeps its text) and after every read.
   void SetLinkedTextListener(std::function<void(const std::string&)> listener) {
     linked_listener_ = std::move(listener);
   }
@@ -36,7 +37,7 @@ class FileList : public NameList {
   void NotifyLinked();
 
  protected:
-  void OnSelectionChanged() override { NotifyLinked(); }
+  void OnSelected() override { NotifyLinked(); }
 
  private:
 

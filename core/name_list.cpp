@@ -28,16 +28,29 @@ int NameList::Add(std::string name) {
 void NameList::AddMany(std::vector<std::string> names) {
   if (names.empty()) return;
   if (observer_) observer_->BeginReset();
-  const int old_selected = selected_;
-  const size_t mid = items_.size();
-  if (order_ == kSorted) std::stable_sort(names.begin(), names.end(), Less());
-  items_.insert(items_.end(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
-  if (order_ == kSorted)
-    std::inplace_merge(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(mid), items_.end(), Less());
-  // A reset loses a view's selection; the list forgets it too.
-  selected_ = -1;
+  if (order_ == kSorted) {
+    std::stable_sort(names.begin(), names.end(), Less());
+    // Merge by hand to follow the selected entry; on a tie the name already
+    // there comes first, as Add places a new name after its equals.
+    std::vector<std::string> merged;
+    merged.reserve(items_.size() + names.size());
+    const int old_selected = selected_;
+    size_t i = 0, j = 0;
+    while (i < items_.size() || j < names.size()) {
+      if (j == names.size() || (i < items_.size() && !NameLess(names[j], items_[i]))) {
+        if (static_cast<int>(i) == old_selected) selected_ = static_cast<int>(merged.size());
+        merged.push_back(std::move(items_[i++]));
+      } else {
+        merged.push_back(std::move(names[j++]));
+      }
+    }
+    items_.swap(merged);
+  } else {
+    items_.insert(items_.end(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+  }
   if (observer_) observer_->EndReset();
-  if (old_selected != -1) AnnounceSelection();
+  // A reset loses a view's selection: tell it again where the entry stands.
+  if (selected_ != -1) AnnounceSelection();
 }
 
 void NameList::Assign(std::vector<std::string> names) {
@@ -92,6 +105,7 @@ void NameList::Select(int index) {
   if (index == selected_) return;
   selected_ = index;
   AnnounceSelection();
+  OnSelected();
 }
 
 void NameList::AnnounceSelection() {

@@ -36,7 +36,9 @@ class NameList {
   // Adds one name at its sorted place (after equal names), or at the end of
   // an arrival-order list; returns its index.
   int Add(std::string name);
-  // Adds many names in one step (one sort and one merge); one reset is announced.
+  // Adds many names in one step (one sort and one merge), placed as Add would
+  // place them one by one; one reset is announced, then the selected entry
+  // (which stays selected at its new index) is announced again.
   void AddMany(std::vector<std::string> names);
   // Replaces the whole content (sorted as the list keeps itself).
   void Assign(std::vector<std::string> names);
@@ -55,8 +57,11 @@ class NameList {
   ListObserver* observer() const { return observer_; }
 
  protected:
-  // Runs after every change of the selected index.
+  // Runs after every change of the selected index, also when a deletion or
+  // a reset drops the selection.
   virtual void OnSelectionChanged() {}
+  // Runs only when Select() changes the selection: the user chose an entry.
+  virtual void OnSelected() {}
 
  private:
   void AnnounceSelection();

@@ -1,1 +1,388 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/file_list.h"
+#include "core/project.h"
+#include "platform/error.h"
+#include "platform/fs.h"
+#include "test_support.h"
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+using test::TempDir;
+
+// A source directory with the kinds of entry a listing must tell apart.
+class FileListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"b.txt", "A.txt", "a.txt", "C.dat", "notes"}) tmp.Write(std::string("src/") + name, "x");
+    tmp.Write("src/ro.txt", "x");
+    ::chmod((tmp / "src/ro.txt").c_str(), 0444);  // read-only files are listed
+    tmp.Write("src/.hidden.txt", "x");
+    tmp.Mkdir("src/sub.txt");
+    tmp.Write("src/sub.txt/inner.txt", "x");
+    fs::create_symlink("notes", tmp / "src/link.txt");
+    fs::create_symlink("gone", tmp / "src/dangling.txt");
+    tmp.Mkdir("empty/onlydir");
+    tmp.Write("empty/.dotfile", "x");
+    tmp.Mkdir("elsewhere");
+    src = tmp / "src";
+    list.SetLinkedTextListener([this](const std::string& t) { linked.push_back(t); });
+  }
+  // Everything a failed command must leave as it was.
+  struct Snapshot {
+    std::string dir, mask, cwd;
+    Names items;
+    bool operator==(const Snapshot&) const = default;
+  };
+  Snapshot Take() { return {list.Directory(), list.Mask(), CurrentDir(), list.Items()}; }
+  std::string LastLinked() const { return linked.empty() ? "(none)" : linked.back(); }
+
+  TempDir tmp;
+  std::string src;
+  FileList list;
+  Names linked;
+};
+
+const Names kAll = {"A.txt", "a.txt", "b.txt", "C.dat", "link.txt", "notes", "ro.txt"};
+
+TEST_F(FileListTest, StartsAtTheCurrentDirectory) {
+  ChangeDir(tmp.path());
+  FileList fresh;
+  EXPECT_EQ(fresh.Directory(), tmp.path());
+  EXPECT_EQ(fresh.Mask(), "*.*");
+  EXPECT_TRUE(fresh.Empty());
+  EXPECT_EQ(fresh.LinkedText(), "*.*");
+}
+
+TEST_F(FileListTest, ReadListMakesTheDirectoryCurrentAndListsSorted) {
+  list.ApplyPath(src);
+  EXPECT_EQ(list.Directory(), src);
+  ChangeDir("/");  // as a directory dialog might leave it
+  linked.clear();
+  list.ReadList();
+  EXPECT_EQ(CurrentDir(), src);
+  EXPECT_EQ(list.Items(), kAll);
+  EXPECT_EQ(list.Selected(), -1);
+  EXPECT_EQ(linked, (Names{"*.*"}));
+}
+
+TEST_F(FileListTest, ReadListDropsTheSelection) {
+  list.ApplyPath(src + "/b.txt");
+  ASSERT_NE(list.Selected(), -1);
+  list.ReadList();
+  EXPECT_EQ(list.Selected(), -1);
+  EXPECT_EQ(LastLinked(), "*.*");
+}
+
+TEST_F(FileListTest, DirectoryWithoutFilesListsNothing) {
+  list.ApplyPath(tmp / "empty");
+  EXPECT_TRUE(list.Empty());
+  EXPECT_EQ(LastLinked(), "*.*");
+}
+
+TEST_F(FileListTest, Masks) {
+  struct Case {
+    std::string mask;
+    Names items;
+  } cases[] = {
+      {"*.txt", {"A.txt", "a.txt", "b.txt", "link.txt", "ro.txt"}},
+      {"*.txt;a*", {"A.txt", "a.txt", "a.txt", "b.txt", "link.txt", "ro.txt"}},  // matched twice, listed twice
+      {"?.*", {"A.txt", "a.txt", "b.txt", "C.dat"}},
+      {"*.DAT", {}},
+      {"*.*;*", {"A.txt", "A.txt", "a.txt", "a.txt", "b.txt", "b.txt", "C.dat", "C.dat", "link.txt", "link.txt",
+                 "notes", "notes", "ro.txt", "ro.txt"}},
+  };
+  for (const auto& c : cases) {
+    list.ApplyPath(src + "/" + c.mask);
+    EXPECT_EQ(list.Mask(), c.mask);
+    EXPECT_EQ(list.Items(), c.items) << c.mask;
+    EXPECT_EQ(LastLinked(), c.mask);
+    list.ReadList();  // the mask stays for later reads
+    EXPECT_EQ(list.Items(), c.items) << c.mask;
+  }
+}
+
+TEST_F(FileListTest, ApplyPathToADirectory) {
+  for (const std::string& path : {src, src + "/", src + "//", tmp / "elsewhere/../src"}) {
+    list.ApplyPath("/");
+    EXPECT_EQ(list.Directory(), "/");
+    list.ApplyPath(path);
+    EXPECT_EQ(list.Directory(), src) << path;  // as getcwd() names it
+    EXPECT_EQ(CurrentDir(), src);
+    EXPECT_EQ(list.Items(), kAll);
+  }
+  // Relative to the current directory.
+  ChangeDir(tmp.path());
+  list.ApplyPath("elsewhere");
+  EXPECT_EQ(list.Directory(), tmp / "elsewhere");
+  list.ApplyPath("../src/sub.txt");  // a directory with a dot in its name
+  EXPECT_EQ(list.Directory(), tmp / "src/sub.txt");
+  EXPECT_EQ(list.Items(), (Names{"inner.txt"}));
+}
+
+TEST_F(FileListTest, ApplyPathToTheShownDirectoryChangesNothing) {
+  list.ApplyPath(src);
+  list.Delete(0);
+  ChangeDir(tmp / "elsewhere");  // as the directory dialog leaves it
+  list.ApplyPath(src + "/");
+  EXPECT_EQ(list.Count(), static_cast<int>(kAll.size()) - 1);  // not read again
+  EXPECT_EQ(CurrentDir(), tmp / "elsewhere");
+}
+
+TEST_F(FileListTest, ApplyPathToAFileSelectsIt) {
+  list.ApplyPath(src + "/b.txt");
+  EXPECT_EQ(list.Directory(), src);
+  EXPECT_EQ(list.Items(), kAll);
+  ASSERT_NE(list.Selected(), -1);
+  EXPECT_EQ(list.At(list.Selected()), "b.txt");
+  EXPECT_EQ(list.LinkedText(), "b.txt");
+  EXPECT_EQ(LastLinked(), "b.txt");
+
+  // The same full path again does nothing at all.
+  linked.clear();
+  list.ApplyPath(src + "/b.txt");
+  EXPECT_TRUE(linked.empty());
+
+  // A file of the shown directory that the mask hides becomes the mask.
+  list.ApplyPath(src + "/*.dat");
+  list.ApplyPath(src + "/a.txt");
+  EXPECT_EQ(list.Mask(), "a.txt");
+  EXPECT_EQ(list.Items(), (Names{"a.txt"}));
+  EXPECT_EQ(list.Selected(), 0);
+  EXPECT_EQ(LastLinked(), "a.txt");
+}
+
+TEST_F(FileListTest, ApplyPathSelectsByExactName) {
+  list.ApplyPath(src + "/a.txt");
+  EXPECT_EQ(list.At(list.Selected()), "a.txt");
+  list.ApplyPath(src + "/A.txt");
+  EXPECT_EQ(list.At(list.Selected()), "A.txt");
+}
+
+TEST_F(FileListTest, MissingDirectoryChangesNothing) {
+  list.ApplyPath(src + "/*.txt");
+  ChangeDir(tmp / "elsewhere");
+  const Snapshot before = Take();
+  for (const std::string& path : {tmp / "missing", tmp / "missing/", tmp / "missing/*.dat", src + "/b.txt/x",
+                                  std::string("relative-missing")}) {
+    try {
+      list.ApplyPath(path);
+      ADD_FAILURE() << "no failure for " << path;
+    } catch (const IoError& e) {
+      EXPECT_STREQ(e.what(), "File not found") << path;
+      EXPECT_EQ(ErrorBoxText(e.what()), "File not found.");
+    }
+    EXPECT_EQ(Take(), before) << path;
+  }
+}
+
+TEST_F(FileListTest, ReadListOfAVanishedDirectory) {
+  tmp.Mkdir("doomed");
+  tmp.Write("doomed/f", "x");
+  list.ApplyPath(tmp / "doomed");
+  ChangeDir(tmp.path());
+  fs::remove_all(tmp / "doomed");
+  try {
+    list.ReadList();
+    ADD_FAILURE();
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.code(), ENOENT);
+  }
+  EXPECT_EQ(list.Items(), (Names{"f"}));
+  EXPECT_EQ(list.Directory(), tmp / "doomed");
+}
+
+TEST_F(FileListTest, ApplyPathAfterTheCurrentDirectoryWasRemoved) {
+  tmp.Mkdir("doomed");
+  list.ApplyPath(tmp / "doomed");
+  fs::remove(tmp / "doomed");  // the process now stands in a removed directory
+  list.ApplyPath(src);
+  EXPECT_EQ(list.Directory(), src);
+  EXPECT_EQ(list.Items(), kAll);
+}
+
+// Removes a file the moment the list is reset: the file is gone between the
+// checks of ApplyPath.
+class RemoveOnReset : public ListObserver {
+ public:
+  explicit RemoveOnReset(std::string path) : path_(std::move(path)) {}
+  void BeginReset() override { ::unlink(path_.c_str()); }
+
+ private:
+  std::string path_;
+};
+
+TEST_F(FileListTest, FileThatVanishesIsAnInvalidName) {
+  RemoveOnReset remover(src + "/b.txt");
+  list.SetObserver(&remover);
+  const std::string path = src + "/b.txt";
+  try {
+    list.ApplyPath(path);
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.what(), "Invalid file name - " + path);
+  }
+  list.SetObserver(nullptr);
+}
+
+TEST_F(FileListTest, LinkedTextFollowsTheSelection) {
+  list.ApplyPath(src);
+  linked.clear();
+  list.Select(2);
+  list.Select(-1);
+  EXPECT_EQ(linked, (Names{"b.txt", "*.*"}));
+  list.Select(3);
+  EXPECT_EQ(list.LinkedText(), "C.dat");
+  linked.clear();
+  list.Delete(3);  // the box keeps its text when the entry goes
+  EXPECT_TRUE(linked.empty());
+  EXPECT_EQ(list.LinkedText(), "*.*");
+}
+
+// ---- the main window's routines -----------------------------------------
+
+class SourceDirTest : public FileListTest {
+ protected:
+  Project p;
+};
+
+TEST_F(SourceDirTest, ApplySourceDirListsEverythingAgain) {
+  p.SourcePath = src + "/";
+  p.ApplySourceDir();
+  EXPECT_EQ(p.StatusText(), "Source dir - " + src + "/");  // SourcePath keeps its own text
+  EXPECT_EQ(p.Unused.Directory(), src);
+  EXPECT_EQ(p.Unused.Items(), kAll);
+  EXPECT_EQ(CurrentDir(), src);
+
+  // Moved away, then the same directory chosen again: the names come back.
+  p.Unused.Select(0);
+  p.MoveToTrash(p.Unused);
+  p.Unused.Select(0);
+  p.MoveToCategory(p.Unused, p.Categories[kProgram]);
+  ChangeDir("/");
+  p.ApplySourceDir();
+  EXPECT_EQ(p.Unused.Items(), kAll);
+  EXPECT_EQ(p.Unused.Selected(), -1);
+  EXPECT_EQ(CurrentDir(), src);
+}
+
+TEST_F(SourceDirTest, ApplySourceDirWithAPatternOrAFile) {
+  p.SourcePath = src + "/*.txt";
+  p.ApplySourceDir();
+  EXPECT_EQ(p.Unused.Items(), (Names{"A.txt", "a.txt", "b.txt", "link.txt", "ro.txt"}));
+  EXPECT_EQ(p.Unused.Mask(), "*.txt");
+
+  // A file of the shown directory: the list was emptied first, so the file is
+  // not found among the items and its name becomes the mask.
+  p.SourcePath = src + "/b.txt";
+  p.ApplySourceDir();
+  EXPECT_EQ(p.Unused.Mask(), "b.txt");
+  EXPECT_EQ(p.Unused.Items(), (Names{"b.txt"}));
+  EXPECT_EQ(p.Unused.Selected(), -1);  // the closing read drops the selection
+
+  // A file of a directory not yet shown: read with the mask in force, so the
+  // file is found there and the mask stays.
+  ChangeDir(tmp.path());
+  Project other;
+  other.SourcePath = src + "/a.txt";
+  other.ApplySourceDir();
+  EXPECT_EQ(other.Unused.Mask(), "*.*");
+  EXPECT_EQ(other.Unused.Items(), kAll);
+  EXPECT_EQ(other.Unused.Selected(), -1);
+}
+
+TEST_F(SourceDirTest, ApplySourceDirOfAMissingDirectory) {
+  p.SourcePath = src;
+  p.ApplySourceDir();
+  p.SourcePath = tmp / "missing";
+  try {
+    p.ApplySourceDir();
+    ADD_FAILURE();
+  } catch (const IoError& e) {
+    EXPECT_STREQ(e.what(), "File not found");
+  }
+  EXPECT_EQ(p.StatusText(), "Source dir - " + (tmp / "missing"));
+  EXPECT_TRUE(p.Unused.Empty());
+  EXPECT_EQ(p.Unused.Directory(), src);
+  EXPECT_EQ(p.Unused.Mask(), "*.*");
+}
+
+TEST_F(SourceDirTest, EmptySourcePathTakesTheListsDirectory) {
+  ChangeDir(src);
+  Project here;
+  here.SourcePath.clear();
+  here.ApplySourceDir();
+  EXPECT_EQ(here.SourcePath, src);
+  EXPECT_EQ(here.StatusText(), "Source dir - " + src);
+  EXPECT_EQ(here.Unused.Items(), kAll);
+}
+
+// Answers like the directory dialog: moves the current directory to what it
+// shows, then OK with `choice` or Cancel.
+class FakeDirectoryDialog : public DirectoryDialog {
+ public:
+  FakeDirectoryDialog(bool ok, std::string choice) : ok_(ok), choice_(std::move(choice)) {}
+  bool SelectDirectory(std::string& dir) override {
+    offered.push_back(dir);
+    ChangeDir(choice_);
+    if (ok_) dir = CurrentDir();
+    return ok_;
+  }
+  Names offered;
+
+ private:
+  bool ok_;
+  std::string choice_;
+};
+
+TEST_F(SourceDirTest, SelectDirOk) {
+  p.SourcePath = tmp / "elsewhere";
+  FakeDirectoryDialog dialog(true, src);
+  p.SelectDir(dialog);
+  EXPECT_EQ(dialog.offered, (Names{tmp / "elsewhere"}));
+  EXPECT_EQ(p.SourcePath, src);
+  EXPECT_EQ(p.StatusText(), "Source dir - " + src);
+  EXPECT_EQ(p.Unused.Items(), kAll);
+  EXPECT_EQ(CurrentDir(), src);
+}
+
+TEST_F(SourceDirTest, SelectDirCancelChangesNothingElse) {
+  p.SourcePath = src;
+  p.ApplySourceDir();
+  p.Unused.Delete(0);
+  const Names items = p.Unused.Items();
+  const std::string status = p.StatusText();
+  FakeDirectoryDialog dialog(false, tmp / "elsewhere");
+  p.SelectDir(dialog);
+  EXPECT_EQ(p.SourcePath, src);
+  EXPECT_EQ(p.StatusText(), status);
+  EXPECT_EQ(p.Unused.Items(), items);
+  EXPECT_EQ(p.Unused.Directory(), src);
+  EXPECT_EQ(CurrentDir(), tmp / "elsewhere");  // where the dialog left it
+}
+
+TEST_F(SourceDirTest, SelectDirWithEmptySourcePathKeepsTheOfferedDirectory) {
+  ChangeDir(src);
+  Project here;
+  here.SourcePath.clear();
+  FakeDirectoryDialog dialog(false, tmp / "elsewhere");
+  here.SelectDir(dialog);
+  EXPECT_EQ(dialog.offered, (Names{src}));
+  EXPECT_EQ(here.SourcePath, src);  // even though cancelled
+  EXPECT_EQ(here.StatusText(), "");
+  EXPECT_TRUE(here.Unused.Empty());
+}
+
+}  // namespace
+}  // namespace zq
