@@ -140,11 +140,19 @@ void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
     AppendPath(prefix, project.DestPath + project.Appname + kSections[c].suffix);
     prefix += " \"";
     for (const std::string& name : list.Items()) {
-      CheckWritable("file name", name);
+      // One scan decides both the refusal and whether a "%" needs doubling.
+      bool percent = false;
+      for (unsigned char ch : name) {
+        if (ch == '"' || IsControl(ch)) CheckWritable("file name", name);
+        percent |= ch == '%';
+      }
       sink.Begin();
       std::string& text = sink.Text();
       text += prefix;
-      AppendDoubled(text, name);
+      if (percent)
+        AppendDoubled(text, name);
+      else
+        text += name;
       text += '"';
       sink.End();
     }

@@ -1,6 +1,7 @@
 #include "output/update.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <stdexcept>
 
 #include "platform/names.h"
 #include "platform/textfile.h"
@@ -20,39 +21,42 @@ std::string EntryLine(const std::string& name) { return " -- " + name; }
 
 }  // namespace
 
-UnusedIndex::UnusedIndex(const NameList& unused) : list_(unused) {
-  const auto& items = unused.Items();
-  next_.assign(items.size(), -1);
-  taken_.assign(items.size(), 0);
-  first_.reserve(items.size());
-  // Built from the back, so each chain runs from an entry to the next one of the same name.
-  for (size_t i = items.size(); i-- > 0;) {
-    auto [it, inserted] = first_.try_emplace(std::string_view(items[i]), static_cast<int>(i));
-    if (!inserted) {
-      next_[i] = it->second;
-      it->second = static_cast<int>(i);
-    }
-  }
+UnusedIndex::UnusedIndex(const NameList& unused) : items_(unused.Items()) {
+  if (unused.order() != NameList::kSorted) throw std::logic_error("UnusedIndex needs a sorted list");
+  used_.assign(items_.size(), 0);
+  taken_.assign(items_.size(), 0);
 }
 
-bool UnusedIndex::Take(const std::string& name) {
-  auto it = first_.find(std::string_view(name));
-  if (it == first_.end() || it->second < 0) return false;
-  const int pos = it->second;
-  taken_[static_cast<size_t>(pos)] = 1;
-  it->second = next_[static_cast<size_t>(pos)];
+// `start` is where the entries equal to `name` begin, if there are any: the
+// order is total, so equal bytes stand together.
+bool UnusedIndex::TakeFromRun(size_t start, const std::string& name) {
+  if (start >= items_.size() || items_[start] != name) return false;
+  const size_t pos = start + static_cast<size_t>(used_[start]);
+  if (pos >= items_.size() || items_[pos] != name) return false;
+  taken_[pos] = 1;
+  ++used_[start];
   ++taken_count_;
   return true;
 }
 
+bool UnusedIndex::Take(const std::string& name) {
+  auto it = std::lower_bound(items_.begin(), items_.end(), name,
+                             [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+  return TakeFromRun(static_cast<size_t>(it - items_.begin()), name);
+}
+
+bool UnusedIndex::TakeInOrder(const std::string& name, size_t& cursor) {
+  while (cursor < items_.size() && NameLess(items_[cursor], name)) ++cursor;
+  return TakeFromRun(cursor, name);
+}
+
 void UnusedIndex::Apply(NameList& unused) {
   if (taken_count_ == 0) return;
-  const auto& items = list_.Items();
   std::vector<std::string> kept;
-  kept.reserve(items.size() - taken_count_);
-  for (size_t i = 0; i < items.size(); ++i)
-    if (!taken_[i]) kept.push_back(items[i]);
-  first_.clear();
+  kept.reserve(items_.size() - taken_count_);
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (!taken_[i]) kept.push_back(items_[i]);
+  taken_count_ = 0;
   unused.Assign(std::move(kept));
 }
 
@@ -60,8 +64,10 @@ void ReconcileCategory(UnusedIndex& unused, NameList& list, std::vector<std::str
   const auto& items = list.Items();
   std::vector<char> dropped(items.size(), 0);
   bool any = false;
+  const bool sorted = list.order() == NameList::kSorted;
+  size_t cursor = 0;
   for (size_t i = 0; i < items.size(); ++i) {
-    if (unused.Take(items[i])) continue;
+    if (sorted ? unused.TakeInOrder(items[i], cursor) : unused.Take(items[i])) continue;
     report.push_back(EntryLine(items[i]));
     dropped[i] = 1;
     any = true;
@@ -109,9 +115,21 @@ void ReconcileProject(Project& project, const std::vector<std::string>& earlier,
 
   report.push_back(" ");
   report.push_back("New Files Found:");
-  const std::unordered_set<std::string_view> before(earlier.begin(), earlier.end());
-  for (const std::string& name : project.Unused.Items())
-    if (!before.count(std::string_view(name))) report.push_back(EntryLine(name));
+  // Both lists are sorted (the earlier one was the unused list), so one walk
+  // along the earlier names finds which names are new.
+  const std::vector<std::string>* before = &earlier;
+  std::vector<std::string> sorted_copy;
+  auto less = [](const std::string& a, const std::string& b) { return NameLess(a, b); };
+  if (!std::is_sorted(earlier.begin(), earlier.end(), less)) {
+    sorted_copy = earlier;
+    std::sort(sorted_copy.begin(), sorted_copy.end(), less);
+    before = &sorted_copy;
+  }
+  size_t cursor = 0;
+  for (const std::string& name : project.Unused.Items()) {
+    while (cursor < before->size() && NameLess((*before)[cursor], name)) ++cursor;
+    if (cursor == before->size() || (*before)[cursor] != name) report.push_back(EntryLine(name));
+  }
 }
 
 void UpdateCommand(Project& project, MessageBoxes& boxes, const std::function<void()>& ShowUpdateReport,

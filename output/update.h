@@ -3,8 +3,6 @@
 // and writes "qlnupdate.txt" telling what it removed and what it found.
 #include <functional>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/dialogs.h"
@@ -13,24 +11,29 @@
 
 namespace zq {
 
-// The freshly read unused list as reconciliation consumes it: names are
-// found by hash, and the entries taken are removed in one rebuild (Apply), so
-// that a large project is not searched or shifted once per name.
+// The freshly read unused list as reconciliation consumes it. Its names are
+// sorted, so a name is found by walking along with a sorted list or by binary
+// search, and the entries taken are removed in one rebuild (Apply): a large
+// project is neither searched nor shifted once per name.
 class UnusedIndex {
  public:
-  // `unused` must stay unchanged until Apply().
+  // `unused` must be a sorted list and stay unchanged until Apply().
   explicit UnusedIndex(const NameList& unused);
-  // True, and one entry of that name marked for deletion, when an entry is left.
+  // True, and the first entry of that name not yet taken marked for
+  // deletion, when such an entry is left.
   bool Take(const std::string& name);
-  // Deletes the taken entries from `unused`: the first entries of each name,
-  // as deleting the first match one name at a time would.
+  // The same for names asked for in ascending order: `cursor` (0 at first)
+  // walks forward along the unused list instead of searching it.
+  bool TakeInOrder(const std::string& name, size_t& cursor);
+  // Deletes the taken entries from `unused`, keeping the order of the rest.
   void Apply(NameList& unused);
 
  private:
-  const NameList& list_;
-  std::unordered_map<std::string_view, int> first_;  // first entry of a name not yet taken, or -1
-  std::vector<int> next_;                            // the next entry of the same name, or -1
-  std::vector<char> taken_;                          // entries to delete
+  bool TakeFromRun(size_t start, const std::string& name);
+
+  const std::vector<std::string>& items_;
+  std::vector<int> used_;    // at the first entry of each name: how many of its entries are taken
+  std::vector<char> taken_;  // entries to delete
   size_t taken_count_ = 0;
 };
 

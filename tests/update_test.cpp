@@ -225,6 +225,7 @@ TEST(ReconcileCategory, MatchesDeletingTheFirstMatchOneNameAtATime) {
   };
   for (int round = 0; round < 300; ++round) {
     Lines unused = pick(8), first = pick(5), second = pick(5);
+    std::stable_sort(first.begin(), first.end(), NameLess);  // a category list; the second is a trash
 
     // The straightforward version.
     Lines ref_unused = unused, ref_report;
@@ -243,7 +244,7 @@ TEST(ReconcileCategory, MatchesDeletingTheFirstMatchOneNameAtATime) {
     };
     const Lines ref_first = naive(first), ref_second = naive(second);
 
-    NameList u, a(NameList::kArrival), b(NameList::kArrival);
+    NameList u, a, b(NameList::kArrival);
     u.Assign(unused);
     std::sort(ref_unused.begin(), ref_unused.end(), NameLess);
     a.Assign(first);

@@ -1,0 +1,62 @@
+// The batch file against writing the same bytes with one write, flushed and
+// renamed into place the same way.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "output/batch_file.h"
+#include "platform/fs.h"
+#include "platform/textfile.h"
+#include "util.h"
+
+namespace {
+
+void WriteOnce(const std::string& name, const std::string& bytes) {
+  const std::string tmp = ".baseline.tmp";
+  int fd = ::open(tmp.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0)
+    std::abort();
+  ::close(fd);
+  if (::rename(tmp.c_str(), name.c_str()) != 0) std::abort();
+}
+
+}  // namespace
+
+int main() {
+  const std::string dir = zq::bench::ScratchDir("batch");
+  zq::ChangeDir(dir);
+  const zq::FixedClock clock("07.03.2024", "14:05:09");
+
+  for (int count : {1000, 10000, 100000}) {
+    zq::Project project;
+    project.Appname = "demo";
+    project.ZIPPath = "C:\\Program Files\\Zip\\zip.exe";
+    project.DestPath = "D:\\Dist\\";
+    std::vector<std::string> lists[4];
+    char name[64];
+    for (int i = 0; i < count; ++i) {
+      std::snprintf(name, sizeof name, "file%06d_%s.%s", (i * 7919) % 1000003, (i % 3) ? "data" : "Prog",
+                    (i % 5) ? "dat" : "exe");
+      lists[i % 4].push_back(name);
+    }
+    for (int c = 0; c < 4; ++c) project.Categories[static_cast<size_t>(c)].Assign(std::move(lists[c]));
+
+    // Alternating runs, best of each, so that both meet the same load on the machine.
+    zq::MakeBatchFile(project, clock);
+    const std::string bytes = zq::ReadWholeFile("demoZIP.bat");
+    double ours = 1e100, base = 1e100;
+    for (int run = 0; run < (count >= 100000 ? 7 : 15); ++run) {
+      ours = std::min(ours, zq::bench::BestOf(1, [&] { zq::MakeBatchFile(project, clock); }));
+      base = std::min(base, zq::bench::BestOf(1, [&] { WriteOnce("baseline.bat", bytes); }));
+    }
+    zq::bench::Report("batch file, " + std::to_string(count) + " names (" + std::to_string(bytes.size() / 1024) +
+                          " KiB) vs one write+fsync+rename",
+                      ours, base);
+  }
+  zq::ChangeDir("/");
+  return 0;
+}
