@@ -1,0 +1,402 @@
+// The Setup dialog: layout and texts, OK and Cancel, the browse buttons, keys.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+#include "core/project.h"
+#include "platform/error.h"
+#include "ui/QLNForm2.h"
+#include "ui/services.h"
+
+namespace zq::ui {
+namespace {
+
+// Answers each Open with the next scripted answer (nullopt: Cancel) and
+// records the request as it was handed over.
+class FakeFileDialogs : public FileDialogs {
+ public:
+  std::deque<std::optional<std::string>> answers;
+  std::vector<FileDialogRequest> opened;
+  bool Open(FileDialogRequest& request) override {
+    opened.push_back(request);
+    std::optional<std::string> answer;
+    if (!answers.empty()) {
+      answer = answers.front();
+      answers.pop_front();
+    }
+    if (!answer) {
+      request.file_name = "changed by a cancelled dialog";  // must not stick
+      return false;
+    }
+    request.file_name = *answer;
+    return true;
+  }
+  bool Save(FileDialogRequest&) override { return false; }
+};
+
+class FakeDirectoryDialog : public DirectoryDialog {
+ public:
+  std::optional<std::string> answer;
+  bool fail = false;
+  std::vector<std::string> asked;
+  bool SelectDirectory(std::string& dir) override {
+    asked.push_back(dir);
+    if (fail) throw Error("File access denied");
+    if (!answer) return false;
+    dir = *answer;
+    return true;
+  }
+};
+
+class FakeErrorBox : public ErrorBox {
+ public:
+  std::vector<std::string> shown;
+  void Show(const std::string& text) override { shown.push_back(text); }
+};
+
+class FakeHelp : public HelpSystem {
+ public:
+  struct Call {
+    QWidget* owner;
+    std::string file;
+    unsigned command;
+    std::string data;
+  };
+  std::vector<Call> calls;
+  void Request(QWidget* owner, const std::string& file, unsigned command, const std::string& data) override {
+    calls.push_back({owner, file, command, data});
+  }
+};
+
+class Form2Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = services();
+    services().file_dialogs = &files_;
+    services().directory_dialog = &dirs_;
+    services().error_box = &errors_;
+    services().help = &help_;
+  }
+  void TearDown() override { services() = saved_; }
+
+  // Runs the Setup command; `act` works on the open dialog and closes it.
+  void Setup(const std::function<void(TForm2&)>& act) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      ran = true;
+      ASSERT_NE(Form2, nullptr);
+      act(*Form2);
+      // A failed expectation must not leave the dialog open.
+      if (Form2 && Form2->isVisible()) {
+        ADD_FAILURE() << "the dialog was left open";
+        Form2->reject();
+      }
+    });
+    Setup2Command(project_);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(Form2, nullptr);
+  }
+
+  Project project_;
+  FakeFileDialogs files_;
+  FakeDirectoryDialog dirs_;
+  FakeErrorBox errors_;
+  FakeHelp help_;
+
+ private:
+  Services saved_;
+};
+
+TEST_F(Form2Test, LayoutTextsAndFilledBoxes) {
+  project_.Appname = "demo";
+  project_.ZIPPath = "ERROR";
+  project_.DestPath = "/dist";
+  Setup([](TForm2& f) {
+    EXPECT_EQ(f.windowTitle(), QString(" Quillon- Setup"));
+    EXPECT_EQ(f.size(), QSize(316, 206));
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    EXPECT_EQ(f.pos(), QPoint(235, 155));
+    EXPECT_FALSE(f.windowIcon().isNull());
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    struct Item {
+      const char* name;
+      const char* text;
+      QRect geometry;  // an empty size: a label, placed only
+    };
+    const Item items[] = {
+        {"Label1", "Batch Filename", {11, 11, 0, 0}},
+        {"Edit1", "demo", {8, 30, 270, 21}},
+        {"SpeedButton1", "...", {277, 30, 23, 22}},
+        {"Label2", "ZIP Progam and Path", {11, 64, 0, 0}},
+        {"Edit2", "ERROR", {8, 85, 270, 21}},
+        {"SpeedButton2", "...", {277, 85, 23, 22}},
+        {"Label3", "Destination Dir.", {11, 117, 0, 0}},
+        {"Edit3", "/dist", {8, 135, 270, 21}},
+        {"SpeedButton3", "...", {277, 135, 23, 22}},
+        {"Button1", "OK", {8, 170, 75, 25}},
+        {"CheckBox1", "Save as Defaults", {102, 174, 106, 17}},
+        {"Button2", "Cancel", {226, 170, 75, 25}},
+    };
+    for (const Item& item : items) {
+      SCOPED_TRACE(item.name);
+      auto* w = f.findChild<QWidget*>(QString::fromLatin1(item.name));
+      ASSERT_NE(w, nullptr);
+      QString text;
+      if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+      if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
+      if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+      EXPECT_EQ(text, QString::fromLatin1(item.text));
+      if (item.geometry.width() == 0) {
+        EXPECT_EQ(w->pos(), item.geometry.topLeft());
+        EXPECT_GE(w->width(), w->sizeHint().width());  // the whole caption fits
+      } else {
+        EXPECT_EQ(w->geometry(), item.geometry);
+      }
+    }
+    for (QToolButton* b : {f.SpeedButton1, f.SpeedButton2, f.SpeedButton3}) {
+      EXPECT_EQ(b->toolTip(), QString("Browse"));
+      EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+    }
+    for (QPushButton* b : {f.Button1, f.Button2}) {
+      EXPECT_FALSE(b->isDefault());
+      EXPECT_FALSE(b->autoDefault());
+    }
+    EXPECT_FALSE(f.CheckBox1->isChecked());
+
+    // Tab order: the three boxes, OK, Cancel, then the check box.
+    QWidget* expected[] = {f.Edit1, f.Edit2, f.Edit3, f.Button1, f.Button2, f.CheckBox1, f.Edit1};
+    QWidget* w = f.Edit1;
+    for (int i = 1; i < 7; ++i) {
+      do w = w->nextInFocusChain();
+      while (!(w->focusPolicy() & Qt::TabFocus));
+      EXPECT_EQ(w, expected[i]) << i;
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    EXPECT_EQ(QApplication::focusWidget(), f.Edit1);
+    f.Button2->click();
+  });
+}
+
+TEST_F(Form2Test, OkTakesTheValuesAndEndsTheDestinationWithASeparator) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "/"},
+      {"/dist", "/dist/"},
+      {"/dist/", "/dist/"},
+      {"D:\\Dist\\", "D:\\Dist\\"},
+      {"D:\\Dist", "D:\\Dist/"},
+      {" rel dir ", " rel dir /"},
+  };
+  for (const auto& [typed, stored] : cases) {
+    SCOPED_TRACE(typed);
+    Setup([&](TForm2& f) {
+      f.Edit1->setText("  my app ");
+      f.Edit2->setText("/no/such/zip.exe");
+      f.Edit3->setText(QString::fromLatin1(typed));
+      f.Button1->click();
+    });
+    EXPECT_EQ(project_.Appname, "  my app ");  // nothing trimmed or checked
+    EXPECT_EQ(project_.ZIPPath, "/no/such/zip.exe");
+    EXPECT_EQ(project_.DestPath, stored);
+  }
+}
+
+TEST_F(Form2Test, OkWithoutChangesKeepsTheBytesItWasGiven) {
+  project_.Appname = "caf\xe9";  // not UTF-8
+  project_.ZIPPath = "ERROR";
+  project_.DestPath = "/d\xff\xfe";
+  Setup([](TForm2& f) { f.Button1->click(); });
+  EXPECT_EQ(project_.Appname, "caf\xe9");
+  EXPECT_EQ(project_.ZIPPath, "ERROR");
+  EXPECT_EQ(project_.DestPath, "/d\xff\xfe/");
+}
+
+TEST_F(Form2Test, CancelAndTheCloseBoxChangeNothing) {
+  project_.Appname = "app";
+  project_.ZIPPath = "/bin/zip";
+  project_.DestPath = "/dist";
+  project_.SaveDefaults = true;
+  for (bool close_box : {false, true}) {
+    SCOPED_TRACE(close_box);
+    Setup([&](TForm2& f) {
+      f.Edit1->setText("other");
+      f.Edit2->setText("other");
+      f.Edit3->setText("");
+      f.CheckBox1->setChecked(!f.CheckBox1->isChecked());
+      if (close_box)
+        f.close();
+      else
+        f.Button2->click();
+    });
+    EXPECT_EQ(project_.Appname, "app");
+    EXPECT_EQ(project_.ZIPPath, "/bin/zip");
+    EXPECT_EQ(project_.DestPath, "/dist");
+    EXPECT_TRUE(project_.SaveDefaults);
+  }
+}
+
+TEST_F(Form2Test, SaveAsDefaultsStartsUncheckedAndALaterOkTurnsItOff) {
+  Setup([](TForm2& f) {
+    EXPECT_FALSE(f.CheckBox1->isChecked());
+    f.CheckBox1->setChecked(true);
+    f.Button1->click();
+  });
+  EXPECT_TRUE(project_.SaveDefaults);
+  Setup([](TForm2& f) {
+    EXPECT_FALSE(f.CheckBox1->isChecked());
+    f.Button1->click();
+  });
+  EXPECT_FALSE(project_.SaveDefaults);
+}
+
+TEST_F(Form2Test, BatchBrowsePutsTheNameWithoutDirectoryAndExtension) {
+  files_.answers = {"/work/out/demoZIP.bat", "/work/out/make.all.bat", "/work/out/makefile", std::nullopt};
+  std::vector<QString> seen;
+  Setup([&](TForm2& f) {
+    for (int i = 0; i < 4; ++i) {
+      f.SpeedButton1->click();
+      seen.push_back(f.Edit1->text());
+    }
+    f.Button1->click();
+  });
+  EXPECT_EQ(seen, (std::vector<QString>{"demoZIP", "make.all", "makefile", "makefile"}));
+  EXPECT_EQ(project_.Appname, "makefile");
+  ASSERT_EQ(files_.opened.size(), 4u);
+  EXPECT_EQ(files_.opened[0].file_name, "");  // a fresh dialog each Setup
+  EXPECT_EQ(files_.opened[0].default_ext, "bat");
+  EXPECT_EQ(files_.opened[0].filter, "Batch Files (*.bat)|*.bat");
+  // The file last chosen comes back; a cancel does not change it.
+  EXPECT_EQ(files_.opened[1].file_name, "/work/out/demoZIP.bat");
+  EXPECT_EQ(files_.opened[3].file_name, "/work/out/makefile");
+
+  // The next Setup starts with an empty dialog again.
+  files_.answers = {std::nullopt};
+  Setup([](TForm2& f) {
+    f.SpeedButton1->click();
+    f.Button2->click();
+  });
+  EXPECT_EQ(files_.opened.back().file_name, "");
+  EXPECT_EQ(files_.opened.back().default_ext, "bat");
+}
+
+TEST_F(Form2Test, ZipBrowseSharesItsFileNameWithTheBatchBrowse) {
+  project_.ZIPPath = "/usr/bin/zip";
+  files_.answers = {"/opt/tools/zip.exe", std::nullopt, std::nullopt, std::nullopt};
+  Setup([&](TForm2& f) {
+    f.SpeedButton2->click();
+    EXPECT_EQ(f.Edit2->text(), QString("/opt/tools/zip.exe"));
+    f.SpeedButton1->click();  // opens with the ZIP program's path; cancelled
+    EXPECT_EQ(f.Edit1->text(), QString(""));
+    f.Edit2->setText("typed zip");
+    f.SpeedButton2->click();  // cancelled: Edit2 keeps its text ...
+    EXPECT_EQ(f.Edit2->text(), QString("typed zip"));
+    f.SpeedButton1->click();  // ... and the batch browse opens with it
+    f.Button1->click();
+  });
+  ASSERT_EQ(files_.opened.size(), 4u);
+  EXPECT_EQ(files_.opened[0].file_name, "/usr/bin/zip");
+  EXPECT_EQ(files_.opened[0].default_ext, "exe");
+  EXPECT_EQ(files_.opened[0].filter, "ZIP Program, like PKZip (*.exe)|*.exe");
+  EXPECT_EQ(files_.opened[1].file_name, "/opt/tools/zip.exe");
+  EXPECT_EQ(files_.opened[1].default_ext, "bat");
+  EXPECT_EQ(files_.opened[1].filter, "Batch Files (*.bat)|*.bat");
+  EXPECT_EQ(files_.opened[2].file_name, "typed zip");
+  EXPECT_EQ(files_.opened[3].file_name, "typed zip");
+  EXPECT_EQ(files_.opened[3].default_ext, "bat");
+  EXPECT_EQ(project_.ZIPPath, "typed zip");
+  EXPECT_EQ(project_.Appname, "");
+}
+
+TEST_F(Form2Test, ZipBrowseHandsTheOriginalBytesToTheDialog) {
+  project_.ZIPPath = "/opt/z\xe9p";
+  files_.answers = {std::nullopt};
+  Setup([](TForm2& f) {
+    f.SpeedButton2->click();
+    f.Button2->click();
+  });
+  ASSERT_EQ(files_.opened.size(), 1u);
+  EXPECT_EQ(files_.opened[0].file_name, "/opt/z\xe9p");
+}
+
+TEST_F(Form2Test, DestinationBrowse) {
+  project_.DestPath = "/start";
+  Setup([&](TForm2& f) {
+    dirs_.answer = std::nullopt;
+    f.SpeedButton3->click();
+    EXPECT_EQ(f.Edit3->text(), QString("/start"));
+
+    dirs_.fail = true;
+    f.SpeedButton3->click();
+    EXPECT_EQ(f.Edit3->text(), QString("/start"));
+    EXPECT_TRUE(f.isVisible());
+
+    dirs_.fail = false;
+    dirs_.answer = "/chosen/dir";
+    f.SpeedButton3->click();
+    EXPECT_EQ(f.Edit3->text(), QString("/chosen/dir"));
+    f.Button1->click();
+  });
+  EXPECT_EQ(dirs_.asked, (std::vector<std::string>{"/start", "/start", "/start"}));
+  EXPECT_EQ(errors_.shown, (std::vector<std::string>{"File access denied."}));
+  EXPECT_EQ(project_.DestPath, "/chosen/dir/");
+}
+
+TEST_F(Form2Test, EscAndEnterInABoxDoNothingEnterOnAButtonPressesIt) {
+  project_.Appname = "kept";
+  Setup([](TForm2& f) {
+    f.Edit1->setFocus();
+    f.Edit1->setText("typed");
+    for (auto key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+      QTest::keyClick(f.Edit1, key);
+      EXPECT_TRUE(f.isVisible()) << key;
+    }
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    f.Button2->setFocus();
+    QTest::keyClick(f.Button2, Qt::Key_Return);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+  });
+  EXPECT_EQ(project_.Appname, "kept");
+
+  Setup([](TForm2& f) {
+    f.Edit1->setText("typed");
+    QTest::keyClick(f.Button1, Qt::Key_Space);
+  });
+  EXPECT_EQ(project_.Appname, "typed");
+}
+
+TEST_F(Form2Test, F1AsksForContext120InTheDialogsOwnHelpFileOncePerPress) {
+  Setup([&](TForm2& f) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QWidget* focused[] = {f.Edit1, f.Edit3, f.Button1, f.CheckBox1, &f};
+    for (QWidget* w : focused) {
+      for (auto mods : {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier}) {
+        help_.calls.clear();
+        QTest::keyClick(w, Qt::Key_F1, mods);
+        ASSERT_EQ(help_.calls.size(), 1u) << w->objectName().toStdString() << " " << mods;
+        EXPECT_EQ(help_.calls[0].owner, &f);
+        EXPECT_EQ(help_.calls[0].file, "ZIPTARNWEX.HLP");
+        EXPECT_EQ(help_.calls[0].command, static_cast<unsigned>(HELP_CONTEXT));
+        EXPECT_EQ(help_.calls[0].data, "120");
+      }
+    }
+    EXPECT_TRUE(f.isVisible());
+    f.Button2->click();
+  });
+}
+
+}  // namespace
+}  // namespace zq::ui
