@@ -133,10 +133,13 @@ void InstallMenuHelp(QWidget* main_window) {
   QPointer<MenuHelpFilter>& filter = Filter();
   if (!filter) {
     filter = new MenuHelpFilter(main_window);
-    qApp->installEventFilter(filter);
   } else {
     filter->setParent(main_window);
+    qApp->removeEventFilter(filter);
   }
+  // The filter installed last runs first: the menus answer F1 before any
+  // key preview of the window sees it.
+  qApp->installEventFilter(filter);
 }
 
 UrlOpener* DefaultUrlOpener() {

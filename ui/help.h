@@ -31,7 +31,10 @@ void HelpCommand(unsigned command, const std::string& data);
 
 // F1 (any modifiers) while a menu item is highlighted asks for the item's
 // QAction property "helpContext", or that of the nearest menu above it that
-// has one; 0 when none has. Installed once on the application.
+// has one; 0 when none has. A menu bar title highlighted from the keyboard
+// asks for its menu's context. One filter on the application; call this
+// after installing any other application event filter (a key preview), as
+// the filter installed last sees the key first and consumes it.
 void InstallMenuHelp(QWidget* main_window);
 
 // The program's own help viewer behind the HelpSystem interface.

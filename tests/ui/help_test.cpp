@@ -1,0 +1,574 @@
+// Help: the choice of file and owner, F1 on menus, the help file reader,
+// the help viewer and the pictures.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <memory>
+
+#include "test_support.h"
+#include "ui/help.h"
+#include "ui/help_file.h"
+#include "ui/help_viewer.h"
+#include "ui/pictures.h"
+
+namespace zq::ui {
+namespace {
+
+struct Recorded {
+  QWidget* owner;
+  std::string file;
+  unsigned command;
+  std::string data;
+};
+
+class RecordingHelp : public HelpSystem {
+ public:
+  void Request(QWidget* owner, const std::string& file, unsigned command, const std::string& data) override {
+    requests.push_back({owner, file, command, data});
+  }
+  std::vector<Recorded> requests;
+};
+
+void Activate(QWidget* window) {
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+// Installs a recording help system, an application help file and a main window.
+class HelpRouting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_help_ = services().help;
+    services().help = &help_;
+    SetApplicationHelpFile("/opt/zq/help/ZIPQLN.HLP");
+    main_ = std::make_unique<QWidget>();
+    main_->setObjectName("Main");
+    SetMainWindow(main_.get());
+  }
+  void TearDown() override {
+    services().help = saved_help_;
+    SetApplicationHelpFile("");
+    SetMainWindow(nullptr);
+  }
+
+  RecordingHelp help_;
+  HelpSystem* saved_help_ = nullptr;
+  std::unique_ptr<QWidget> main_;
+};
+
+TEST_F(HelpRouting, MainWindowRequestsGoToTheApplicationFileOwnedByTheMainWindow) {
+  Activate(main_.get());
+  HelpContext(100);
+  HelpCommand(HELP_FORCEFILE, "0");
+  HelpCommand(HELP_COMMAND, "SEARCH()");
+  ASSERT_EQ(help_.requests.size(), 3u);
+  const unsigned commands[] = {HELP_CONTEXT, HELP_FORCEFILE, HELP_COMMAND};
+  const char* data[] = {"100", "0", "SEARCH()"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(help_.requests[i].owner, main_.get());
+    EXPECT_EQ(help_.requests[i].file, "/opt/zq/help/ZIPQLN.HLP");
+    EXPECT_EQ(help_.requests[i].command, commands[i]);
+    EXPECT_EQ(help_.requests[i].data, data[i]);
+  }
+}
+
+TEST_F(HelpRouting, TheActiveWindowsOwnHelpFileWins) {
+  QDialog setup;
+  SetWindowHelpFile(&setup, "ZIPTARNWEX.HLP");
+  Activate(&setup);
+  HelpContext(120);
+  ASSERT_EQ(help_.requests.size(), 1u);
+  EXPECT_EQ(help_.requests[0].owner, &setup);
+  EXPECT_EQ(help_.requests[0].file, "ZIPTARNWEX.HLP");
+  EXPECT_EQ(help_.requests[0].data, "120");
+
+  // Once the main window is active again, its requests go to the application file.
+  Activate(main_.get());
+  HelpContext(120);
+  ASSERT_EQ(help_.requests.size(), 2u);
+  EXPECT_EQ(help_.requests[1].owner, main_.get());
+  EXPECT_EQ(help_.requests[1].file, "/opt/zq/help/ZIPQLN.HLP");
+}
+
+TEST_F(HelpRouting, WithoutAnApplicationHelpFileNothingIsSent) {
+  SetApplicationHelpFile("");
+  Activate(main_.get());
+  HelpContext(100);
+  HelpCommand(HELP_FINDER, "0");
+  EXPECT_TRUE(help_.requests.empty());
+  // A window with its own file still gets its help.
+  QDialog setup;
+  SetWindowHelpFile(&setup, "ZIPTARNWEX.HLP");
+  Activate(&setup);
+  HelpContext(120);
+  EXPECT_EQ(help_.requests.size(), 1u);
+}
+
+TEST(HelpFiles, BareNamesAreLookedForBesideTheApplicationHelpFile) {
+  SetApplicationHelpFile("/opt/zq/help/ZIPQLN.HLP");
+  EXPECT_EQ(ResolveHelpFile("ZIPTARNWEX.HLP"), "/opt/zq/help/ZIPTARNWEX.HLP");
+  EXPECT_EQ(ResolveHelpFile("/elsewhere/X.HLP"), "/elsewhere/X.HLP");
+  SetApplicationHelpFile("");
+  const std::string fallback = DefaultHelpFilePath();
+  EXPECT_EQ(ResolveHelpFile("ZIPTARNWEX.HLP"), fallback.substr(0, fallback.rfind('/') + 1) + "ZIPTARNWEX.HLP");
+  // From the build tree the default path is the source tree's copy, which exists.
+  EXPECT_TRUE(QFile::exists(ToQt(fallback)));
+}
+
+// Counts the F1 presses that reach it.
+class KeyCounter : public QObject {
+ public:
+  explicit KeyCounter(int* count) : count_(count) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) ++*count_;
+    return false;
+  }
+
+ private:
+  int* count_;
+};
+
+// F1 while a menu has the keyboard.
+class MenuHelp : public HelpRouting {
+ protected:
+  void SetUp() override {
+    HelpRouting::SetUp();
+    InstallMenuHelp(main_.get());
+    file_ = new QMenu("&File", main_.get());
+    file_->menuAction()->setProperty("helpContext", 110);
+    open_ = file_->addAction("&Open");
+    own_ = file_->addAction("&Own");
+    own_->setProperty("helpContext", 2100);
+    sub_ = file_->addMenu("&More");
+    deep_ = sub_->addAction("&Deep");
+    plain_ = new QMenu("&Help", main_.get());
+    about_ = plain_->addAction("&About");
+    Activate(main_.get());
+  }
+
+  // Opens `menu` (and its parent first, for a submenu), highlights `item`, presses F1.
+  void PressF1On(QMenu* menu, QAction* item, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    menu->popup(main_->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    menu->setActiveAction(item);
+    QTest::keyClick(menu, Qt::Key_F1, mods);
+  }
+
+  QMenu* file_;
+  QMenu* sub_;
+  QMenu* plain_;
+  QAction* open_;
+  QAction* own_;
+  QAction* deep_;
+  QAction* about_;
+};
+
+TEST_F(MenuHelp, F1OnAHighlightedItemAsksForItsContextOrTheNearestMenusOnce) {
+  struct Case {
+    const char* what;
+    QMenu* menu;
+    QAction* item;
+    Qt::KeyboardModifiers mods;
+    const char* context;
+  } cases[] = {
+      {"item without a context: its menu's", file_, open_, Qt::NoModifier, "110"},
+      {"item with its own context", file_, own_, Qt::NoModifier, "2100"},
+      {"Shift+F1", file_, open_, Qt::ShiftModifier, "110"},
+      {"Ctrl+F1", file_, open_, Qt::ControlModifier, "110"},
+      {"submenu item: the nearest menu above that has one", sub_, deep_, Qt::NoModifier, "110"},
+      {"no context anywhere: 0", plain_, about_, Qt::NoModifier, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    help_.requests.clear();
+    if (c.menu == sub_) {
+      file_->popup(main_->mapToGlobal(QPoint(10, 10)));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(file_));
+    }
+    PressF1On(c.menu, c.item, c.mods);
+    ASSERT_EQ(help_.requests.size(), 1u);
+    EXPECT_EQ(help_.requests[0].command, HELP_CONTEXT);
+    EXPECT_EQ(help_.requests[0].data, c.context);
+    EXPECT_EQ(help_.requests[0].file, "/opt/zq/help/ZIPQLN.HLP");
+    EXPECT_EQ(help_.requests[0].owner, main_.get());
+    // The menus close so that the help window gets the keyboard.
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  }
+}
+
+TEST_F(MenuHelp, NoRequestWithoutAHighlightedItemOrWithoutAnOpenMenu) {
+  // A menu open with nothing highlighted.
+  file_->popup(main_->mapToGlobal(QPoint(10, 10)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(file_));
+  file_->setActiveAction(nullptr);
+  QTest::keyClick(file_, Qt::Key_F1);
+  file_->close();
+  // No menu open: F1 in the window is the window's own business.
+  QLineEdit edit(main_.get());
+  edit.show();
+  edit.setFocus();
+  QTest::keyClick(&edit, Qt::Key_F1);
+  EXPECT_TRUE(help_.requests.empty());
+}
+
+TEST_F(MenuHelp, F1OnAMenuBarTitleHighlightedFromTheKeyboardAsksForItsMenu) {
+  QMainWindow window;
+  window.menuBar()->addMenu(file_);
+  window.menuBar()->addMenu(plain_);
+  // A key preview like the main window's, installed before the menu help.
+  int previewed = 0;
+  KeyCounter preview(&previewed);
+  qApp->installEventFilter(&preview);
+  InstallMenuHelp(main_.get());
+  Activate(&window);
+  QTest::keyPress(&window, Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyRelease(&window, Qt::Key_Alt);
+  ASSERT_EQ(QApplication::focusWidget(), window.menuBar());
+  ASSERT_EQ(window.menuBar()->activeAction(), file_->menuAction());
+  QTest::keyClick(window.menuBar(), Qt::Key_F1);
+  qApp->removeEventFilter(&preview);
+  ASSERT_EQ(help_.requests.size(), 1u);
+  EXPECT_EQ(help_.requests[0].data, "110");
+  EXPECT_EQ(previewed, 0);
+}
+
+TEST_F(MenuHelp, AHeldKeyAsksOnce) {
+  PressF1On(file_, open_);
+  // The key's repeats arrive after the menu closed, or while it is still open.
+  file_->popup(main_->mapToGlobal(QPoint(10, 10)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(file_));
+  file_->setActiveAction(open_);
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier, QString(), true);
+  QApplication::sendEvent(file_, &repeat);
+  EXPECT_EQ(help_.requests.size(), 1u);
+  file_->close();
+}
+
+// The help file reader.
+TEST(HelpFileFormat, ReadsTopicsKeywordsParagraphsItemsAndMarks) {
+  const HelpFile file = ParseHelpFile(
+      "; a comment\r\n"
+      "title: Demo Help\r\n"
+      "contents: 20\r\n"
+      "\r\n"
+      "== 10 First topic\r\n"
+      "keywords: alpha; beta ;; gamma\r\n"
+      "keywords: delta\r\n"
+      "One paragraph\r\n"
+      "  over two lines.\r\n"
+      "\r\n"
+      "- an item with *bold words*\r\n"
+      "  continued\r\n"
+      "- a link to [[20]] and [[20|there]]\r\n"
+      "\n"
+      "\\- not an item, \\*not bold\\*, a \\\\ backslash\n"
+      "; a comment inside a topic\n"
+      "== 20 Second topic\n"
+      "keywords: only keywords\n");
+  EXPECT_EQ(file.title, "Demo Help");
+  ASSERT_EQ(file.topics.size(), 2u);
+  ASSERT_NE(file.ContentsTopic(), nullptr);
+  EXPECT_EQ(file.ContentsTopic()->context, 20);
+
+  const HelpTopic& t = *file.Find(10);
+  EXPECT_EQ(t.title, "First topic");
+  EXPECT_EQ(t.keywords, (std::vector<std::string>{"alpha", "beta", "gamma", "delta"}));
+  ASSERT_EQ(t.body.size(), 4u);
+  EXPECT_FALSE(t.body[0].bullet);
+  ASSERT_EQ(t.body[0].spans.size(), 1u);
+  EXPECT_EQ(t.body[0].spans[0].text, "One paragraph over two lines.");
+
+  EXPECT_TRUE(t.body[1].bullet);
+  ASSERT_EQ(t.body[1].spans.size(), 3u);
+  EXPECT_EQ(t.body[1].spans[0].text, "an item with ");
+  EXPECT_EQ(t.body[1].spans[1].kind, HelpSpan::kEmphasis);
+  EXPECT_EQ(t.body[1].spans[1].text, "bold words");
+  EXPECT_EQ(t.body[1].spans[2].text, " continued");
+
+  ASSERT_EQ(t.body[2].spans.size(), 4u);
+  EXPECT_EQ(t.body[2].spans[1].kind, HelpSpan::kLink);
+  EXPECT_EQ(t.body[2].spans[1].target, 20);
+  EXPECT_EQ(t.body[2].spans[1].text, "Second topic");  // the target's title
+  EXPECT_EQ(t.body[2].spans[3].text, "there");
+
+  EXPECT_FALSE(t.body[3].bullet);
+  ASSERT_EQ(t.body[3].spans.size(), 1u);
+  EXPECT_EQ(t.body[3].spans[0].text, "- not an item, *not bold*, a \\ backslash");
+
+  EXPECT_TRUE(file.Find(20)->body.empty());
+  EXPECT_EQ(file.Find(30), nullptr);
+}
+
+TEST(HelpFileFormat, TheFirstTopicIsTheContentsWhenNoneIsNamed) {
+  const HelpFile file = ParseHelpFile("== 7 Seven\n== 3 Three\n");
+  EXPECT_EQ(file.ContentsTopic()->context, 7);
+  EXPECT_EQ(ParseHelpFile("").ContentsTopic(), nullptr);
+}
+
+TEST(HelpFileFormat, BrokenFilesAreRefusedNamingTheLine) {
+  struct Case {
+    const char* text;
+    int line;
+  } cases[] = {
+      {"== abc Title\n", 1},
+      {"== 0 Zero\n", 1},
+      {"== 99999999999 Too big\n", 1},
+      {"== 12\n", 1},
+      {"== 1 A\n== 1 Again\n", 2},
+      {"stray text\n== 1 A\n", 1},
+      {"contents: 5\n== 1 A\n", 1},
+      {"== 1 A\ntext\n*open emphasis\n", 2},
+      {"== 1 A\n\nempty ** here\n", 3},
+      {"== 1 A\n\n[[2]]\n", 3},
+      {"== 1 A\n\n[[x|text]]\n", 3},
+      {"== 1 A\n\n[[1 never closed\n", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      ParseHelpFile(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const HelpFormatError& e) {
+      EXPECT_EQ(e.line(), c.line) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(HelpFileFormat, LoadReportsMissingUnreadableAndDamagedFiles) {
+  test::TempDir dir;
+  const std::string missing = dir / "NONE.HLP";
+  const std::string folder = dir.Mkdir("FOLDER.HLP");
+  const std::string damaged = dir.Write("BAD.HLP", "== 1 A\n== 1 B\n");
+  struct Case {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {missing, "The help file " + missing + " was not found."},
+      {dir / "NONE.HLP/X.HLP", "The help file " + (dir / "NONE.HLP/X.HLP") + " was not found."},
+      {folder, "The help file " + folder + " cannot be read."},
+      {damaged, "The help file " + damaged + " is damaged: line 2: the context 1 is given twice."},
+  };
+  for (const Case& c : cases) {
+    try {
+      LoadHelpFile(c.path);
+      ADD_FAILURE() << c.path << " loaded";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+}
+
+// The help files that ship with the program: readable, every context there.
+TEST(HelpFileFormat, TheShippedHelpFilesHoldEveryContextTheProgramAsksFor) {
+  const HelpFile main = LoadHelpFile(ZQ_BUILD_HELP_DIR "/ZIPQLN.HLP");
+  for (int context : {100, 110, 120, 2100, 9500, 9999}) {
+    SCOPED_TRACE(context);
+    ASSERT_NE(main.Find(context), nullptr);
+    EXPECT_FALSE(main.Find(context)->keywords.empty());
+    EXPECT_FALSE(main.Find(context)->body.empty());
+  }
+  const HelpFile setup = LoadHelpFile(ZQ_BUILD_HELP_DIR "/ZIPTARNWEX.HLP");
+  ASSERT_NE(setup.Find(120), nullptr);
+  EXPECT_EQ(setup.ContentsTopic()->context, 120);
+  EXPECT_GE(setup.topics.size(), 4u);
+}
+
+// The viewer, on help files written for the test.
+class Viewer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main_file_ = dir_.Write("ZIPQLN.HLP",
+                            "title: Test Help\ncontents: 2\n"
+                            "== 1 Alpha topic\nkeywords: apple; batch file\n\nAbout alpha, see [[2]].\n"
+                            "== 2 Contents topic\nkeywords: overview\n\nStart here.\n"
+                            "== 3 Gamma topic\nkeywords: batch layout\n\nAbout gamma.\n");
+    dir_.Write("SETUP.HLP", "== 120 Setup topic\n\nThe dialog.\n");
+    SetApplicationHelpFile(main_file_);
+  }
+  void TearDown() override { SetApplicationHelpFile(""); }
+
+  QString Shown() const { return viewer_.findChild<QTextBrowser*>("TopicText")->toPlainText(); }
+
+  test::TempDir dir_;
+  std::string main_file_;
+  THelpViewer viewer_;
+};
+
+TEST_F(Viewer, ShowsTheTopicOfAContext) {
+  viewer_.Request(nullptr, main_file_, HELP_CONTEXT, "1");
+  EXPECT_TRUE(viewer_.isVisible());
+  EXPECT_EQ(viewer_.CurrentPage(), THelpViewer::Page::Topic);
+  EXPECT_EQ(viewer_.CurrentContext(), 1);
+  EXPECT_TRUE(viewer_.Message().isEmpty());
+  EXPECT_TRUE(Shown().contains("Alpha topic"));
+  EXPECT_TRUE(Shown().contains("About alpha, see Contents topic."));
+  EXPECT_EQ(viewer_.windowTitle(), "Test Help");
+
+  // A link leads on; Back comes back.
+  emit viewer_.findChild<QTextBrowser*>("TopicText")->anchorClicked(QUrl("topic:2"));
+  EXPECT_EQ(viewer_.CurrentContext(), 2);
+  QTest::mouseClick(viewer_.findChild<QPushButton*>("BackButton"), Qt::LeftButton);
+  EXPECT_EQ(viewer_.CurrentContext(), 1);
+}
+
+TEST_F(Viewer, ReportsAMissingFileOrContextInItsOwnWords) {
+  const std::string missing = dir_ / "GONE.HLP";
+  viewer_.Request(nullptr, missing, HELP_CONTEXT, "100");
+  EXPECT_TRUE(viewer_.isVisible());
+  EXPECT_EQ(viewer_.Message(), ToQt("The help file " + missing + " was not found."));
+  EXPECT_TRUE(Shown().contains(viewer_.Message()));
+  EXPECT_EQ(viewer_.CurrentContext(), 0);
+  EXPECT_TRUE(viewer_.ContentsEntries().isEmpty());
+
+  viewer_.Request(nullptr, main_file_, HELP_CONTEXT, "123");
+  EXPECT_EQ(viewer_.Message(), "There is no help topic for context 123 in ZIPQLN.HLP.");
+
+  viewer_.Request(nullptr, main_file_, HELP_COMMAND, "JUMP()");
+  EXPECT_EQ(viewer_.Message(), "The help command \"JUMP()\" is not known.");
+
+  // The other requests on a missing file say the same, and nothing breaks.
+  for (unsigned command : {HELP_FORCEFILE, HELP_FINDER, HELP_COMMAND}) {
+    viewer_.Request(nullptr, missing, command, command == HELP_COMMAND ? "SEARCH()" : "0");
+    EXPECT_EQ(viewer_.Message(), ToQt("The help file " + missing + " was not found."));
+  }
+}
+
+TEST_F(Viewer, ForceFileShowsTheContentsTopicAndFinderTheListOfTopics) {
+  viewer_.Request(nullptr, main_file_, HELP_FORCEFILE, "0");
+  EXPECT_EQ(viewer_.CurrentPage(), THelpViewer::Page::Topic);
+  EXPECT_EQ(viewer_.CurrentContext(), 2);
+
+  viewer_.Request(nullptr, main_file_, HELP_FINDER, "0");
+  EXPECT_EQ(viewer_.CurrentPage(), THelpViewer::Page::Contents);
+  EXPECT_EQ(viewer_.ContentsEntries(), (QStringList{"Alpha topic", "Contents topic", "Gamma topic"}));
+
+  // Context 0, F1 on an item without a context, shows the list too.
+  viewer_.Request(nullptr, main_file_, HELP_CONTEXT, "2");
+  viewer_.Request(nullptr, main_file_, HELP_CONTEXT, "0");
+  EXPECT_EQ(viewer_.CurrentPage(), THelpViewer::Page::Contents);
+  EXPECT_TRUE(viewer_.Message().isEmpty());
+}
+
+TEST_F(Viewer, SearchOpensTheIndexWhichTheSearchBoxFilters) {
+  viewer_.Request(nullptr, main_file_, HELP_FORCEFILE, "0");
+  viewer_.Request(nullptr, main_file_, HELP_COMMAND, std::string("SEARCH()\0junk", 13));
+  EXPECT_EQ(viewer_.CurrentPage(), THelpViewer::Page::Index);
+  EXPECT_EQ(viewer_.IndexEntries().size(), 7);  // four keywords and three titles
+  auto* search = viewer_.findChild<QLineEdit*>("SearchEdit");
+  QTest::keyClicks(search, "BATCH");
+  EXPECT_EQ(viewer_.IndexEntries(),
+            (QStringList{QString::fromUtf8("batch file \u2013 Alpha topic"),
+                         QString::fromUtf8("batch layout \u2013 Gamma topic")}));
+  // Down picks the second entry; Enter shows its topic.
+  QTest::keyClick(search, Qt::Key_Down);
+  QTest::keyClick(search, Qt::Key_Return);
+  EXPECT_EQ(viewer_.CurrentPage(), THelpViewer::Page::Topic);
+  EXPECT_EQ(viewer_.CurrentContext(), 3);
+}
+
+TEST_F(Viewer, ABareFileNameIsOpenedBesideTheApplicationHelpFile) {
+  viewer_.Request(nullptr, "SETUP.HLP", HELP_CONTEXT, "120");
+  EXPECT_EQ(viewer_.CurrentFile(), dir_ / "SETUP.HLP");
+  EXPECT_EQ(viewer_.CurrentContext(), 120);
+  EXPECT_EQ(viewer_.windowTitle(), "Help");  // the file names no title
+}
+
+TEST_F(Viewer, AModalOwnerDoesNotBlockTheViewerNorTakeItAlongWhenItCloses) {
+  QDialog setup;
+  setup.setModal(true);
+  setup.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&setup));
+  viewer_.Request(&setup, "SETUP.HLP", HELP_CONTEXT, "120");
+  // Under a modal window only its own windows take input.
+  EXPECT_EQ(viewer_.parentWidget(), &setup);
+  EXPECT_TRUE(viewer_.isWindow());
+  EXPECT_TRUE(viewer_.isVisible());
+
+  setup.hide();
+  EXPECT_EQ(viewer_.parentWidget(), nullptr);
+  EXPECT_TRUE(viewer_.isVisible());
+  EXPECT_EQ(viewer_.CurrentContext(), 120);
+}
+
+TEST(DefaultHelpSystem, OneViewerWindowServesEveryRequest) {
+  test::TempDir dir;
+  const std::string file = dir.Write("ZIPQLN.HLP", "== 1 One\n\nText.\n== 2 Two\n\nText.\n");
+  DefaultHelpSystem()->Request(nullptr, file, HELP_CONTEXT, "1");
+  DefaultHelpSystem()->Request(nullptr, file, HELP_CONTEXT, "2");
+  int viewers = 0;
+  THelpViewer* viewer = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* v = qobject_cast<THelpViewer*>(w)) {
+      ++viewers;
+      viewer = v;
+    }
+  }
+  ASSERT_EQ(viewers, 1);
+  EXPECT_EQ(viewer->CurrentContext(), 2);
+  EXPECT_TRUE(viewer->isVisible());
+  delete viewer;  // the next request makes a new one
+  DefaultHelpSystem()->Request(nullptr, file, HELP_CONTEXT, "1");
+  viewer = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* v = qobject_cast<THelpViewer*>(w)) viewer = v;
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->CurrentContext(), 1);
+  delete viewer;
+}
+
+// The pictures.
+TEST(Pictures, TrashPicturesAreTwentyFiveByThirtyTwoPaletteImagesOnWhite) {
+  for (int index : {0, 1}) {
+    SCOPED_TRACE(index);
+    const QImage picture = TrashPicture(index);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(25, 32));
+    EXPECT_EQ(picture.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(picture.colorCount(), 256);
+    // A white margin all round, the can inside it.
+    for (int x = 0; x < 25; ++x) {
+      EXPECT_EQ(picture.pixel(x, 0), qRgb(255, 255, 255));
+      EXPECT_EQ(picture.pixel(x, 31), qRgb(255, 255, 255));
+    }
+    EXPECT_EQ(picture.pixel(11, 20), qRgb(230, 230, 250));  // lavender body
+    EXPECT_EQ(picture.pixel(12, 30), qRgb(0, 0, 0));        // black bottom
+  }
+  // The full can bulges where the empty one is straight.
+  EXPECT_EQ(TrashPicture(0).pixel(1, 20), qRgb(255, 255, 255));
+  EXPECT_EQ(TrashPicture(1).pixel(1, 20), qRgb(0, 0, 0));
+  EXPECT_TRUE(TrashPicture(2).isNull());
+}
+
+TEST(Pictures, DesignPictureAndIcons) {
+  const QImage design = DesignPicture();
+  EXPECT_EQ(design.size(), QSize(32, 32));
+  EXPECT_LE(design.colorCount(), 16);
+  EXPECT_GT(design.colorCount(), 0);
+  EXPECT_EQ(design.pixel(0, 20), qRgb(255, 255, 255));  // one pixel from the left edge
+  EXPECT_EQ(design.pixel(1, 7), qRgb(0, 0, 0));
+  EXPECT_EQ(design.pixel(11, 20), qRgb(192, 192, 192));  // silver body
+
+  for (const QIcon& icon : {ApplicationIcon(), SetupIcon()}) {
+    ASSERT_FALSE(icon.isNull());
+    const QImage image = icon.pixmap(32, 32).toImage();
+    EXPECT_EQ(image.size(), QSize(32, 32));
+    EXPECT_EQ(image.pixel(0, 31), qRgb(255, 255, 0));  // yellow ground
+  }
+  EXPECT_NE(ApplicationIcon().pixmap(32, 32).toImage(), SetupIcon().pixmap(32, 32).toImage());
+}
+
+}  // namespace
+}  // namespace zq::ui
