@@ -28,18 +28,12 @@
 #include "ui/QLNForm2.h"
 #include "ui/QLNForm3.h"
 #include "ui/QLNForm4.h"
+#include "ui/help.h"
 #include "ui/list_model.h"
 #include "ui/pictures.h"
 #include "ui/services.h"
 
 namespace zq::ui {
-
-// Stand-ins until the help viewer lands.
-namespace {
-void HelpContext(int) {}
-void HelpCommand(unsigned, const std::string&) {}
-std::string HomePageUrl() { return ZQ_HOME_PAGE; }
-}  // namespace
 
 namespace {
 
@@ -258,6 +252,8 @@ TForm1::TForm1(QWidget* parent)
   BuildMenus();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   qApp->installEventFilter(this);  // key preview
+  SetMainWindow(this);
+  InstallMenuHelp(this);
 
   project_.SetObserver(this);
   project_.Unused.SetLinkedTextListener([this](const std::string& text) {
@@ -366,6 +362,7 @@ void TForm1::BuildControls() {
   Edit1 = new QLineEdit(QStringLiteral("*.*"), Client);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setGeometry(186, 304, 115, 21);
+  Edit1->setAcceptDrops(false);  // only the category lists and the trash take drops
 
   // Drag sources and targets.
   FileListBox1->on_mouse_down = [this](DragListView* v, Qt::MouseButton b, const QPoint& p) {
@@ -375,6 +372,7 @@ void TForm1::BuildControls() {
   for (DragListView* list : {ListBox1, ListBox2, ListBox3, ListBox4}) {
     list->SetAutoDrag(true);
     list->setAcceptDrops(true);
+    list->viewport()->setAcceptDrops(true);
     list->on_drag_over = [this](QObject* sender, QObject* source) { return ListBox1DragOver(sender, source); };
     list->on_drop = [this](DragListView* sender, QObject* source) { ListBox1DragDrop(sender, source); };
     connect(list->nameModel(), &NameListModel::userSelected, this, [this, list](int) { ListBox4Click(list); });

@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include "ui/QLNUnit.h"
+#include "ui/help.h"
 #include "ui/pictures.h"
 #include "ui/qt_dialogs.h"
 
@@ -14,6 +15,7 @@ int main(int, char** argv) {
   // Date and time texts come from the C library's locale.
   std::setlocale(LC_ALL, "");
   QApplication::setWindowIcon(zq::ui::ApplicationIcon());
+  zq::ui::SetApplicationHelpFile(zq::ui::DefaultHelpFilePath());
   zq::ui::InstallQtServices();
 
   zq::ui::TForm1 form;

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "ui/help.h"
 #include "ui/select_dir_dialog.h"
 
 namespace zq::ui {
@@ -109,6 +110,8 @@ void InstallQtServices() {
   s.directory_dialog = &directory_dialog;
   s.message_boxes = &message_boxes;
   s.error_box = &error_box;
+  s.help = DefaultHelpSystem();
+  s.url_opener = DefaultUrlOpener();
 }
 
 }  // namespace zq::ui

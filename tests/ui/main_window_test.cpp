@@ -1,0 +1,746 @@
+// The main window: layout, texts, menus, keys, the lists as views, drags and
+// drops, the trash picture, the commands and the standard error box.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "files/project_file.h"
+#include "files/settings_file.h"
+#include "platform/error.h"
+#include "platform/fs.h"
+#include "test_support.h"
+#include "ui/QLNUnit.h"
+#include "ui/help.h"
+#include "ui/list_model.h"
+#include "ui/pictures.h"
+#include "ui/services.h"
+
+namespace zq::ui {
+namespace {
+
+using zq::test::ReadFile;
+using zq::test::TempDir;
+
+class RecordingErrorBox : public ErrorBox {
+ public:
+  std::vector<std::string> shown;
+  void Show(const std::string& text) override { shown.push_back(text); }
+};
+
+class FakeDirectoryDialog : public DirectoryDialog {
+ public:
+  std::optional<std::string> answer;
+  std::vector<std::string> offered;
+  bool SelectDirectory(std::string& dir) override {
+    offered.push_back(dir);
+    if (!answer) return false;
+    dir = *answer;
+    return true;
+  }
+};
+
+class FakeFileDialogs : public FileDialogs {
+ public:
+  std::optional<std::string> answer;
+  std::vector<FileDialogRequest> requests;
+  bool Open(FileDialogRequest& r) override { return Answer(r); }
+  bool Save(FileDialogRequest& r) override { return Answer(r); }
+
+ private:
+  bool Answer(FileDialogRequest& r) {
+    requests.push_back(r);
+    if (!answer) return false;
+    r.file_name = *answer;
+    return true;
+  }
+};
+
+class FakeMessageBoxes : public MessageBoxes {
+ public:
+  std::vector<std::pair<std::string, std::string>> shown;
+  void Stop(const std::string& text, const std::string& caption) override { shown.emplace_back(text, caption); }
+};
+
+class FakeHelp : public HelpSystem {
+ public:
+  std::vector<std::pair<unsigned, std::string>> calls;
+  void Request(QWidget*, const std::string&, unsigned command, const std::string& data) override {
+    calls.emplace_back(command, data);
+  }
+};
+
+class FakeUrlOpener : public UrlOpener {
+ public:
+  std::vector<std::string> opened;
+  void Open(const std::string& url) override { opened.push_back(url); }
+};
+
+void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  QMouseEvent event(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+QString Text(DragListView* view, int row) {
+  return view->model()->index(row, 0).data().toString();
+}
+
+QStringList Texts(DragListView* view) {
+  QStringList out;
+  for (int i = 0; i < view->model()->rowCount(); ++i) out << Text(view, i);
+  return out;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = services();
+    services().error_box = &errors_;
+    services().directory_dialog = &dirs_;
+    services().file_dialogs = &files_;
+    services().message_boxes = &boxes_;
+    services().help = &help_;
+    services().url_opener = &urls_;
+    saved_help_file_ = ApplicationHelpFile();
+    SetApplicationHelpFile("/help/ZIPQLN.HLP");
+    ChangeDir(dir_.path());
+    settings_ = dir_ / "ZIPQLN.INI";
+    SetSettingsFileOverride(settings_);
+  }
+  void TearDown() override {
+    form_.reset();
+    SetSettingsFileOverride("");
+    SetApplicationHelpFile(saved_help_file_);
+    services() = saved_;
+  }
+
+  TForm1& Show() {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    return *form_;
+  }
+
+  // A source directory with these files, chosen with Select Dir.
+  void SelectSource(const std::vector<std::string>& files) {
+    const std::string src = dir_.Mkdir("src");
+    for (const auto& f : files) dir_.Write("src/" + f);
+    dirs_.answer = src;
+    form_->seldirbtn->click();
+  }
+
+  TempDir dir_;
+  std::string settings_;
+  RecordingErrorBox errors_;
+  FakeDirectoryDialog dirs_;
+  FakeFileDialogs files_;
+  FakeMessageBoxes boxes_;
+  FakeHelp help_;
+  FakeUrlOpener urls_;
+  std::unique_ptr<TForm1> form_;
+
+ private:
+  Services saved_;
+  std::string saved_help_file_;
+};
+
+// ---------------------------------------------------------------- layout
+
+TEST_F(MainWindowTest, StartsAsDesigned) {
+  TForm1& f = Show();
+  EXPECT_EQ(f.windowTitle(), QString(" Quillon"));
+  EXPECT_EQ(f.StatusBar1->currentMessage(), QString());
+  EXPECT_EQ(f.Edit1->text(), QString("*.*"));
+  EXPECT_EQ(f.Label1->text(), QString("Files:  0"));
+  for (DragListView* v : {f.FileListBox1, f.ListBox1, f.ListBox2, f.ListBox3, f.ListBox4})
+    EXPECT_EQ(v->model()->rowCount(), 0) << v->objectName().toStdString();
+  EXPECT_EQ(f.focusWidget(), f.seldirbtn);
+
+  // Fixed size, minimise only; the client area is 575 x 358 below the menu.
+  EXPECT_EQ(f.minimumSize(), f.maximumSize());
+  EXPECT_EQ(f.Client->size(), QSize(575, 358));
+  EXPECT_EQ(f.height(), 358 + f.MainMenu1->height());
+  EXPECT_TRUE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+  // Without a settings file: centred on the desktop.
+  const QRect desk = f.screen()->virtualGeometry();
+  EXPECT_EQ(f.pos(), QPoint((desk.width() - f.frameGeometry().width()) / 2, (desk.height() - f.frameGeometry().height()) / 2));
+
+  // Project defaults.
+  EXPECT_EQ(f.project().SourcePath, "/");
+  EXPECT_EQ(f.project().TitleText, " Quillon");
+  EXPECT_EQ(f.project().Appname, "");
+  EXPECT_FALSE(f.project().SaveDefaults);
+}
+
+TEST_F(MainWindowTest, ControlsStandWhereDesigned) {
+  TForm1& f = Show();
+  struct Item {
+    const char* name;
+    QRect geometry;
+    const char* caption;
+  };
+  const Item items[] = {
+      {"StatusBar1", {0, 338, 575, 20}, nullptr},
+      {"GroupBox1", {6, 0, 169, 335}, " Directory "},
+      {"FileListBox1", {5, 15, 159, 260}, nullptr},
+      {"seldirbtn", {8, 281, 60, 20}, "Select Dir"},
+      {"updatebtn", {8, 308, 60, 20}, "Update"},
+      {"Image1", {113, 281, 26, 36}, nullptr},
+      {"GroupBox2", {376, 0, 185, 73}, " \"P\" ZIP File "},
+      {"ListBox1", {5, 15, 172, 43}, nullptr},
+      {"GroupBox3", {376, 76, 185, 99}, " \"H\" ZIP File "},
+      {"ListBox2", {5, 15, 171, 69}, nullptr},
+      {"GroupBox4", {376, 175, 185, 125}, " \"D\" ZIP File "},
+      {"ListBox3", {5, 15, 169, 95}, nullptr},
+      {"GroupBox5", {184, 0, 185, 301}, " \"S\" ZIP File "},
+      {"ListBox4", {5, 15, 168, 277}, nullptr},
+      {"Edit1", {186, 304, 115, 21}, nullptr},
+  };
+  for (const Item& item : items) {
+    SCOPED_TRACE(item.name);
+    QWidget* w = f.findChild<QWidget*>(item.name);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->geometry(), item.geometry);
+    if (!item.caption) continue;
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+      EXPECT_EQ(g->title(), QString(item.caption));
+    }
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+      EXPECT_EQ(b->text(), QString(item.caption));
+      EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width() - 4) << "caption does not fit";
+    }
+  }
+  EXPECT_EQ(f.Label1->pos(), QPoint(112, 319));
+  EXPECT_EQ(f.Label1->parentWidget(), f.GroupBox1);
+
+  // Lists carry their group's caption as accessible name; rows are uniform.
+  const std::pair<DragListView*, const char*> names[] = {{f.FileListBox1, "Directory"},
+                                                          {f.ListBox1, "\"P\" ZIP File"},
+                                                          {f.ListBox2, "\"H\" ZIP File"},
+                                                          {f.ListBox3, "\"D\" ZIP File"},
+                                                          {f.ListBox4, "\"S\" ZIP File"}};
+  for (const auto& [view, name] : names) {
+    EXPECT_EQ(view->accessibleName(), QString(name));
+    EXPECT_TRUE(view->uniformItemSizes());
+    EXPECT_EQ(view->selectionMode(), QAbstractItemView::SingleSelection);
+  }
+}
+
+TEST_F(MainWindowTest, TabOrderRunsThroughTheControls) {
+  TForm1& f = Show();
+  const QWidget* expected[] = {f.FileListBox1, f.seldirbtn, f.updatebtn, f.ListBox1,
+                               f.ListBox2,     f.ListBox3,  f.ListBox4,  f.Edit1};
+  QWidget* w = f.FileListBox1;
+  for (size_t i = 1; i < std::size(expected); ++i) {
+    do {
+      w = w->nextInFocusChain();
+    } while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || w == f.FileListBox1->viewport());
+    EXPECT_EQ(w, expected[i]) << "position " << i << ": " << w->objectName().toStdString();
+  }
+}
+
+// ---------------------------------------------------------------- menus
+
+TEST_F(MainWindowTest, MenusCaptionsAndHelpContexts) {
+  TForm1& f = Show();
+  struct Entry {
+    QString caption;  // "-": a separator
+    int context;
+  };
+  auto entries = [](QMenu* m) {
+    std::vector<Entry> out;
+    for (QAction* a : m->actions())
+      out.push_back({a->isSeparator() ? QString("-") : a->text(), a->property("helpContext").toInt()});
+    return out;
+  };
+  const QList<QAction*> top = f.MainMenu1->actions();
+  ASSERT_EQ(top.size(), 4);
+  const std::pair<QString, int> titles[] = {{"&File", 110}, {"&Setup", 120}, {"&Output           ", 2100}, {"&Help", 0}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(top[i]->text(), titles[i].first);
+    EXPECT_EQ(top[i]->property("helpContext").toInt(), titles[i].second);
+    EXPECT_TRUE(top[i]->property("helpContext").isValid());
+  }
+  const std::vector<std::vector<std::pair<QString, int>>> items = {
+      {{"&New", 110}, {"-", 110}, {"&Open", 110}, {"&Reopen", 110}, {"-", 110}, {"&Save", 110}, {"Save &As", 110}, {"-", 110}, {"E&xit", 110}},
+      {{"&Setup", 120}},
+      {{"&Make batch File", 2100}},
+      {{"&Contents", 0}, {"&Index", 0}, {"-", 0}, {"&My Home Page", 0}, {"&History", 0}, {"-", 0}, {"&About", 0}},
+  };
+  for (int i = 0; i < 4; ++i) {
+    const std::vector<Entry> got = entries(top[i]->menu());
+    ASSERT_EQ(got.size(), items[i].size()) << i;
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_EQ(got[k].caption, items[i][k].first);
+      EXPECT_EQ(got[k].context, items[i][k].second) << got[k].caption.toStdString();
+    }
+  }
+  QStringList popup;
+  for (QAction* a : f.PopupMenu1->actions()) popup << a->text();
+  EXPECT_EQ(popup, QStringList({"Restore", "View"}));
+
+  // Nothing is disabled, checkable or hidden.
+  for (QAction* a : f.findChildren<QAction*>()) {
+    EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_FALSE(a->isCheckable());
+    EXPECT_TRUE(a->isVisible());
+  }
+  // Handlers are found by name.
+  for (const char* name : {"New1", "Open1", "Reopen1", "Save1", "SaveAs1", "Exit1", "Setup2", "MakebatchFile1",
+                           "Contents1", "Index1", "MyHomepage1", "History1", "About1", "Restore1", "View1"})
+    EXPECT_NE(f.findChild<QAction*>(name), nullptr) << name;
+}
+
+TEST_F(MainWindowTest, ReopenAndSaveAsDoNothing) {
+  TForm1& f = Show();
+  f.Reopen1->trigger();
+  f.SaveAs1->trigger();
+  EXPECT_TRUE(files_.requests.empty());
+  EXPECT_TRUE(errors_.shown.empty());
+  EXPECT_EQ(f.windowTitle(), QString(" Quillon"));
+  EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(MainWindowTest, HelpMenuAndF1) {
+  TForm1& f = Show();
+  f.Contents1->trigger();
+  f.Index1->trigger();
+  f.History1->trigger();
+  f.About1->trigger();
+  const std::vector<std::pair<unsigned, std::string>> expected = {{HELP_FINDER, "0"},
+                                                                   {HELP_FORCEFILE, "0"},
+                                                                   {HELP_COMMAND, "SEARCH()"},
+                                                                   {HELP_CONTEXT, "9500"},
+                                                                   {HELP_CONTEXT, "9999"}};
+  EXPECT_EQ(help_.calls, expected);
+  f.MyHomepage1->trigger();
+  EXPECT_EQ(urls_.opened, std::vector<std::string>{HomePageUrl()});
+
+  // F1 with any modifiers, whichever control has the focus: context 100, once.
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  const std::pair<QWidget*, Qt::KeyboardModifiers> presses[] = {
+      {f.FileListBox1, Qt::NoModifier}, {f.seldirbtn, Qt::ShiftModifier}, {f.ListBox3, Qt::ControlModifier},
+      {f.Edit1, Qt::NoModifier},        {f.updatebtn, Qt::NoModifier}};
+  for (const auto& [widget, modifiers] : presses) {
+    help_.calls.clear();
+    widget->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), widget);
+    QTest::keyClick(widget, Qt::Key_F1, modifiers);
+    EXPECT_EQ(help_.calls, (std::vector<std::pair<unsigned, std::string>>{{HELP_CONTEXT, "100"}}))
+        << widget->objectName().toStdString();
+  }
+  help_.calls.clear();
+  QTest::keyClick(f.Edit1, Qt::Key_A);
+  EXPECT_TRUE(help_.calls.empty());
+}
+
+// ---------------------------------------------------------------- lists
+
+TEST_F(MainWindowTest, ListsAreViewsOfTheProjectLists) {
+  TForm1& f = Show();
+  NameList& d = f.project().Categories[kData];
+  d.Add("b.dat");
+  d.Add("A.dat");
+  EXPECT_EQ(Texts(f.ListBox3), QStringList({"A.dat", "b.dat"}));
+  d.Delete(0);
+  EXPECT_EQ(Texts(f.ListBox3), QStringList({"b.dat"}));
+
+  // The program's selection shows in the view, and the user's in the list.
+  d.Add("c.dat");
+  d.Select(1);
+  ASSERT_EQ(f.ListBox3->selectionModel()->selectedIndexes().size(), 1);
+  EXPECT_EQ(f.ListBox3->selectionModel()->selectedIndexes().first().row(), 1);
+  SendMouse(f.ListBox3->viewport(), QEvent::MouseButtonPress, f.ListBox3->visualRect(f.ListBox3->model()->index(0, 0)).center(),
+            Qt::LeftButton, Qt::LeftButton);
+  SendMouse(f.ListBox3->viewport(), QEvent::MouseButtonRelease, f.ListBox3->visualRect(f.ListBox3->model()->index(0, 0)).center(),
+            Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(d.Selected(), 0);
+  // A name added before the selected one keeps the same name selected.
+  d.Add("a0.dat");
+  EXPECT_EQ(d.Selected(), 1);
+  EXPECT_EQ(f.ListBox3->selectionModel()->selectedIndexes().first().row(), 1);
+  d.Delete(1);
+  EXPECT_EQ(d.Selected(), -1);
+  EXPECT_TRUE(f.ListBox3->selectionModel()->selectedIndexes().isEmpty());
+}
+
+TEST_F(MainWindowTest, HundredThousandNamesArriveInOneReset) {
+  TForm1& f = Show();
+  QSignalSpy resets(f.FileListBox1->model(), &QAbstractItemModel::modelReset);
+  QSignalSpy inserts(f.FileListBox1->model(), &QAbstractItemModel::rowsInserted);
+  std::vector<std::string> names;
+  for (int i = 0; i < 100000; ++i) names.push_back("file" + std::to_string(i) + ".txt");
+  f.project().Unused.Assign(std::move(names));
+  EXPECT_EQ(resets.count(), 1);
+  EXPECT_EQ(inserts.count(), 0);
+  EXPECT_EQ(f.FileListBox1->model()->rowCount(), 100000);
+  f.FileListBox1->scrollToBottom();
+  QApplication::processEvents();
+  EXPECT_EQ(f.FileListBox1->indexAt(QPoint(5, f.FileListBox1->viewport()->height() - 3)).row(), 99999);
+}
+
+TEST_F(MainWindowTest, NamesThatAreNotUtf8ComeBackAsTheyWere) {
+  TForm1& f = Show();
+  const std::string odd = "caf\xe9.txt";
+  f.project().Categories[kProgram].Add(odd);
+  f.project().Categories[kProgram].Select(0);
+  f.ListBox1DragDrop(f.ListBox2, f.ListBox1);
+  ASSERT_EQ(f.project().Categories[kHelp].Count(), 1);
+  EXPECT_EQ(f.project().Categories[kHelp].At(0), odd);
+}
+
+TEST_F(MainWindowTest, NameBoxFollowsTheFileListAndCategoryClicks) {
+  TForm1& f = Show();
+  SelectSource({"b.txt", "a.txt", "c.txt"});
+  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"a.txt", "b.txt", "c.txt"}));
+  EXPECT_EQ(f.Edit1->text(), QString("*.*"));
+  EXPECT_EQ(f.StatusBar1->currentMessage(), QString::fromStdString("Source dir - " + dir_ / "src"));
+
+  // A name chosen in the file list shows there, wholly selected.
+  const QPoint row1 = f.FileListBox1->visualRect(f.FileListBox1->model()->index(1, 0)).center();
+  SendMouse(f.FileListBox1->viewport(), QEvent::MouseButtonPress, row1, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(f.FileListBox1->viewport(), QEvent::MouseButtonRelease, row1, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(f.Edit1->text(), QString("b.txt"));
+  EXPECT_EQ(f.Edit1->selectedText(), QString("b.txt"));
+  f.project().Unused.Select(-1);
+  EXPECT_EQ(f.Edit1->text(), QString("*.*"));
+
+  // A category list shows the name the user selects, by mouse or key.
+  f.project().Categories[kSource].Add("x.pas");
+  f.project().Categories[kSource].Add("y.pas");
+  const QPoint first = f.ListBox4->visualRect(f.ListBox4->model()->index(0, 0)).center();
+  SendMouse(f.ListBox4->viewport(), QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(f.ListBox4->viewport(), QEvent::MouseButtonRelease, first, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(f.Edit1->text(), QString("x.pas"));
+  f.ListBox4->setFocus();
+  QTest::keyClick(f.ListBox4, Qt::Key_Down);
+  EXPECT_EQ(f.Edit1->text(), QString("y.pas"));
+  // The program's own selection is no click.
+  f.project().Categories[kSource].Select(0);
+  EXPECT_EQ(f.Edit1->text(), QString("y.pas"));
+}
+
+// ---------------------------------------------------------------- drags
+
+TEST_F(MainWindowTest, DragBeginsAfterFivePixelsFromAName) {
+  TForm1& f = Show();
+  SelectSource({"a.txt", "b.txt"});
+  f.project().Categories[kHelp].Add("h.hlp");
+  std::vector<DragListView*> started;
+  for (DragListView* v : {f.FileListBox1, f.ListBox1, f.ListBox2}) v->start_drag = [&](DragListView* s) { started.push_back(s); };
+
+  struct Case {
+    DragListView* view;
+    QPoint press;
+    Qt::MouseButton button;
+    QPoint move;  // relative to the press
+    bool drags;
+  };
+  const QPoint name = f.FileListBox1->visualRect(f.FileListBox1->model()->index(0, 0)).center();
+  const QPoint below(20, f.FileListBox1->viewport()->height() - 5);
+  const QPoint empty_p(20, 5);
+  const Case cases[] = {
+      {f.FileListBox1, name, Qt::LeftButton, {4, 4}, false},
+      {f.FileListBox1, name, Qt::LeftButton, {5, 0}, true},
+      {f.FileListBox1, name, Qt::LeftButton, {0, -5}, true},
+      {f.FileListBox1, name, Qt::RightButton, {9, 9}, false},
+      {f.FileListBox1, name, Qt::MiddleButton, {9, 9}, false},
+      {f.FileListBox1, below, Qt::LeftButton, {0, -30}, false},  // below the last name
+      {f.ListBox1, empty_p, Qt::LeftButton, {6, 0}, true},        // an empty category list
+      {f.ListBox2, empty_p, Qt::LeftButton, {0, 4}, false},
+      {f.ListBox2, empty_p, Qt::RightButton, {0, 8}, false},
+  };
+  for (const Case& c : cases) {
+    started.clear();
+    QWidget* vp = c.view->viewport();
+    SendMouse(vp, QEvent::MouseButtonPress, c.press, c.button, c.button);
+    SendMouse(vp, QEvent::MouseMove, c.press + c.move, Qt::NoButton, c.button);
+    SendMouse(vp, QEvent::MouseButtonRelease, c.press + c.move, c.button, Qt::NoButton);
+    EXPECT_EQ(started.size(), c.drags ? 1u : 0u)
+        << c.view->objectName().toStdString() << " press " << c.press.x() << "," << c.press.y() << " move " << c.move.x()
+        << "," << c.move.y();
+    if (c.drags && !started.empty()) {
+      EXPECT_EQ(started[0], c.view);
+    }
+  }
+}
+
+TEST_F(MainWindowTest, OnlyTheCategoryListsAndTheTrashTakeDrops) {
+  TForm1& f = Show();
+  QSet<QWidget*> targets;
+  for (QWidget* w : f.findChildren<QWidget*>())
+    if (w->acceptDrops()) targets.insert(w);
+  const QSet<QWidget*> expected = {f.ListBox1, f.ListBox2, f.ListBox3, f.ListBox4, f.ListBox1->viewport(),
+                                   f.ListBox2->viewport(), f.ListBox3->viewport(), f.ListBox4->viewport(), f.Image1};
+  EXPECT_EQ(targets, expected);
+  EXPECT_FALSE(f.acceptDrops());
+}
+
+// The drop events as the toolkit delivers them, source named in the data.
+void Drop(QWidget* target, const QString& source_name) {
+  QMimeData data;
+  data.setData(kDragMimeType, source_name.toUtf8());
+  const QPoint at(target->width() / 2, target->height() / 2);
+  QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  ASSERT_TRUE(enter.isAccepted()) << target->objectName().toStdString();
+  QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+}
+
+TEST_F(MainWindowTest, DropOnACategoryListMovesTheBareNameAndEmptiesTheNameBox) {
+  TForm1& f = Show();
+  SelectSource({"b.txt", "a.txt"});
+  f.project().Unused.Select(1);
+  ASSERT_EQ(f.Edit1->text(), QString("b.txt"));
+  Drop(f.ListBox3->viewport(), "FileListBox1");
+  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"a.txt"}));
+  EXPECT_EQ(Texts(f.ListBox3), QStringList({"b.txt"}));
+  EXPECT_EQ(f.Edit1->text(), QString());
+
+  // From "P" to "S", and a list dropped on itself keeps its names, bare.
+  f.project().Categories[kProgram].Add("sub/z.exe");
+  f.project().Categories[kProgram].Add("y.exe");
+  f.project().Categories[kProgram].Select(0);
+  f.Edit1->setText("keep");
+  f.ListBox1DragDrop(f.ListBox1, f.ListBox1);
+  EXPECT_EQ(Texts(f.ListBox1), QStringList({"y.exe", "z.exe"}));
+  EXPECT_EQ(f.Edit1->text(), QString());
+  f.project().Categories[kProgram].Select(0);
+  f.ListBox1DragDrop(f.ListBox4, f.ListBox1);
+  EXPECT_EQ(Texts(f.ListBox1), QStringList({"z.exe"}));
+  EXPECT_EQ(Texts(f.ListBox4), QStringList({"y.exe"}));
+
+  // Nothing selected in the source: nothing changes, nothing shows.
+  f.Edit1->setText("keep");
+  Drop(f.ListBox2->viewport(), "ListBox3");
+  EXPECT_EQ(Texts(f.ListBox2), QStringList());
+  EXPECT_EQ(f.Edit1->text(), QString("keep"));
+  EXPECT_TRUE(errors_.shown.empty());
+}
+
+TEST_F(MainWindowTest, DropOnTheTrash) {
+  TForm1& f = Show();
+  SelectSource({"a.txt", "b.txt", "c.txt"});
+  f.Edit1->setText("before");
+  for (int i = 0; i < 3; ++i) {
+    f.project().Unused.Select(f.project().Unused.Count() - 1);
+    f.Edit1->setText("before");
+    Drop(f.Image1, "FileListBox1");
+  }
+  EXPECT_EQ(f.project().TrashList.Items(), (std::vector<std::string>{"c.txt", "b.txt", "a.txt"}));
+  EXPECT_EQ(f.Label1->text(), QString("Files: 3"));
+  EXPECT_EQ(f.Edit1->text(), QString("before"));
+  EXPECT_TRUE(errors_.shown.empty());
+
+  // From a list with nothing selected: the error box, nothing changes.
+  Drop(f.Image1, "ListBox2");
+  EXPECT_EQ(errors_.shown, std::vector<std::string>{"List index out of bounds (-1)"});
+  EXPECT_EQ(f.project().TrashList.Count(), 3);
+  EXPECT_EQ(f.Label1->text(), QString("Files: 3"));
+
+  // Restore brings them back; the can is empty again.
+  f.Restore1->trigger();
+  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"a.txt", "b.txt", "c.txt"}));
+  EXPECT_EQ(f.Label1->text(), QString("Files: 0"));
+}
+
+// ---------------------------------------------------------------- trash picture
+
+QImage Mapped(const QImage& picture, const QImage& surface) {
+  // What the picture becomes on the surface: each pixel the nearest of its colours.
+  QImage out(picture.size(), QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb c = picture.pixel(x, y);
+      int best = 0, dist = 1 << 30;
+      for (int i = 0; i < surface.colorCount(); ++i) {
+        const QRgb s = surface.color(i);
+        const int d = (qRed(c) - qRed(s)) * (qRed(c) - qRed(s)) + (qGreen(c) - qGreen(s)) * (qGreen(c) - qGreen(s)) +
+                      (qBlue(c) - qBlue(s)) * (qBlue(c) - qBlue(s));
+        if (d < dist) dist = d, best = i;
+      }
+      out.setPixel(x, y, surface.color(best));
+    }
+  return out;
+}
+
+TEST_F(MainWindowTest, TrashPictureDrawsTheCansOverTheDesignPicture) {
+  TForm1& f = Show();
+  const QImage& surface = f.Image1->Surface();
+  ASSERT_EQ(surface.size(), QSize(32, 32));
+  ASSERT_EQ(surface.colorCount(), 16);
+  const QImage design = Mapped(DesignPicture(), surface);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) ASSERT_EQ(surface.pixel(x, y), design.pixel(x, y)) << x << "," << y;
+
+  f.project().TrashList.Add("x");
+  f.project().UpdateTrashIndicator();
+  const QImage full = Mapped(TrashPicture(1), surface);
+  ASSERT_EQ(full.size(), QSize(25, 32));
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      ASSERT_EQ(surface.pixel(x, y), x < 25 ? full.pixel(x, y) : design.pixel(x, y)) << x << "," << y;
+  EXPECT_EQ(f.Label1->text(), QString("Files: 1"));
+
+  f.project().TrashList.Clear();
+  f.project().UpdateTrashIndicator();
+  const QImage empty_can = Mapped(TrashPicture(0), surface);
+  EXPECT_EQ(surface.pixel(3, 10), empty_can.pixel(3, 10));
+  EXPECT_EQ(f.Label1->text(), QString("Files: 0"));
+
+  // White shows the background: drawn over red, white pixels stay red.
+  QImage canvas(26, 36, QImage::Format_RGB32);
+  canvas.fill(Qt::red);
+  f.Image1->render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 26; ++x) {
+      const bool white = surface.pixel(x, y) == qRgb(255, 255, 255);
+      ASSERT_EQ(canvas.pixel(x, y) == qRgb(255, 0, 0), white) << x << "," << y;
+    }
+}
+
+// ---------------------------------------------------------------- commands
+
+TEST_F(MainWindowTest, FailuresEndInTheErrorBoxAndTheWindowStaysUsable) {
+  TForm1& f = Show();
+  dirs_.answer = dir_ / "gone";
+  f.seldirbtn->click();
+  EXPECT_EQ(errors_.shown, std::vector<std::string>{"File not found."});
+  EXPECT_EQ(f.StatusBar1->currentMessage(), QString::fromStdString("Source dir - " + dir_ / "gone"));
+  errors_.shown.clear();
+  SelectSource({"a.txt"});
+  EXPECT_TRUE(errors_.shown.empty());
+  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"a.txt"}));
+}
+
+TEST_F(MainWindowTest, SelectDirCancelledChangesNothing) {
+  TForm1& f = Show();
+  f.project().SourcePath.clear();
+  f.seldirbtn->click();
+  ASSERT_EQ(dirs_.offered.size(), 1u);
+  EXPECT_EQ(dirs_.offered[0], dir_.path());  // the list's directory
+  EXPECT_EQ(f.project().SourcePath, dir_.path());
+  EXPECT_EQ(f.StatusBar1->currentMessage(), QString());
+}
+
+TEST_F(MainWindowTest, UpdateWithoutAProjectShowsOnlyTheStopBox) {
+  TForm1& f = Show();
+  f.updatebtn->click();
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].first, "Please open or save a project before an update can be done.");
+  EXPECT_EQ(boxes_.shown[0].second, "ZIP Quillon");
+  EXPECT_TRUE(errors_.shown.empty());
+}
+
+TEST_F(MainWindowTest, SaveShowsTheShortenedPathAndOpenTheName) {
+  TForm1& f = Show();
+  SelectSource({"a.txt", "b.txt"});
+  f.project().Unused.Select(0);
+  f.ListBox1DragDrop(f.ListBox1, f.FileListBox1);
+  f.project().Appname = "Demo";
+
+  const std::string deep = dir_.Mkdir("a-rather-long-directory-name/another-long-directory-name/and-one-more-level");
+  const std::string file = deep + "/demo.qln";
+  files_.answer = file;
+  f.Save1->trigger();
+  ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
+  ASSERT_EQ(files_.requests.size(), 1u);
+  EXPECT_EQ(files_.requests[0].filter, "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
+  EXPECT_EQ(files_.requests[0].default_ext, "qln");
+  EXPECT_EQ(f.StatusBar1->currentMessage(), QString::fromStdString(file));
+  const std::string shortened = ShortenPath(file, 250, f.Measure());
+  EXPECT_NE(shortened, file);
+  EXPECT_LE(f.fontMetrics().horizontalAdvance(QString::fromStdString(shortened)), 250);
+  EXPECT_EQ(f.windowTitle(), QString::fromStdString(" Quillon - " + shortened));
+
+  f.New1->trigger();
+  EXPECT_EQ(f.windowTitle(), QString(" Quillon - newfile"));
+  EXPECT_EQ(f.ListBox1->model()->rowCount(), 0);
+
+  f.Open1->trigger();
+  ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
+  EXPECT_EQ(f.windowTitle(), QString(" Quillon - Demo"));
+  EXPECT_EQ(Texts(f.ListBox1), QStringList({"a.txt"}));
+  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"b.txt"}));
+  EXPECT_EQ(f.StatusBar1->currentMessage(), QString::fromStdString(file));
+}
+
+TEST_F(MainWindowTest, MakeBatchFileWritesIntoTheListedDirectory) {
+  TForm1& f = Show();
+  SelectSource({"a.txt"});
+  f.project().Unused.Select(0);
+  f.ListBox1DragDrop(f.ListBox2, f.FileListBox1);
+  f.project().Appname = "app";
+  f.MakebatchFile1->trigger();
+  ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
+  const std::string text = ReadFile(dir_ / "src/appZIP.bat");
+  EXPECT_NE(text.find("REM The Help Files\r\n apph.zip \"a.txt\"\r\n"), std::string::npos) << text;
+}
+
+// ---------------------------------------------------------------- settings and closing
+
+TEST_F(MainWindowTest, StoredPositionWinsOverCentring) {
+  dir_.Write("ZIPQLN.INI", "[MainForm]\r\nForm_Top=40\r\nForm_Left=30\r\nSourcePath=/tmp\r\n");
+  TForm1& f = Show();
+  EXPECT_EQ(f.pos(), QPoint(30, 40));
+  EXPECT_EQ(f.project().SourcePath, "/tmp");
+  EXPECT_EQ(f.project().ZIPPath, "ERROR");
+  EXPECT_EQ(f.FileListBox1->model()->rowCount(), 0);
+}
+
+TEST_F(MainWindowTest, ClosingWritesTheSettings) {
+  TForm1& f = Show();
+  f.move(70, 60);
+  f.Exit1->trigger();
+  EXPECT_FALSE(f.isVisible());
+  const std::string text = ReadFile(settings_);
+  EXPECT_NE(text.find("Form_Top=60\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Form_Left=70\r\n"), std::string::npos) << text;
+  EXPECT_TRUE(errors_.shown.empty());
+}
+
+TEST_F(MainWindowTest, ClosingStillEndsWhenTheSettingsCannotBeWritten) {
+  dir_.Mkdir("ZIPQLN.INI");  // a directory where the file should be
+  TForm1& f = Show();
+  EXPECT_TRUE(f.close());
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(errors_.shown, std::vector<std::string>{"Unable to write to " + settings_ + "."});
+}
+
+TEST_F(MainWindowTest, TrashViewOpensAndCloses) {
+  TForm1& f = Show();
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    shown = modal != nullptr;
+    if (modal) modal->close();
+  });
+  f.View1->trigger();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(errors_.shown.empty());
+}
+
+}  // namespace
+}  // namespace zq::ui
