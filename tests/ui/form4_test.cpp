@@ -1,0 +1,276 @@
+// The update report window: its window, the load on first activation, Save
+// with its caption, focus and byte-exact copy, Esc and Close.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "test_support.h"
+#include "ui/QLNForm4.h"
+#include "ui/services.h"
+
+namespace zq::ui {
+namespace {
+
+using namespace std::string_literals;
+
+class FakeFileDialogs : public FileDialogs {
+ public:
+  std::deque<std::optional<std::string>> answers;  // nullopt: Cancel
+  std::vector<FileDialogRequest> saved;
+  bool Open(FileDialogRequest&) override { return false; }
+  bool Save(FileDialogRequest& request) override {
+    saved.push_back(request);
+    std::optional<std::string> answer;
+    if (!answers.empty()) {
+      answer = answers.front();
+      answers.pop_front();
+    }
+    if (!answer) return false;
+    request.file_name = *answer;
+    return true;
+  }
+};
+
+class FakeErrorBox : public ErrorBox {
+ public:
+  std::vector<std::string> shown;
+  void Show(const std::string& text) override { shown.push_back(text); }
+};
+
+class Form4Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = services();
+    services().file_dialogs = &files_;
+    services().error_box = &errors_;
+    ASSERT_EQ(::chdir(dir_.path().c_str()), 0);  // TempDir puts the old one back
+  }
+  void TearDown() override { services() = saved_; }
+
+  // Opens the report window; `act` runs once the report is loaded and closes it.
+  void Show(const std::function<void(TForm4&)>& act) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      ran = true;
+      ASSERT_NE(Form4, nullptr);
+      TForm4& f = *Form4;
+      EXPECT_TRUE(QTest::qWaitFor([&] { return f.Activated(); }));
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+      act(f);
+      if (Form4 && Form4->isVisible()) {
+        ADD_FAILURE() << "the window was left open";
+        Form4->done(QDialog::Rejected);
+      }
+    });
+    ShowUpdateReportWindow(dir_.path());
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(Form4, nullptr);
+  }
+
+  test::TempDir dir_;
+  FakeFileDialogs files_;
+  FakeErrorBox errors_;
+
+ private:
+  Services saved_;
+};
+
+const char kReport[] =
+    "ZIP Quillon update report\r\n"
+    "Project: /home/me/demo.qln\r\n"
+    "\r\n"
+    "Removed:\r\n"
+    "  gone.txt\r\n";
+
+TEST_F(Form4Test, WindowLayoutAndLoadedReport) {
+  dir_.Write("qlnupdate.txt", kReport);
+  Show([](TForm4& f) {
+    EXPECT_EQ(f.windowTitle(), QString(" Update Report"));
+    EXPECT_EQ(f.size(), QSize(238, 348));
+    EXPECT_NE(f.minimumSize(), f.maximumSize());  // sizeable
+    EXPECT_TRUE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+    const QRect desk = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(f.pos(), QPoint(desk.left() + (desk.width() - 246) / 2, desk.top() + (desk.height() - 375) / 2));
+
+    EXPECT_EQ(f.Panel1->geometry(), QRect(0, 348 - 31, 238, 31));
+    EXPECT_EQ(f.UpdateReport->geometry(), QRect(0, 0, 238, 348 - 31));
+    EXPECT_EQ(f.Button1->text(), QString("Save"));
+    EXPECT_EQ(f.Button1->geometry(), QRect(14, 5, 62, 21));
+    EXPECT_EQ(f.Button2->text(), QString("Close"));
+    EXPECT_EQ(f.Button2->geometry(), QRect(156, 7, 62, 20));
+    EXPECT_FALSE(f.UpdateReport->isReadOnly());
+    EXPECT_EQ(f.UpdateReport->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(QApplication::focusWidget(), f.UpdateReport);
+
+    EXPECT_EQ(f.UpdateReport->toPlainText(),
+              QString("ZIP Quillon update report\nProject: /home/me/demo.qln\n\nRemoved:\n  gone.txt\n"));
+    f.Button2->click();
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+  });
+  EXPECT_TRUE(errors_.shown.empty());
+}
+
+TEST_F(Form4Test, LaterActivationsKeepTheEdits) {
+  dir_.Write("qlnupdate.txt", kReport);
+  Show([&](TForm4& f) {
+    f.UpdateReport->setPlainText("edited");
+    dir_.Write("qlnupdate.txt", "rewritten\r\n");
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    EXPECT_EQ(f.UpdateReport->toPlainText(), QString("edited"));
+    f.Button2->click();
+  });
+}
+
+TEST_F(Form4Test, MissingReportShowsTheErrorAndTheDesignText) {
+  Show([](TForm4& f) {
+    EXPECT_EQ(f.UpdateReport->toPlainText(), QString("UpdateReport"));
+    f.Button2->click();
+  });
+  EXPECT_EQ(errors_.shown, (std::vector<std::string>{"Cannot open file qlnupdate.txt."}));
+}
+
+TEST_F(Form4Test, SavingAnUneditedReportCopiesItByteForByte) {
+  const std::string reports[] = {
+      kReport,
+      "LF only\nsecond\n",
+      "mixed\r\nends\nhere\r\n",
+      "no final line end\r\nlast",
+      "raw \xe9\xff bytes, a nbsp \xc2\xa0, a tab\t and a NUL \0 end\r\n"s,
+      "",
+  };
+  int n = 0;
+  for (const std::string& report : reports) {
+    SCOPED_TRACE(n);
+    dir_.Write("qlnupdate.txt", report);
+    const std::string copy = dir_ / ("copy" + std::to_string(n++) + ".txt");
+    files_.answers = {copy};
+    Show([](TForm4& f) {
+      f.Button1->click();
+      f.Button2->click();
+    });
+    EXPECT_EQ(test::ReadFile(copy), report);
+  }
+  EXPECT_TRUE(errors_.shown.empty());
+}
+
+TEST_F(Form4Test, EditedTextIsSavedWithTheReportsLineEnds) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\r\nb\r\n", "a\r\nb\r\nc\r\nd"},
+      {"a\nb\n", "a\nb\nc\nd"},
+  };
+  for (const auto& [report, saved] : cases) {
+    dir_.Write("qlnupdate.txt", report);
+    const std::string copy = dir_ / "edited.txt";
+    files_.answers = {copy};
+    Show([](TForm4& f) {
+      f.UpdateReport->moveCursor(QTextCursor::End);
+      f.UpdateReport->insertPlainText("c\nd");
+      f.Button1->click();
+      f.Button2->click();
+    });
+    EXPECT_EQ(test::ReadFile(copy), saved);
+  }
+  // The report file itself is left alone.
+  EXPECT_EQ(test::ReadFile(dir_ / "qlnupdate.txt"), "a\nb\n");
+}
+
+TEST_F(Form4Test, CaptionAfterTwoSavesNamesTheSecond) {
+  dir_.Write("qlnupdate.txt", kReport);
+  const std::string first = dir_ / "first.txt";
+  const std::string second = dir_.Write("sub/second.txt", "old contents");  // replaced without a question
+  files_.answers = {first, second};
+  Show([](TForm4& f) {
+    f.Button1->click();
+    EXPECT_EQ(f.windowTitle(), QString(" Update Report-first.txt"));
+    f.Button1->click();
+    EXPECT_EQ(f.windowTitle(), QString(" Update Report-second.txt"));
+    f.Button2->click();
+  });
+  EXPECT_EQ(test::ReadFile(first), kReport);
+  EXPECT_EQ(test::ReadFile(second), kReport);
+  ASSERT_EQ(files_.saved.size(), 2u);
+  for (const FileDialogRequest& r : files_.saved) {
+    EXPECT_EQ(r.initial_dir, dir_.path());
+    EXPECT_EQ(r.default_ext, "txt");
+    EXPECT_EQ(r.filter, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    EXPECT_EQ(r.filter_index, 1);
+  }
+  EXPECT_EQ(files_.saved[0].file_name, "");
+  EXPECT_EQ(files_.saved[1].file_name, first);  // the dialog offers the last choice
+}
+
+TEST_F(Form4Test, CancelledSaveKeepsCaptionAndTextAndGivesTheFocusBack) {
+  dir_.Write("qlnupdate.txt", kReport);
+  files_.answers = {std::nullopt};
+  Show([](TForm4& f) {
+    f.UpdateReport->setPlainText("my edit");
+    f.Button1->setFocus();
+    f.Button1->click();
+    EXPECT_EQ(f.windowTitle(), QString(" Update Report"));
+    EXPECT_EQ(f.UpdateReport->toPlainText(), QString("my edit"));
+    EXPECT_EQ(QApplication::focusWidget(), f.UpdateReport);
+    f.Button2->click();
+  });
+  EXPECT_TRUE(errors_.shown.empty());
+}
+
+TEST_F(Form4Test, SaveThatCannotCreateTheFileReportsItAndLeavesTheFocus) {
+  dir_.Write("qlnupdate.txt", kReport);
+  const std::string blocked = dir_.Mkdir("blocked.txt");  // a directory: stops root too
+  files_.answers = {blocked};
+  Show([](TForm4& f) {
+    f.Button1->setFocus();
+    f.Button1->click();
+    EXPECT_EQ(f.windowTitle(), QString(" Update Report-blocked.txt"));
+    EXPECT_EQ(QApplication::focusWidget(), f.Button1);
+    EXPECT_TRUE(f.isVisible());
+    f.Button2->click();
+  });
+  EXPECT_EQ(errors_.shown, (std::vector<std::string>{"Cannot create file " + blocked + "."}));
+}
+
+TEST_F(Form4Test, EscClosesWhateverShiftKeysAreHeld) {
+  dir_.Write("qlnupdate.txt", kReport);
+  for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::ControlModifier | Qt::AltModifier}) {
+    SCOPED_TRACE(mods);
+    for (bool on_button : {false, true}) {
+      Show([&](TForm4& f) {
+        QWidget* target = on_button ? static_cast<QWidget*>(f.Button1) : f.UpdateReport;
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape, mods);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+      });
+    }
+  }
+}
+
+TEST_F(Form4Test, EnterInTheTextStartsANewLine) {
+  dir_.Write("qlnupdate.txt", "x");
+  Show([](TForm4& f) {
+    f.UpdateReport->moveCursor(QTextCursor::End);
+    QTest::keyClick(f.UpdateReport, Qt::Key_Return);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.UpdateReport->toPlainText(), QString("x\n"));
+    f.Button2->click();
+  });
+}
+
+}  // namespace
+}  // namespace zq::ui
