@@ -9,29 +9,9 @@
 #include <memory>
 
 #include "platform/names.h"
+#include "ui/help.h"
 #include "ui/pictures.h"
 #include "ui/services.h"
-
-#if __has_include("ui/help.h")
-#include "ui/help.h"
-#else
-// Stand-in until the help unit lands: the active window's own file, else nothing.
-#include <QApplication>
-#include <QVariant>
-namespace zq::ui {
-namespace {
-void SetWindowHelpFile(QWidget* window, const std::string& file) {
-  window->setProperty("zqHelpFile", QString::fromStdString(file));
-}
-void HelpContext(int context) {
-  QWidget* window = QApplication::activeWindow();
-  if (!window || !services().help) return;
-  const QString file = window->property("zqHelpFile").toString();
-  if (!file.isEmpty()) services().help->Request(window, file.toStdString(), HELP_CONTEXT, std::to_string(context));
-}
-}  // namespace
-}  // namespace zq::ui
-#endif
 
 namespace zq::ui {
 
