@@ -1,0 +1,230 @@
+// The directory selection dialog, the drives it offers, and the file dialog
+// filters in Qt's form.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <filesystem>
+#include <functional>
+
+#include "platform/fs.h"
+#include "test_support.h"
+#include "ui/qt_dialogs.h"
+#include "ui/select_dir_dialog.h"
+#include "ui/services.h"
+
+namespace zq::ui {
+namespace {
+
+using zq::test::TempDir;
+
+class RecordingErrorBox : public ErrorBox {
+ public:
+  std::vector<std::string> shown;
+  void Show(const std::string& text) override { shown.push_back(text); }
+};
+
+class SelectDirDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = services();
+    services().error_box = &errors_;
+    dir_.Mkdir("work/beta");
+    dir_.Mkdir("work/Alpha");
+    dir_.Mkdir("work/.hidden");
+    dir_.Write("work/b.txt");
+    dir_.Write("work/A.txt");
+    dir_.Write("work/.secret");
+    work_ = dir_ / "work";
+    ChangeDir(work_);
+  }
+  void TearDown() override { services() = saved_; }
+
+  static QStringList Tree(const TSelectDirDlg& d) {
+    // Each item with its depth, root first.
+    QStringList out;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
+      out << QString(depth, QLatin1Char(' ')) + item->text(0);
+      for (int i = 0; i < item->childCount(); ++i) walk(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < d.DirList->topLevelItemCount(); ++i) walk(d.DirList->topLevelItem(i), 0);
+    return out;
+  }
+  static QStringList Files(const TSelectDirDlg& d) {
+    QStringList out;
+    for (int i = 0; i < d.FileList->count(); ++i) out << d.FileList->item(i)->text();
+    return out;
+  }
+  static QTreeWidgetItem* Find(const TSelectDirDlg& d, const QString& text) {
+    const auto items = d.DirList->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return items.isEmpty() ? nullptr : items.first();
+  }
+
+  TempDir dir_;
+  std::string work_;
+  RecordingErrorBox errors_;
+
+ private:
+  Services saved_;
+};
+
+TEST_F(SelectDirDlgTest, CaptionsAndControls) {
+  TSelectDirDlg d;
+  d.Start(work_);
+  EXPECT_EQ(d.windowTitle(), QString("Select Directory"));
+  EXPECT_EQ(d.DirLabel->text(), QString("Directory &Name:"));
+  EXPECT_EQ(d.DirListLabel->text(), QString("&Directories:"));
+  EXPECT_EQ(d.DriveLabel->text(), QString("D&rives:"));
+  EXPECT_EQ(d.FileListLabel->text(), QString("&Files: (*.*)"));
+  EXPECT_TRUE(d.DirEdit->isReadOnly());
+  EXPECT_FALSE(d.FileList->isEnabled());
+  EXPECT_TRUE(d.OKButton->isDefault());
+  EXPECT_EQ(d.OKButton->text(), QString("OK"));
+  EXPECT_EQ(d.CancelButton->text(), QString("Cancel"));
+  EXPECT_EQ(d.findChildren<QPushButton*>().size(), 2);  // no Help, no Network
+  EXPECT_EQ(d.DriveList->itemText(0), QString("/"));
+}
+
+TEST_F(SelectDirDlgTest, ShowsThePathFromTheRootTheSubdirectoriesAndTheFiles) {
+  TSelectDirDlg d;
+  d.Start(work_);
+  EXPECT_EQ(d.Directory(), work_);
+  EXPECT_EQ(CurrentDir(), work_);
+  EXPECT_EQ(d.DirEdit->text(), QString::fromStdString(work_));
+
+  QStringList expected{"/"};
+  int depth = 1;
+  for (const auto& part : std::filesystem::path(work_).relative_path()) expected << QString(depth++, ' ') + QString::fromStdString(part.string());
+  expected << QString(depth, ' ') + "Alpha" << QString(depth, ' ') + "beta";
+  EXPECT_EQ(Tree(d), expected);
+  EXPECT_EQ(d.DirList->currentItem()->text(0), QString("work"));
+  EXPECT_EQ(Files(d), QStringList({"A.txt", "b.txt"}));
+}
+
+TEST_F(SelectDirDlgTest, StartingDirectoryRules) {
+  dir_.Write("plain-file");
+  struct Case {
+    std::string start;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"", work_},                       // empty: the current directory
+      {"/", work_},                      // the root alone: the current directory of the "drive"
+      {"beta", work_ + "/beta"},         // relative to the current directory
+      {work_ + "/Alpha/", work_ + "/Alpha"},
+      {dir_ / "missing", work_},         // cannot be entered
+      {dir_ / "plain-file", work_},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    ChangeDir(work_);
+    TSelectDirDlg d;
+    d.Start(c.start);
+    EXPECT_EQ(d.Directory(), c.shown);
+    EXPECT_EQ(CurrentDir(), c.shown);
+  }
+  EXPECT_TRUE(errors_.shown.empty());
+}
+
+TEST_F(SelectDirDlgTest, OpeningAnEntryShowsThatDirectoryAndMovesTheCurrentDirectory) {
+  TSelectDirDlg d;
+  d.Start(work_);
+  d.show();
+  // A double click on a subdirectory opens it.
+  QTreeWidgetItem* beta = Find(d, "beta");
+  ASSERT_NE(beta, nullptr);
+  emit d.DirList->itemDoubleClicked(beta, 0);
+  EXPECT_EQ(d.Directory(), work_ + "/beta");
+  EXPECT_EQ(CurrentDir(), work_ + "/beta");
+  EXPECT_TRUE(Files(d).isEmpty());
+
+  // Enter on another entry opens it and keeps the dialog open...
+  d.DirList->setFocus();
+  d.DirList->setCurrentItem(Find(d, "work"));
+  QTest::keyClick(d.DirList, Qt::Key_Return);
+  EXPECT_EQ(d.Directory(), work_);
+  EXPECT_TRUE(d.isVisible());
+  // ...and on the shown one it is OK.
+  QTest::keyClick(d.DirList, Qt::Key_Return);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST_F(SelectDirDlgTest, AnEntryThatCannotBeEnteredShowsTheErrorAndStays) {
+  TSelectDirDlg d;
+  d.Start(work_);
+  QTreeWidgetItem* beta = Find(d, "beta");
+  ASSERT_NE(beta, nullptr);
+  std::filesystem::remove(work_ + "/beta");
+  emit d.DirList->itemDoubleClicked(beta, 0);
+  EXPECT_EQ(errors_.shown, std::vector<std::string>{"File not found."});
+  EXPECT_EQ(d.Directory(), work_);
+  EXPECT_EQ(CurrentDir(), work_);
+}
+
+// Runs SelectDirectory with `act` working on the open dialog.
+bool RunSelect(std::string& dir, const std::function<void(TSelectDirDlg&)>& act) {
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<TSelectDirDlg*>(QApplication::activeModalWidget());
+    if (!d) {
+      ADD_FAILURE() << "no dialog";
+      return;
+    }
+    act(*d);
+    if (d->isVisible()) d->reject();
+  });
+  return SelectDirectory(dir);
+}
+
+TEST_F(SelectDirDlgTest, OkGivesTheShownDirectoryCancelKeepsTheText) {
+  std::string dir = "Alpha";
+  EXPECT_TRUE(RunSelect(dir, [](TSelectDirDlg& d) { d.OKButton->click(); }));
+  EXPECT_EQ(dir, work_ + "/Alpha");
+
+  ChangeDir(work_);
+  dir = "/nowhere-at-all";
+  EXPECT_FALSE(RunSelect(dir, [&](TSelectDirDlg& d) {
+    d.ShowDirectory(work_ + "/beta");
+    d.CancelButton->click();
+  }));
+  EXPECT_EQ(dir, "/nowhere-at-all");
+  // The current directory stays at the last one shown.
+  EXPECT_EQ(CurrentDir(), work_ + "/beta");
+}
+
+TEST(MountedDrives, RealFileSystemsOnly) {
+  const std::string mounts =
+      "/dev/sda1 / ext4 rw 0 0\n"
+      "proc /proc proc rw 0 0\n"
+      "sysfs /sys sysfs rw 0 0\n"
+      "tmpfs /run tmpfs rw 0 0\n"
+      "tmpfs /dev/shm tmpfs rw 0 0\n"
+      "/dev/sdb1 /media/usb\\040stick vfat rw 0 0\n"
+      "/dev/sda2 /home ext4 rw 0 0\n"
+      "/dev/sda2 /home ext4 rw 0 0\n"
+      "tmpfs /tmp tmpfs rw 0 0\n"
+      "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
+      "server:/export /mnt/nfs nfs4 rw 0 0\n"
+      "garbage\n";
+  EXPECT_EQ(MountedDrives(mounts), (std::vector<std::string>{"/", "/home", "/media/usb stick", "/mnt/nfs", "/tmp"}));
+  EXPECT_EQ(MountedDrives("").front(), "/");
+}
+
+TEST(QtNameFilters, WindowsFiltersInQtForm) {
+  EXPECT_EQ(QtNameFilters("ZIP Quillon files (*.qln)|*.qln|All Files|*.*"),
+            QStringList({"ZIP Quillon files (*.qln)", "All Files (*)"}));
+  EXPECT_EQ(QtNameFilters("Programs|*.exe;*.com"), QStringList({"Programs (*.exe *.com)"}));
+  EXPECT_EQ(QtNameFilters("Text (*.txt)|*.text"), QStringList({"Text (*.txt) (*.text)"}));
+  EXPECT_EQ(QtNameFilters(""), QStringList());
+}
+
+}  // namespace
+}  // namespace zq::ui
