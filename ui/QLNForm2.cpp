@@ -1,11 +1,13 @@
 #include "ui/QLNForm2.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 #include "platform/names.h"
@@ -18,6 +20,14 @@ namespace zq::ui {
 TForm2* Form2 = nullptr;
 
 namespace {
+
+// The windows' common font: the design's pixel layout is for an 11-pixel
+// font (8 points at 96 dpi); Qt scales the whole window on denser screens.
+QFont WindowFont() {
+  QFont font = QApplication::font();
+  font.setPixelSize(11);
+  return font;
+}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int left, int top) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
@@ -77,6 +87,7 @@ TForm2::TForm2(std::string title_text, QWidget* parent) : QDialog(parent), title
   setFixedSize(316, 206);
   move(235, 155);
   setWindowIcon(SetupIcon());
+  setFont(WindowFont());
   SetWindowHelpFile(this, "ZIPTARNWEX.HLP");
 
   Label1 = MakeLabel(this, "Label1", "Batch Filename", 11, 11);
@@ -91,7 +102,9 @@ TForm2::TForm2(std::string title_text, QWidget* parent) : QDialog(parent), title
   Button1 = MakeButton(this, "Button1", "OK", 8);
   CheckBox1 = new QCheckBox(QStringLiteral("Save as Defaults"), this);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-  CheckBox1->setGeometry(102, 174, 106, 17);
+  // Wider than designed only when the font's caption would not fit; it
+  // stays clear of Cancel.
+  CheckBox1->setGeometry(102, 174, std::clamp(CheckBox1->sizeHint().width(), 106, 226 - 102 - 2), 17);
   CheckBox1->setChecked(false);
   Button2 = MakeButton(this, "Button2", "Cancel", 226);
 

@@ -1,5 +1,6 @@
 #include "ui/QLNForm3.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -11,6 +12,18 @@ namespace zq::ui {
 
 TForm3* Form3 = nullptr;
 
+namespace {
+
+// The windows' common font: the design's pixel layout is for an 11-pixel
+// font (8 points at 96 dpi); Qt scales the whole window on denser screens.
+QFont WindowFont() {
+  QFont font = QApplication::font();
+  font.setPixelSize(11);
+  return font;
+}
+
+}  // namespace
+
 TForm3::TForm3(const Project& project, QWidget* parent) : QDialog(parent), project_(project) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(QStringLiteral(" Trascan"));
@@ -18,6 +31,7 @@ TForm3::TForm3(const Project& project, QWidget* parent) : QDialog(parent), proje
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(191, 186);
   move(242, 196);
+  setFont(WindowFont());
 
   ListBox1 = new QListWidget(this);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));

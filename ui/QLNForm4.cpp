@@ -1,5 +1,6 @@
 #include "ui/QLNForm4.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -20,6 +21,14 @@ TForm4* Form4 = nullptr;
 
 namespace {
 
+// The windows' common font: the design's pixel layout is for an 11-pixel
+// font (8 points at 96 dpi); Qt scales the whole window on denser screens.
+QFont WindowFont() {
+  QFont font = QApplication::font();
+  font.setPixelSize(11);
+  return font;
+}
+
 constexpr int kOuterWidth = 246;
 constexpr int kOuterHeight = 375;
 const char kReportFile[] = "qlnupdate.txt";
@@ -34,6 +43,7 @@ TForm4::TForm4(std::string file_list_directory, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   resize(238, 348);
+  setFont(WindowFont());
   // Centred on the desktop by its designed outer size.
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect desk = screen->geometry();

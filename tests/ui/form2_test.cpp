@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -147,7 +148,6 @@ TEST_F(Form2Test, LayoutTextsAndFilledBoxes) {
         {"Edit3", "/dist", {8, 135, 270, 21}},
         {"SpeedButton3", "...", {277, 135, 23, 22}},
         {"Button1", "OK", {8, 170, 75, 25}},
-        {"CheckBox1", "Save as Defaults", {102, 174, 106, 17}},
         {"Button2", "Cancel", {226, 170, 75, 25}},
     };
     for (const Item& item : items) {
@@ -175,6 +175,14 @@ TEST_F(Form2Test, LayoutTextsAndFilledBoxes) {
       EXPECT_FALSE(b->autoDefault());
     }
     EXPECT_FALSE(f.CheckBox1->isChecked());
+    // The check box is as designed, widened only so far as its caption needs.
+    EXPECT_EQ(f.CheckBox1->text(), QString("Save as Defaults"));
+    EXPECT_EQ(f.CheckBox1->pos(), QPoint(102, 174));
+    EXPECT_EQ(f.CheckBox1->height(), 17);
+    EXPECT_EQ(f.CheckBox1->width(), std::max(106, f.CheckBox1->sizeHint().width()));
+    EXPECT_LT(f.CheckBox1->geometry().right(), f.Button2->x());
+    for (QPushButton* b : {f.Button1, f.Button2})
+      EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width() - 8);
 
     // Tab order: the three boxes, OK, Cancel, then the check box.
     QWidget* expected[] = {f.Edit1, f.Edit2, f.Edit3, f.Button1, f.Button2, f.CheckBox1, f.Edit1};
