@@ -60,6 +60,7 @@ QString TopicHtml(const HelpTopic& topic) {
 }
 
 constexpr int kContextRole = Qt::UserRole;
+constexpr int kKeyRole = Qt::UserRole + 1;
 
 }  // namespace
 
@@ -271,6 +272,7 @@ void THelpViewer::FillLists() {
   contents_list_->clear();
   index_list_->clear();
   struct Entry {
+    QString key;  // what the search box is matched against
     QString text;
     int context;
   };
@@ -279,12 +281,15 @@ void THelpViewer::FillLists() {
     const QString title = QString::fromUtf8(topic.title);
     auto* item = new QListWidgetItem(title, contents_list_);
     item->setData(kContextRole, topic.context);
-    entries.push_back({title, topic.context});
-    for (const std::string& keyword : topic.keywords)
-      entries.push_back({QString::fromUtf8(keyword) + QStringLiteral(" \u2013 ") + title, topic.context});
+    entries.push_back({title, title, topic.context});
+    for (const std::string& keyword : topic.keywords) {
+      const QString key = QString::fromUtf8(keyword);
+      entries.push_back({key, key + QStringLiteral(" \u2013 ") + title, topic.context});
+    }
   }
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
+    const int by_key = a.key.compare(b.key, Qt::CaseInsensitive);
+    return by_key != 0 ? by_key < 0 : a.text.compare(b.text, Qt::CaseInsensitive) < 0;
   });
   QString last;
   for (const Entry& e : entries) {
@@ -292,6 +297,7 @@ void THelpViewer::FillLists() {
     last = e.text;
     auto* item = new QListWidgetItem(e.text, index_list_);
     item->setData(kContextRole, e.context);
+    item->setData(kKeyRole, e.key);
   }
   FilterIndex(search_edit_->text());
 }
@@ -301,7 +307,7 @@ void THelpViewer::FilterIndex(const QString& text) {
   const QString wanted = text.trimmed();
   for (int i = 0; i < index_list_->count(); ++i) {
     QListWidgetItem* item = index_list_->item(i);
-    const bool shown = item->text().contains(wanted, Qt::CaseInsensitive);
+    const bool shown = item->data(kKeyRole).toString().contains(wanted, Qt::CaseInsensitive);
     item->setHidden(!shown);
     if (shown && !first) first = item;
   }

@@ -468,6 +468,10 @@ TEST_F(Viewer, SearchOpensTheIndexWhichTheSearchBoxFilters) {
   EXPECT_EQ(viewer_.CurrentPage(), THelpViewer::Page::Index);
   EXPECT_EQ(viewer_.IndexEntries().size(), 7);  // four keywords and three titles
   auto* search = viewer_.findChild<QLineEdit*>("SearchEdit");
+  // A keyword's entry is found by the keyword, not by its topic's title.
+  QTest::keyClicks(search, "topic");
+  EXPECT_EQ(viewer_.IndexEntries(), (QStringList{"Alpha topic", "Contents topic", "Gamma topic"}));
+  search->clear();
   QTest::keyClicks(search, "BATCH");
   EXPECT_EQ(viewer_.IndexEntries(),
             (QStringList{QString::fromUtf8("batch file \u2013 Alpha topic"),
