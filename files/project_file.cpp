@@ -13,12 +13,13 @@ namespace zq {
 
 namespace {
 
-constexpr const char* kMainForm = "MainForm";
-constexpr const char* kError = "ERROR";
+const std::string kMainForm = "MainForm";
+const std::string kError = "ERROR";
 
-// The list sections in the order they are written and read.
-constexpr const char* kListSections[6] = {"Program Files", "Help Files",  "Data Files",
-                                          "Source Files",  "Trash Files", "Unused Files"};
+// The list sections in the order they are written and read; strings, so that
+// 100,000 writes build no temporary names.
+const std::string kListSections[6] = {"Program Files", "Help Files",  "Data Files",
+                                      "Source Files",  "Trash Files", "Unused Files"};
 constexpr int kTrashSection = 4;
 
 NameList& ListOfSection(Project& project, int section) {
@@ -77,7 +78,7 @@ void SaveProject(Project& project) {
 
   EntryKey key;
   for (int section = 0; section < 6; ++section) {
-    const char* name = kListSections[section];
+    const std::string& name = kListSections[section];
     ini.EraseSection(name);
     const NameList& list = ListOfSection(project, section);
     const int count = list.Count();
@@ -104,7 +105,7 @@ void LoadProject(Project& project) {
   project.ClearAllLists();
 
   for (int section = 0; section < 6; ++section) {
-    const char* name = kListSections[section];
+    const std::string& name = kListSections[section];
     if (!ini.SectionExists(name)) continue;
     work.clear();
     ini.ReadSectionValues(name, work);

@@ -263,6 +263,9 @@ TEST_F(ProjectFileTest, LoadReplacesValuesAndEveryList) {
                             "[Program Files]\r\n"
                             "File#0=zeta.exe\r\n"   // out of order by hand:
                             "File#1=Alpha.dll\r\n"  // the list sorts itself
+                            "[Help Files]\r\n"
+                            "File#0=first.hlp\r\n"  // a repeated key reads as its first entry,
+                            "file#0=second.hlp\r\n"  // and the two lines are one name
                             "[Data Files]\r\n"
                             "File#0=a=b.txt\r\n"  // only the key is taken off
                             "File#1=\r\n"         // an empty value loads nothing
@@ -290,7 +293,7 @@ TEST_F(ProjectFileTest, LoadReplacesValuesAndEveryList) {
   EXPECT_EQ(p.SourcePath, src);
   EXPECT_EQ(p.Unused.Directory(), src);
   EXPECT_THAT(Items(p.Categories[kProgram]), ElementsAre("Alpha.dll", "zeta.exe"));
-  EXPECT_THAT(Items(p.Categories[kHelp]), IsEmpty());
+  EXPECT_THAT(Items(p.Categories[kHelp]), ElementsAre("first.hlp"));
   EXPECT_THAT(Items(p.Categories[kData]), ElementsAre("a=b.txt", "shared.dat"));
   EXPECT_THAT(Items(p.Categories[kSource]), IsEmpty());
   EXPECT_THAT(Items(p.TrashList), ElementsAre("z.bak", "a.bak"));
