@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -33,11 +34,11 @@ std::string_view Unquote(std::string_view v) {
 }
 
 // A value that reading would change is enclosed in one more pair of quotes.
-std::string Encode(const std::string& v) {
-  bool wrap = !v.empty() && (IsIniSpace(v.front()) || IsIniSpace(v.back()) ||
-                             (v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front()));
-  return wrap ? "\"" + v + "\"" : v;
+bool NeedsQuotes(const std::string& v) {
+  return !v.empty() && (IsIniSpace(v.front()) || IsIniSpace(v.back()) ||
+                        (v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front()));
 }
+std::string Encode(const std::string& v) { return NeedsQuotes(v) ? "\"" + v + "\"" : v; }
 
 // Names match ignoring ASCII case and surrounding white space.
 std::string Fold(std::string_view name) {
@@ -46,6 +47,25 @@ std::string Fold(std::string_view name) {
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
+}
+
+char FoldChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// FNV-1a of the folded name, so that lookups build no string.
+uint32_t FoldHash(std::string_view name) {
+  uint32_t h = 2166136261u;
+  for (char c : name) {
+    h ^= static_cast<unsigned char>(FoldChar(c));
+    h *= 16777619u;
+  }
+  return h;
+}
+
+bool FoldEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldChar(a[i]) != FoldChar(b[i])) return false;
+  return true;
 }
 
 // The text with its line breaks and NUL bytes made visible, for messages.
@@ -63,6 +83,8 @@ std::string Shown(const std::string& s) {
 // Null when the text can be stored, otherwise what stops it.
 const char* Unstorable(const std::string& s) {
   for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u > '\r') continue;  // the common case: one test a character
     if (c == '\r' || c == '\n') return "a line break";
     if (c == '\0') return "a NUL byte";
   }
@@ -88,19 +110,65 @@ struct IniFile::Doc {
     std::vector<Line> tail;  // lines without "=" after the last entry, kept after new keys
     size_t entries = 0;
     bool indexed = false;
-    std::unordered_map<std::string, size_t> keys;  // folded key -> body index of its first entry
+    // Open addressing over body indices: no allocation per key, names hashed
+    // and compared folded in place.
+    struct Slot {
+      uint32_t hash = 0;
+      uint32_t line = 0;  // body index + 1; 0 marks a free slot
+    };
+    std::vector<Slot> slots;
+    size_t distinct = 0;  // keys in the index; below `entries` when a key repeats
+
+    // Body index of the first entry named `key` (trimmed), or npos.
+    size_t Lookup(std::string_view key, uint32_t hash) const {
+      if (slots.empty()) return std::string::npos;
+      const size_t mask = slots.size() - 1;
+      for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots[i];
+        if (slot.line == 0) return std::string::npos;
+        if (slot.hash == hash && FoldEqual(body[slot.line - 1].Key(), key)) return slot.line - 1;
+      }
+    }
+    void Insert(uint32_t hash, size_t line) {
+      if ((distinct + 1) * 2 > slots.size()) Grow(std::max<size_t>(16, slots.size() * 2));
+      const size_t mask = slots.size() - 1;
+      size_t i = hash & mask;
+      while (slots[i].line != 0) i = (i + 1) & mask;
+      slots[i] = {hash, static_cast<uint32_t>(line + 1)};
+      ++distinct;
+    }
+    void Grow(size_t size) {
+      std::vector<Slot> old(size);
+      old.swap(slots);
+      const size_t mask = size - 1;
+      for (const Slot& slot : old) {
+        if (slot.line == 0) continue;
+        size_t i = slot.hash & mask;
+        while (slots[i].line != 0) i = (i + 1) & mask;
+        slots[i] = slot;
+      }
+    }
+    // The first entry of a repeated key is the one found.
+    void IndexLine(size_t i) {
+      const std::string_view key = body[i].Key();
+      const uint32_t hash = FoldHash(key);
+      if (Lookup(key, hash) == std::string::npos) Insert(hash, i);
+    }
 
     void Index() {
       if (indexed) return;
-      keys.reserve(entries);
+      size_t size = 16;
+      while (size < entries * 2) size *= 2;
+      Grow(size);
       for (size_t i = 0; i < body.size(); ++i)
-        if (body[i].IsEntry()) keys.emplace(Fold(body[i].Key()), i);
+        if (body[i].IsEntry()) IndexLine(i);
       indexed = true;
     }
     const Line* Find(const std::string& key) {
       Index();
-      auto it = keys.find(Fold(key));
-      return it == keys.end() ? nullptr : &body[it->second];
+      const std::string_view k = Trim(key);
+      const size_t i = Lookup(k, FoldHash(k));
+      return i == std::string::npos ? nullptr : &body[i];
     }
     // A line read from the file, in file order.
     void AppendRead(Line line) {
@@ -114,9 +182,9 @@ struct IniFile::Doc {
     }
     // After the last entry: lines without "=" that follow it stay after it.
     void AddEntry(Line line) {
-      if (indexed) keys.emplace(Fold(line.Key()), body.size());
       ++entries;
       body.push_back(std::move(line));
+      if (indexed) IndexLine(body.size() - 1);
     }
   };
 
@@ -158,10 +226,21 @@ struct IniFile::Doc {
     sections.back().AppendRead(std::move(line));
   }
 
+  // The name last found, as asked: a run of writes into one section asks the
+  // same name again and again.
+  std::string last_name;
+  size_t last_index = 0;
+  bool last_valid = false;
+
   // The first section of that name, or null.
   Section* FindSection(const std::string& name) {
+    if (last_valid && name == last_name) return &sections[last_index];
     auto it = by_name.find(Fold(name));
-    return it == by_name.end() ? nullptr : &sections[it->second.front()];
+    if (it == by_name.end()) return nullptr;
+    last_name = name;
+    last_index = it->second.front();
+    last_valid = true;
+    return &sections[last_index];
   }
 
   std::string Serialize() const {
@@ -243,17 +322,25 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
     s = &d.sections.back();
   }
   s->Index();
-  auto it = s->keys.find(Fold(key));
-  if (it != s->keys.end()) {
-    Doc::Line& line = s->body[it->second];
+  const std::string_view k = Trim(key);
+  const uint32_t hash = FoldHash(k);
+  const size_t found = s->Lookup(k, hash);
+  if (found != std::string::npos) {
+    Doc::Line& line = s->body[found];
     line.text.resize(line.eq + 1);
     line.text += Encode(value);
   } else {
     Doc::Line line;
-    line.text = std::string(Trim(key)) + "=";
-    line.eq = line.text.size() - 1;
-    line.text += Encode(value);
-    s->AddEntry(std::move(line));
+    line.text.reserve(k.size() + 3 + value.size());
+    line.text.append(k).append("=");
+    line.eq = k.size();
+    if (NeedsQuotes(value))
+      line.text.append("\"").append(value).append("\"");
+    else
+      line.text.append(value);
+    s->Insert(hash, s->body.size());
+    ++s->entries;
+    s->body.push_back(std::move(line));
   }
   dirty_ = true;
 }
@@ -264,6 +351,7 @@ void IniFile::WriteInteger(const std::string& section, const std::string& key, i
 
 void IniFile::EraseSection(const std::string& section) {
   Doc& d = doc();
+  d.last_valid = false;
   auto it = d.by_name.find(Fold(section));
   if (it == d.by_name.end()) return;
   // Every section of that name goes, so that no stale duplicate takes its place.
@@ -273,7 +361,8 @@ void IniFile::EraseSection(const std::string& section) {
     s.header.clear();
     std::vector<Doc::Line>().swap(s.body);
     std::vector<Doc::Line>().swap(s.tail);
-    std::unordered_map<std::string, size_t>().swap(s.keys);
+    std::vector<Doc::Section::Slot>().swap(s.slots);
+    s.distinct = 0;
     s.entries = 0;
   }
   d.by_name.erase(it);
@@ -297,6 +386,22 @@ bool IniFile::SectionExists(const std::string& section) {
 void IniFile::ReadSectionValues(const std::string& section, std::vector<std::string>& lines) {
   Doc::Section* s = doc().FindSection(section);
   if (!s || s->entries == 0) return;
+
+  // Into an empty list with no repeated key, set-by-name is a plain append.
+  s->Index();
+  if (lines.empty() && s->distinct == s->entries) {
+    lines.reserve(s->entries);
+    for (const Doc::Line& line : s->body) {
+      if (!line.IsEntry()) continue;
+      const std::string_view value = line.Value();
+      if (value.empty()) continue;
+      const std::string_view key = line.Key();
+      std::string& text = lines.emplace_back();
+      text.reserve(key.size() + 1 + value.size());
+      text.append(key).append("=").append(value);
+    }
+    return;
+  }
 
   // Lines of the target by folded name part, in order; removed lines are
   // marked and dropped at the end so that each step stays cheap.
