@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,6 +200,64 @@ TEST_F(SelectDirDlgTest, OkGivesTheShownDirectoryCancelKeepsTheText) {
   EXPECT_EQ(dir, "/nowhere-at-all");
   // The current directory stays at the last one shown.
   EXPECT_EQ(CurrentDir(), work_ + "/beta");
+}
+
+// Runs a file dialog; `act` works on it. A question that the dialog asks
+// (it must ask none) is answered No after a while, and counted.
+bool RunFileDialog(bool save, FileDialogRequest& request, const std::function<void(QFileDialog&)>& act,
+                   int* questions) {
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!d) {
+      ADD_FAILURE() << "no file dialog";
+      return;
+    }
+    QTimer::singleShot(1500, [questions] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        ++*questions;
+        box->reject();
+      }
+    });
+    act(*d);
+    if (d->isVisible()) d->reject();
+  });
+  QtFileDialogs dialogs;
+  return save ? dialogs.Save(request) : dialogs.Open(request);
+}
+
+TEST_F(SelectDirDlgTest, FileDialogsTakeNewNamesAndReplaceWithoutAsking) {
+  int questions = 0;
+  FileDialogRequest open;
+  open.initial_dir = work_;
+  open.filter = "ZIP Quillon files (*.qln)|*.qln";
+  open.default_ext = "qln";
+  EXPECT_TRUE(RunFileDialog(false, open, [&](QFileDialog& d) {
+    EXPECT_TRUE(d.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(d.nameFilters(), QStringList({"ZIP Quillon files (*.qln)"}));
+    EXPECT_EQ(d.directory().absolutePath(), QString::fromStdString(work_));
+    d.selectFile("fresh");  // no such file: accepted, with the default extension
+    static_cast<QDialog&>(d).accept();  // the dialog's own accept, as its Open or Save button
+  }, &questions));
+  EXPECT_EQ(open.file_name, work_ + "/fresh.qln");
+
+  dir_.Write("work/old.qln", "keep");
+  FileDialogRequest save;
+  save.initial_dir = work_;
+  save.filter = "ZIP Quillon files (*.qln)|*.qln|All Files|*.*";
+  save.default_ext = "qln";
+  EXPECT_TRUE(RunFileDialog(true, save, [&](QFileDialog& d) {
+    EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(d.windowTitle(), QString("Save As"));
+    d.selectFile("old.qln");
+    static_cast<QDialog&>(d).accept();  // the dialog's own accept, as its Open or Save button
+  }, &questions));
+  EXPECT_EQ(save.file_name, work_ + "/old.qln");
+  EXPECT_EQ(questions, 0);
+
+  save.file_name = "as before";
+  EXPECT_FALSE(RunFileDialog(true, save, [](QFileDialog& d) { d.reject(); }, &questions));
+  EXPECT_EQ(save.file_name, "as before");
 }
 
 TEST(MountedDrives, RealFileSystemsOnly) {
