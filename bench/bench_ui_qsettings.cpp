@@ -1,0 +1,100 @@
+// For information: LoadProject against QSettings reading the same project
+// file in INI format (every group, every key, every value as text).
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/project.h"
+#include "files/project_file.h"
+#include "platform/textfile.h"
+#include "util.h"
+
+using namespace zq;
+
+namespace {
+
+void Fill(Project& p, const std::string& source, int count) {
+  p.Unused.ApplyPath(source);
+  p.SourcePath = source;
+  p.Appname = "Bench";
+  p.ZIPPath = "/usr/bin/zip";
+  p.DestPath = "/srv/dist/";
+  std::vector<std::vector<std::string>> lists(6);
+  char name[64];
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(name, sizeof name, "file%06d_%s.%s", (i * 7919) % 1000003, (i % 3) ? "data" : "Prog",
+                  (i % 5) ? "dat" : "exe");
+    const int r = i % 20;
+    const size_t list = r < 6 ? 0 : r < 7 ? 1 : r < 11 ? 2 : r < 15 ? 3 : r < 16 ? 4 : 5;
+    lists[list].push_back(name);
+  }
+  for (size_t s = 0; s < 4; ++s) p.Categories[s].AddMany(lists[s]);
+  p.TrashList.AddMany(lists[4]);
+  p.Unused.AddMany(lists[5]);
+}
+
+// QSettings keeps parsed files in a process-wide cache keyed by path, so
+// every timed read gets a copy under a name it has not seen.
+double QSettingsRead(const std::string& dir, const std::string& bytes, int runs, size_t& values) {
+  double best = 1e100;
+  for (int i = 0; i < runs; ++i) {
+    const std::string copy = dir + "/copy" + std::to_string(i) + ".ini";
+    ReplaceFile(copy, bytes);
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+      QSettings settings(QString::fromStdString(copy), QSettings::IniFormat);
+      values = 0;
+      for (const QString& group : settings.childGroups()) {
+        settings.beginGroup(group);
+        for (const QString& key : settings.childKeys()) {
+          if (!settings.value(key).toString().isNull()) ++values;
+        }
+        settings.endGroup();
+      }
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const std::string dir = bench::ScratchDir("qsettings");
+  const std::string source = dir + "/source";
+  if (::mkdir(source.c_str(), 0755) != 0) return 1;
+
+  for (int count : {1000, 10000, 100000}) {
+    Project p;
+    Fill(p, source, count);
+    p.ProjectFile = dir + "/bench" + std::to_string(count) + ".qln";
+    SaveProject(p);
+    const std::string bytes = ReadWholeFile(p.ProjectFile);
+    const int runs = count >= 100000 ? 5 : 15;
+
+    Project q;
+    q.ProjectFile = p.ProjectFile;
+    q.Unused.ApplyPath(source);
+    const double load = bench::BestOf(runs, [&] { LoadProject(q); });
+    size_t values = 0;
+    const double qsettings = QSettingsRead(dir, bytes, runs, values);
+    // Four "MainForm" values besides the names.
+    if (values != static_cast<size_t>(count) + 4) {
+      std::fprintf(stderr, "QSettings read %zu values, expected %d\n", values, count + 4);
+      return 1;
+    }
+    bench::Report("LoadProject against QSettings (INI) reading the file, " + std::to_string(count) +
+                      " names (information)",
+                  load, qsettings);
+  }
+  return 0;
+}
