@@ -132,6 +132,10 @@ TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("SelectDirDlg"));
   setWindowTitle(QStringLiteral("Select Directory"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  // The main window's 11-pixel font.
+  QFont font = QApplication::font();
+  font.setPixelSize(11);
+  setFont(font);
 
   DirLabel = new QLabel(QStringLiteral("Directory &Name:"), this);
   DirLabel->setObjectName(QStringLiteral("DirLabel"));
@@ -192,9 +196,11 @@ TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(CancelButton);
   buttons->addStretch(1);
   grid->addLayout(buttons, 1, 2, 5, 1);
-  grid->setColumnMinimumWidth(0, 190);
-  grid->setColumnMinimumWidth(1, 150);
-  grid->setRowMinimumHeight(3, 190);
+  grid->setColumnMinimumWidth(0, 170);
+  grid->setColumnMinimumWidth(1, 130);
+  grid->setRowMinimumHeight(3, 170);
+
+  resize(minimumSizeHint().expandedTo(QSize(440, 330)));
 
   setTabOrder(DirEdit, DirList);
   setTabOrder(DirList, DriveList);
