@@ -1,5 +1,7 @@
 #include "files/ini_file.h"
 
+#include <charconv>
+#include <cstring>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -82,9 +84,18 @@ std::string Shown(const std::string& s) {
 
 // Null when the text can be stored, otherwise what stops it.
 const char* Unstorable(const std::string& s) {
-  for (char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u > '\r') continue;  // the common case: one test a character
+  // Eight bytes at a time: a word with no byte below 14 holds none of CR, LF
+  // or NUL. A flagged word is looked at byte by byte.
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    if (((w - kOnes * 14) & ~w & kHigh) != 0) break;
+  }
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (static_cast<unsigned char>(c) > '\r') continue;
     if (c == '\r' || c == '\n') return "a line break";
     if (c == '\0') return "a NUL byte";
   }
@@ -106,6 +117,9 @@ struct IniFile::Doc {
     bool has_header = false;  // false only for the lines before the first section line
     bool erased = false;
     std::string header;
+    // Entries written in one piece, each line ended by CR LF; turned into
+    // lines only when something looks into the section again.
+    std::string raw;
     std::vector<Line> body;  // up to and including the last entry
     std::vector<Line> tail;  // lines without "=" after the last entry, kept after new keys
     size_t entries = 0;
@@ -192,38 +206,46 @@ struct IniFile::Doc {
   std::unordered_map<std::string, std::vector<size_t>> by_name;  // folded name -> sections, file order
   bool unreadable = false;  // there is a file, but it could not be read
 
+  // One pass that only looks for section lines; the lines between them are
+  // kept as bytes (CR LF ended) until something looks into their section, so
+  // a save that erases and rewrites big sections never splits them.
   void Parse(const std::string& bytes) {
     sections.emplace_back();
+    std::string* raw = &sections.back().raw;
+    raw->reserve(bytes.size() + bytes.size() / 16);
     size_t start = 0;
     while (start < bytes.size()) {
-      size_t end = bytes.find('\n', start);
-      size_t next = end == std::string::npos ? bytes.size() : end + 1;
-      if (end == std::string::npos) end = bytes.size();
+      const char* base = bytes.data();
+      const void* nl = std::memchr(base + start, '\n', bytes.size() - start);
+      size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - base) : bytes.size();
+      const size_t next = nl ? end + 1 : bytes.size();
       if (end > start && bytes[end - 1] == '\r') --end;
-      AddLine(bytes.substr(start, end - start));
+      const std::string_view text(base + start, end - start);
       start = next;
+      std::string_view t = Trim(text);
+      if (!t.empty() && t.front() == '[') {
+        const size_t close = t.rfind(']');
+        if (close != std::string_view::npos) {
+          Section s;
+          s.has_header = true;
+          s.header = std::string(text);
+          by_name[Fold(t.substr(1, close - 1))].push_back(sections.size());
+          sections.push_back(std::move(s));
+          raw = &sections.back().raw;
+          continue;
+        }
+      }
+      raw->append(text).append("\r\n");
     }
   }
 
-  void AddLine(std::string text) {
-    std::string_view t = Trim(text);
-    if (!t.empty() && t.front() == '[') {
-      size_t close = t.rfind(']');
-      if (close != std::string_view::npos) {
-        Section s;
-        s.has_header = true;
-        std::string name = Fold(t.substr(1, close - 1));
-        s.header = std::move(text);
-        by_name[name].push_back(sections.size());
-        sections.push_back(std::move(s));
-        return;
-      }
-    }
+  // Comment lines and lines without "=" are kept, never taken as entries.
+  static Line MakeLine(std::string text) {
     Line line;
-    // Comment lines and lines without "=" are kept, never taken as entries.
+    const std::string_view t = Trim(text);
     if (!t.empty() && t.front() != ';' && t.front() != '[') line.eq = text.find('=');
     line.text = std::move(text);
-    sections.back().AppendRead(std::move(line));
+    return line;
   }
 
   // The name last found, as asked: a run of writes into one section asks the
@@ -234,6 +256,12 @@ struct IniFile::Doc {
 
   // The first section of that name, or null.
   Section* FindSection(const std::string& name) {
+    Section* s = FindSectionAsStored(name);
+    return s ? Materialized(*s) : nullptr;
+  }
+
+  // The same, but a section still held as bytes stays so.
+  Section* FindSectionAsStored(const std::string& name) {
     if (last_valid && name == last_name) return &sections[last_index];
     auto it = by_name.find(Fold(name));
     if (it == by_name.end()) return nullptr;
@@ -243,27 +271,83 @@ struct IniFile::Doc {
     return &sections[last_index];
   }
 
-  std::string Serialize() const {
-    size_t total = 0;
-    for (const Section& s : sections) {
-      if (s.erased) continue;
-      if (s.has_header) total += s.header.size() + 2;
-      for (const Line& l : s.body) total += l.text.size() + 2;
-      for (const Line& l : s.tail) total += l.text.size() + 2;
+  // Set-by-name into an empty list from a section still held as bytes, when
+  // its keys are one prefix numbered 0, 1, 2, ... (as the program writes
+  // them), so that no key repeats. False, with `lines` untouched, otherwise.
+  static bool NumberedValuesFromRaw(const Section& s, std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    std::string_view prefix;
+    size_t index = 0;
+    char digits[24];
+    const std::string& raw = s.raw;
+    for (size_t start = 0; start < raw.size();) {
+      const size_t end = raw.find("\r\n", start);
+      const std::string_view text(raw.data() + start, end - start);
+      start = end + 2;
+      const std::string_view t = Trim(text);
+      if (t.empty()) continue;
+      const size_t eq = text.find('=');
+      if (t.front() == ';' || t.front() == '[' || eq == std::string_view::npos) return false;
+      const std::string_view key = Trim(text.substr(0, eq));
+      if (index == 0) {
+        size_t p = key.size();
+        while (p > 0 && key[p - 1] >= '0' && key[p - 1] <= '9') --p;
+        prefix = key.substr(0, p);
+      }
+      const auto stop = std::to_chars(digits, digits + sizeof digits, index).ptr;
+      if (key.size() != prefix.size() + static_cast<size_t>(stop - digits) || !FoldEqual(key.substr(0, prefix.size()), prefix) ||
+          key.substr(prefix.size()) != std::string_view(digits, static_cast<size_t>(stop - digits)))
+        return false;
+      ++index;
+      const std::string_view value = Unquote(Trim(text.substr(eq + 1)));
+      if (value.empty()) continue;
+      std::string& line = out.emplace_back();
+      line.reserve(key.size() + 1 + value.size());
+      line.append(key).append("=").append(value);
     }
-    std::string out;
-    out.reserve(total);
-    auto put = [&out](const std::string& text) {
-      out += text;
-      out += "\r\n";
+    lines = std::move(out);
+    return true;
+  }
+
+  static Section* Materialized(Section& s) {
+    if (s.raw.empty()) return &s;
+    std::string raw;
+    raw.swap(s.raw);
+    s.entries = 0;
+    s.indexed = false;
+    size_t start = 0;
+    s.body.reserve(s.body.size() + static_cast<size_t>(std::count(raw.begin(), raw.end(), '\n')));
+    while (start < raw.size()) {
+      const size_t end = raw.find("\r\n", start);
+      s.AppendRead(MakeLine(raw.substr(start, end - start)));
+      start = end + 2;
+    }
+    return &s;
+  }
+
+  // The file's bytes as pieces: the lines gathered into `text` blocks, and
+  // sections held as bytes given as they are, so a big one is not copied again.
+  std::vector<std::string_view> Serialize(std::vector<std::string>& text) const {
+    std::vector<std::string_view> pieces;
+    text.reserve(2 * sections.size() + 1);
+    std::string* block = &text.emplace_back();
+    auto put = [&block](const std::string& line) {
+      block->append(line);
+      block->append("\r\n");
     };
     for (const Section& s : sections) {
       if (s.erased) continue;
       if (s.has_header) put(s.header);
+      if (!s.raw.empty()) {
+        pieces.push_back(*block);
+        pieces.push_back(s.raw);
+        block = &text.emplace_back();
+      }
       for (const Line& l : s.body) put(l.text);
       for (const Line& l : s.tail) put(l.text);
     }
-    return out;
+    pieces.push_back(*block);
+    return pieces;
   }
 };
 
@@ -301,7 +385,7 @@ int32_t IniFile::ReadInteger(const std::string& section, const std::string& key,
   return ParseIniInteger(ReadString(section, key, ""), value) ? value : default_value;
 }
 
-void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+void IniFile::CheckStorable(const std::string& section, const std::string& key, const std::string& value) const {
   auto refuse = [this](const std::string& what, const char* why) {
     throw Error("Unable to write to " + path_ + ": " + what + " holds " + why);
   };
@@ -310,6 +394,54 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
     refuse("the key \"" + Shown(key) + "\" of section \"" + section + "\"", why);
   if (const char* why = Unstorable(value))
     refuse("the value \"" + Shown(value) + "\" of key \"" + key + "\" in section \"" + section + "\"", why);
+}
+
+void IniFile::WriteNumberedValues(const std::string& section, const std::string& key_prefix,
+                                  const std::vector<std::string>& values) {
+  if (values.empty()) return;
+  Doc& d = doc();
+  if (d.FindSection(section)) {
+    for (size_t i = 0; i < values.size(); ++i) WriteString(section, key_prefix + std::to_string(i), values[i]);
+    return;
+  }
+  CheckStorable(section, key_prefix, "");
+  const std::string_view prefix = Trim(key_prefix);
+  Doc::Section fresh;
+  fresh.has_header = true;
+  fresh.header = "[" + std::string(Trim(section)) + "]";
+  // One pass of plain copies into a buffer grown by doubling: this loop is
+  // most of a big save, and the names lie scattered in memory.
+  std::string& raw = fresh.raw;
+  raw.resize(values.size() * (prefix.size() + 32));
+  size_t at = 0;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const std::string& value = values[i];
+    if (Unstorable(value)) CheckStorable(section, key_prefix + std::to_string(i), value);
+    const bool quoted = NeedsQuotes(value);
+    const size_t need = prefix.size() + 20 + value.size() + 5;
+    if (at + need > raw.size()) raw.resize(std::max(raw.size() * 2, at + need));
+    char* out = raw.data() + at;
+    std::memcpy(out, prefix.data(), prefix.size());
+    out = std::to_chars(out + prefix.size(), out + prefix.size() + 20, i).ptr;
+    *out++ = '=';
+    if (quoted) *out++ = '"';
+    std::memcpy(out, value.data(), value.size());
+    out += value.size();
+    if (quoted) *out++ = '"';
+    *out++ = '\r';
+    *out++ = '\n';
+    at = static_cast<size_t>(out - raw.data());
+  }
+  raw.resize(at);
+  fresh.entries = values.size();
+  d.by_name[Fold(section)].push_back(d.sections.size());
+  d.sections.push_back(std::move(fresh));
+  d.last_valid = false;
+  dirty_ = true;
+}
+
+void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+  CheckStorable(section, key, value);
 
   Doc& d = doc();
   Doc::Section* s = d.FindSection(section);
@@ -359,6 +491,7 @@ void IniFile::EraseSection(const std::string& section) {
     Doc::Section& s = d.sections[i];
     s.erased = true;
     s.header.clear();
+    std::string().swap(s.raw);
     std::vector<Doc::Line>().swap(s.body);
     std::vector<Doc::Line>().swap(s.tail);
     std::vector<Doc::Section::Slot>().swap(s.slots);
@@ -379,11 +512,22 @@ void IniFile::ReadSection(const std::string& section, std::vector<std::string>& 
 }
 
 bool IniFile::SectionExists(const std::string& section) {
-  Doc::Section* s = doc().FindSection(section);
+  Doc::Section* s = doc().FindSectionAsStored(section);
+  if (s && !s->raw.empty()) {
+    for (size_t start = 0; start < s->raw.size();) {
+      const size_t end = s->raw.find("\r\n", start);
+      const std::string_view t = Trim(std::string_view(s->raw).substr(start, end - start));
+      start = end + 2;
+      if (!t.empty() && t.front() != ';' && t.front() != '[' && t.find('=') != std::string_view::npos) return true;
+    }
+    return false;
+  }
   return s && s->entries > 0;
 }
 
 void IniFile::ReadSectionValues(const std::string& section, std::vector<std::string>& lines) {
+  Doc::Section* stored = doc().FindSectionAsStored(section);
+  if (stored && !stored->raw.empty() && lines.empty() && Doc::NumberedValuesFromRaw(*stored, lines)) return;
   Doc::Section* s = doc().FindSection(section);
   if (!s || s->entries == 0) return;
 
@@ -466,7 +610,8 @@ void IniFile::Commit() {
   Doc& d = doc();
   if (d.unreadable) throw Error("Unable to write to " + path_);
   try {
-    ReplaceFile(path_, d.Serialize());
+    std::vector<std::string> text;
+    ReplaceFile(path_, d.Serialize(text));
   } catch (const FileWriteError&) {
     throw Error("Unable to write to " + path_);
   }

@@ -34,6 +34,12 @@ class IniFile {
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int32_t value);
   void EraseSection(const std::string& section);
+  // The same as WriteString(section, key_prefix + "0", values[0]), ... in
+  // order; a section that is not in the file yet (as right after
+  // EraseSection) is built in one piece, which keeps a save of 100,000 names
+  // close to the cost of writing its bytes.
+  void WriteNumberedValues(const std::string& section, const std::string& key_prefix,
+                           const std::vector<std::string>& values);
 
   // "List keys": empties `keys`, then the section's key names in file order.
   void ReadSection(const std::string& section, std::vector<std::string>& keys);
@@ -50,6 +56,8 @@ class IniFile {
  private:
   struct Doc;
   Doc& doc();
+  // Throws the refusal of WriteString when a part holds a line break or NUL.
+  void CheckStorable(const std::string& section, const std::string& key, const std::string& value) const;
   std::string path_;
   std::unique_ptr<Doc> doc_;
   bool dirty_ = false;

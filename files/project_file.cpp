@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -46,21 +45,6 @@ bool ProjectFileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-// "File#" followed by the index, built in place to spare 100,000 temporaries.
-class EntryKey {
- public:
-  const std::string& operator()(int index) {
-    char digits[16];
-    auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
-    key_.resize(5);
-    key_.append(digits, end);
-    return key_;
-  }
-
- private:
-  std::string key_ = "File#";
-};
-
 void ShowCaption(Project& project, const std::string& text) { project.SetCaption(project.TitleText + " - " + text); }
 
 }  // namespace
@@ -76,13 +60,10 @@ void SaveProject(Project& project) {
 
   project.Unused.ApplyPath(project.SourcePath);
 
-  EntryKey key;
   for (int section = 0; section < 6; ++section) {
     const std::string& name = kListSections[section];
     ini.EraseSection(name);
-    const NameList& list = ListOfSection(project, section);
-    const int count = list.Count();
-    for (int i = 0; i < count; ++i) ini.WriteString(name, key(i), list.At(i));
+    ini.WriteNumberedValues(name, "File#", ListOfSection(project, section).Items());
   }
 
   // Every write above is held by the store; this is the one replacement of the file.

@@ -42,6 +42,10 @@ bool HasControlChar(std::string_view s) {
 }  // namespace
 
 void ReplaceFile(const std::string& name, std::string_view bytes) {
+  ReplaceFile(name, std::vector<std::string_view>{bytes});
+}
+
+void ReplaceFile(const std::string& name, const std::vector<std::string_view>& pieces) {
   if (name.empty() || HasControlChar(name)) CannotCreate(name);
   const std::string target = ResolveTarget(name);
   if (BareName(target).empty()) CannotCreate(name);
@@ -75,14 +79,16 @@ void ReplaceFile(const std::string& name, std::string_view bytes) {
   if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
     (void)!::fchown(fd, old.st_uid, old.st_gid);
 
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail(FileWriteError::kWrite);
-    p += n;
-    left -= static_cast<size_t>(n);
+  for (const std::string_view bytes : pieces) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+      ssize_t n = ::write(fd, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) fail(FileWriteError::kWrite);
+      p += n;
+      left -= static_cast<size_t>(n);
+    }
   }
   if (::fsync(fd) != 0) fail(FileWriteError::kWrite);
   if (::close(fd) != 0) {

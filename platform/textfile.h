@@ -25,6 +25,8 @@ class FileWriteError : public Error {
 // name as passed) or "Stream write error"; the old file is then untouched and
 // the temporary one removed.
 void ReplaceFile(const std::string& name, std::string_view bytes);
+// The same, with the file's bytes given as pieces written one after another.
+void ReplaceFile(const std::string& name, const std::vector<std::string_view>& pieces);
 
 // The lines, each followed by CR LF, the bytes as they are.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);

@@ -418,5 +418,33 @@ TEST(IniFile, HundredThousandKeysRoundTrip) {
   EXPECT_EQ(ReadFile(p), CrLf({"[After]", "k=v", "Long=" + long_value, "[Unused Files]", "File#0=first", "[Tail]", "k=v"}));
 }
 
+// A numbered list written in one piece must give the same file, and the same
+// reads in the same store, as the run of single writes it stands for.
+TEST(IniFile, NumberedValuesMatchSingleWrites) {
+  TempDir dir;
+  const std::vector<std::string> values = {"a.txt", " lead", "\"q\"", "b=c.txt", ""};
+  const std::string existing = "[Data Files]\r\nFile#0=old\r\n";
+  for (const bool section_exists : {false, true}) {
+    SCOPED_TRACE(section_exists ? "section exists" : "new section");
+    const std::string bulk = dir.Write("bulk.ini", section_exists ? existing : "");
+    const std::string single = dir.Write("single.ini", section_exists ? existing : "");
+    IniFile a(bulk), b(single);
+    a.WriteString("MainForm", "Appname", "Demo");
+    b.WriteString("MainForm", "Appname", "Demo");
+    a.WriteNumberedValues("Data Files", "File#", values);
+    for (size_t i = 0; i < values.size(); ++i) b.WriteString("Data Files", "File#" + std::to_string(i), values[i]);
+    EXPECT_EQ(a.ReadString("data files", "file#1", "?"), " lead");
+    a.WriteString("Data Files", "File#2", "changed");
+    b.WriteString("Data Files", "File#2", "changed");
+    a.Commit();
+    b.Commit();
+    EXPECT_EQ(test::ReadFile(bulk), test::ReadFile(single));
+  }
+  IniFile c(dir / "refused.ini");
+  EXPECT_THROW(c.WriteNumberedValues("S", "File#", {"ok", "bad\nname"}), Error);
+  c.Commit();
+  EXPECT_FALSE(test::ReadFile(dir / "refused.ini").size());
+}
+
 }  // namespace
 }  // namespace zq
