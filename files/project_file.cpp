@@ -1,10 +1,9 @@
 #include "files/project_file.h"
 
-#include <sys/stat.h>
-
 #include <utility>
 #include <vector>
 
+#include "files/active_store.h"
 #include "files/ini_file.h"
 #include "platform/names.h"
 
@@ -25,24 +24,6 @@ NameList& ListOfSection(Project& project, int section) {
   if (section < 4) return project.Categories[static_cast<size_t>(section)];
   if (section == kTrashSection) return project.TrashList;
   return project.Unused;
-}
-
-// ActiveIni names the store only while the operation runs, whatever way it ends.
-class ActiveStore {
- public:
-  ActiveStore(Project& project, IniFile& ini) : project_(project) { project_.ActiveIni = &ini; }
-  ~ActiveStore() { project_.ActiveIni = nullptr; }
-  ActiveStore(const ActiveStore&) = delete;
-  ActiveStore& operator=(const ActiveStore&) = delete;
-
- private:
-  Project& project_;
-};
-
-// A directory is not a project file; the store would read nothing from it.
-bool ProjectFileExists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 void ShowCaption(Project& project, const std::string& text) { project.SetCaption(project.TitleText + " - " + text); }
@@ -74,7 +55,7 @@ void LoadProject(Project& project) {
   std::vector<std::string> work;
   IniFile ini(project.ProjectFile);
   ActiveStore active(project, ini);
-  if (!ProjectFileExists(project.ProjectFile)) return;
+  if (!StoreFileExists(project.ProjectFile)) return;
 
   project.Appname = ini.ReadString(kMainForm, "Appname", kError);
   project.ZIPPath = ini.ReadString(kMainForm, "ZIPPath", kError);

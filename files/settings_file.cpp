@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "files/active_store.h"
 #include "files/ini_file.h"
 #include "platform/fs.h"
 #include "platform/names.h"
@@ -23,23 +24,7 @@ std::string& Override() {
   return path;
 }
 
-class ActiveStore {
- public:
-  ActiveStore(Project& project, IniFile& ini) : project_(project) { project_.ActiveIni = &ini; }
-  ~ActiveStore() { project_.ActiveIni = nullptr; }
-  ActiveStore(const ActiveStore&) = delete;
-  ActiveStore& operator=(const ActiveStore&) = delete;
-
- private:
-  Project& project_;
-};
-
 bool IsAbsolute(const char* path) { return path && path[0] == kSeparator; }
-
-bool SettingsFileExists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
 
 // mkdir -p of the settings file's directory; private to the user, as a
 // configuration directory should be. Failures are left to the write to report.
@@ -58,7 +43,7 @@ void MakeParentDirs(const std::string& path) {
 
 std::string SettingsFilePath(const std::string& exe_dir, const char* xdg_config_home, const char* home) {
   const std::string beside = JoinPath(exe_dir, kSettingsFileName);
-  if (::access(exe_dir.c_str(), W_OK) == 0 || SettingsFileExists(beside)) return beside;
+  if (::access(exe_dir.c_str(), W_OK) == 0 || StoreFileExists(beside)) return beside;
   std::string config;
   if (IsAbsolute(xdg_config_home)) {
     config = xdg_config_home;
@@ -87,7 +72,7 @@ void LoadSettings(Project& project, WindowPosition& window, const std::string& s
   project.SettingsFile = settings_path;
   IniFile ini(project.SettingsFile);
   ActiveStore active(project, ini);
-  if (!SettingsFileExists(project.SettingsFile)) return;
+  if (!StoreFileExists(project.SettingsFile)) return;
 
   window.SetTop(ini.ReadInteger(kMainForm, "Form_Top", window.Top()));
   window.SetLeft(ini.ReadInteger(kMainForm, "Form_Left", window.Left()));
