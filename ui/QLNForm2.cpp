@@ -1,6 +1,5 @@
 #include "ui/QLNForm2.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,20 +13,13 @@
 #include "ui/help.h"
 #include "ui/pictures.h"
 #include "ui/services.h"
+#include "ui/window_font.h"
 
 namespace zq::ui {
 
 TForm2* Form2 = nullptr;
 
 namespace {
-
-// The windows' common font: the design's pixel layout is for an 11-pixel
-// font (8 points at 96 dpi); Qt scales the whole window on denser screens.
-QFont WindowFont() {
-  QFont font = QApplication::font();
-  font.setPixelSize(11);
-  return font;
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int left, int top) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);

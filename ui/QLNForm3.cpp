@@ -1,28 +1,16 @@
 #include "ui/QLNForm3.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "ui/services.h"
+#include "ui/window_font.h"
 
 namespace zq::ui {
 
 TForm3* Form3 = nullptr;
-
-namespace {
-
-// The windows' common font: the design's pixel layout is for an 11-pixel
-// font (8 points at 96 dpi); Qt scales the whole window on denser screens.
-QFont WindowFont() {
-  QFont font = QApplication::font();
-  font.setPixelSize(11);
-  return font;
-}
-
-}  // namespace
 
 TForm3::TForm3(const Project& project, QWidget* parent) : QDialog(parent), project_(project) {
   setObjectName(QStringLiteral("Form3"));

@@ -1,6 +1,5 @@
 #include "ui/QLNForm4.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -14,20 +13,13 @@
 #include "platform/names.h"
 #include "platform/textfile.h"
 #include "ui/services.h"
+#include "ui/window_font.h"
 
 namespace zq::ui {
 
 TForm4* Form4 = nullptr;
 
 namespace {
-
-// The windows' common font: the design's pixel layout is for an 11-pixel
-// font (8 points at 96 dpi); Qt scales the whole window on denser screens.
-QFont WindowFont() {
-  QFont font = QApplication::font();
-  font.setPixelSize(11);
-  return font;
-}
 
 constexpr int kOuterWidth = 246;
 constexpr int kOuterHeight = 375;

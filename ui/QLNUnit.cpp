@@ -32,20 +32,13 @@
 #include "ui/list_model.h"
 #include "ui/pictures.h"
 #include "ui/services.h"
+#include "ui/window_font.h"
 
 namespace zq::ui {
 
 namespace {
 
 const char* const kHelpContextProperty = "helpContext";
-
-// The design's layout is in pixels at 96 dpi for an 11-pixel font; Qt scales
-// the whole window on denser screens.
-QFont WindowFont() {
-  QFont font = QApplication::font();
-  font.setPixelSize(11);
-  return font;
-}
 
 class FormPosition : public WindowPosition {
  public:

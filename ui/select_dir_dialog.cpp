@@ -23,6 +23,7 @@
 #include "platform/fs.h"
 #include "platform/names.h"
 #include "ui/services.h"
+#include "ui/window_font.h"
 
 namespace zq::ui {
 
@@ -132,10 +133,7 @@ TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("SelectDirDlg"));
   setWindowTitle(QStringLiteral("Select Directory"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  // The main window's 11-pixel font.
-  QFont font = QApplication::font();
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(WindowFont());
 
   DirLabel = new QLabel(QStringLiteral("Directory &Name:"), this);
   DirLabel->setObjectName(QStringLiteral("DirLabel"));
