@@ -93,6 +93,32 @@ bool IsOwnDrag(const QMimeData* data) {
   return data && data->hasFormat(QString::fromLatin1(kDragMimeType));
 }
 
+// Drag enter and drag move on a drop target: only our own drags, and only
+// where the target takes drops and its drag-over check (if any) agrees.
+void AnswerDragOver(QDragMoveEvent* event, QObject* target, bool takes_drops,
+                    const std::function<bool(QObject*, QObject*)>& on_drag_over) {
+  if (takes_drops && IsOwnDrag(event->mimeData()) && (!on_drag_over || on_drag_over(target, event->source())))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+// Accepts a drop of our own on a target that takes drops, else ignores it;
+// true when accepted.
+bool AcceptOwnDrop(QDropEvent* event, bool takes_drops) {
+  if (!takes_drops || !IsOwnDrag(event->mimeData())) {
+    event->ignore();
+    return false;
+  }
+  event->acceptProposedAction();
+  return true;
+}
+
+// The dragged list: the drag's own source, else the one the drag names.
+QObject* DropSource(const QDropEvent* event, const QWidget* window) {
+  return event->source() ? event->source() : DragSourceOf(event->mimeData(), window);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- drags
@@ -160,27 +186,15 @@ void DragListView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DragListView::dragEnterEvent(QDragEnterEvent* event) {
-  if (on_drop && IsOwnDrag(event->mimeData()) && (!on_drag_over || on_drag_over(this, event->source())))
-    event->acceptProposedAction();
-  else
-    event->ignore();
+  AnswerDragOver(event, this, on_drop != nullptr, on_drag_over);
 }
 
 void DragListView::dragMoveEvent(QDragMoveEvent* event) {
-  if (on_drop && IsOwnDrag(event->mimeData()) && (!on_drag_over || on_drag_over(this, event->source())))
-    event->acceptProposedAction();
-  else
-    event->ignore();
+  AnswerDragOver(event, this, on_drop != nullptr, on_drag_over);
 }
 
 void DragListView::dropEvent(QDropEvent* event) {
-  if (!on_drop || !IsOwnDrag(event->mimeData())) {
-    event->ignore();
-    return;
-  }
-  event->acceptProposedAction();
-  QObject* source = event->source() ? event->source() : DragSourceOf(event->mimeData(), window());
-  on_drop(this, source);
+  if (AcceptOwnDrop(event, on_drop != nullptr)) on_drop(this, DropSource(event, window()));
 }
 
 // ---------------------------------------------------------------- trash picture
@@ -210,26 +224,15 @@ void TrashImage::paintEvent(QPaintEvent*) {
 }
 
 void TrashImage::dragEnterEvent(QDragEnterEvent* event) {
-  if (on_drop && IsOwnDrag(event->mimeData()) && (!on_drag_over || on_drag_over(this, event->source())))
-    event->acceptProposedAction();
-  else
-    event->ignore();
+  AnswerDragOver(event, this, on_drop != nullptr, on_drag_over);
 }
 
 void TrashImage::dragMoveEvent(QDragMoveEvent* event) {
-  if (on_drop && IsOwnDrag(event->mimeData()) && (!on_drag_over || on_drag_over(this, event->source())))
-    event->acceptProposedAction();
-  else
-    event->ignore();
+  AnswerDragOver(event, this, on_drop != nullptr, on_drag_over);
 }
 
 void TrashImage::dropEvent(QDropEvent* event) {
-  if (!on_drop || !IsOwnDrag(event->mimeData())) {
-    event->ignore();
-    return;
-  }
-  event->acceptProposedAction();
-  on_drop(event->source() ? event->source() : DragSourceOf(event->mimeData(), window()));
+  if (AcceptOwnDrop(event, on_drop != nullptr)) on_drop(DropSource(event, window()));
 }
 
 // ---------------------------------------------------------------- the window
