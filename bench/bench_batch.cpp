@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,12 +36,7 @@ int main() {
     project.ZIPPath = "C:\\Program Files\\Zip\\zip.exe";
     project.DestPath = "D:\\Dist\\";
     std::vector<std::string> lists[4];
-    char name[64];
-    for (int i = 0; i < count; ++i) {
-      std::snprintf(name, sizeof name, "file%06d_%s.%s", (i * 7919) % 1000003, (i % 3) ? "data" : "Prog",
-                    (i % 5) ? "dat" : "exe");
-      lists[i % 4].push_back(name);
-    }
+    for (int i = 0; i < count; ++i) lists[i % 4].push_back(zq::bench::DistributionName(i));
     for (int c = 0; c < 4; ++c) project.Categories[static_cast<size_t>(c)].Assign(std::move(lists[c]));
 
     // Alternating runs, best of each, so that both meet the same load on the machine.

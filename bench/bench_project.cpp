@@ -20,28 +20,6 @@ using namespace zq;
 
 namespace {
 
-// A project of `count` names spread over the six lists as a real one would be.
-void Fill(Project& p, const std::string& source, int count) {
-  p.Unused.ApplyPath(source);
-  p.SourcePath = source;
-  p.Appname = "Bench";
-  p.ZIPPath = "/usr/bin/zip";
-  p.DestPath = "/srv/dist/";
-  std::vector<std::vector<std::string>> lists(6);
-  char name[64];
-  for (int i = 0; i < count; ++i) {
-    std::snprintf(name, sizeof name, "file%06d_%s.%s", (i * 7919) % 1000003, (i % 3) ? "data" : "Prog",
-                  (i % 5) ? "dat" : "exe");
-    // P 30%, H 5%, D 20%, S 20%, trash 5%, unused 20%
-    const int r = i % 20;
-    const size_t list = r < 6 ? 0 : r < 7 ? 1 : r < 11 ? 2 : r < 15 ? 3 : r < 16 ? 4 : 5;
-    lists[list].push_back(name);
-  }
-  for (size_t s = 0; s < 4; ++s) p.Categories[s].AddMany(lists[s]);
-  p.TrashList.AddMany(lists[4]);
-  p.Unused.AddMany(lists[5]);
-}
-
 // The same bytes, written the way a whole-file replacement must be written.
 void WriteOnce(const std::string& path, const std::string& bytes) {
   const std::string tmp = path + ".tmp";
@@ -81,7 +59,7 @@ int main() {
 
   for (int count : {1000, 10000, 100000}) {
     Project p;
-    Fill(p, source, count);
+    bench::FillProject(p, source, count);
     const int runs = count >= 100000 ? 7 : 21;
     const std::string file = dir + "/bench" + std::to_string(count) + ".qln";
     const std::string label = std::to_string(count) + " names";

@@ -20,26 +20,6 @@ using namespace zq;
 
 namespace {
 
-void Fill(Project& p, const std::string& source, int count) {
-  p.Unused.ApplyPath(source);
-  p.SourcePath = source;
-  p.Appname = "Bench";
-  p.ZIPPath = "/usr/bin/zip";
-  p.DestPath = "/srv/dist/";
-  std::vector<std::vector<std::string>> lists(6);
-  char name[64];
-  for (int i = 0; i < count; ++i) {
-    std::snprintf(name, sizeof name, "file%06d_%s.%s", (i * 7919) % 1000003, (i % 3) ? "data" : "Prog",
-                  (i % 5) ? "dat" : "exe");
-    const int r = i % 20;
-    const size_t list = r < 6 ? 0 : r < 7 ? 1 : r < 11 ? 2 : r < 15 ? 3 : r < 16 ? 4 : 5;
-    lists[list].push_back(name);
-  }
-  for (size_t s = 0; s < 4; ++s) p.Categories[s].AddMany(lists[s]);
-  p.TrashList.AddMany(lists[4]);
-  p.Unused.AddMany(lists[5]);
-}
-
 // QSettings keeps parsed files in a process-wide cache keyed by path, so
 // every timed read gets a copy under a name it has not seen.
 double QSettingsRead(const std::string& dir, const std::string& bytes, int runs, size_t& values) {
@@ -75,7 +55,7 @@ int main(int argc, char** argv) {
 
   for (int count : {1000, 10000, 100000}) {
     Project p;
-    Fill(p, source, count);
+    bench::FillProject(p, source, count);
     p.ProjectFile = dir + "/bench" + std::to_string(count) + ".qln";
     SaveProject(p);
     const std::string bytes = ReadWholeFile(p.ProjectFile);
