@@ -64,6 +64,17 @@ std::string NameWithoutExtension(const std::string& path) {
   return name;
 }
 
+// Shows the window's open dialog; what it hands back is kept only on OK, so
+// a cancelled dialog changes nothing.
+bool RunOpenDialog(FileDialogRequest& dialog) {
+  FileDialogs* dialogs = services().file_dialogs;
+  if (!dialogs) return false;
+  FileDialogRequest request = dialog;
+  if (!dialogs->Open(request)) return false;
+  dialog = request;
+  return true;
+}
+
 }  // namespace
 
 std::string WithTrailingSeparator(std::string dir) {
@@ -186,24 +197,14 @@ bool TForm2::FormKeyDown(QKeyEvent* event) {
 void TForm2::SpeedButton1Click() {
   OpenDialog1.default_ext = "bat";
   OpenDialog1.filter = "Batch Files (*.bat)|*.bat";
-  FileDialogs* dialogs = services().file_dialogs;
-  if (!dialogs) return;
-  FileDialogRequest request = OpenDialog1;
-  if (!dialogs->Open(request)) return;
-  OpenDialog1 = request;
-  SetBoxText(Edit1, NameWithoutExtension(request.file_name));
+  if (RunOpenDialog(OpenDialog1)) SetBoxText(Edit1, NameWithoutExtension(OpenDialog1.file_name));
 }
 
 void TForm2::SpeedButton2Click() {
   OpenDialog1.file_name = BoxText(Edit2);
   OpenDialog1.default_ext = "exe";
   OpenDialog1.filter = "ZIP Program, like PKZip (*.exe)|*.exe";
-  FileDialogs* dialogs = services().file_dialogs;
-  if (!dialogs) return;
-  FileDialogRequest request = OpenDialog1;
-  if (!dialogs->Open(request)) return;
-  OpenDialog1 = request;
-  SetBoxText(Edit2, request.file_name);
+  if (RunOpenDialog(OpenDialog1)) SetBoxText(Edit2, OpenDialog1.file_name);
 }
 
 void TForm2::SpeedButton3Click() {
