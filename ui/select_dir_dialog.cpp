@@ -1,7 +1,6 @@
 #include "ui/select_dir_dialog.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -73,11 +72,6 @@ std::string UnescapeMountPoint(const std::string& text) {
   return out;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool Contains(const std::string& drive, const std::string& dir) {
   if (drive == "/") return !dir.empty() && dir[0] == '/';
   return dir == drive || (dir.size() > drive.size() && dir.compare(0, drive.size(), drive) == 0 && dir[drive.size()] == '/');
@@ -110,7 +104,7 @@ std::vector<std::string> MountedDrives() {
   text << in.rdbuf();
   std::vector<std::string> drives = MountedDrives(text.str());
   // Bind mounts of single files (containers) are no drives.
-  drives.erase(std::remove_if(drives.begin() + 1, drives.end(), [](const std::string& d) { return !IsDirectory(d); }),
+  drives.erase(std::remove_if(drives.begin() + 1, drives.end(), [](const std::string& d) { return !DirectoryExists(d); }),
                drives.end());
   return drives;
 }
@@ -122,7 +116,7 @@ std::vector<std::string> SubDirectories(const std::string& dir) {
   while (dirent* e = ::readdir(d)) {
     const std::string name = e->d_name;
     if (name.empty() || name[0] == '.') continue;
-    if (IsDirectory(JoinPath(dir, name))) names.push_back(name);
+    if (DirectoryExists(JoinPath(dir, name))) names.push_back(name);
   }
   ::closedir(d);
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
