@@ -1,7 +1,5 @@
 #include "core/file_list.h"
 
-#include <sys/stat.h>
-
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/names.h"
@@ -16,11 +14,6 @@ std::string StartDirectory() {
   } catch (const Error&) {
     return kRootDir;
   }
-}
-
-bool IsNonDirectory(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 }  // namespace
@@ -77,7 +70,7 @@ void FileList::ApplyPath(const std::string& text) {
   {
     CurrentDirGuard guard;
     if (!dir_part.empty()) ChangeDir(dir_part);
-    if (!final_part.empty() && !HasWildcard(final_part) && !IsNonDirectory(final_part)) {
+    if (!final_part.empty() && !HasWildcard(final_part) && !NonDirectoryExists(final_part)) {
       ChangeDir(final_part);  // the final part names a subdirectory
       final_part.clear();
     }
@@ -96,7 +89,7 @@ void FileList::ApplyPath(const std::string& text) {
       ReadList();
     }
   } else if (!final_part.empty()) {
-    if (!IsNonDirectory(JoinPath(directory_, final_part))) throw Error("Invalid file name - " + text);
+    if (!NonDirectoryExists(JoinPath(directory_, final_part))) throw Error("Invalid file name - " + text);
     int index = IndexOf(final_part);
     if (index < 0) {
       mask_ = final_part;

@@ -1,9 +1,5 @@
 #pragma once
 // Shared by the project and settings files; not part of the library's interface.
-#include <sys/stat.h>
-
-#include <string>
-
 #include "core/project.h"
 
 namespace zq {
@@ -21,11 +17,5 @@ class ActiveStore {
  private:
   Project& project_;
 };
-
-// A directory is not a store file; the store would read nothing from it.
-inline bool StoreFileExists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
 
 }  // namespace zq

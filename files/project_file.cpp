@@ -5,6 +5,7 @@
 
 #include "files/active_store.h"
 #include "files/ini_file.h"
+#include "platform/fs.h"
 #include "platform/names.h"
 
 namespace zq {
@@ -55,7 +56,7 @@ void LoadProject(Project& project) {
   std::vector<std::string> work;
   IniFile ini(project.ProjectFile);
   ActiveStore active(project, ini);
-  if (!StoreFileExists(project.ProjectFile)) return;
+  if (!NonDirectoryExists(project.ProjectFile)) return;  // the store reads nothing from a directory
 
   project.Appname = ini.ReadString(kMainForm, "Appname", kError);
   project.ZIPPath = ini.ReadString(kMainForm, "ZIPPath", kError);

@@ -43,7 +43,7 @@ void MakeParentDirs(const std::string& path) {
 
 std::string SettingsFilePath(const std::string& exe_dir, const char* xdg_config_home, const char* home) {
   const std::string beside = JoinPath(exe_dir, kSettingsFileName);
-  if (::access(exe_dir.c_str(), W_OK) == 0 || StoreFileExists(beside)) return beside;
+  if (::access(exe_dir.c_str(), W_OK) == 0 || NonDirectoryExists(beside)) return beside;
   std::string config;
   if (IsAbsolute(xdg_config_home)) {
     config = xdg_config_home;
@@ -72,7 +72,7 @@ void LoadSettings(Project& project, WindowPosition& window, const std::string& s
   project.SettingsFile = settings_path;
   IniFile ini(project.SettingsFile);
   ActiveStore active(project, ini);
-  if (!StoreFileExists(project.SettingsFile)) return;
+  if (!NonDirectoryExists(project.SettingsFile)) return;
 
   window.SetTop(ini.ReadInteger(kMainForm, "Form_Top", window.Top()));
   window.SetLeft(ini.ReadInteger(kMainForm, "Form_Left", window.Left()));

@@ -35,6 +35,8 @@ std::vector<std::string> ListFiles(const std::string& dir);
 bool IsListableFile(const std::string& path);
 bool FileExists(const std::string& path);  // anything at all at that path
 bool DirectoryExists(const std::string& path);
+// Anything but a directory at that path, links followed.
+bool NonDirectoryExists(const std::string& path);
 
 // The directory of the running executable, ending in "/".
 std::string ExecutableDir();
