@@ -100,8 +100,15 @@ class E2E : public ::testing::Test {
   void Screenshot(const std::string& png) { Sh("import -window root -display " + display_ + " '" + png + "' 2>/dev/null"); }
 
   // The id of a visible window whose name matches `regex`, waiting up to 15 s.
+  // Polled: one search can fail outright when a window goes away while
+  // xdotool looks at it (a closing dialog), which is no answer at all.
   std::string WaitWindow(const std::string& regex) {
-    return Sh("timeout 15 xdotool search --sync --onlyvisible --name '" + regex + "' 2>/dev/null | head -1");
+    for (int i = 0; i < 150; ++i) {
+      const std::string id = Sh("xdotool search --onlyvisible --name '" + regex + "' 2>/dev/null | head -1");
+      if (!id.empty()) return id;
+      Pause(100);
+    }
+    return {};
   }
   bool WindowShown(const std::string& regex) {
     return !Sh("xdotool search --onlyvisible --name '" + regex + "' 2>/dev/null").empty();
@@ -151,7 +158,7 @@ class E2E : public ::testing::Test {
     Pause(400);
   }
   void Keys(const std::string& window, const std::string& keys) {
-    Sh("xdotool windowfocus --sync " + window + " 2>/dev/null");
+    Sh("timeout 5 xdotool windowfocus --sync " + window + " 2>/dev/null");
     Pause(100);
     Sh("xdotool key --delay 120 " + keys);
     Pause(300);
@@ -173,7 +180,7 @@ class E2E : public ::testing::Test {
     const std::string dialog = WaitWindow(title);
     ASSERT_FALSE(dialog.empty()) << "no " << title << " dialog";
     Pause(400);
-    Sh("xdotool windowfocus --sync " + dialog + " 2>/dev/null");
+    Sh("timeout 5 xdotool windowfocus --sync " + dialog + " 2>/dev/null");
     Type(text);
     Sh("xdotool key Return");
     WaitGone(title);
