@@ -36,7 +36,7 @@ std::string_view Unquote(std::string_view v) {
 }
 
 // A value that reading would change is enclosed in one more pair of quotes.
-bool NeedsQuotes(const std::string& v) {
+inline bool NeedsQuotes(const std::string& v) {
   return !v.empty() && (IsIniSpace(v.front()) || IsIniSpace(v.back()) ||
                         (v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front()));
 }
@@ -409,20 +409,24 @@ void IniFile::WriteNumberedValues(const std::string& section, const std::string&
   Doc::Section fresh;
   fresh.has_header = true;
   fresh.header = "[" + std::string(Trim(section)) + "]";
-  // One pass of plain copies into a buffer grown by doubling: this loop is
-  // most of a big save, and the names lie scattered in memory.
+  // Sized once from the string lengths alone, then one pass of plain copies:
+  // this loop is most of a big save, and the names lie scattered in memory.
   std::string& raw = fresh.raw;
-  raw.resize(values.size() * (prefix.size() + 32));
-  size_t at = 0;
+  size_t bound = 0;
+  for (const std::string& value : values) bound += value.size();
+  bound += values.size() * (prefix.size() + 20 + 5);
+  raw.resize(bound);
+  char* const begin = raw.data();
+  char* out = begin;
+  // The key is counted up in place, "File#0", "File#1", ..., "File#10", ...
+  std::string key(prefix);
+  key += '0';
   for (size_t i = 0; i < values.size(); ++i) {
     const std::string& value = values[i];
     if (Unstorable(value)) CheckStorable(section, key_prefix + std::to_string(i), value);
     const bool quoted = NeedsQuotes(value);
-    const size_t need = prefix.size() + 20 + value.size() + 5;
-    if (at + need > raw.size()) raw.resize(std::max(raw.size() * 2, at + need));
-    char* out = raw.data() + at;
-    std::memcpy(out, prefix.data(), prefix.size());
-    out = std::to_chars(out + prefix.size(), out + prefix.size() + 20, i).ptr;
+    std::memcpy(out, key.data(), key.size());
+    out += key.size();
     *out++ = '=';
     if (quoted) *out++ = '"';
     std::memcpy(out, value.data(), value.size());
@@ -430,9 +434,14 @@ void IniFile::WriteNumberedValues(const std::string& section, const std::string&
     if (quoted) *out++ = '"';
     *out++ = '\r';
     *out++ = '\n';
-    at = static_cast<size_t>(out - raw.data());
+    size_t d = key.size();
+    while (d > prefix.size() && key[d - 1] == '9') key[--d] = '0';
+    if (d == prefix.size())
+      key.insert(key.begin() + static_cast<std::ptrdiff_t>(d), '1');
+    else
+      ++key[d - 1];
   }
-  raw.resize(at);
+  raw.resize(static_cast<size_t>(out - begin));
   fresh.entries = values.size();
   d.by_name[Fold(section)].push_back(d.sections.size());
   d.sections.push_back(std::move(fresh));

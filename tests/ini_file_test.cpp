@@ -422,7 +422,8 @@ TEST(IniFile, HundredThousandKeysRoundTrip) {
 // reads in the same store, as the run of single writes it stands for.
 TEST(IniFile, NumberedValuesMatchSingleWrites) {
   TempDir dir;
-  const std::vector<std::string> values = {"a.txt", " lead", "\"q\"", "b=c.txt", ""};
+  std::vector<std::string> values = {"a.txt", " lead", "\"q\"", "b=c.txt", ""};
+  for (int i = 0; i < 120; ++i) values.push_back("n" + std::to_string(i));  // keys past 9 and 99
   const std::string existing = "[Data Files]\r\nFile#0=old\r\n";
   for (const bool section_exists : {false, true}) {
     SCOPED_TRACE(section_exists ? "section exists" : "new section");
