@@ -50,6 +50,20 @@ void FileList::ReadList() {
   NotifyLinked();
 }
 
+void FileList::ReadListOf(const std::string& dir, const std::string& mask) {
+  const std::string old_dir = directory_, old_mask = mask_;
+  directory_ = dir;
+  mask_ = mask;
+  try {
+    ReadList();
+  } catch (...) {
+    // A directory that can be entered but not read: the list keeps pointing where it did.
+    directory_ = old_dir;
+    mask_ = old_mask;
+    throw;
+  }
+}
+
 void FileList::ApplyPath(const std::string& text) {
   if (text.empty()) return;
   if (Selected() != -1 && text == JoinPath(directory_, At(Selected()))) return;
@@ -75,25 +89,19 @@ void FileList::ApplyPath(const std::string& text) {
       final_part.clear();
     }
     new_dir = CurrentDir();
-    if (new_dir != directory_) guard.Keep();
-  }
-
-  if (new_dir != directory_) {
-    directory_ = new_dir;
-    ReadList();
+    if (new_dir != directory_) {
+      ReadListOf(new_dir, mask_);
+      guard.Keep();
+    }
   }
 
   if (HasWildcard(final_part)) {
-    if (final_part != mask_) {
-      mask_ = final_part;
-      ReadList();
-    }
+    if (final_part != mask_) ReadListOf(directory_, final_part);
   } else if (!final_part.empty()) {
     if (!NonDirectoryExists(JoinPath(directory_, final_part))) throw Error("Invalid file name - " + text);
     int index = IndexOf(final_part);
     if (index < 0) {
-      mask_ = final_part;
-      ReadList();
+      ReadListOf(directory_, final_part);
       index = IndexOf(final_part);
     }
     if (index >= 0 && index != Selected()) {

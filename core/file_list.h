@@ -40,6 +40,9 @@ class FileList : public NameList {
   void OnSelected() override { NotifyLinked(); }
 
  private:
+  // ReadList of that directory and mask; both stay as they were when it fails.
+  void ReadListOf(const std::string& dir, const std::string& mask);
+
 
   std::string directory_;
   std::string mask_ = "*.*";

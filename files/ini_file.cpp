@@ -212,7 +212,6 @@ struct IniFile::Doc {
   void Parse(const std::string& bytes) {
     sections.emplace_back();
     std::string* raw = &sections.back().raw;
-    raw->reserve(bytes.size() + bytes.size() / 16);
     size_t start = 0;
     while (start < bytes.size()) {
       const char* base = bytes.data();

@@ -56,7 +56,7 @@ void LoadProject(Project& project) {
   std::vector<std::string> work;
   IniFile ini(project.ProjectFile);
   ActiveStore active(project, ini);
-  if (!NonDirectoryExists(project.ProjectFile)) return;  // the store reads nothing from a directory
+  if (!RegularFileExists(project.ProjectFile)) return;  // nothing to read: missing, a directory, a pipe
 
   project.Appname = ini.ReadString(kMainForm, "Appname", kError);
   project.ZIPPath = ini.ReadString(kMainForm, "ZIPPath", kError);

@@ -72,7 +72,7 @@ void LoadSettings(Project& project, WindowPosition& window, const std::string& s
   project.SettingsFile = settings_path;
   IniFile ini(project.SettingsFile);
   ActiveStore active(project, ini);
-  if (!NonDirectoryExists(project.SettingsFile)) return;
+  if (!RegularFileExists(project.SettingsFile)) return;
 
   window.SetTop(ini.ReadInteger(kMainForm, "Form_Top", window.Top()));
   window.SetLeft(ini.ReadInteger(kMainForm, "Form_Left", window.Left()));

@@ -37,6 +37,8 @@ bool FileExists(const std::string& path);  // anything at all at that path
 bool DirectoryExists(const std::string& path);
 // Anything but a directory at that path, links followed.
 bool NonDirectoryExists(const std::string& path);
+// A regular file (or a link to one) stands at `path`: what a store can read.
+bool RegularFileExists(const std::string& path);
 
 // The directory of the running executable, ending in "/".
 std::string ExecutableDir();

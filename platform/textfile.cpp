@@ -49,6 +49,9 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
   if (name.empty() || HasControlChar(name)) CannotCreate(name);
   const std::string target = ResolveTarget(name);
   if (BareName(target).empty()) CannotCreate(name);
+  struct stat link;
+  // A loop of links leads nowhere; replacing it would turn the link into a file.
+  if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) CannotCreate(name);
 
   struct stat old;
   const bool exists = ::stat(target.c_str(), &old) == 0;
@@ -114,10 +117,12 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
 }
 
 bool TryReadWholeFile(const std::string& name, std::string& out) {
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, and regular files only: a pipe or a device at the path
+  // would otherwise hang the program or read without end.
+  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return false;
   }

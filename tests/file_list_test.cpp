@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -185,6 +187,34 @@ TEST_F(FileListTest, MissingDirectoryChangesNothing) {
     }
     EXPECT_EQ(Take(), before) << path;
   }
+}
+
+// A directory that can be entered but not listed (here: no file descriptor
+// left for opendir, which stops root too) leaves the list where it was.
+TEST_F(FileListTest, DirectoryThatCannotBeListedChangesNothing) {
+  list.ApplyPath(src + "/*.txt");
+  ChangeDir(tmp / "elsewhere");
+  const Snapshot before = Take();
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+  // The directory guard of ApplyPath holds one descriptor; opendir needs one more.
+  int lowest = ::dup(0);
+  ASSERT_GE(lowest, 0);
+  ::close(lowest);
+  rlimit tight = old;
+  tight.rlim_cur = static_cast<rlim_t>(lowest + 1);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  try {
+    list.ApplyPath(tmp / "elsewhere");
+    ADD_FAILURE() << "listing succeeded";
+  } catch (const IoError& e) {
+    EXPECT_STREQ(e.what(), "Too many open files");
+  }
+  ::setrlimit(RLIMIT_NOFILE, &old);
+  const Snapshot after = Take();
+  EXPECT_EQ(after.dir, before.dir);
+  EXPECT_EQ(after.mask, before.mask);
+  EXPECT_EQ(after.cwd, before.cwd);
 }
 
 TEST_F(FileListTest, ReadListOfAVanishedDirectory) {

@@ -394,6 +394,9 @@ TEST(TextFile, ReadWholeFile) {
   std::string out = "unchanged";
   EXPECT_FALSE(TryReadWholeFile(tmp / "missing", out));
   EXPECT_FALSE(TryReadWholeFile(tmp.path(), out));
+  // A pipe with no writer would block a reader for ever; it is no file to read.
+  ASSERT_EQ(::mkfifo((tmp / "pipe").c_str(), 0644), 0);
+  EXPECT_FALSE(TryReadWholeFile(tmp / "pipe", out));
   try {
     ReadWholeFile(tmp / "missing");
     ADD_FAILURE();
@@ -461,6 +464,20 @@ TEST_F(Replace, ThroughSymlinkReplacesTheTargetAndKeepsTheLink) {
   EXPECT_EQ(ModeOf(tmp / "real/target.ini"), 0600u);
   ExpectEntries(tmp / "real", {"target.ini"});
   ExpectEntries(tmp / "links", {"hop2", "project.ini"});
+}
+
+TEST_F(Replace, ALoopOfLinksIsRefusedAndStaysALoop) {
+  fs::create_symlink("l2", tmp / "l1");
+  fs::create_symlink("l1", tmp / "l2");
+  try {
+    ReplaceFile(tmp / "l1", "new");
+    ADD_FAILURE();
+  } catch (const FileWriteError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file " + (tmp / "l1"));
+  }
+  EXPECT_TRUE(fs::is_symlink(tmp / "l1"));
+  EXPECT_TRUE(fs::is_symlink(tmp / "l2"));
+  ExpectEntries(tmp.path(), {"l1", "l2"});
 }
 
 TEST_F(Replace, RefusesAFileWithoutWriteBitsEvenForRoot) {

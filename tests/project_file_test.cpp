@@ -203,6 +203,12 @@ TEST_F(ProjectFileTest, FailedSaveLeavesTheOldFileUntouched) {
   std::vector<Case> cases = {
       {"missing directory", [&] { return dir / "no/such/dir/x.qln"; }, false},
       {"directory in its place", [&] { return dir.Mkdir("isdir.qln"); }, false},
+      {"pipe in its place",
+       [&] {
+         ::mkfifo((dir / "fifo.qln").c_str(), 0644);
+         return dir / "fifo.qln";
+       },
+       false},
       {"file with no write bits",
        [&] {
          std::string f = dir.Write("ro.qln", old);
@@ -325,7 +331,9 @@ TEST_F(ProjectFileTest, LoadUsesDefaultsForMissingKeysButKeepsEmptyValues) {
 
 TEST_F(ProjectFileTest, LoadWithoutAFileChangesNothing) {
   FillDemo();
-  for (const std::string& path : {dir / "none.qln", dir.Mkdir("folder.qln")}) {
+  // A pipe would block a reader for ever: it is no project file either.
+  ASSERT_EQ(::mkfifo((dir / "pipe.qln").c_str(), 0644), 0);
+  for (const std::string& path : {dir / "none.qln", dir.Mkdir("folder.qln"), dir / "pipe.qln"}) {
     p.ProjectFile = path;
     LoadProject(p);
     EXPECT_EQ(p.Appname, "Demo");
