@@ -13,6 +13,7 @@
 #include "platform/names.h"
 #include "platform/textfile.h"
 #include "ui/services.h"
+#include "ui/desktop.h"
 #include "ui/window_font.h"
 
 namespace zq::ui {
@@ -37,11 +38,7 @@ TForm4::TForm4(std::string file_list_directory, QWidget* parent)
   resize(238, 348);
   setFont(WindowFont());
   // Centred on the desktop by its designed outer size.
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect desk = screen->geometry();
-    move(desk.left() + std::max(0, (desk.width() - kOuterWidth) / 2),
-         desk.top() + std::max(0, (desk.height() - kOuterHeight) / 2));
-  }
+  move(CentredOnDesktop(this, QSize(kOuterWidth, kOuterHeight)));
 
   UpdateReport = new QPlainTextEdit(this);
   UpdateReport->setObjectName(QStringLiteral("UpdateReport"));

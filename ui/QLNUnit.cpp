@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -32,6 +33,7 @@
 #include "ui/list_model.h"
 #include "ui/pictures.h"
 #include "ui/services.h"
+#include "ui/desktop.h"
 #include "ui/window_font.h"
 
 namespace zq::ui {
@@ -89,9 +91,17 @@ int NearestStandardColour(QRgb colour) {
   return best;
 }
 
-bool IsOwnDrag(const QMimeData* data) {
-  return data && data->hasFormat(QString::fromLatin1(kDragMimeType));
+QByteArray ThisProcess() { return QByteArray::number(QCoreApplication::applicationPid()) + ':'; }
+
+// The source list's name when the drag is one of this process's, else empty.
+QString OwnDragSource(const QMimeData* data) {
+  if (!data || !data->hasFormat(QString::fromLatin1(kDragMimeType))) return {};
+  const QByteArray bytes = data->data(QString::fromLatin1(kDragMimeType));
+  const QByteArray own = ThisProcess();
+  return bytes.startsWith(own) ? QString::fromUtf8(bytes.mid(own.size())) : QString();
 }
+
+bool IsOwnDrag(const QMimeData* data) { return !OwnDragSource(data).isEmpty(); }
 
 // Drag enter and drag move on a drop target: only our own drags, and only
 // where the target takes drops and its drag-over check (if any) agrees.
@@ -123,18 +133,19 @@ QObject* DropSource(const QDropEvent* event, const QWidget* window) {
 
 // ---------------------------------------------------------------- drags
 
+QByteArray ListDragData(const QString& source_name) { return ThisProcess() + source_name.toUtf8(); }
+
 void StartListDrag(QWidget* source) {
   auto* data = new QMimeData;
-  data->setData(QString::fromLatin1(kDragMimeType), source->objectName().toUtf8());
+  data->setData(QString::fromLatin1(kDragMimeType), ListDragData(source->objectName()));
   auto* drag = new QDrag(source);
   drag->setMimeData(data);
   drag->exec(Qt::MoveAction, Qt::MoveAction);
 }
 
 QWidget* DragSourceOf(const QMimeData* data, const QWidget* window) {
-  if (!IsOwnDrag(data) || !window) return nullptr;
-  const QString name = QString::fromUtf8(data->data(QString::fromLatin1(kDragMimeType)));
-  return name.isEmpty() ? nullptr : window->findChild<QWidget*>(name);
+  const QString name = OwnDragSource(data);
+  return name.isEmpty() || !window ? nullptr : window->findChild<QWidget*>(name);
 }
 
 DragListView::DragListView(QWidget* parent) : QListView(parent) {
@@ -479,13 +490,7 @@ void TForm1::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   // Centred on the desktop first; the settings may move it after.
-  const QScreen* desktop = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (desktop) {
-    const QRect area = desktop->virtualGeometry();
-    const QSize size = frameGeometry().size();
-    move(std::max(0, area.x() + (area.width() - size.width()) / 2),
-         std::max(0, area.y() + (area.height() - size.height()) / 2));
-  }
+  move(CentredOnDesktop(this, frameGeometry().size()));
   FormShow();
   seldirbtn->setFocus(Qt::OtherFocusReason);
 }

@@ -27,6 +27,9 @@ class NameListModel;
 
 // The private drag format: the dragging process and the source list's name.
 inline constexpr const char* kDragMimeType = "application/x-zipquillon-list";
+// The drag data naming `source_name` in this process ("<pid>:<name>"); a drag
+// from another running copy names another process and is not accepted.
+QByteArray ListDragData(const QString& source_name);
 
 // A list box over one NameList that can start a drag and, when it is a drop
 // target, takes the program's own drags.

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
@@ -500,13 +501,34 @@ TEST_F(MainWindowTest, OnlyTheCategoryListsAndTheTrashTakeDrops) {
 // The drop events as the toolkit delivers them, source named in the data.
 void Drop(QWidget* target, const QString& source_name) {
   QMimeData data;
-  data.setData(kDragMimeType, source_name.toUtf8());
+  data.setData(kDragMimeType, ListDragData(source_name));
   const QPoint at(target->width() / 2, target->height() / 2);
   QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &enter);
   ASSERT_TRUE(enter.isAccepted()) << target->objectName().toStdString();
   QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &drop);
+}
+
+// A drag from another running copy names its own lists; taking it would move
+// this copy's selected entries instead.
+TEST_F(MainWindowTest, DragsOfAnotherProcessAreNotAccepted) {
+  TForm1& f = Show();
+  SelectSource({"a.txt"});
+  f.project().Unused.Select(0);
+  QMimeData data;
+  data.setData(kDragMimeType, QByteArray::number(QCoreApplication::applicationPid() + 1) + ":FileListBox1");
+  for (QWidget* target : {static_cast<QWidget*>(f.ListBox3->viewport()), static_cast<QWidget*>(f.Image1)}) {
+    const QPoint at(target->width() / 2, target->height() / 2);
+    QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_FALSE(enter.isAccepted()) << target->objectName().toStdString();
+    QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+  }
+  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"a.txt"}));
+  EXPECT_EQ(Texts(f.ListBox3), QStringList());
+  EXPECT_EQ(f.project().TrashList.Count(), 0);
 }
 
 TEST_F(MainWindowTest, DropOnACategoryListMovesTheBareNameAndEmptiesTheNameBox) {
