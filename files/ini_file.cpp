@@ -420,7 +420,9 @@ void IniFile::WriteNumberedValues(const std::string& section, const std::string&
   // The key is counted up in place, "File#0", "File#1", ..., "File#10", ...
   std::string key(prefix);
   key += '0';
+  constexpr size_t kAhead = 16;  // sorted names lie far apart on the heap: fetch early
   for (size_t i = 0; i < values.size(); ++i) {
+    if (i + kAhead < values.size()) __builtin_prefetch(values[i + kAhead].data());
     const std::string& value = values[i];
     if (Unstorable(value)) CheckStorable(section, key_prefix + std::to_string(i), value);
     const bool quoted = NeedsQuotes(value);
