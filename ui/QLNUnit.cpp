@@ -289,9 +289,17 @@ TForm1::~TForm1() {
   }
 }
 
-DragListView* TForm1::MakeList(QWidget* parent, const QString& name, int item_height, QGroupBox* group) {
-  auto* view = new DragListView(parent);
+QGroupBox* TForm1::MakeGroup(const QString& caption, const QString& name, const QRect& geometry) {
+  auto* group = new QGroupBox(caption, Client);
+  group->setObjectName(name);
+  group->setGeometry(geometry);
+  return group;
+}
+
+DragListView* TForm1::MakeList(QGroupBox* group, const QString& name, int item_height, const QRect& geometry) {
+  auto* view = new DragListView(group);
   view->setObjectName(name);
+  view->setGeometry(geometry);
   view->setAccessibleName(group->title().trimmed());
   NameList* list = nullptr;
   int slot = 0;
@@ -322,11 +330,8 @@ void TForm1::BuildControls() {
   StatusBar1->setGeometry(0, 338, 575, 20);
   StatusBar1->setSizeGripEnabled(false);
 
-  GroupBox1 = new QGroupBox(QStringLiteral(" Directory "), Client);
-  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-  GroupBox1->setGeometry(6, 0, 169, 335);
-  FileListBox1 = MakeList(GroupBox1, QStringLiteral("FileListBox1"), 16, GroupBox1);
-  FileListBox1->setGeometry(5, 15, 159, 260);
+  GroupBox1 = MakeGroup(QStringLiteral(" Directory "), QStringLiteral("GroupBox1"), {6, 0, 169, 335});
+  FileListBox1 = MakeList(GroupBox1, QStringLiteral("FileListBox1"), 16, {5, 15, 159, 260});
   seldirbtn = new QPushButton(QStringLiteral("Select Dir"), GroupBox1);
   seldirbtn->setObjectName(QStringLiteral("seldirbtn"));
   seldirbtn->setGeometry(8, 281, 60, 20);
@@ -342,29 +347,17 @@ void TForm1::BuildControls() {
   Label1->move(112, 319);
   Label1->adjustSize();
 
-  GroupBox2 = new QGroupBox(QStringLiteral(" \"P\" ZIP File "), Client);
-  GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-  GroupBox2->setGeometry(376, 0, 185, 73);
-  ListBox1 = MakeList(GroupBox2, QStringLiteral("ListBox1"), 13, GroupBox2);
-  ListBox1->setGeometry(5, 15, 172, 43);
+  GroupBox2 = MakeGroup(QStringLiteral(" \"P\" ZIP File "), QStringLiteral("GroupBox2"), {376, 0, 185, 73});
+  ListBox1 = MakeList(GroupBox2, QStringLiteral("ListBox1"), 13, {5, 15, 172, 43});
 
-  GroupBox3 = new QGroupBox(QStringLiteral(" \"H\" ZIP File "), Client);
-  GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
-  GroupBox3->setGeometry(376, 76, 185, 99);
-  ListBox2 = MakeList(GroupBox3, QStringLiteral("ListBox2"), 13, GroupBox3);
-  ListBox2->setGeometry(5, 15, 171, 69);
+  GroupBox3 = MakeGroup(QStringLiteral(" \"H\" ZIP File "), QStringLiteral("GroupBox3"), {376, 76, 185, 99});
+  ListBox2 = MakeList(GroupBox3, QStringLiteral("ListBox2"), 13, {5, 15, 171, 69});
 
-  GroupBox4 = new QGroupBox(QStringLiteral(" \"D\" ZIP File "), Client);
-  GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
-  GroupBox4->setGeometry(376, 175, 185, 125);
-  ListBox3 = MakeList(GroupBox4, QStringLiteral("ListBox3"), 13, GroupBox4);
-  ListBox3->setGeometry(5, 15, 169, 95);
+  GroupBox4 = MakeGroup(QStringLiteral(" \"D\" ZIP File "), QStringLiteral("GroupBox4"), {376, 175, 185, 125});
+  ListBox3 = MakeList(GroupBox4, QStringLiteral("ListBox3"), 13, {5, 15, 169, 95});
 
-  GroupBox5 = new QGroupBox(QStringLiteral(" \"S\" ZIP File "), Client);
-  GroupBox5->setObjectName(QStringLiteral("GroupBox5"));
-  GroupBox5->setGeometry(184, 0, 185, 301);
-  ListBox4 = MakeList(GroupBox5, QStringLiteral("ListBox4"), 13, GroupBox5);
-  ListBox4->setGeometry(5, 15, 168, 277);
+  GroupBox5 = MakeGroup(QStringLiteral(" \"S\" ZIP File "), QStringLiteral("GroupBox5"), {184, 0, 185, 301});
+  ListBox4 = MakeList(GroupBox5, QStringLiteral("ListBox4"), 13, {5, 15, 168, 277});
 
   Edit1 = new QLineEdit(QStringLiteral("*.*"), Client);
   Edit1->setObjectName(QStringLiteral("Edit1"));

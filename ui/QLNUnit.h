@@ -214,7 +214,8 @@ class TForm1 : public QMainWindow, public ProjectObserver {
  private:
   void BuildControls();
   void BuildMenus();
-  DragListView* MakeList(QWidget* parent, const QString& name, int item_height, QGroupBox* group);
+  QGroupBox* MakeGroup(const QString& caption, const QString& name, const QRect& geometry);
+  DragListView* MakeList(QGroupBox* group, const QString& name, int item_height, const QRect& geometry);
 
   Project project_;
   std::unique_ptr<WindowPosition> position_;
