@@ -116,11 +116,21 @@ std::string ShortenPath(const std::string& path, int max_width, const TextMeasur
   return result;
 }
 
-void OpenCommand(Project& project, FileDialogs& dialogs) {
+namespace {
+
+// Both project dialogs start in the file list's directory and add ".qln".
+FileDialogRequest ProjectDialogRequest(const Project& project, const char* filter) {
   FileDialogRequest request;
   request.initial_dir = project.Unused.Directory();
-  request.filter = "ZIP Quillon files (*.qln)|*.qln";
+  request.filter = filter;
   request.default_ext = "qln";
+  return request;
+}
+
+}  // namespace
+
+void OpenCommand(Project& project, FileDialogs& dialogs) {
+  FileDialogRequest request = ProjectDialogRequest(project, "ZIP Quillon files (*.qln)|*.qln");
   if (!dialogs.Open(request)) return;
 
   project.ProjectFile = request.file_name;
@@ -131,10 +141,7 @@ void OpenCommand(Project& project, FileDialogs& dialogs) {
 }
 
 void SaveCommand(Project& project, FileDialogs& dialogs, const TextMeasure& measure) {
-  FileDialogRequest request;
-  request.initial_dir = project.Unused.Directory();
-  request.filter = "ZIP Quillon files (*.qln)|*.qln|All Files|*.*";
-  request.default_ext = "qln";
+  FileDialogRequest request = ProjectDialogRequest(project, "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
   if (!dialogs.Save(request)) return;
 
   project.ProjectFile = request.file_name;
