@@ -186,7 +186,7 @@ void MakeBatchFile(const Project& project, const Clock& clock) {
                 (project.ZIPPath.size() + project.DestPath.size() + project.Appname.size() + 48);
   sink.Reserve(estimate);
   BuildBatchFile(project, clock, sink);
-  ReplaceFile(name, sink.Take());
+  ReplaceFile(name, sink.Take(), Links::kReplace);
 }
 
 }  // namespace zq

@@ -151,13 +151,13 @@ void UpdateCommand(Project& project, MessageBoxes& boxes, const std::function<vo
     // The report still tells what was done before the failure.
     if (!report.empty()) {
       try {
-        WriteTextFile(kUpdateReportFile, report);
+        WriteTextFile(kUpdateReportFile, report, Links::kReplace);
       } catch (const Error&) {
       }
     }
     throw;
   }
-  WriteTextFile(kUpdateReportFile, report);
+  WriteTextFile(kUpdateReportFile, report, Links::kReplace);
   ShowUpdateReport();
 }
 

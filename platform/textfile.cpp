@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/names.h"
@@ -33,34 +34,139 @@ std::string ResolveTarget(const std::string& name) {
   throw FileWriteError(FileWriteError::kCreate, "Cannot create file " + name);
 }
 
+[[noreturn]] void StreamWriteError() { throw FileWriteError(FileWriteError::kWrite, "Stream write error"); }
+
 bool HasControlChar(std::string_view s) {
   for (unsigned char c : s)
     if (c < 0x20 || c == 0x7f) return true;
   return false;
 }
 
-}  // namespace
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // close() reports late write errors (NFS, quotas); false when it failed.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
 
-void ReplaceFile(const std::string& name, std::string_view bytes) {
-  ReplaceFile(name, std::vector<std::string_view>{bytes});
+ private:
+  int fd_;
+};
+
+bool WriteAllAt(int fd, const char* p, size_t left, off_t at) {
+  while (left > 0) {
+    const ssize_t n = ::pwrite(fd, p, left, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    at += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
 }
 
-void ReplaceFile(const std::string& name, const std::vector<std::string_view>& pieces) {
+bool WritePieces(int fd, const std::vector<std::string_view>& pieces) {
+  off_t at = 0;
+  for (const std::string_view bytes : pieces) {
+    if (!WriteAllAt(fd, bytes.data(), bytes.size(), at)) return false;
+    at += static_cast<off_t>(bytes.size());
+  }
+  return true;
+}
+
+// Reads from `fd` into `out` until the end; false on a read error or once
+// more than `limit` bytes came.
+bool ReadAll(int fd, size_t size_hint, uint64_t limit, std::string& out, bool& too_large) {
+  too_large = false;
+  std::string buf;
+  // One byte more than expected, so that the read that finds the end needs
+  // no bigger buffer (growing would copy the whole file again).
+  buf.resize(size_hint + 1);
+  size_t got = 0;
+  for (;;) {
+    if (got == buf.size()) {
+      if (buf.size() > limit) {
+        too_large = true;
+        return false;
+      }
+      buf.resize(buf.size() + 65536);
+    }
+    const ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (got > limit) {
+    too_large = true;
+    return false;
+  }
+  buf.resize(got);
+  out.swap(buf);
+  return true;
+}
+
+// The direct write: the file keeps its inode, so its owner, group, mode and
+// other hard links stay as they are. Not whole-or-nothing by itself: the old
+// bytes are kept to be written back when any step fails.
+void WriteInPlace(const std::string& target, const std::string& name, const std::vector<std::string_view>& pieces) {
+  Fd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  struct stat st;
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) CannotCreate(name);
+  std::string old;
+  bool too_large;
+  if (!ReadAll(fd.get(), static_cast<size_t>(st.st_size), UINT64_MAX, old, too_large)) CannotCreate(name);
+  off_t size = 0;
+  for (const std::string_view bytes : pieces) size += static_cast<off_t>(bytes.size());
+  if (WritePieces(fd.get(), pieces) && ::ftruncate(fd.get(), size) == 0 && ::fsync(fd.get()) == 0 && fd.Close())
+    return;
+  if (fd.get() >= 0) {
+    (void)WriteAllAt(fd.get(), old.data(), old.size(), 0);
+    (void)!::ftruncate(fd.get(), static_cast<off_t>(old.size()));
+    (void)::fsync(fd.get());
+  }
+  StreamWriteError();
+}
+
+}  // namespace
+
+FileTooLargeError::FileTooLargeError(const std::string& name)
+    : Error("File " + name + " is larger than 1 GiB and was not read") {}
+
+void ReplaceFile(const std::string& name, std::string_view bytes, Links links) {
+  ReplaceFile(name, std::vector<std::string_view>{bytes}, links);
+}
+
+void ReplaceFile(const std::string& name, const std::vector<std::string_view>& pieces, Links links) {
   if (name.empty() || HasControlChar(name)) CannotCreate(name);
-  const std::string target = ResolveTarget(name);
+  const std::string target = links == Links::kFollow ? ResolveTarget(name) : name;
   if (BareName(target).empty()) CannotCreate(name);
-  struct stat link;
-  // A loop of links leads nowhere; replacing it would turn the link into a file.
-  if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) CannotCreate(name);
 
   struct stat old;
-  const bool exists = ::stat(target.c_str(), &old) == 0;
+  bool exists = ::lstat(target.c_str(), &old) == 0;
+  if (exists && S_ISLNK(old.st_mode)) {
+    // Following, a link still there is a loop that leads nowhere; replacing
+    // it would turn the link into a file.
+    if (links == Links::kFollow) CannotCreate(name);
+    exists = false;  // the link goes; what it points to is never looked at
+  }
   mode_t mode;
   if (exists) {
     // A read-only file stays read-only, for root too, as on the original platform.
     if (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
       CannotCreate(name);
     mode = old.st_mode & 07777;
+    // A rename would split the file from its other names.
+    if (old.st_nlink > 1) return WriteInPlace(target, name, pieces);
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -70,38 +176,38 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
   // A name near the length limit would leave no room for the temporary's decoration.
   const std::string bare = BareName(target);
   std::string tmp = DirPart(target) + (bare.size() + 8 <= NAME_MAX ? "." + bare + ".XXXXXX" : ".zq.XXXXXX");
-  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) CannotCreate(name);
-  auto fail = [&](FileWriteError::Kind kind) {
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    if (kind == FileWriteError::kCreate) CannotCreate(name);
-    throw FileWriteError(FileWriteError::kWrite, "Stream write error");
-  };
-  if (::fchmod(fd, mode) != 0) fail(FileWriteError::kCreate);
-  if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
-    (void)!::fchown(fd, old.st_uid, old.st_gid);
-
-  for (const std::string_view bytes : pieces) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-      ssize_t n = ::write(fd, p, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) fail(FileWriteError::kWrite);
-      p += n;
-      left -= static_cast<size_t>(n);
-    }
-  }
-  if (::fsync(fd) != 0) fail(FileWriteError::kWrite);
-  if (::close(fd) != 0) {
-    ::unlink(tmp.c_str());
-    throw FileWriteError(FileWriteError::kWrite, "Stream write error");
-  }
-  if (::rename(tmp.c_str(), target.c_str()) != 0) {
-    ::unlink(tmp.c_str());
+  Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
+  if (fd.get() < 0) {
+    // A directory the user may not write: the file itself may still be writable.
+    if (exists) return WriteInPlace(target, name, pieces);
     CannotCreate(name);
   }
+  struct TmpRemover {
+    const std::string& path;
+    bool armed = true;
+    ~TmpRemover() {
+      if (armed) ::unlink(path.c_str());
+    }
+  } remover{tmp};
+  if (::fchmod(fd.get(), mode) != 0) CannotCreate(name);
+  if (exists) {
+    struct stat made;
+    if (::fstat(fd.get(), &made) != 0) CannotCreate(name);
+    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+        ::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+      // Another user's file (as in a sticky directory) would become ours.
+      fd.Close();
+      ::unlink(tmp.c_str());
+      remover.armed = false;
+      return WriteInPlace(target, name, pieces);
+    }
+    // fchown may clear the set-id bits.
+    if ((mode & 06000) != 0) (void)::fchmod(fd.get(), mode);
+  }
+
+  if (!WritePieces(fd.get(), pieces) || ::fsync(fd.get()) != 0 || !fd.Close()) StreamWriteError();
+  if (::rename(tmp.c_str(), target.c_str()) != 0) CannotCreate(name);
+  remover.armed = false;
 }
 
 std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
@@ -118,31 +224,18 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
 
 bool TryReadWholeFile(const std::string& name, std::string& out) {
   // Non-blocking, and regular files only: a pipe or a device at the path
-  // would otherwise hang the program or read without end.
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  // would otherwise hang the program or read without end. The size is known
+  // before a byte is read, so a huge file costs nothing to refuse.
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  out.clear();
-  out.resize(static_cast<size_t>(st.st_size));
-  size_t got = 0;
-  for (;;) {
-    if (got == out.size()) out.resize(out.size() + 65536);
-    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  out.resize(got);
-  ::close(fd);
-  return true;
+  if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (static_cast<uint64_t>(st.st_size) > kMaxReadSize) throw FileTooLargeError(name);
+  Fd fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (static_cast<uint64_t>(st.st_size) > kMaxReadSize) throw FileTooLargeError(name);
+  bool too_large;
+  if (ReadAll(fd.get(), static_cast<size_t>(st.st_size), kMaxReadSize, out, too_large)) return true;
+  if (too_large) throw FileTooLargeError(name);
+  return false;
 }
 
 std::string ReadWholeFile(const std::string& name) {

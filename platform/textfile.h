@@ -1,5 +1,6 @@
 #pragma once
 // Files that the program writes are replaced whole or not at all.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,24 +20,57 @@ class FileWriteError : public Error {
   Kind kind_;
 };
 
+// What ReplaceFile does with a symbolic link standing at the name.
+enum class Links {
+  // A file the user named (in a dialog, the settings file): written at the
+  // link's target, the link kept.
+  kFollow,
+  // A file the program writes under a fixed name into a directory it does not
+  // own (the batch file, the update report, any output named after the
+  // application): the link itself is replaced by the new regular file and
+  // whatever it pointed to is left untouched. A tree from anyone cannot aim
+  // these writes elsewhere.
+  kReplace,
+};
+
 // Writes `bytes` to a temporary file beside `name`, flushes it and renames it
-// over `name` (at a link's target; the old permission bits kept). A file that
-// may not be written is refused. Fails with "Cannot create file <name>" (the
-// name as passed) or "Stream write error"; the old file is then untouched and
-// the temporary one removed.
-void ReplaceFile(const std::string& name, std::string_view bytes);
+// over `name` (the old permission bits, owner and group kept). A file that
+// may not be written is refused. Where a rename would change what the user
+// owns, the file is written in place instead: when the temporary file cannot
+// be made (a closed or sticky directory), when the file has more than one
+// hard link, or when its owner or group could not be kept. In place, the old
+// bytes are read first and written back if any step fails.
+// Fails with "Cannot create file <name>" (the name as passed) or "Stream
+// write error"; the old file is then as it was and no temporary one is left.
+void ReplaceFile(const std::string& name, std::string_view bytes, Links links = Links::kFollow);
 // The same, with the file's bytes given as pieces written one after another.
-void ReplaceFile(const std::string& name, const std::vector<std::string_view>& pieces);
+void ReplaceFile(const std::string& name, const std::vector<std::string_view>& pieces,
+                 Links links = Links::kFollow);
 
 // The lines, each followed by CR LF, the bytes as they are.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
-inline void WriteTextFile(const std::string& name, const std::vector<std::string>& lines) {
-  ReplaceFile(name, JoinLinesCrLf(lines));
+inline void WriteTextFile(const std::string& name, const std::vector<std::string>& lines,
+                          Links links = Links::kFollow) {
+  ReplaceFile(name, JoinLinesCrLf(lines), links);
 }
 
-// Whole file as bytes; throws Error("Cannot open file <name>") when it cannot be read.
+// The largest file that the program reads; a bigger one is refused unread.
+inline constexpr uint64_t kMaxReadSize = uint64_t{1} << 30;
+
+// Raised when a file to read is larger than kMaxReadSize:
+// "File <name> is larger than 1 GiB and was not read".
+class FileTooLargeError : public Error {
+ public:
+  explicit FileTooLargeError(const std::string& name);
+};
+
+// Whole file as bytes, read once into one buffer. Only a regular file (or a
+// link to one) is opened for reading: a pipe or a device would hang the
+// program or read without end. Throws Error("Cannot open file <name>") when
+// it cannot be read, FileTooLargeError when it is too large.
 std::string ReadWholeFile(const std::string& name);
-// Same, but returns false instead of throwing.
+// Same, but returns false instead of throwing Error("Cannot open file ...");
+// a file too large still throws FileTooLargeError. `out` is untouched on false.
 bool TryReadWholeFile(const std::string& name, std::string& out);
 
 }  // namespace zq

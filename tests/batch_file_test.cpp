@@ -234,6 +234,19 @@ TEST_F(BatchFileTest, FileThatCannotBeCreated) {
   }
 }
 
+// A source tree may come from anyone: a link planted at the batch file's name
+// must not aim the write at the user's files.
+TEST_F(BatchFileTest, PlantedLinkIsReplacedItsTargetLeftAlone) {
+  TempDir home;
+  home.Write("notes.txt", "the user's notes");
+  std::filesystem::create_symlink(home / "notes.txt", dir / "demoZIP.bat");
+  Fill(project, "demo", "zip", "", {{{"a.exe"}, {}, {}, {}}});
+  MakeBatchFile(project, kClock);
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "demoZIP.bat"));
+  EXPECT_EQ(CrLfLines(ReadFile(dir / "demoZIP.bat")).size(), 13u);
+  EXPECT_EQ(ReadFile(home / "notes.txt"), "the user's notes");
+}
+
 TEST_F(BatchFileTest, DiskFullLeavesTheOldFileWhole) {
   std::vector<std::string> many;
   for (int i = 0; i < 2000; ++i) many.push_back("file" + std::to_string(i) + ".dat");

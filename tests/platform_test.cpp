@@ -11,6 +11,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -551,6 +552,149 @@ TEST_F(Replace, StreamWriteErrorLeavesTheOldFile) {
   EXPECT_STREQ(e.what(), "Stream write error");
   EXPECT_EQ(test::ReadFile(tmp / "big.txt"), "old content");
   ExpectEntries(tmp.path(), {"big.txt"});
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat st;
+  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+  return st.st_ino;
+}
+
+TEST_F(Replace, FixedNameReplacesTheLinkNeverItsTarget) {
+  tmp.Write("notes.txt", "the user's notes");
+  ::chmod((tmp / "notes.txt").c_str(), 0600);
+  tmp.Mkdir("adir");
+  tmp.Mkdir("src");
+  struct Case {
+    const char* name;
+    std::string target;
+  } cases[] = {
+      {"report.txt", tmp / "notes.txt"},  // absolute
+      {"rel.txt", "../notes.txt"},        // relative
+      {"dangling.txt", "../none.txt"},    // would create a file elsewhere
+      {"todir.txt", "../adir"},
+      {"loop.txt", "loop.txt"},
+  };
+  const mode_t old_mask = ::umask(022);
+  for (const Case& c : cases) {
+    const std::string name = tmp / ("src/" + std::string(c.name));
+    fs::create_symlink(c.target, name);
+    ReplaceFile(name, "new\r\n", Links::kReplace);
+    EXPECT_FALSE(fs::is_symlink(name)) << c.name;
+    EXPECT_EQ(test::ReadFile(name), "new\r\n") << c.name;
+    EXPECT_EQ(ModeOf(name), 0644u) << c.name;
+  }
+  ::umask(old_mask);
+  EXPECT_EQ(test::ReadFile(tmp / "notes.txt"), "the user's notes");
+  EXPECT_EQ(ModeOf(tmp / "notes.txt"), 0600u);
+  ExpectEntries(tmp.path(), {"adir", "notes.txt", "src"});
+  ExpectEntries(tmp / "adir", {});
+  ExpectEntries(tmp / "src", {"dangling.txt", "loop.txt", "rel.txt", "report.txt", "todir.txt"});
+  // A regular file at a fixed name is replaced as any other.
+  ::chmod((tmp / "src/rel.txt").c_str(), 0604);
+  WriteTextFile(tmp / "src/rel.txt", {"again"}, Links::kReplace);
+  EXPECT_EQ(test::ReadFile(tmp / "src/rel.txt"), "again\r\n");
+  EXPECT_EQ(ModeOf(tmp / "src/rel.txt"), 0604u);
+}
+
+TEST_F(Replace, HardLinkedFileIsWrittenInPlaceAndRestoredOnFailure) {
+  tmp.Write("a.qln", "old content");
+  ::chmod((tmp / "a.qln").c_str(), 0640);
+  fs::create_hard_link(tmp / "a.qln", tmp / "b.qln");
+  const ino_t inode = InodeOf(tmp / "a.qln");
+  ReplaceFile(tmp / "a.qln", "new, and longer than before");
+  ReplaceFile(tmp / "a.qln", "new");  // shorter: the old tail is cut off
+  EXPECT_EQ(test::ReadFile(tmp / "b.qln"), "new");
+  EXPECT_EQ(InodeOf(tmp / "a.qln"), inode);
+  EXPECT_EQ(ModeOf(tmp / "a.qln"), 0640u);
+  {
+    FileSizeLimit limit(4096);
+    const FileWriteError e = Failure(tmp / "b.qln", std::string(100000, 'x'));
+    EXPECT_EQ(e.kind(), FileWriteError::kWrite);
+    EXPECT_STREQ(e.what(), "Stream write error");
+  }
+  EXPECT_EQ(test::ReadFile(tmp / "a.qln"), "new");
+  EXPECT_EQ(InodeOf(tmp / "b.qln"), inode);
+  ExpectEntries(tmp.path(), {"a.qln", "b.qln"});
+}
+
+// Run as the ordinary user by the test below; `dir` holds the places it set up.
+void WriteIntoClosedPlaces(const std::string& dir) {
+  ReplaceFile(dir + "/closed/mine.txt", "new");
+  try {
+    ReplaceFile(dir + "/closed/theirs.txt", "new");
+    ADD_FAILURE() << "a file the user may not write was written";
+  } catch (const FileWriteError& e) {
+    EXPECT_EQ(e.what(), "Cannot create file " + dir + "/closed/theirs.txt");
+  }
+  if (FileExists(dir + "/sticky/shared.txt")) ReplaceFile(dir + "/sticky/shared.txt", "new");
+}
+
+TEST(ReplaceAsOrdinaryUser, WritesIntoClosedPlaces) {
+  const char* dir = test::OrdinaryUserDir();
+  if (!dir) GTEST_SKIP() << "run as user 65534 by Replace.WritableFileInClosedOrStickyDirectory";
+  WriteIntoClosedPlaces(dir);
+}
+
+// A file the user may write is written, whatever its directory, and keeps
+// its owner: in a directory the user may not write, and in a sticky one
+// (as /tmp) where it belongs to another user.
+TEST_F(Replace, WritableFileInClosedOrStickyDirectory) {
+  const bool root = ::geteuid() == 0;
+  const uid_t user = root ? test::kOrdinaryUid : ::geteuid();
+  tmp.Write("closed/mine.txt", "old content");
+  tmp.Write("closed/theirs.txt", "keep");
+  ::chmod((tmp / "closed/theirs.txt").c_str(), 0644);
+  ::chmod((tmp / "closed/mine.txt").c_str(), 0644);
+  if (root) {
+    ASSERT_EQ(::chown((tmp / "closed/mine.txt").c_str(), user, user), 0);
+    tmp.Write("sticky/shared.txt", "old content");  // root's file, anyone may write it
+    ::chmod((tmp / "sticky/shared.txt").c_str(), 0666);
+    ::chmod((tmp / "sticky").c_str(), 01777);
+    ::chmod(tmp.path().c_str(), 0755);
+  } else {
+    ::chmod((tmp / "closed/theirs.txt").c_str(), 0444);  // the user's own, but read-only
+  }
+  ::chmod((tmp / "closed").c_str(), 0555);
+  const ino_t mine = InodeOf(tmp / "closed/mine.txt");
+  if (root) {
+    const int status = test::RunTestAsOrdinaryUser("ReplaceAsOrdinaryUser.WritesIntoClosedPlaces", tmp.path());
+    if (status < 0) GTEST_SKIP() << "cannot run a test as user 65534 (setpriv missing)";
+    ASSERT_EQ(status, 0) << "the test as user 65534 failed";
+  } else {
+    WriteIntoClosedPlaces(tmp.path());
+  }
+  EXPECT_EQ(test::ReadFile(tmp / "closed/mine.txt"), "new");
+  EXPECT_EQ(test::ReadFile(tmp / "closed/theirs.txt"), "keep");
+  EXPECT_EQ(InodeOf(tmp / "closed/mine.txt"), mine);
+  EXPECT_EQ(fs::status(tmp / "closed/mine.txt").permissions(), fs::perms(0644));
+  ExpectEntries(tmp / "closed", {"mine.txt", "theirs.txt"});
+  if (!root) {
+    std::cout << "[ note     ] the sticky directory case needs a file of another user: run as root\n";
+    return;
+  }
+  struct stat st;
+  ASSERT_EQ(::stat((tmp / "sticky/shared.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_gid, 0u);
+  EXPECT_EQ(test::ReadFile(tmp / "sticky/shared.txt"), "new");
+  ExpectEntries(tmp / "sticky", {"shared.txt"});
+}
+
+TEST(TextFile, FileOverTheLimitIsRefusedUnread) {
+  TempDir tmp;
+  const std::string name = tmp / "huge.qln";
+  tmp.Write("huge.qln");
+  ASSERT_EQ(::truncate(name.c_str(), static_cast<off_t>(kMaxReadSize) + 1), 0);  // sparse: costs no disk
+  std::string out = "unchanged";
+  try {
+    TryReadWholeFile(name, out);
+    ADD_FAILURE();
+  } catch (const FileTooLargeError& e) {
+    EXPECT_EQ(e.what(), "File " + name + " is larger than 1 GiB and was not read");
+  }
+  EXPECT_EQ(out, "unchanged");
+  EXPECT_THROW(ReadWholeFile(name), FileTooLargeError);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,5 +72,34 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
   }
   return lines;
 }
+
+namespace {
+constexpr const char* kOrdinaryUserDirVar = "ZQ_TEST_ORDINARY_USER_DIR";
+}  // namespace
+
+int RunTestAsOrdinaryUser(const std::string& child_test, const std::string& dir) {
+  const char* setpriv = "/usr/bin/setpriv";
+  if (::access(setpriv, X_OK) != 0) return -1;
+  std::error_code ec;
+  const std::string self = fs::read_symlink("/proc/self/exe", ec).string();
+  if (ec) return -1;
+  const std::string uid = "--reuid=" + std::to_string(kOrdinaryUid);
+  const std::string gid = "--regid=" + std::to_string(kOrdinaryUid);
+  const std::string filter = "--gtest_filter=" + child_test;
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    ::setenv(kOrdinaryUserDirVar, dir.c_str(), 1);
+    const char* argv[] = {setpriv, uid.c_str(), gid.c_str(), "--clear-groups", self.c_str(), filter.c_str(), nullptr};
+    ::execv(setpriv, const_cast<char* const*>(argv));
+    ::_exit(127);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+const char* OrdinaryUserDir() { return std::getenv(kOrdinaryUserDirVar); }
 
 }  // namespace zq::test

@@ -27,6 +27,16 @@ class TempDir {
 };
 
 std::string ReadFile(const std::string& path);
+
+// What an ordinary user may do cannot be tested as root, whom permission bits
+// do not stop. As root, RunTestAsOrdinaryUser runs the test `child_test`
+// ("Suite.Name") of this executable as uid and gid 65534 (setpriv, no
+// supplementary groups), with OrdinaryUserDir() naming `dir` in it, and
+// returns its exit status, or -1 when it cannot be run that way. A child test
+// skips itself when OrdinaryUserDir() is null.
+inline constexpr unsigned kOrdinaryUid = 65534;
+int RunTestAsOrdinaryUser(const std::string& child_test, const std::string& dir);
+const char* OrdinaryUserDir();
 // The lines of a CR LF file; fails the test when a line end is not CR LF.
 std::vector<std::string> CrLfLines(const std::string& bytes);
 

@@ -212,6 +212,17 @@ TEST_F(UpdateTest, ReportThatCannotBeCreatedKeepsTheReconciliation) {
   EXPECT_TRUE(std::filesystem::is_directory(src / kUpdateReportFile));
 }
 
+TEST_F(UpdateTest, PlantedLinkAtTheReportIsReplacedItsTargetLeftAlone) {
+  TempDir home;
+  home.Write("notes.txt", "the user's notes");
+  Load({"a.exe"}, {{{"a.exe"}, {}, {}, {}}}, {}, {});
+  std::filesystem::create_symlink(home / "notes.txt", src / kUpdateReportFile);
+  EXPECT_TRUE(Update());
+  EXPECT_FALSE(std::filesystem::is_symlink(src / kUpdateReportFile));
+  EXPECT_EQ(Report().front(), "Update Report");
+  EXPECT_EQ(ReadFile(home / "notes.txt"), "the user's notes");
+}
+
 // The index must behave exactly like searching the unused list name by name
 // and deleting the first match, whatever the duplicates.
 TEST(ReconcileCategory, MatchesDeletingTheFirstMatchOneNameAtATime) {

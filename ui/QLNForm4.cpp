@@ -106,8 +106,10 @@ void TForm4::showEvent(QShowEvent* event) {
 void TForm4::FormActivate() {
   activated_ = true;  // later activations keep the user's edits
   std::string bytes;
-  if (!TryReadWholeFile(kReportFile, bytes)) {
-    ShowError(std::string("Cannot open file ") + kReportFile);
+  try {
+    bytes = ReadWholeFile(kReportFile);
+  } catch (const Error& e) {
+    ShowError(e.what());
     return;
   }
   crlf_ = bytes.find("\r\n") != std::string::npos || bytes.find('\n') == std::string::npos;
