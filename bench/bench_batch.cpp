@@ -30,7 +30,7 @@ int main() {
   zq::ChangeDir(dir);
   const zq::FixedClock clock("07.03.2024", "14:05:09");
 
-  for (int count : {1000, 10000, 100000}) {
+  for (int count : {1000, 10000, 100000, 1000000}) {
     zq::Project project;
     project.Appname = "demo";
     project.ZIPPath = "C:\\Program Files\\Zip\\zip.exe";
@@ -39,17 +39,14 @@ int main() {
     for (int i = 0; i < count; ++i) lists[i % 4].push_back(zq::bench::DistributionName(i));
     for (int c = 0; c < 4; ++c) project.Categories[static_cast<size_t>(c)].Assign(std::move(lists[c]));
 
-    // Alternating runs, best of each, so that both meet the same load on the machine.
     zq::MakeBatchFile(project, clock);
     const std::string bytes = zq::ReadWholeFile("demoZIP.bat");
-    double ours = 1e100, base = 1e100;
-    for (int run = 0; run < (count >= 100000 ? 7 : 15); ++run) {
-      ours = std::min(ours, zq::bench::BestOf(1, [&] { zq::MakeBatchFile(project, clock); }));
-      base = std::min(base, zq::bench::BestOf(1, [&] { WriteOnce("baseline.bat", bytes); }));
-    }
+    const auto times = zq::bench::Alternate(count >= 1000000 ? 5 : count >= 100000 ? 9 : 21,
+                                            [&] { zq::MakeBatchFile(project, clock); },
+                                            [&] { WriteOnce("baseline.bat", bytes); });
     zq::bench::Report("batch file, " + std::to_string(count) + " names (" + std::to_string(bytes.size() / 1024) +
                           " KiB) vs one write+fsync+rename",
-                      ours, base);
+                      times);
   }
   zq::ChangeDir("/");
   return 0;

@@ -57,47 +57,49 @@ int main() {
   const std::string source = dir + "/source";
   if (::mkdir(source.c_str(), 0755) != 0) return 1;
 
-  for (int count : {1000, 10000, 100000}) {
+  for (int count : {1000, 10000, 100000, 1000000}) {
     Project p;
     bench::FillProject(p, source, count);
-    const int runs = count >= 100000 ? 7 : 21;
+    const int runs = count >= 1000000 ? 5 : count >= 100000 ? 9 : 21;
     const std::string file = dir + "/bench" + std::to_string(count) + ".qln";
     const std::string label = std::to_string(count) + " names";
 
     // (c) a save into a new file, then a save over the file the last run wrote.
     p.ProjectFile = file;
-    const double save_new = bench::BestOf(runs, [&] {
-      ::unlink(file.c_str());
-      SaveProject(p);
-    });
+    SaveProject(p);
     const std::string bytes = ReadWholeFile(file);
     const std::string plain = dir + "/plain.qln";
-    const double write_new = bench::BestOf(runs, [&] {
-      ::unlink(plain.c_str());
-      WriteOnce(plain, bytes);
-    });
-    bench::Report("SaveProject, new file, " + label, save_new, write_new);
-    const double save_over = bench::BestOf(runs, [&] { SaveProject(p); });
-    const double write_over = bench::BestOf(runs, [&] { WriteOnce(plain, bytes); });
-    bench::Report("SaveProject, over its old file, " + label, save_over, write_over);
+    bench::Report("SaveProject, new file, " + label, bench::Alternate(runs,
+                                                                       [&] {
+                                                                         ::unlink(file.c_str());
+                                                                         SaveProject(p);
+                                                                       },
+                                                                       [&] {
+                                                                         ::unlink(plain.c_str());
+                                                                         WriteOnce(plain, bytes);
+                                                                       }));
+    bench::Report("SaveProject, over its old file, " + label,
+                  bench::Alternate(runs, [&] { SaveProject(p); }, [&] { WriteOnce(plain, bytes); }));
 
     // (d) the load of that file.
     Project q;
     q.ProjectFile = file;
     q.Unused.ApplyPath(source);
     size_t loaded = 0;
-    const double load = bench::BestOf(runs, [&] {
-      LoadProject(q);
-      loaded = static_cast<size_t>(q.TrashList.Count() + q.Unused.Count());
-      for (auto& l : q.Categories) loaded += static_cast<size_t>(l.Count());
-    });
     size_t lines = 0;
-    const double read = bench::BestOf(runs, [&] { lines = ReadLines(file).size(); });
+    const auto load = bench::Alternate(
+        runs,
+        [&] {
+          LoadProject(q);
+          loaded = static_cast<size_t>(q.TrashList.Count() + q.Unused.Count());
+          for (auto& l : q.Categories) loaded += static_cast<size_t>(l.Count());
+        },
+        [&] { lines = ReadLines(file).size(); });
     if (loaded != static_cast<size_t>(count) || lines < loaded) {
       std::fprintf(stderr, "loaded %zu of %d names\n", loaded, count);
       return 1;
     }
-    bench::Report("LoadProject, " + label, load, read);
+    bench::Report("LoadProject, " + label, load);
   }
   return 0;
 }

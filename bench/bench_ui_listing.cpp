@@ -1,10 +1,14 @@
 // A directory of 100,000 files appearing in the file list control (offscreen):
 // FileList::ReadList with the window's model and list view attached, until
-// the view has painted the new rows, against FileList::ReadList alone.
+// the view has painted the new rows, against what a minimal Qt program does:
+// list and sort the directory itself (the floor listing), hand the names to a
+// QStringListModel under a QListView and wait for the same paint.
 #include <unistd.h>
 
 #include <QApplication>
 #include <QEvent>
+#include <QListView>
+#include <QStringListModel>
 #include <cstdio>
 #include <string>
 
@@ -28,6 +32,12 @@ class PaintCounter : public QObject {
   }
 };
 
+void WaitForPaint(QWidget* viewport, const PaintCounter& counter) {
+  const int before = counter.paints;
+  viewport->update();
+  while (counter.paints == before) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,12 +45,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const std::string start = zq::CurrentDir();
   const int files = 100000;
-  const std::string dir = zq::bench::ScratchDir("ui-listing");
-  zq::bench::MakeFiles(dir, files);
-
-  zq::FileList bare;
-  bare.ApplyPath(dir);
-  bare.ReadList();
+  const std::string dir = zq::bench::NamesDir(files);
+  if (dir.empty()) return 0;
 
   zq::FileList shown;
   zq::ui::NameListModel model(shown, 16);
@@ -52,22 +58,39 @@ int main(int argc, char** argv) {
   view.viewport()->installEventFilter(&counter);
   view.show();
   shown.ApplyPath(dir);
-  shown.ReadList();
   QApplication::processEvents();
-  if (bare.Count() != files || shown.Count() != files || model.rowCount() != files) {
-    std::fprintf(stderr, "listed %d / %d of %d files\n", bare.Count(), model.rowCount(), files);
+
+  QStringListModel plain_model;
+  QListView plain_view;
+  plain_view.setModel(&plain_model);
+  plain_view.setUniformItemSizes(true);
+  plain_view.setGeometry(300, 100, 159, 260);
+  PaintCounter plain_counter;
+  plain_view.viewport()->installEventFilter(&plain_counter);
+  plain_view.show();
+  QApplication::processEvents();
+
+  const auto times = zq::bench::Alternate(
+      9,
+      [&] {
+        shown.ReadList();
+        WaitForPaint(view.viewport(), counter);
+      },
+      [&] {
+        const std::vector<std::string> names = zq::bench::FloorList(dir);
+        QStringList list;
+        list.reserve(static_cast<qsizetype>(names.size()));
+        for (const std::string& n : names) list.append(QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size())));
+        plain_model.setStringList(list);
+        WaitForPaint(plain_view.viewport(), plain_counter);
+      });
+  if (shown.Count() != files || model.rowCount() != files || plain_model.rowCount() != files) {
+    std::fprintf(stderr, "listed %d / %d / %d of %d files\n", shown.Count(), model.rowCount(),
+                 plain_model.rowCount(), files);
     return 1;
   }
-
-  const int runs = 7;
-  const double baseline = zq::bench::BestOf(runs, [&] { bare.ReadList(); });
-  const double ours = zq::bench::BestOf(runs, [&] {
-    const int before = counter.paints;
-    shown.ReadList();
-    view.viewport()->update();
-    while (counter.paints == before) QApplication::processEvents(QEventLoop::AllEvents, 5);
-  });
-  zq::bench::Report("File list control shows " + std::to_string(files) + " files", ours, baseline);
+  zq::bench::Report("File list control shows " + std::to_string(files) + " files vs QListView+QStringListModel",
+                    times);
   (void)::chdir(start.c_str());
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -22,27 +23,28 @@ namespace {
 
 // QSettings keeps parsed files in a process-wide cache keyed by path, so
 // every timed read gets a copy under a name it has not seen.
-double QSettingsRead(const std::string& dir, const std::string& bytes, int runs, size_t& values) {
-  double best = 1e100;
-  for (int i = 0; i < runs; ++i) {
-    const std::string copy = dir + "/copy" + std::to_string(i) + ".ini";
-    ReplaceFile(copy, bytes);
-    const auto t0 = std::chrono::steady_clock::now();
-    {
-      QSettings settings(QString::fromStdString(copy), QSettings::IniFormat);
-      values = 0;
-      for (const QString& group : settings.childGroups()) {
-        settings.beginGroup(group);
-        for (const QString& key : settings.childKeys()) {
-          if (!settings.value(key).toString().isNull()) ++values;
-        }
-        settings.endGroup();
+double QSettingsRead(const std::string& dir, const std::string& bytes, int i, size_t& values) {
+  const std::string copy = dir + "/copy" + std::to_string(i) + ".ini";
+  ReplaceFile(copy, bytes);
+  const auto t0 = std::chrono::steady_clock::now();
+  {
+    QSettings settings(QString::fromStdString(copy), QSettings::IniFormat);
+    values = 0;
+    for (const QString& group : settings.childGroups()) {
+      settings.beginGroup(group);
+      for (const QString& key : settings.childKeys()) {
+        if (!settings.value(key).toString().isNull()) ++values;
       }
+      settings.endGroup();
     }
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
   }
-  return best;
+  const auto t1 = std::chrono::steady_clock::now();
+  return std::chrono::duration<double>(t1 - t0).count();
+}
+
+double MedianOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 }  // namespace
@@ -59,14 +61,18 @@ int main(int argc, char** argv) {
     p.ProjectFile = dir + "/bench" + std::to_string(count) + ".qln";
     SaveProject(p);
     const std::string bytes = ReadWholeFile(p.ProjectFile);
-    const int runs = count >= 100000 ? 5 : 15;
+    const int runs = count >= 100000 ? 5 : 15;  // odd: one median
 
     Project q;
     q.ProjectFile = p.ProjectFile;
     q.Unused.ApplyPath(source);
-    const double load = bench::BestOf(runs, [&] { LoadProject(q); });
     size_t values = 0;
-    const double qsettings = QSettingsRead(dir, bytes, runs, values);
+    std::vector<double> ours, theirs;
+    for (int i = 0; i < runs; ++i) {
+      ours.push_back(bench::Time([&] { LoadProject(q); }));
+      theirs.push_back(QSettingsRead(dir, bytes, i, values));
+    }
+    const double load = MedianOf(ours), qsettings = MedianOf(theirs);
     // Four "MainForm" values besides the names.
     if (values != static_cast<size_t>(count) + 4) {
       std::fprintf(stderr, "QSettings read %zu values, expected %d\n", values, count + 4);

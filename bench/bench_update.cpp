@@ -1,4 +1,7 @@
-// The Update of a large project against listing the same directory alone.
+// The Update of a large project against the floor of listing the same
+// directory (readdir by entry type, one plain sort ignoring case).
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -16,55 +19,69 @@ class NoBoxes : public zq::MessageBoxes {
   void Stop(const std::string&, const std::string&) override { std::abort(); }
 };
 
+double MedianOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 }  // namespace
 
 int main() {
-  const int kFiles = 100000;
-  const std::string dir = zq::bench::ScratchDir("update");
-  zq::bench::MakeFiles(dir, kFiles);
-  std::vector<std::string> present = zq::ListFiles(dir);
-  std::sort(present.begin(), present.end(), zq::NameLess);
+  for (int files : {100000, 1000000}) {
+    const std::string dir = zq::bench::NamesDir(files);
+    if (dir.empty()) continue;
+    std::vector<std::string> present = zq::ListFiles(dir);
+    zq::SortNames(present);
 
-  // The project as saved: most names classified, a few thrown away, the rest
-  // unused; 5% of its names have vanished since, and 5% of the files are new.
-  std::vector<std::string> lists[6];  // P, H, D, S, trash, unused
-  const int weights[6] = {30, 15, 15, 10, 5, 25};
-  int slot = 0, in_slot = 0;
-  for (size_t i = 0; i < present.size(); ++i) {
-    if (in_slot == weights[slot]) {
-      slot = (slot + 1) % 6;
-      in_slot = 0;
+    // The project as saved: most names classified, a few thrown away, the rest
+    // unused; 5% of its names have vanished since, and 5% of the files are new.
+    std::vector<std::string> lists[6];  // P, H, D, S, trash, unused
+    const int weights[6] = {30, 15, 15, 10, 5, 25};
+    int slot = 0, in_slot = 0;
+    for (size_t i = 0; i < present.size(); ++i) {
+      if (in_slot == weights[slot]) {
+        slot = (slot + 1) % 6;
+        in_slot = 0;
+      }
+      ++in_slot;
+      if (i % 20 == 7) continue;  // new since the save
+      lists[slot].push_back(present[i]);
+      if (i % 20 == 3) lists[slot].push_back("vanished" + std::to_string(i) + ".dat");
     }
-    ++in_slot;
-    if (i % 20 == 7) continue;  // new since the save
-    lists[slot].push_back(present[i]);
-    if (i % 20 == 3) lists[slot].push_back("vanished" + std::to_string(i) + ".dat");
-  }
+    present = {};
 
-  zq::Project project;
-  project.ProjectFile = dir + "/big.qln";
-  project.Appname = "big";
-  project.Unused.ApplyPath(dir);
-  NoBoxes boxes;
-  const zq::FixedClock clock("07.03.2024", "14:05:09");
+    zq::Project project;
+    project.ProjectFile = dir + "/big.qln";
+    project.Appname = "big";
+    project.Unused.ApplyPath(dir);
+    NoBoxes boxes;
+    const zq::FixedClock clock("07.03.2024", "14:05:09");
 
-  // Alternating runs, best of each, so that both meet the same load on the machine.
-  double ours = 1e100, base = 1e100;
-  for (int run = 0; run < 7; ++run) {
-    for (size_t c = 0; c < 4; ++c) project.Categories[c].Assign(lists[c]);
-    project.TrashList.Assign(lists[4]);
-    project.Unused.Assign(lists[5]);
-    bool shown = false;
-    ours = std::min(ours, zq::bench::BestOf(1, [&] { zq::UpdateCommand(project, boxes, [&] { shown = true; }, clock); }));
-    if (!shown) std::abort();
-    base = std::min(base, zq::bench::BestOf(1, [&] {
-      auto names = zq::ListFiles(dir);
-      std::sort(names.begin(), names.end(), zq::NameLess);
-    }));
+    // Alternating runs, the median of each, so that both meet the same load.
+    std::vector<double> ours, base;
+    for (int run = 0; run < (files >= 1000000 ? 5 : 9); ++run) {
+      for (size_t c = 0; c < 4; ++c) project.Categories[c].Assign(lists[c]);
+      project.TrashList.Assign(lists[4]);
+      project.Unused.Assign(lists[5]);
+      bool shown = false;
+      auto update = [&] { ours.push_back(zq::bench::Time([&] { zq::UpdateCommand(project, boxes, [&] { shown = true; }, clock); })); };
+      auto floor = [&] { base.push_back(zq::bench::Time([&] { (void)zq::bench::FloorList(dir); })); };
+      if (run % 2) {
+        update();
+        floor();
+      } else {
+        floor();
+        update();
+      }
+      if (!shown) std::abort();
+    }
+    std::printf("update: %d files, %zu names in the lists before\n", files,
+                lists[0].size() + lists[1].size() + lists[2].size() + lists[3].size() + lists[4].size() +
+                    lists[5].size());
+    zq::bench::Report("update of " + std::to_string(files) + " files vs readdir+sort", MedianOf(ours),
+                      MedianOf(base));
+    ::unlink((dir + "/qlnupdate.txt").c_str());
+    zq::ChangeDir("/");
   }
-  std::printf("update: %d files, %zu names in the lists before\n", kFiles,
-              lists[0].size() + lists[1].size() + lists[2].size() + lists[3].size() + lists[4].size() + lists[5].size());
-  zq::bench::Report("update of " + std::to_string(kFiles) + " files vs ListFiles+sort", ours, base);
-  zq::ChangeDir("/");
   return 0;
 }

@@ -1,32 +1,68 @@
 #include "util.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "core/project.h"
 
 namespace zq::bench {
 
-double BestOf(int runs, const std::function<void()>& fn) {
-  double best = 1e100;
+double Time(const std::function<void()>& fn) {
+  const auto t0 = std::chrono::steady_clock::now();
+  fn();
+  const auto t1 = std::chrono::steady_clock::now();
+  return std::chrono::duration<double>(t1 - t0).count();
+}
+
+namespace {
+double MedianOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+}  // namespace
+
+std::pair<double, double> Alternate(int runs, const std::function<void()>& ours,
+                                    const std::function<void()>& baseline) {
+  std::vector<double> a, b;
   for (int i = 0; i < runs; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    fn();
-    auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+    // Who goes first changes every round, so neither always meets warm caches.
+    if (i % 2) {
+      a.push_back(Time(ours));
+      b.push_back(Time(baseline));
+    } else {
+      b.push_back(Time(baseline));
+      a.push_back(Time(ours));
+    }
   }
-  return best;
+  return {MedianOf(a), MedianOf(b)};
+}
+
+double Median(int runs, const std::function<void()>& fn) {
+  std::vector<double> v;
+  for (int i = 0; i < runs; ++i) v.push_back(Time(fn));
+  return MedianOf(v);
 }
 
 void Report(const std::string& label, double ours, double baseline) {
   std::printf("%s: ours %.3f ms, baseline %.3f ms, ratio %.2f\n", label.c_str(), ours * 1e3, baseline * 1e3,
               baseline > 0 ? ours / baseline : 0.0);
   std::fflush(stdout);
+}
+
+void Report(const std::string& label, const std::pair<double, double>& times) {
+  Report(label, times.first, times.second);
 }
 
 namespace {
@@ -59,10 +95,45 @@ std::string DistributionName(int i) {
 }
 
 void MakeFiles(const std::string& dir, int count) {
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) std::abort();
   for (int i = 0; i < count; ++i) {
-    int fd = ::open((dir + "/" + DistributionName(i)).c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    int fd = ::openat(dfd, DistributionName(i).c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
     if (fd >= 0) ::close(fd);
   }
+  ::close(dfd);
+}
+
+std::string NamesDir(int count) {
+  const char* shared = std::getenv("ZQ_BENCH_DATA");
+  const std::string parent =
+      shared && *shared ? std::string(shared) : std::filesystem::temp_directory_path().string();
+  // Room for the inodes and the directory's own blocks (about 64 bytes a name).
+  struct statvfs fs;
+  if (::statvfs(parent.c_str(), &fs) == 0) {
+    const double bytes = static_cast<double>(fs.f_bavail) * static_cast<double>(fs.f_frsize);
+    if (fs.f_favail < static_cast<fsfilcnt_t>(count) + 1000 || bytes < 64.0 * count + (256 << 20)) {
+      std::printf("skipped %d names: %s has %.0f MiB and %llu inodes free\n", count, parent.c_str(), bytes / (1 << 20),
+                  static_cast<unsigned long long>(fs.f_favail));
+      std::fflush(stdout);
+      return {};
+    }
+  }
+  if (!(shared && *shared)) {
+    const std::string dir = ScratchDir("names");
+    MakeFiles(dir, count);
+    return dir;
+  }
+  const std::string dir = parent + "/names-" + std::to_string(count);
+  const std::string done = dir + "/.complete";  // a hidden name: never listed
+  struct stat st;
+  if (::stat(done.c_str(), &st) != 0) {
+    ::mkdir(dir.c_str(), 0755);
+    MakeFiles(dir, count);
+    const int fd = ::open(done.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd >= 0) ::close(fd);
+  }
+  return dir;
 }
 
 void FillProject(Project& p, const std::string& source, int count) {
@@ -81,6 +152,48 @@ void FillProject(Project& p, const std::string& source, int count) {
   for (size_t s = 0; s < 4; ++s) p.Categories[s].AddMany(lists[s]);
   p.TrashList.AddMany(lists[4]);
   p.Unused.AddMany(lists[5]);
+}
+
+namespace {
+// strcasecmp for ASCII letters, then the bytes: the order the lists show.
+bool PlainLess(const std::string& a, const std::string& b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x += 32;
+    if (y >= 'A' && y <= 'Z') y += 32;
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+}  // namespace
+
+std::vector<std::string> FloorList(const std::string& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) std::abort();
+  const int dfd = ::dirfd(d);
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    if (e->d_type != DT_REG) {
+      struct stat st;
+      if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) continue;
+      if (::fstatat(dfd, e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+    }
+    names.emplace_back(e->d_name);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end(), PlainLess);
+  return names;
+}
+
+double PeakRssMiB() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.compare(0, 6, "VmHWM:") == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
 }
 
 }  // namespace zq::bench

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zq {
 struct Project;
@@ -10,18 +12,36 @@ struct Project;
 
 namespace zq::bench {
 
-// Best of `runs` wall-clock timings of `fn`, in seconds.
-double BestOf(int runs, const std::function<void()>& fn);
+// Wall-clock time of one run of `fn`, in seconds.
+double Time(const std::function<void()>& fn);
+// Runs `ours` and `baseline` alternately, `runs` times each, so that both
+// meet the same load on the machine; the median time of each, in seconds.
+std::pair<double, double> Alternate(int runs, const std::function<void()>& ours,
+                                    const std::function<void()>& baseline);
+// Median of `runs` timings of `fn`, in seconds.
+double Median(int runs, const std::function<void()>& fn);
 // Prints "<label>: ours X ms, baseline Y ms, ratio R".
 void Report(const std::string& label, double ours, double baseline);
+void Report(const std::string& label, const std::pair<double, double>& times);
 // A scratch directory under the temporary directory, removed at exit.
 std::string ScratchDir(const std::string& tag);
 // The i-th of the names that a distribution's files are given here.
 std::string DistributionName(int i);
 // Fills `dir` with `count` empty files named like a distribution's.
 void MakeFiles(const std::string& dir, int count);
+// A directory holding `count` such files. Under $ZQ_BENCH_DATA (set by
+// scripts/bench.sh) it is made once and kept for the other benchmarks;
+// otherwise in a scratch directory. Empty, with a message on stdout, when the
+// file system lacks the room or the inodes.
+std::string NamesDir(int count);
 // A project of `count` such names spread over the six lists as a real one
 // would be, its unused list on `source`.
 void FillProject(Project& p, const std::string& source, int count);
+// The floor of any listing: readdir, taking the entries whose type says
+// "regular file" (a stat only for links and unknown types), then one plain
+// sort ignoring letter case.
+std::vector<std::string> FloorList(const std::string& dir);
+// Peak resident memory of this process (VmHWM), in MiB.
+double PeakRssMiB();
 
 }  // namespace zq::bench

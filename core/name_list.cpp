@@ -30,7 +30,7 @@ void NameList::AddMany(std::vector<std::string> names) {
   if (observer_) observer_->BeginReset();
   if (order_ == kSorted) {
     // A saved project hands its names over in order already.
-    if (!std::is_sorted(names.begin(), names.end(), Less())) std::stable_sort(names.begin(), names.end(), Less());
+    if (!std::is_sorted(names.begin(), names.end(), Less())) SortNames(names);
     // Merge by hand to follow the selected entry; on a tie the name already
     // there comes first, as Add places a new name after its equals.
     std::vector<std::string> merged;
@@ -58,8 +58,7 @@ void NameList::Assign(std::vector<std::string> names) {
   if (observer_) observer_->BeginReset();
   const int old_selected = selected_;
   items_ = std::move(names);
-  if (order_ == kSorted && !std::is_sorted(items_.begin(), items_.end(), Less()))
-    std::stable_sort(items_.begin(), items_.end(), Less());
+  if (order_ == kSorted && !std::is_sorted(items_.begin(), items_.end(), Less())) SortNames(items_);
   selected_ = -1;
   if (observer_) observer_->EndReset();
   if (old_selected != -1) AnnounceSelection();

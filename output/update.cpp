@@ -122,7 +122,7 @@ void ReconcileProject(Project& project, const std::vector<std::string>& earlier,
   auto less = [](const std::string& a, const std::string& b) { return NameLess(a, b); };
   if (!std::is_sorted(earlier.begin(), earlier.end(), less)) {
     sorted_copy = earlier;
-    std::sort(sorted_copy.begin(), sorted_copy.end(), less);
+    SortNames(sorted_copy);
     before = &sorted_copy;
   }
   size_t cursor = 0;

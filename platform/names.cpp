@@ -1,5 +1,9 @@
 #include "platform/names.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace zq {
 
 std::string BareName(std::string_view path) {
@@ -33,6 +37,60 @@ int CompareNames(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
   int c = a.compare(b);
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+namespace {
+
+// One name in a sort: its first eight folded bytes as a number (big end
+// first, zeros after a short name, so numbers order as the bytes do), and
+// where its whole folded form lies in one shared buffer.
+struct SortKey {
+  uint64_t head;
+  uint32_t offset;
+  uint32_t size;
+  uint32_t index;
+};
+
+}  // namespace
+
+void SortNames(std::vector<std::string>& names) {
+  const size_t n = names.size();
+  if (n < 2) return;
+  size_t total = 0;
+  for (const auto& s : names) total += s.size();
+  if (n > UINT32_MAX || total > UINT32_MAX) {
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+    return;
+  }
+  std::string folded(total, '\0');
+  std::vector<SortKey> keys(n);
+  size_t at = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const std::string& s = names[i];
+    uint64_t head = 0;
+    for (size_t k = 0; k < s.size(); ++k) {
+      const unsigned char c = Fold(static_cast<unsigned char>(s[k]));
+      folded[at + k] = static_cast<char>(c);
+      if (k < 8) head |= static_cast<uint64_t>(c) << (56 - 8 * k);
+    }
+    keys[i] = {head, static_cast<uint32_t>(at), static_cast<uint32_t>(s.size()), static_cast<uint32_t>(i)};
+    at += s.size();
+  }
+  const char* base = folded.data();
+  std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
+    if (a.head != b.head) return a.head < b.head;
+    const uint32_t common = std::min(a.size, b.size);
+    if (common > 8) {
+      const int c = std::memcmp(base + a.offset + 8, base + b.offset + 8, common - 8);
+      if (c != 0) return c < 0;
+    }
+    if (a.size != b.size) return a.size < b.size;
+    return names[a.index] < names[b.index];  // same letters: the bytes decide
+  });
+  std::vector<std::string> out;
+  out.reserve(n);
+  for (const SortKey& k : keys) out.push_back(std::move(names[k.index]));
+  names.swap(out);
 }
 
 bool HasWildcard(std::string_view text) {

@@ -2,6 +2,7 @@
 // File names as byte strings: separators, bare names, equality, order, masks.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zq {
 
@@ -22,6 +23,9 @@ inline bool NamesEqual(std::string_view a, std::string_view b) { return a == b; 
 // tie-break, so the order is total. <0, 0, >0 like strcmp.
 int CompareNames(std::string_view a, std::string_view b);
 inline bool NameLess(std::string_view a, std::string_view b) { return CompareNames(a, b) < 0; }
+// Sorts into that order. Each name's folded form is made once, not at every
+// comparison; names that compare equal are equal bytes, so no stability is needed.
+void SortNames(std::vector<std::string>& names);
 
 bool HasWildcard(std::string_view text);
 // "*" any run, "?" one character; "*.*" matches every name. Neither crosses "/".

@@ -100,6 +100,31 @@ TEST(Names, OrderFoldsAsciiLettersThenBytes) {
     }
 }
 
+// The sort used by every list must give exactly the comparison's order; the
+// alphabet holds letters of both cases and the bytes on either side of them,
+// and the lengths straddle the eight bytes that the sort compares first.
+TEST(Names, SortNamesGivesTheComparisonsOrder) {
+  std::vector<std::string> names = {"", "a", "A", "abcdefgh", "ABCDEFGH", "abcdefg", "abcdefghi", "ABCDEFGHi",
+                                    "abcdefgh\x01", "abcdefgh\xff", "a\xff", "[", "`", "@", "{", "a.txt", "A.TXT"};
+  const std::string alphabet = std::string("aAzZ@[`{_.\x01\xff", 12);
+  unsigned seed = 12345;
+  for (int i = 0; i < 3000; ++i) {
+    std::string name;
+    seed = seed * 1103515245u + 12345u;
+    const size_t length = (seed >> 16) % 14;
+    for (size_t k = 0; k < length; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      name += alphabet[(seed >> 16) % alphabet.size()];
+    }
+    names.push_back(name);
+    if (i % 7 == 0) names.push_back(name);  // duplicates too
+  }
+  std::vector<std::string> expected = names;
+  std::stable_sort(expected.begin(), expected.end(), NameLess);
+  SortNames(names);
+  EXPECT_EQ(names, expected);
+}
+
 TEST(Names, Wildcards) {
   struct Case {
     const char* pattern;

@@ -119,7 +119,7 @@ std::vector<std::string> SubDirectories(const std::string& dir) {
     if (DirectoryExists(JoinPath(dir, name))) names.push_back(name);
   }
   ::closedir(d);
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+  SortNames(names);
   return names;
 }
 
@@ -266,7 +266,7 @@ void TSelectDirDlg::Fill() {
   FileList->clear();
   try {
     std::vector<std::string> files = ListFiles(directory_);
-    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+    SortNames(files);
     for (const std::string& f : files) FileList->addItem(ToQt(f));
   } catch (const Error&) {
     // An unreadable directory shows no files.
