@@ -2,24 +2,13 @@
 
 #include <string_view>
 
+#include "output/sections.h"
 #include "platform/error.h"
 #include "platform/textfile.h"
 
 namespace zq {
 
 namespace {
-
-struct Section {
-  const char* header;
-  const char* suffix;  // written after Appname; the blank after it separates the file name
-};
-
-constexpr Section kSections[4] = {
-    {"REM The program Files", "p.zip"},
-    {"REM The Help Files", "h.zip"},
-    {"REM The Data Files", "d.zip"},
-    {"REM The Source Files", "s.zip"},
-};
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
@@ -123,7 +112,7 @@ void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
   bool values_checked = false;
   for (int c = 0; c < 4; ++c) {
     if (c > 0) Line(sink, "");
-    Line(sink, kSections[c].header);
+    Line(sink, std::string("REM ") + kArchiveSections[c].title);
     const NameList& list = project.Categories[static_cast<size_t>(c)];
     if (list.Empty()) continue;
     if (!values_checked) {
@@ -137,7 +126,7 @@ void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
     std::string prefix;
     AppendPath(prefix, project.ZIPPath);
     prefix += ' ';
-    AppendPath(prefix, project.DestPath + project.Appname + kSections[c].suffix);
+    AppendPath(prefix, ArchiveName(project, c));
     prefix += " \"";
     for (const std::string& name : list.Items()) {
       // One scan decides both the refusal and whether a "%" needs doubling.
@@ -175,9 +164,8 @@ void MakeBatchFile(const Project& project, const Clock& clock) {
   const std::string name = BatchFileName(project);
   // "/" would reach into another directory; "\" and control characters make
   // no file name on the Windows machine the batch file is meant for.
-  for (unsigned char c : project.Appname)
-    if (c == '/' || c == '\\' || IsControl(c))
-      throw FileWriteError(FileWriteError::kCreate, "Cannot create file " + name);
+  if (!AppnameMakesFileName(project.Appname))
+    throw FileWriteError(FileWriteError::kCreate, "Cannot create file " + name);
 
   ByteSink sink;
   size_t estimate = 256;

@@ -6,6 +6,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
+  libzip-dev zip unzip
   xvfb xauth xdotool x11-utils fonts-dejavu-core
 )
 missing=()

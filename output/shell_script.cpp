@@ -1,0 +1,80 @@
+#include "output/shell_script.h"
+
+#include "output/sections.h"
+#include "platform/stream_file.h"
+#include "platform/textfile.h"
+
+namespace zq {
+
+namespace {
+
+// A word that begins with "-" would be read as an option by the ZIP program.
+std::string NotAnOption(const std::string& word) {
+  return !word.empty() && word[0] == '-' ? "./" + word : word;
+}
+
+// The clock's texts go into a comment; a line break there would end it.
+std::string CommentText(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return text;
+}
+
+}  // namespace
+
+std::string ShellQuote(std::string_view word) {
+  std::string out;
+  out.reserve(word.size() + 2);
+  out += '\'';
+  for (char c : word) {
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
+  }
+  out += '\'';
+  return out;
+}
+
+std::string ShellScriptText(const Project& project, const Clock& clock) {
+  const std::string date = clock.Date();
+  const std::string time = clock.Time();
+  std::string out;
+  out += "#!/bin/sh\n";
+  out += "set -e\n";
+  // The names are relative to the script's own directory, wherever it is run from.
+  out += "case $0 in */*) CDPATH= cd -- \"${0%/*}/\" ;; esac\n";
+  out += "# batch file for Halbrook\n";
+  out += "# Made: " + CommentText(date) + " -- " + CommentText(time) + "\n";
+  out += " \n";
+  const std::string zip = ShellQuote(project.ZIPPath.empty() ? "zip" : project.ZIPPath);
+  for (int c = 0; c < 4; ++c) {
+    if (c > 0) out += "\n";
+    out += std::string("# ") + kArchiveSections[c].title + "\n";
+    const std::string prefix = zip + ' ' + ShellQuote(NotAnOption(ArchiveName(project, c))) + ' ';
+    for (const std::string& name : project.Categories[static_cast<size_t>(c)].Items()) {
+      out += prefix;
+      out += ShellQuote(NotAnOption(name));
+      out += '\n';
+    }
+  }
+  out += " \n";
+  out += "# ----------- end of Batch File ----------\n";
+  return out;
+}
+
+std::string ShellScriptName(const Project& project) { return project.Appname + "ZIP.sh"; }
+
+void MakeShellScript(const Project& project, const Clock& clock) {
+  const std::string name = ShellScriptName(project);
+  if (!AppnameMakesFileName(project.Appname))
+    throw FileWriteError(FileWriteError::kCreate, "Cannot create file " + name);
+  const std::string text = ShellScriptText(project, clock);
+  ReplacementFile file;
+  if (!file.Create(name, 0755)) throw FileWriteError(FileWriteError::kCreate, "Cannot create file " + name);
+  if (!file.Write(text.data(), text.size()) || !file.Finish())
+    throw FileWriteError(FileWriteError::kWrite, "Stream write error");
+  if (!file.Commit()) throw FileWriteError(FileWriteError::kCreate, "Cannot create file " + name);
+}
+
+}  // namespace zq

@@ -1,0 +1,221 @@
+#include "platform/stream_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "platform/names.h"
+
+namespace zq {
+
+std::string SystemErrorText(int code) {
+  char buf[256];
+  // The GNU strerror_r, which returns the text rather than filling buf always.
+  const char* text = ::strerror_r(code, buf, sizeof buf);
+  return text ? text : "Unknown error " + std::to_string(code);
+}
+
+unsigned ProcessUmask() {
+  // Linux shows the mask in /proc; only older kernels need the set-and-restore.
+  if (FILE* f = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "Umask: %o", &mask) == 1) {
+        found = true;
+        break;
+      }
+    std::fclose(f);
+    if (found) return mask;
+  }
+  static std::mutex m;
+  std::lock_guard<std::mutex> lock(m);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+namespace {
+
+FileFacts FactsOf(const struct stat& st) {
+  FileFacts f;
+  f.size = static_cast<uint64_t>(st.st_size);
+  f.mtime = st.st_mtime;
+  f.mode = st.st_mode;
+  return f;
+}
+
+const char* const kNotRegular = "Not a regular file";
+
+}  // namespace
+
+bool StatRegularFile(const std::string& path, FileFacts& facts, std::string& reason) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    reason = SystemErrorText(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    reason = kNotRegular;
+    return false;
+  }
+  facts = FactsOf(st);
+  return true;
+}
+
+bool InputFile::Open(const std::string& path) {
+  Close();
+  // Non-blocking, so that a pipe put at the name cannot hang the open.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) {
+    reason_ = SystemErrorText(errno);
+    return false;
+  }
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) {
+    reason_ = SystemErrorText(errno);
+    Close();
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    reason_ = kNotRegular;
+    Close();
+    return false;
+  }
+  facts_ = FactsOf(st);
+#ifdef POSIX_FADV_SEQUENTIAL
+  (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+  return true;
+}
+
+int64_t InputFile::Read(void* buffer, size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer, size);
+    if (n >= 0) return n;
+    if (errno == EINTR) continue;
+    reason_ = SystemErrorText(errno);
+    return -1;
+  }
+}
+
+void InputFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+namespace {
+constexpr size_t kWriteBuffer = size_t{1} << 18;
+}
+
+bool ReplacementFile::Fail(int code) {
+  reason_ = SystemErrorText(code);
+  return false;
+}
+
+bool ReplacementFile::Create(const std::string& target, unsigned new_mode) {
+  Discard();
+  target_ = target;
+  mode_t mode = new_mode & ~ProcessUmask() & 07777;
+  struct stat old;
+  bool owner_differs = false;
+  if (::lstat(target.c_str(), &old) == 0 && !S_ISLNK(old.st_mode)) {
+    if (S_ISDIR(old.st_mode)) return Fail(EISDIR);
+    // A read-only file stays read-only, for root too.
+    if (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
+      return Fail(EACCES);
+    mode = old.st_mode & 07777;
+    owner_differs = old.st_uid != ::geteuid() || old.st_gid != ::getegid();
+  }
+  const std::string bare = BareName(target);
+  if (bare.empty()) return Fail(EISDIR);
+  std::string tmp = DirPart(target) + (bare.size() + 8 <= NAME_MAX ? "." + bare + ".XXXXXX" : ".zq.XXXXXX");
+  fd_ = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd_ < 0) return Fail(errno);
+  temp_ = tmp;
+  if (::fchmod(fd_, mode) != 0) {
+    const int e = errno;
+    Discard();
+    return Fail(e);
+  }
+  if (owner_differs) (void)!::fchown(fd_, old.st_uid, old.st_gid);
+  buffer_.reserve(kWriteBuffer);
+  position_ = flushed_at_ = 0;
+  finished_ = false;
+  return true;
+}
+
+bool ReplacementFile::Flush() {
+  const char* p = buffer_.data();
+  size_t left = buffer_.size();
+  off_t at = static_cast<off_t>(flushed_at_);
+  while (left > 0) {
+    const ssize_t n = ::pwrite(fd_, p, left, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Fail(n < 0 ? errno : ENOSPC);
+    p += n;
+    at += n;
+    left -= static_cast<size_t>(n);
+  }
+  flushed_at_ = static_cast<uint64_t>(at);
+  buffer_.clear();
+  return true;
+}
+
+bool ReplacementFile::Write(const void* data, size_t size) {
+  if (fd_ < 0 || finished_) return Fail(EBADF);
+  if (buffer_.size() + size > kWriteBuffer && !Flush()) return false;
+  if (size >= kWriteBuffer) {
+    buffer_.assign(static_cast<const char*>(data), size);
+    if (!Flush()) return false;
+  } else {
+    buffer_.append(static_cast<const char*>(data), size);
+  }
+  position_ += size;
+  return true;
+}
+
+bool ReplacementFile::Seek(uint64_t offset) {
+  if (fd_ < 0 || finished_) return Fail(EBADF);
+  if (!Flush()) return false;
+  position_ = flushed_at_ = offset;
+  return true;
+}
+
+bool ReplacementFile::Finish() {
+  if (finished_) return true;
+  if (fd_ < 0) return Fail(EBADF);
+  if (!Flush()) return false;
+  if (::fsync(fd_) != 0) return Fail(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) return Fail(errno);
+  finished_ = true;
+  return true;
+}
+
+bool ReplacementFile::Commit() {
+  if (!Finish()) return false;
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) return Fail(errno);
+  temp_.clear();
+  finished_ = false;
+  return true;
+}
+
+void ReplacementFile::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+  buffer_.clear();
+  finished_ = false;
+}
+
+}  // namespace zq

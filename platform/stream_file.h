@@ -1,0 +1,89 @@
+#pragma once
+// Files read and written as streams, for data too large to hold at once.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zq {
+
+// The system's own words for an errno value ("No such file or directory").
+std::string SystemErrorText(int code);
+
+// The process's file mode creation mask, read without changing it (changing
+// it, even for a moment, would race with files made on other threads).
+unsigned ProcessUmask();
+
+struct FileFacts {
+  uint64_t size = 0;
+  int64_t mtime = 0;   // seconds since the epoch
+  unsigned mode = 0;   // type and permission bits as stat gives them
+};
+
+// A regular file (or a link to one) read from start to end. Not thread-safe;
+// one object per thread.
+class InputFile {
+ public:
+  InputFile() = default;
+  ~InputFile() { Close(); }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // False with Reason() set when the file cannot be opened or is no regular
+  // file (a pipe or a device would hang or read without end).
+  bool Open(const std::string& path);
+  const FileFacts& Facts() const { return facts_; }
+  // Bytes read, 0 at the end; -1 with Reason() set.
+  int64_t Read(void* buffer, size_t size);
+  void Close();
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  int fd_ = -1;
+  FileFacts facts_;
+  std::string reason_;
+};
+
+// The facts of a regular file, links followed; false with `reason` set otherwise.
+bool StatRegularFile(const std::string& path, FileFacts& facts, std::string& reason);
+
+// A new file written under a temporary name beside `target` and put in its
+// place by one rename, so the old file stays whole until then. Writes are
+// buffered. Whatever is not committed is removed when the object goes.
+class ReplacementFile {
+ public:
+  ReplacementFile() = default;
+  ~ReplacementFile() { Discard(); }
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  // Makes the temporary file. The old file's permission bits are kept; a new
+  // file gets `new_mode` less the umask. A link at `target` is not followed:
+  // the rename replaces the link. False with Reason() set.
+  bool Create(const std::string& target, unsigned new_mode = 0666);
+  bool Write(const void* data, size_t size);
+  bool Seek(uint64_t offset);
+  uint64_t Tell() const { return position_; }
+  // Writes out, flushes to the disk and closes; the file keeps its temporary name.
+  bool Finish();
+  // Finish() if needed, then the rename over the target.
+  bool Commit();
+  // Closes and removes the temporary file, if any.
+  void Discard();
+  const std::string& Reason() const { return reason_; }
+  const std::string& TemporaryName() const { return temp_; }
+
+ private:
+  bool Flush();
+  bool Fail(int code);
+
+  int fd_ = -1;
+  std::string target_;
+  std::string temp_;
+  std::string buffer_;
+  uint64_t position_ = 0;   // where the next byte goes
+  uint64_t flushed_at_ = 0; // where buffer_ starts in the file
+  bool finished_ = false;
+  std::string reason_;
+};
+
+}  // namespace zq

@@ -1,0 +1,187 @@
+#include "output/shell_script.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/fs.h"
+#include "platform/stream_file.h"
+#include "platform/textfile.h"
+#include "test_support.h"
+
+namespace zq {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+
+const FixedClock kClock("07.03.2024", "14:05:09");
+
+void Fill(Project& p, const std::string& app, const std::string& zip, const std::string& dest,
+          const std::array<std::vector<std::string>, 4>& lists = {}) {
+  p.Appname = app;
+  p.ZIPPath = zip;
+  p.DestPath = dest;
+  for (size_t c = 0; c < 4; ++c) p.Categories[c].Assign(lists[c]);
+}
+
+// Output of a shell command line, and its exit status.
+std::string Shell(const std::string& command, int* status = nullptr) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  const int rc = ::pclose(p);
+  if (status) *status = rc;
+  return out;
+}
+
+TEST(ShellScriptText, SectionsCommentsAndQuotingInTheBatchFilesOrder) {
+  Project project;
+  Fill(project, "demo", "/usr/bin/zip", "dist/",
+       {{{"DEMO.EXE", "demo.ini"}, {"it's"}, {}, {"-rf", "read me.txt"}}});
+  EXPECT_EQ(ShellScriptText(project, kClock),
+            "#!/bin/sh\n"
+            "set -e\n"
+            "case $0 in */*) CDPATH= cd -- \"${0%/*}/\" ;; esac\n"
+            "# batch file for Halbrook\n"
+            "# Made: 07.03.2024 -- 14:05:09\n"
+            " \n"
+            "# The program Files\n"
+            "'/usr/bin/zip' 'dist/demop.zip' 'DEMO.EXE'\n"
+            "'/usr/bin/zip' 'dist/demop.zip' 'demo.ini'\n"
+            "\n"
+            "# The Help Files\n"
+            "'/usr/bin/zip' 'dist/demoh.zip' 'it'\\''s'\n"
+            "\n"
+            "# The Data Files\n"
+            "\n"
+            "# The Source Files\n"
+            "'/usr/bin/zip' 'dist/demos.zip' './-rf'\n"
+            "'/usr/bin/zip' 'dist/demos.zip' 'read me.txt'\n"
+            " \n"
+            "# ----------- end of Batch File ----------\n");
+}
+
+TEST(ShellScriptText, EmptyZipProgramAndLeadingDashInTheArchivePath) {
+  Project project;
+  Fill(project, "-x", "", "", {{{"a"}, {}, {}, {}}});
+  const std::string text = ShellScriptText(project, kClock);
+  EXPECT_NE(text.find("\n'zip' './-xp.zip' 'a'\n"), std::string::npos) << text;
+}
+
+TEST(ShellQuote, EveryByteStandsForItself) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "''"},
+      {"plain", "'plain'"},
+      {"'", "''\\'''"},
+      {"a'b''c", "'a'\\''b'\\'''\\''c'"},
+      {"$HOME `id` \"q\" %P% \\ *", "'$HOME `id` \"q\" %P% \\ *'"},
+      {"line\nbreak", "'line\nbreak'"},
+  };
+  for (const auto& [word, quoted] : cases) EXPECT_EQ(ShellQuote(word), quoted) << word;
+}
+
+class ShellScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ChangeDir(dir.path()); }
+  TempDir dir;
+  Project project;
+};
+
+// How unzip -Z1 shows a name: a control character as "^" and its letter.
+std::string AsListed(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) {
+      out += '^';
+      out += static_cast<char>(c + 64);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+TEST_F(ShellScriptTest, RunBySh_ZipGetsEveryHostileNameAsOneArgument) {
+  const std::array<std::vector<std::string>, 4> lists = {{
+      {"it's", "$HOME", "`id`", "-rf", "--", "a b  c"},
+      {"%P%", "\"q\"", "a*", "[x]", "semi;colon&"},
+      {},
+      {"line\nbreak", "bad\xff\xfe", "back\\slash", "-", " lead"},
+  }};
+  for (const auto& list : lists)
+    for (const std::string& name : list) dir.Write(name, "data of " + name);
+  dir.Write("b c", "a decoy that a glob or a split name would catch");
+  dir.Mkdir("out $dir 'x'");
+  Fill(project, "it's", "", "out $dir 'x'/", lists);
+  dir.Write("it'sd.zip", "an old archive of an empty category stays as it is");
+
+  MakeShellScript(project, kClock);
+
+  struct stat st;
+  ASSERT_EQ(::lstat((dir / "it'sZIP.sh").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 0755 & ~ProcessUmask());
+
+  // Run from elsewhere, by its full path: the script finds its own directory.
+  int status = -1;
+  const std::string log = Shell("cd / && sh " + ShellQuote(dir / "it'sZIP.sh") + " 2>&1", &status);
+  ASSERT_EQ(status, 0) << log;
+
+  const char letters[] = "phds";
+  for (int c = 0; c < 4; ++c) {
+    const std::string archive = dir / ("out $dir 'x'/it's" + std::string(1, letters[c]) + ".zip");
+    if (lists[c].empty()) {
+      EXPECT_FALSE(FileExists(archive)) << archive;
+      continue;
+    }
+    std::string expected;
+    for (const std::string& name : project.Categories[c].Items()) expected += AsListed(name) + "\n";
+    std::string listed = Shell("unzip -Z1 " + ShellQuote(archive), &status);
+    ASSERT_EQ(status, 0) << archive;
+    // unzip lists in archive order, which is the list's order: zip was called in it.
+    EXPECT_EQ(listed, expected) << archive;
+  }
+  EXPECT_EQ(ReadFile(dir / "it'sd.zip"), "an old archive of an empty category stays as it is");
+}
+
+TEST_F(ShellScriptTest, LinkAtTheNameIsReplacedNotFollowed) {
+  const std::string victim = dir.Write("victim.txt", "keep me");
+  ASSERT_EQ(::symlink(victim.c_str(), (dir / "demoZIP.sh").c_str()), 0);
+  Fill(project, "demo", "zip", "");
+  MakeShellScript(project, kClock);
+  struct stat st;
+  ASSERT_EQ(::lstat((dir / "demoZIP.sh").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(ReadFile(victim), "keep me");
+  EXPECT_EQ(ReadFile(dir / "demoZIP.sh"), ShellScriptText(project, kClock));
+}
+
+TEST_F(ShellScriptTest, AppnameThatIsNoFileNameOrUnwritableDirectoryWritesNothing) {
+  for (const std::string app : {"a/b", "a\\b", "a\nb"}) {
+    Fill(project, app, "zip", "", {{{"x"}, {}, {}, {}}});
+    try {
+      MakeShellScript(project, kClock);
+      ADD_FAILURE() << app;
+    } catch (const FileWriteError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot create file " + app + "ZIP.sh");
+    }
+  }
+  if (::geteuid() != 0) {
+    ::chmod(dir.path().c_str(), 0555);
+    Fill(project, "demo", "zip", "");
+    EXPECT_THROW(MakeShellScript(project, kClock), FileWriteError);
+    ::chmod(dir.path().c_str(), 0755);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+}  // namespace
+}  // namespace zq
