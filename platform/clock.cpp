@@ -2,6 +2,8 @@
 
 #include <langinfo.h>
 
+#include <cstdlib>
+
 namespace zq {
 
 namespace {
@@ -45,6 +47,17 @@ std::string SystemClock::Time() const { return TimeText(Now()); }
 const Clock& DefaultClock() {
   static const SystemClock clock;
   return clock;
+}
+
+std::optional<int64_t> SourceDateEpoch() {
+  const char* text = std::getenv("SOURCE_DATE_EPOCH");
+  if (!text || !*text) return std::nullopt;
+  int64_t value = 0;
+  for (const char* p = text; *p; ++p) {
+    if (*p < '0' || *p > '9' || value > (INT64_MAX - 9) / 10) return std::nullopt;
+    value = value * 10 + (*p - '0');
+  }
+  return value;
 }
 
 }  // namespace zq

@@ -1,6 +1,8 @@
 #pragma once
 // Date and time text in the user's locale, read afresh at every use.
+#include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 namespace zq {
@@ -37,5 +39,9 @@ class FixedClock : public Clock {
 };
 
 const Clock& DefaultClock();
+
+// SOURCE_DATE_EPOCH from the environment (the reproducible-builds convention):
+// seconds since the epoch in decimal digits; anything else counts as unset.
+std::optional<int64_t> SourceDateEpoch();
 
 }  // namespace zq

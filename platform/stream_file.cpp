@@ -147,7 +147,7 @@ bool ReplacementFile::Create(const std::string& target, unsigned new_mode) {
   }
   if (owner_differs) (void)!::fchown(fd_, old.st_uid, old.st_gid);
   buffer_.reserve(kWriteBuffer);
-  position_ = flushed_at_ = 0;
+  position_ = flushed_at_ = size_ = 0;
   finished_ = false;
   return true;
 }
@@ -171,21 +171,30 @@ bool ReplacementFile::Flush() {
 
 bool ReplacementFile::Write(const void* data, size_t size) {
   if (fd_ < 0 || finished_) return Fail(EBADF);
-  if (buffer_.size() + size > kWriteBuffer && !Flush()) return false;
+  // The buffer holds the bytes from flushed_at_ on; a write that does not
+  // touch or extend it, or that would overflow it, starts a new one.
+  if (position_ < flushed_at_ || position_ > flushed_at_ + buffer_.size() ||
+      position_ - flushed_at_ + size > kWriteBuffer) {
+    if (!Flush()) return false;
+    flushed_at_ = position_;
+  }
   if (size >= kWriteBuffer) {
     buffer_.assign(static_cast<const char*>(data), size);
     if (!Flush()) return false;
   } else {
-    buffer_.append(static_cast<const char*>(data), size);
+    const size_t at = static_cast<size_t>(position_ - flushed_at_);
+    if (at + size > buffer_.size()) buffer_.resize(at + size);
+    std::memcpy(buffer_.data() + at, data, size);
   }
   position_ += size;
+  if (position_ > size_) size_ = position_;
   return true;
 }
 
 bool ReplacementFile::Seek(uint64_t offset) {
   if (fd_ < 0 || finished_) return Fail(EBADF);
-  if (!Flush()) return false;
-  position_ = flushed_at_ = offset;
+  // Rewriting a header just written stays in the buffer.
+  position_ = offset;
   return true;
 }
 

@@ -63,6 +63,7 @@ class ReplacementFile {
   bool Write(const void* data, size_t size);
   bool Seek(uint64_t offset);
   uint64_t Tell() const { return position_; }
+  uint64_t Size() const { return size_; }  // the furthest byte written
   // Writes out, flushes to the disk and closes; the file keeps its temporary name.
   bool Finish();
   // Finish() if needed, then the rename over the target.
@@ -82,6 +83,7 @@ class ReplacementFile {
   std::string buffer_;
   uint64_t position_ = 0;   // where the next byte goes
   uint64_t flushed_at_ = 0; // where buffer_ starts in the file
+  uint64_t size_ = 0;
   bool finished_ = false;
   std::string reason_;
 };
