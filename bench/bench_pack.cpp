@@ -47,8 +47,8 @@ uint64_t MakeTree(const std::string& dir, int count, double scale, std::vector<s
   std::string buf;
   for (int i = 0; i < count; ++i) {
     const int kind = i % 200;
-    uint64_t size = kind < 190 ? 1000 + rng.Next() % 14000 : kind < 199 ? 50000 + rng.Next() % 300000
-                                                                        : 1000000 + rng.Next() % 3000000;
+    uint64_t size = kind < 190 ? 1000 + rng.Next() % 13000 : kind < 199 ? 50000 + rng.Next() % 250000
+                                                                        : 500000 + rng.Next() % 2000000;
     size = static_cast<uint64_t>(static_cast<double>(size) * scale);
     buf.clear();
     if (i % 5 < 3) {
@@ -156,7 +156,7 @@ int main() {
   struct rusage ru;
   ::getrusage(RUSAGE_SELF, &ru);
   std::printf("pack: peak resident memory %.1f MB (largest file %.1f MB)\n", static_cast<double>(ru.ru_maxrss) / 1024,
-              4e6 * scale / 1e6);
+              2.5e6 * scale / 1e6);
 
   // For information: the shell script, one zip process per file, on 1,000 files.
   for (int c = 0; c < 4; ++c) {
@@ -165,7 +165,7 @@ int main() {
   }
   zq::MakeShellScript(project);
   Compare("pack, 1000 files vs the generated shell script (one zip per file)", project,
-          [&] { Run("sh ./benchZIP.sh"); }, 3);
+          [&] { Run("sh ./benchZIP.sh >/dev/null"); }, 3);
   zq::ChangeDir("/");
   return 0;
 }
