@@ -1,7 +1,6 @@
 #include "output/shell_script.h"
 
 #include "output/sections.h"
-#include "platform/stream_file.h"
 #include "platform/textfile.h"
 
 namespace zq {
@@ -69,12 +68,7 @@ void MakeShellScript(const Project& project, const Clock& clock) {
   const std::string name = ShellScriptName(project);
   if (!AppnameMakesFileName(project.Appname))
     throw FileWriteError(FileWriteError::kCreate, "Cannot create file " + name);
-  const std::string text = ShellScriptText(project, clock);
-  ReplacementFile file;
-  if (!file.Create(name, 0755)) throw FileWriteError(FileWriteError::kCreate, "Cannot create file " + name);
-  if (!file.Write(text.data(), text.size()) || !file.Finish())
-    throw FileWriteError(FileWriteError::kWrite, "Stream write error");
-  if (!file.Commit()) throw FileWriteError(FileWriteError::kCreate, "Cannot create file " + name);
+  ReplaceFile(name, ShellScriptText(project, clock), Links::kReplace, 0755);
 }
 
 }  // namespace zq

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/names.h"
+#include "platform/stream_file.h"
 
 namespace zq {
 
@@ -142,11 +143,12 @@ void WriteInPlace(const std::string& target, const std::string& name, const std:
 FileTooLargeError::FileTooLargeError(const std::string& name)
     : Error("File " + name + " is larger than 1 GiB and was not read") {}
 
-void ReplaceFile(const std::string& name, std::string_view bytes, Links links) {
-  ReplaceFile(name, std::vector<std::string_view>{bytes}, links);
+void ReplaceFile(const std::string& name, std::string_view bytes, Links links, unsigned new_mode) {
+  ReplaceFile(name, std::vector<std::string_view>{bytes}, links, new_mode);
 }
 
-void ReplaceFile(const std::string& name, const std::vector<std::string_view>& pieces, Links links) {
+void ReplaceFile(const std::string& name, const std::vector<std::string_view>& pieces, Links links,
+                 unsigned new_mode) {
   if (name.empty() || HasControlChar(name)) CannotCreate(name);
   const std::string target = links == Links::kFollow ? ResolveTarget(name) : name;
   if (BareName(target).empty()) CannotCreate(name);
@@ -168,9 +170,7 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
     // A rename would split the file from its other names.
     if (old.st_nlink > 1) return WriteInPlace(target, name, pieces);
   } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+    mode = new_mode & ~ProcessUmask() & 07777;
   }
 
   // A name near the length limit would leave no room for the temporary's decoration.

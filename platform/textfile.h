@@ -40,12 +40,14 @@ enum class Links {
 // be made (a closed or sticky directory), when the file has more than one
 // hard link, or when its owner or group could not be kept. In place, the old
 // bytes are read first and written back if any step fails.
+// A new file gets `new_mode` less the umask.
 // Fails with "Cannot create file <name>" (the name as passed) or "Stream
 // write error"; the old file is then as it was and no temporary one is left.
-void ReplaceFile(const std::string& name, std::string_view bytes, Links links = Links::kFollow);
+void ReplaceFile(const std::string& name, std::string_view bytes, Links links = Links::kFollow,
+                 unsigned new_mode = 0666);
 // The same, with the file's bytes given as pieces written one after another.
 void ReplaceFile(const std::string& name, const std::vector<std::string_view>& pieces,
-                 Links links = Links::kFollow);
+                 Links links = Links::kFollow, unsigned new_mode = 0666);
 
 // The lines, each followed by CR LF, the bytes as they are.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
