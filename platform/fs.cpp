@@ -109,4 +109,15 @@ std::string AbsolutePath(const std::string& path) {
   return JoinPath(CurrentDir(), path);
 }
 
+int ReadableFileError(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return EINVAL;
+  if (::access(path.c_str(), R_OK) != 0) return errno;
+  return 0;
+}
+
+bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
 }  // namespace zq

@@ -47,4 +47,12 @@ std::string ExecutableDir();
 // beyond joining).
 std::string AbsolutePath(const std::string& path);
 
+// Why `path` cannot be read as a file: 0 when it is a regular file (or a link
+// to one) that this process may read, EISDIR for a directory, EINVAL for any
+// other kind of file, else the errno of the failed look-up. Opens nothing.
+int ReadableFileError(const std::string& path);
+
+// True when standard error is a terminal (a progress line may update in place).
+bool StandardErrorIsTerminal();
+
 }  // namespace zq

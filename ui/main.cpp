@@ -1,16 +1,62 @@
-// ZIP Quillon's main routine. It reads no command line and no environment of
-// its own: Qt is given the program name only.
+// ZIP Quillon's main routine. The command line is read before any
+// application object exists: command options run without a display under a
+// QCoreApplication; otherwise the window opens, as File, Open would load a
+// project file that is named.
 #include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
 #include <clocale>
+#include <cstdio>
+#include <iostream>
 
+#include "platform/error.h"
+#include "platform/fs.h"
 #include "ui/QLNUnit.h"
+#include "ui/arguments.h"
+#include "ui/command_line.h"
 #include "ui/help.h"
 #include "ui/pictures.h"
 #include "ui/qt_dialogs.h"
+#include "ui/services.h"
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << zq::ui::ToQt(argv[i]);
+  const zq::ui::Arguments parsed = zq::ui::ParseArguments(arguments);
+
+  // Qt is given the program name only: the command line is ours.
   int qt_argc = 1;
   char* qt_argv[] = {argv[0], nullptr};
+  switch (parsed.mode) {
+    case zq::ui::Arguments::kHelp:
+      std::fputs(zq::ui::HelpText().c_str(), stdout);
+      return zq::kExitDone;
+    case zq::ui::Arguments::kVersion:
+      std::fputs(zq::ui::VersionText().c_str(), stdout);
+      return zq::kExitDone;
+    case zq::ui::Arguments::kUsageError:
+      std::cerr << zq::kProgramName << ": " << zq::PrintableText(zq::ErrorBoxText(parsed.error)) << '\n'
+                << "Try '" << zq::kProgramName << " --help' for more information.\n";
+      return zq::kExitUsage;
+    case zq::ui::Arguments::kCommands: {
+      QCoreApplication app(qt_argc, qt_argv);
+      std::setlocale(LC_ALL, "");
+      return zq::RunCommandLine(parsed.request, std::cerr);
+    }
+    case zq::ui::Arguments::kWindow:
+      break;
+  }
+
+  // Named relative to where the program started, before anything moves the current directory.
+  std::string project_file;
+  if (!parsed.request.project_file.empty()) {
+    try {
+      project_file = zq::AbsolutePath(parsed.request.project_file);
+    } catch (const zq::Error&) {
+      project_file = parsed.request.project_file;
+    }
+  }
+
   QApplication app(qt_argc, qt_argv);
   // Date and time texts come from the C library's locale.
   std::setlocale(LC_ALL, "");
@@ -21,5 +67,7 @@ int main(int, char** argv) {
   zq::ui::TForm1 form;
   QApplication::setApplicationName(QString::fromLatin1(zq::ui::kApplicationTitle));
   form.show();
+  if (!project_file.empty())
+    QTimer::singleShot(0, &form, [&form, project_file] { zq::ui::OpenProjectAtStart(form, project_file); });
   return app.exec();
 }

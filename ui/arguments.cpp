@@ -1,0 +1,114 @@
+#include "ui/arguments.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include "files/project_file.h"
+#include "ui/QLNUnit.h"
+#include "ui/services.h"
+
+namespace zq::ui {
+
+namespace {
+
+QString Name(const char* text) { return QString::fromLatin1(text); }
+
+}  // namespace
+
+Arguments ParseArguments(const QStringList& arguments) {
+  QCommandLineParser parser;
+  const QCommandLineOption update(Name("update")), check(Name("check")), batch(Name("batch")),
+      script(Name("script")), pack(Name("pack")), verbose(QStringList{Name("v"), Name("verbose")}),
+      help(QStringList{Name("h"), Name("help")}), version(Name("version"));
+  parser.addOptions({update, check, batch, script, pack, verbose, help, version});
+
+  Arguments result;
+  if (!parser.parse(arguments)) {
+    result.mode = Arguments::kUsageError;
+    result.error = FromQt(parser.errorText());
+    return result;
+  }
+  if (parser.isSet(help)) {
+    result.mode = Arguments::kHelp;
+    return result;
+  }
+  if (parser.isSet(version)) {
+    result.mode = Arguments::kVersion;
+    return result;
+  }
+
+  CommandLineRequest& request = result.request;
+  request.update = parser.isSet(update);
+  request.check = parser.isSet(check);
+  request.batch = parser.isSet(batch);
+  request.script = parser.isSet(script);
+  request.pack = parser.isSet(pack);
+  request.verbose = parser.isSet(verbose);
+  result.mode = request.AnyCommand() ? Arguments::kCommands : Arguments::kWindow;
+
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1) {
+    result.mode = Arguments::kUsageError;
+    result.error = "More than one project file: " + FromQt(files.join(Name(", ")));
+  } else if (files.size() == 1) {
+    request.project_file = FromQt(files.front());
+  } else if (result.mode == Arguments::kCommands) {
+    result.mode = Arguments::kUsageError;
+    result.error = "No project file given";
+  }
+  if (result.mode == Arguments::kWindow && request.verbose) {
+    result.mode = Arguments::kUsageError;
+    result.error = "--verbose goes with a command option";
+  }
+  return result;
+}
+
+void OpenProjectAtStart(TForm1& form, const std::string& path) {
+  Guarded([&] {
+    GivenFileDialogs given(path);
+    OpenCommand(form.project(), given);
+  });
+}
+
+std::string HelpText() {
+  return R"(Usage: zipquillon [OPTION]... [PROJECT.qln]
+Prepare the packing of a software distribution into ZIP archives.
+
+Without a command option, open the window, loading PROJECT.qln if given.
+With command options, run them on PROJECT.qln without a window, in the order
+listed below, each on the result of the one before; the first failure stops.
+The settings file is neither read nor written: the project file alone counts.
+
+Commands:
+      --update    list the source directory again, drop the names whose files
+                  are gone, write the report qlnupdate.txt there and save the
+                  project file
+      --check     report every file of the source directory that is not
+                  classified and every classified name whose file is gone;
+                  exit with status 1 if there is any; writes nothing
+      --batch     write the batch file APPNAMEZIP.bat
+      --script    write the shell script APPNAMEZIP.sh
+      --pack      pack the archives
+
+Options:
+  -v, --verbose   tell what each command did
+  -h, --help      display this help and exit
+      --version   output version information and exit
+
+Messages go to standard error.
+
+Exit status:
+  0  if all went well,
+  1  if a check found differences or a command failed,
+  2  if the command line is wrong or the project file cannot be read.
+
+Example:
+  zipquillon --update --check --pack app.qln
+
+Full documentation: man zipquillon
+)";
+}
+
+std::string VersionText() { return std::string("zipquillon ") + ZQ_VERSION + "\n"; }
+
+}  // namespace zq::ui

@@ -1,0 +1,167 @@
+#include "ui/command_line.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "files/project_file.h"
+#include "output/batch_file.h"
+#include "output/update.h"
+#include "platform/error.h"
+#include "platform/fs.h"
+#include "platform/names.h"
+
+namespace zq {
+
+namespace {
+
+constexpr const char* kCategoryLetters[4] = {"P", "H", "D", "S"};
+
+// The Update's one message box cannot show here: it becomes a failure.
+class FailingMessageBoxes : public MessageBoxes {
+ public:
+  void Stop(const std::string& text, const std::string&) override { throw Error(text); }
+};
+
+class Messages {
+ public:
+  Messages(std::ostream& err, bool verbose) : err_(err), verbose_(verbose) {}
+  void Say(const std::string& text) { err_ << kProgramName << ": " << PrintableText(text) << '\n'; }
+  void Tell(const std::string& text) {
+    if (verbose_) Say(text);
+  }
+  void Fail(const std::string& message) { Say(ErrorBoxText(message)); }
+
+ private:
+  std::ostream& err_;
+  bool verbose_;
+};
+
+std::string Plural(size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+size_t ClassifiedCount(const Project& project) {
+  size_t n = project.TrashList.Items().size();
+  for (const auto& list : project.Categories) n += list.Items().size();
+  return n;
+}
+
+void RunUpdate(Project& project, Messages& messages) {
+  const size_t classified_before = ClassifiedCount(project);
+  const std::vector<std::string>& unused = project.Unused.Items();
+  const std::set<std::string> earlier(unused.begin(), unused.end());
+  FailingMessageBoxes boxes;
+  UpdateCommand(project, boxes, [] {});
+  const std::string report = JoinPath(CurrentDir(), kUpdateReportFile);
+  SaveProject(project);
+
+  size_t found = 0;
+  for (const auto& name : project.Unused.Items())
+    if (!earlier.count(name)) ++found;
+  messages.Tell("update: " + Plural(classified_before - ClassifiedCount(project), "name", "names") +
+                " removed, " + Plural(found, "new file", "new files") + " found; report " + report +
+                "; saved " + project.ProjectFile);
+}
+
+bool RunCheck(Project& project, Messages& messages) {
+  const CheckFindings findings = CheckProject(project);
+  for (const auto& name : findings.unclassified) messages.Say(name + ": not classified");
+  for (const auto& gone : findings.gone)
+    messages.Say(gone.name + ": in \"" + kCategoryLetters[gone.category] + "\" Files, but not found");
+  const std::string& dir = project.Unused.Directory();
+  if (findings.Clean()) {
+    messages.Tell("check: every file of " + dir + " is classified");
+  } else {
+    messages.Tell("check: " + Plural(findings.unclassified.size(), "file", "files") + " not classified, " +
+                  Plural(findings.gone.size(), "classified name", "classified names") + " not found in " +
+                  dir);
+  }
+  return findings.Clean();
+}
+
+}  // namespace
+
+std::string PrintableText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) {
+      char buf[5];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+CheckFindings CheckProject(Project& project) {
+  // The same listing as the Update's; the loaded unused list is put back after.
+  const std::vector<std::string> loaded = project.Unused.Items();
+  project.Unused.ReadList();
+  std::map<std::string, int> present;
+  for (const auto& name : project.Unused.Items()) ++present[name];
+  const std::vector<std::string> listing = project.Unused.Items();
+  project.Unused.Assign(loaded);
+
+  CheckFindings findings;
+  // Each name held by a list accounts for one file of that name, as in the Update.
+  auto take = [&present](const std::string& name) {
+    auto it = present.find(name);
+    if (it == present.end() || it->second == 0) return false;
+    --it->second;
+    return true;
+  };
+  for (int c = 0; c < 4; ++c)
+    for (const auto& name : project.Categories[static_cast<size_t>(c)].Items())
+      if (!take(name)) findings.gone.push_back({c, name});
+  for (const auto& name : project.TrashList.Items()) take(name);
+
+  const std::set<std::string> own_outputs = {kUpdateReportFile, BatchFileName(project), project.Appname + "ZIP.sh"};
+  for (const auto& name : listing) {
+    if (own_outputs.count(name)) continue;
+    if (take(name)) findings.unclassified.push_back(name);
+  }
+  return findings;
+}
+
+int RunCommandLine(const CommandLineRequest& request, std::ostream& err) {
+  Messages messages(err, request.verbose);
+  if (request.project_file.empty()) {
+    messages.Fail("No project file given");
+    return kExitUsage;
+  }
+  if (const int problem = ReadableFileError(request.project_file)) {
+    const std::string reason = problem == EISDIR ? "Is a directory"
+                               : problem == EINVAL ? "Not a regular file"
+                                                   : ErrnoText(problem);
+    messages.Fail("Cannot open project file " + request.project_file + ": " + reason);
+    return kExitUsage;
+  }
+
+  Project project;
+  try {
+    GivenFileDialogs given(AbsolutePath(request.project_file));
+    OpenCommand(project, given);
+    messages.Tell("opened " + project.ProjectFile + "; source directory " + project.Unused.Directory());
+
+    if (request.update) RunUpdate(project, messages);
+    if (request.check && !RunCheck(project, messages)) return kExitFailed;
+    if (request.batch) {
+      MakeBatchFile(project);
+      messages.Tell("batch file " + JoinPath(CurrentDir(), BatchFileName(project)) + " written");
+    }
+    if (request.script) throw Error("--script is not available in this build");
+    if (request.pack) throw Error("--pack is not available in this build");
+  } catch (const std::exception& e) {
+    messages.Fail(e.what());
+    return kExitFailed;
+  }
+  return kExitDone;
+}
+
+}  // namespace zq

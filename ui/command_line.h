@@ -1,0 +1,73 @@
+#pragma once
+// The commands run from the command line, without a window. The project file
+// alone drives them: the settings file is neither read nor written, so a
+// build gives the same result on every machine.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/dialogs.h"
+#include "core/project.h"
+
+namespace zq {
+
+inline constexpr const char* kProgramName = "zipquillon";
+
+enum ExitStatus { kExitDone = 0, kExitFailed = 1, kExitUsage = 2 };
+
+// What the command line asked for. The commands run in the order of the
+// fields, each on the result of the one before.
+struct CommandLineRequest {
+  bool update = false;
+  bool check = false;
+  bool batch = false;
+  bool script = false;
+  bool pack = false;
+  bool verbose = false;
+  std::string project_file;  // as given; relative to the current directory
+
+  bool AnyCommand() const { return update || check || batch || script || pack; }
+};
+
+// Answers File, Open's dialog with a name chosen beforehand, so that a
+// project named on the command line is opened exactly as File, Open would.
+class GivenFileDialogs : public FileDialogs {
+ public:
+  explicit GivenFileDialogs(std::string file) : file_(std::move(file)) {}
+  bool Open(FileDialogRequest& request) override {
+    request.file_name = file_;
+    return true;
+  }
+  bool Save(FileDialogRequest&) override { return false; }
+
+ private:
+  std::string file_;
+};
+
+// What --check finds: files of the source directory that no list but the
+// unused one holds, and names of the category lists whose file is gone.
+struct CheckFindings {
+  std::vector<std::string> unclassified;
+  struct Gone {
+    int category;  // kProgram ... kSource
+    std::string name;
+  };
+  std::vector<Gone> gone;
+  bool Clean() const { return unclassified.empty() && gone.empty(); }
+};
+
+// Lists the unused list's directory afresh (the listing the Update would
+// see) and compares it with the lists; the project is left as it was. The
+// trash counts as classified. The update report, the batch file and the
+// shell script of this project do not count while no list holds them.
+CheckFindings CheckProject(Project& project);
+
+// Runs the request: opens the project file, then each command asked for;
+// the first failure stops the run. Every message goes to `err`, one line
+// each, prefixed with the program's name. Returns the exit status.
+int RunCommandLine(const CommandLineRequest& request, std::ostream& err);
+
+// The text as it may go to a terminal: every control character as \xNN.
+std::string PrintableText(const std::string& text);
+
+}  // namespace zq
