@@ -1,0 +1,314 @@
+// The real program run as a process, as a build script runs it: no display
+// (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are removed from every run),
+// its own settings file beside a copy of the executable, and a small source
+// tree per test.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/project.h"
+#include "files/project_file.h"
+#include "output/batch_file.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "test_support.h"
+
+extern char** environ;
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CrLfLines;
+using test::ReadFile;
+using test::TempDir;
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Sorted names in a directory.
+std::vector<std::string> Entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    home_ = new TempDir;
+    // A copy in a writable directory keeps its settings file beside it: a
+    // file that the commands must leave alone.
+    program_ = home_->Mkdir("bin") + "/zipquillon";
+    fs::copy_file(ZQ_PROGRAM, program_);
+    settings_ = home_->Write("bin/ZIPQLN.INI", kSettings);
+    config_ = home_->Mkdir("config");
+  }
+  static void TearDownTestSuite() {
+    EXPECT_EQ(ReadFile(settings_), kSettings);
+    EXPECT_TRUE(Entries(config_).empty());
+    delete home_;
+  }
+
+  // Runs the program in the test's directory with `args`.
+  Result Run(const std::vector<std::string>& args) {
+    const std::string out_file = home_->path() + "/stdout", err_file = home_->path() + "/stderr";
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string var = *e;
+      const std::string name = var.substr(0, var.find('='));
+      if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" && name != "XDG_CONFIG_HOME")
+        env.push_back(var);
+    }
+    env.push_back("XDG_CONFIG_HOME=" + config_);
+    std::vector<char*> argv{program_.data()}, envp;
+    std::vector<std::string> owned = args;
+    for (auto& a : owned) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (out < 0 || err < 0 || ::chdir(dir.path().c_str()) != 0) ::_exit(126);
+      ::dup2(out, 1);
+      ::dup2(err, 2);
+      ::execve(argv[0], argv.data(), envp.data());
+      ::_exit(127);
+    }
+    Result result;
+    int status = 0;
+    for (int i = 0; i < 3000; ++i) {
+      if (::waitpid(pid, &status, WNOHANG) == pid) {
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (result.status == -1) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      ADD_FAILURE() << "the program did not end";
+    }
+    result.out = ReadFile(out_file);
+    result.err = ReadFile(err_file);
+    return result;
+  }
+
+  // app.qln beside src/, which holds app.exe, readme.txt and notes.txt;
+  // `lists` is what follows [MainForm].
+  std::string MakeProject(const std::string& lists, const std::string& appname = "app") {
+    dir.Write("src/app.exe", "program");
+    dir.Write("src/readme.txt", "read me");
+    dir.Write("src/notes.txt", "notes");
+    return dir.Write("app.qln", "[MainForm]\r\nAppname=" + appname +
+                                     "\r\nZIPPath=/usr/bin/zip\r\nDestPath=dist/\r\nSourcePath=" + dir / "src" +
+                                     "\r\n" + lists);
+  }
+
+  // Every file under the test's directory with its bytes.
+  std::vector<std::pair<std::string, std::string>> Snapshot() const {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (auto& e : fs::recursive_directory_iterator(dir.path()))
+      if (e.is_regular_file()) files.emplace_back(e.path().string(), ReadFile(e.path().string()));
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+
+  static constexpr const char* kSettings =
+      "[MainForm]\r\nForm_Top=10\r\nForm_Left=20\r\nZIPPath=/settings/zip\r\nDestPath=/settings/\r\n"
+      "SourcePath=/nonexistent\r\n";
+  static inline TempDir* home_ = nullptr;
+  static inline std::string program_, settings_, config_;
+  TempDir dir;
+};
+
+const std::string kClassified =
+    "[Program Files]\r\nFile#0=app.exe\r\n[Help Files]\r\nFile#0=readme.txt\r\n[Unused Files]\r\nFile#0=notes.txt\r\n";
+const std::string kAllClassified =
+    "[Program Files]\r\nFile#0=app.exe\r\n[Help Files]\r\nFile#0=readme.txt\r\n[Trash Files]\r\nFile#0=notes.txt\r\n";
+
+TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput) {
+  const Result help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: zipquillon [OPTION]... [PROJECT.qln]\n", 0), 0u) << help.out;
+  for (const char* option : {"--update", "--check", "--batch", "--script", "--pack", "--verbose", "--version"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  EXPECT_EQ(help.err, "");
+
+  const Result version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "zipquillon " ZQ_VERSION "\n");
+}
+
+TEST_F(CommandLineTest, BadUsageExitsWithTwoAndWritesNothing) {
+  MakeProject(kClassified);
+  dir.Write("other.qln", "[MainForm]\r\n");
+  dir.Write("locked.qln", "[MainForm]\r\n");
+  ::chmod((dir / "locked.qln").c_str(), 0);
+  ASSERT_EQ(::mkfifo((dir / "pipe.qln").c_str(), 0600), 0);
+  const bool root = ::geteuid() == 0;
+  const auto before = Snapshot();
+  struct Case {
+    std::vector<std::string> args;
+    std::string first_line;
+  } cases[] = {
+      {{"--frobnicate", "app.qln"}, "zipquillon: Unknown option 'frobnicate'."},
+      {{"--check"}, "zipquillon: No project file given."},
+      {{"--batch", "app.qln", "other.qln"}, "zipquillon: More than one project file: app.qln, other.qln."},
+      {{"--verbose", "app.qln"}, "zipquillon: --verbose goes with a command option."},
+      {{"--check", "missing.qln"}, "zipquillon: Cannot open project file missing.qln: File not found."},
+      {{"--update", "src"}, "zipquillon: Cannot open project file src: Is a directory."},
+      {{"--check", "pipe.qln"}, "zipquillon: Cannot open project file pipe.qln: Not a regular file."},
+      {{"--batch", "locked.qln"}, root ? "" : "zipquillon: Cannot open project file locked.qln: File access denied."},
+  };
+  for (const auto& c : cases) {
+    if (c.first_line.empty()) continue;  // root reads any file
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.status, 2) << c.first_line;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.first_line);
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CommandLineTest, UpdateWritesTheReportAndSavesTheProject) {
+  MakeProject("[Program Files]\r\nFile#0=app.exe\r\nFile#1=gone.dll\r\n[Help Files]\r\nFile#0=readme.txt\r\n");
+  dir.Write("src/new.dat", "new");
+
+  const Result r = Run({"--update", "app.qln"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");  // silent unless asked
+
+  const auto report = CrLfLines(ReadFile(dir / "src/qlnupdate.txt"));
+  ASSERT_EQ(report.size(), 20u);
+  EXPECT_EQ(report[3], "File: \"" + dir / "app.qln" + "\"");
+  EXPECT_EQ(report[7], " -- gone.dll");
+  EXPECT_EQ(report[17], "New Files Found:");
+  EXPECT_EQ(report[18], " -- new.dat");
+  EXPECT_EQ(report[19], " -- notes.txt");
+
+  const std::string saved = ReadFile(dir / "app.qln");
+  EXPECT_EQ(saved.find("gone.dll"), std::string::npos);
+  EXPECT_NE(saved.find("[Unused Files]\r\nFile#0=new.dat\r\nFile#1=notes.txt\r\n"), std::string::npos) << saved;
+}
+
+TEST_F(CommandLineTest, CheckListsWhatIsNotAccountedForAndWritesNothing) {
+  struct Case {
+    const char* what;
+    std::string lists;
+    std::vector<std::string> extra_files;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"every file classified, the trash included", kAllClassified, {}, 0, ""},
+      {"an unused file", kClassified, {}, 1, "zipquillon: notes.txt: not classified\n"},
+      {"a new file and a gone one",
+       "[Program Files]\r\nFile#0=app.exe\r\nFile#1=gone.dll\r\n[Data Files]\r\nFile#0=readme.txt\r\n"
+       "[Trash Files]\r\nFile#0=notes.txt\r\nFile#1=vanished.bak\r\n",
+       {"new.dat"},
+       1,
+       "zipquillon: new.dat: not classified\nzipquillon: gone.dll: in \"P\" Files, but not found\n"},
+      {"the program's own outputs while unclassified", kAllClassified,
+       {"qlnupdate.txt", "appZIP.bat", "appZIP.sh"}, 0, ""},
+      {"another project's outputs", kAllClassified, {"otherZIP.bat"}, 1,
+       "zipquillon: otherZIP.bat: not classified\n"},
+      {"a name held twice, one file", kAllClassified + "[Source Files]\r\nFile#0=app.exe\r\n", {}, 1,
+       "zipquillon: app.exe: in \"S\" Files, but not found\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeProject(c.lists);
+    for (const auto& name : c.extra_files) dir.Write("src/" + name, "x");
+    const auto before = Snapshot();
+
+    const Result r = Run({"--check", "app.qln"});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(Snapshot(), before);
+    for (const auto& name : c.extra_files) fs::remove(dir / ("src/" + name));
+  }
+}
+
+TEST_F(CommandLineTest, BatchWritesWhatMakeBatchFileWrites) {
+  MakeProject(kClassified + "[Source Files]\r\nFile#0=read me.txt\r\n");
+  const Result r = Run({"--batch", "app.qln"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+
+  // The same project loaded here gives the same lines, but for the time they were made.
+  Project project;
+  project.ProjectFile = dir / "app.qln";
+  LoadProject(project);
+  auto expected = BatchFileLines(project, FixedClock("d", "t"));
+  auto written = CrLfLines(ReadFile(dir / "src/appZIP.bat"));
+  ASSERT_EQ(written.size(), expected.size());
+  written[1] = expected[1] = "";
+  EXPECT_EQ(written, expected);
+}
+
+// The commands run in a fixed order, each on the result of the one before,
+// and the first failure stops the run.
+TEST_F(CommandLineTest, CommandsRunInOrderUntilTheFirstFailure) {
+  struct Case {
+    const char* what;
+    std::string lists;
+    std::string appname;
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+    std::vector<std::string> files_in_src;
+  } cases[] = {
+      {"the check sees the updated lists", "[Program Files]\r\nFile#0=app.exe\r\nFile#1=gone.dll\r\n", "app",
+       {"--check", "app.qln", "--update"}, 1,
+       "zipquillon: notes.txt: not classified\nzipquillon: readme.txt: not classified\n",
+       {"app.exe", "notes.txt", "qlnupdate.txt", "readme.txt"}},
+      {"a failed check writes no batch file", kClassified, "app", {"--batch", "--check", "app.qln"}, 1,
+       "zipquillon: notes.txt: not classified\n", {"app.exe", "notes.txt", "readme.txt"}},
+      {"a clean check lets the batch file be written", kAllClassified, "app", {"--check", "--batch", "app.qln"}, 0,
+       "", {"app.exe", "appZIP.bat", "notes.txt", "readme.txt"}},
+      {"a failing command says why in the window's words", kAllClassified, "a/b", {"--batch", "app.qln"}, 1,
+       "zipquillon: Cannot create file a/bZIP.bat.\n", {"app.exe", "notes.txt", "readme.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir / "src");
+    MakeProject(c.lists, c.appname);
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(Entries(dir / "src"), c.files_in_src);
+  }
+}
+
+TEST_F(CommandLineTest, VerboseTellsWhatEachStepDid) {
+  MakeProject(kAllClassified);
+  const Result r = Run({"-v", "--update", "--check", "--batch", "app.qln"});
+  EXPECT_EQ(r.status, 0);
+  const std::string src = dir / "src";
+  EXPECT_EQ(r.err, "zipquillon: opened " + dir / "app.qln" + "; source directory " + src + "\n" +
+                       "zipquillon: update: 0 names removed, 0 new files found; report " + src +
+                       "/qlnupdate.txt; saved " + dir / "app.qln" + "\n" +
+                       "zipquillon: check: every file of " + src + " is classified\n" +
+                       "zipquillon: batch file " + src + "/appZIP.bat written\n");
+}
+
+}  // namespace
+}  // namespace zq
