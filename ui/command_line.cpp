@@ -143,6 +143,11 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err) {
     return kExitUsage;
   }
 
+  if (request.script || request.pack) {
+    messages.Fail(std::string(request.script ? "--script" : "--pack") + " is not available in this build");
+    return kExitFailed;
+  }
+
   Project project;
   try {
     GivenFileDialogs given(AbsolutePath(request.project_file));
@@ -155,8 +160,6 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err) {
       MakeBatchFile(project);
       messages.Tell("batch file " + JoinPath(CurrentDir(), BatchFileName(project)) + " written");
     }
-    if (request.script) throw Error("--script is not available in this build");
-    if (request.pack) throw Error("--pack is not available in this build");
   } catch (const std::exception& e) {
     messages.Fail(e.what());
     return kExitFailed;
