@@ -24,6 +24,8 @@
 
 #include "files/project_file.h"
 #include "output/batch_file.h"
+#include "output/pack_command.h"
+#include "output/shell_script.h"
 #include "output/update.h"
 #include "platform/names.h"
 #include "ui/QLNForm2.h"
@@ -31,6 +33,7 @@
 #include "ui/QLNForm4.h"
 #include "ui/help.h"
 #include "ui/list_model.h"
+#include "ui/pack_dialog.h"
 #include "ui/pictures.h"
 #include "ui/services.h"
 #include "ui/desktop.h"
@@ -432,6 +435,8 @@ void TForm1::BuildMenus() {
 
   Output1 = menu("&Output           ", "Output1", 2100);
   MakebatchFile1 = item(Output1, "&Make batch File", "MakebatchFile1", 2100, &TForm1::MakebatchFile1Click);
+  MakeshellScript1 = item(Output1, "Make &shell Script", "MakeshellScript1", 2110, &TForm1::MakeshellScript1Click);
+  PackArchivesNow1 = item(Output1, "&Pack Archives Now", "PackArchivesNow1", 2120, &TForm1::PackArchivesNow1Click);
 
   Help1 = menu("&Help", "Help1", 0);
   Contents1 = item(Help1, "&Contents", "Contents1", 0, &TForm1::Contents1Click);
@@ -615,6 +620,17 @@ void TForm1::Setup2Click() {
 
 void TForm1::MakebatchFile1Click() {
   Guarded([this] { MakeBatchFile(project_); });
+}
+
+void TForm1::MakeshellScript1Click() {
+  Guarded([this] { MakeShellScript(project_); });
+}
+
+void TForm1::PackArchivesNow1Click() {
+  Guarded([this] {
+    PackDialog dialog(this);
+    PackArchivesCommand(project_, dialog);
+  });
 }
 
 void TForm1::Contents1Click() {

@@ -153,6 +153,8 @@ class TForm1 : public QMainWindow, public ProjectObserver {
   QAction* Setup2;
   QMenu* Output1;
   QAction* MakebatchFile1;
+  QAction* MakeshellScript1;
+  QAction* PackArchivesNow1;
   QMenu* Help1;
   QAction* Contents1;
   QAction* Index1;
@@ -189,6 +191,8 @@ class TForm1 : public QMainWindow, public ProjectObserver {
   void Exit1Click();
   void Setup2Click();
   void MakebatchFile1Click();
+  void MakeshellScript1Click();
+  void PackArchivesNow1Click();
   void Contents1Click();
   void Index1Click();
   void MyHomepage1Click();

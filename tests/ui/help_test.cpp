@@ -374,7 +374,7 @@ TEST(HelpFileFormat, LoadReportsMissingUnreadableAndDamagedFiles) {
 // The help files that ship with the program: readable, every context there.
 TEST(HelpFileFormat, TheShippedHelpFilesHoldEveryContextTheProgramAsksFor) {
   const HelpFile main = LoadHelpFile(ZQ_BUILD_HELP_DIR "/ZIPQLN.HLP");
-  for (int context : {100, 110, 120, 2100, 9500, 9999}) {
+  for (int context : {100, 110, 120, 2100, 2110, 2120, 9500, 9999}) {
     SCOPED_TRACE(context);
     ASSERT_NE(main.Find(context), nullptr);
     EXPECT_FALSE(main.Find(context)->keywords.empty());

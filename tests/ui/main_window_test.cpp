@@ -21,11 +21,13 @@
 #include <QTest>
 #include <QTimer>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "files/project_file.h"
 #include "files/settings_file.h"
+#include "output/packer.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "test_support.h"
@@ -285,7 +287,7 @@ TEST_F(MainWindowTest, MenusCaptionsAndHelpContexts) {
   const std::vector<std::vector<std::pair<QString, int>>> items = {
       {{"&New", 110}, {"-", 110}, {"&Open", 110}, {"&Reopen", 110}, {"-", 110}, {"&Save", 110}, {"Save &As", 110}, {"-", 110}, {"E&xit", 110}},
       {{"&Setup", 120}},
-      {{"&Make batch File", 2100}},
+      {{"&Make batch File", 2100}, {"Make &shell Script", 2110}, {"&Pack Archives Now", 2120}},
       {{"&Contents", 0}, {"&Index", 0}, {"-", 0}, {"&My Home Page", 0}, {"&History", 0}, {"-", 0}, {"&About", 0}},
   };
   for (int i = 0; i < 4; ++i) {
@@ -308,6 +310,7 @@ TEST_F(MainWindowTest, MenusCaptionsAndHelpContexts) {
   }
   // Handlers are found by name.
   for (const char* name : {"New1", "Open1", "Reopen1", "Save1", "SaveAs1", "Exit1", "Setup2", "MakebatchFile1",
+                           "MakeshellScript1", "PackArchivesNow1",
                            "Contents1", "Index1", "MyHomepage1", "History1", "About1", "Restore1", "View1"})
     EXPECT_NE(f.findChild<QAction*>(name), nullptr) << name;
 }
@@ -719,6 +722,34 @@ TEST_F(MainWindowTest, MakeBatchFileWritesIntoTheListedDirectory) {
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
   const std::string text = ReadFile(dir_ / "src/appZIP.bat");
   EXPECT_NE(text.find("REM The Help Files\r\n apph.zip \"a.txt\"\r\n"), std::string::npos) << text;
+}
+
+TEST_F(MainWindowTest, ShellScriptAndPackArchivesNowFromTheOutputMenu) {
+  TForm1& f = Show();
+  SelectSource({"a.txt", "b.txt"});
+  f.project().Unused.Select(0);
+  f.ListBox1DragDrop(f.ListBox1, f.FileListBox1);  // a.txt into "P"
+  f.project().Appname = "app";
+  f.project().DestPath = "./";
+
+  f.MakeshellScript1->trigger();
+  ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
+  const std::string script = ReadFile(dir_ / "src/appZIP.sh");
+  EXPECT_NE(script.find("\n# The program Files\n'zip' './appp.zip' 'a.txt'\n"), std::string::npos) << script;
+
+  // The progress window runs the packing and closes by itself when it ends.
+  f.PackArchivesNow1->trigger();
+  ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
+  const std::uintmax_t size = std::filesystem::file_size(dir_ / "src/appp.zip");
+  EXPECT_EQ(f.StatusBar1->currentMessage().toStdString(), "Packed 1 archive, 1 file, " + ByteSizeText(size));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "src/apph.zip"));
+
+  // A classified file that has gone: the error box names it, the old archive stays.
+  std::filesystem::remove(dir_ / "src/a.txt");
+  f.PackArchivesNow1->trigger();
+  ASSERT_EQ(errors_.shown.size(), 1u);
+  EXPECT_EQ(errors_.shown[0], "Cannot read file " + dir_ / "src/a.txt" + ": No such file or directory.");
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "src/appp.zip"), size);
 }
 
 // ---------------------------------------------------------------- settings and closing

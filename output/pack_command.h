@@ -1,0 +1,23 @@
+#pragma once
+// Pack Archives Now around the packing itself: the job from the project, the
+// result in the status bar, the failures for the error box.
+#include "core/project.h"
+#include "output/packer.h"
+
+namespace zq {
+
+// Runs PackArchives off the caller's thread while showing its progress, with
+// a way to cancel; returns when the packing has ended.
+class PackRunner {
+ public:
+  virtual ~PackRunner() = default;
+  virtual PackResult Run(const PackJob& job) = 0;
+};
+
+// Packs the project's four lists through `runner`. The status bar then says
+// what was made ("Packed 4 archives, 1,234 files, 56.7 MB"), or that a cancel
+// replaced nothing. Throws Error with every failure, one per line, after the
+// status bar is set; throws before packing for an Appname that is no file name.
+void PackArchivesCommand(Project& project, PackRunner& runner);
+
+}  // namespace zq
