@@ -14,7 +14,7 @@
 
 #include "core/file_list.h"
 #include "platform/fs.h"
-#include "ui/QLNUnit.h"
+#include "ui/drag_list_view.h"
 #include "ui/list_model.h"
 #include "util.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/update.h"
 #include "output/update.h"
 #include "platform/fs.h"
 #include "platform/names.h"

@@ -3,9 +3,9 @@
 // them with real dialogs, tests with fixed answers.
 #include <string>
 
-#include "core/project.h"  // DirectoryDialog
-
 namespace zq {
+
+struct Project;
 
 struct FileDialogRequest {
   std::string initial_dir;  // starting folder
@@ -23,6 +23,14 @@ class FileDialogs {
   virtual bool Save(FileDialogRequest& request) = 0;
 };
 
+// The directory selection dialog: shows `dir` first, returns true on OK with
+// `dir` set to the chosen directory.
+class DirectoryDialog {
+ public:
+  virtual ~DirectoryDialog() = default;
+  virtual bool SelectDirectory(std::string& dir) = 0;
+};
+
 // A message box with one OK button and the stop icon.
 class MessageBoxes {
  public:
@@ -35,6 +43,29 @@ class TextMeasure {
  public:
   virtual ~TextMeasure() = default;
   virtual int Width(const std::string& text) const = 0;
+};
+
+// What the Setup dialog shows and hands back.
+struct SetupValues {
+  std::string title_text;  // the caption prefix
+  std::string appname;
+  std::string zip_path;
+  std::string dest_path;
+  bool save_defaults = false;
+};
+
+class SetupDialog {
+ public:
+  virtual ~SetupDialog() = default;
+  // true on OK, with the values as the user left them.
+  virtual bool Edit(SetupValues& values) = 0;
+};
+
+// Shows the trash's names in the order they were thrown; returns when closed.
+class TrashView {
+ public:
+  virtual ~TrashView() = default;
+  virtual void Show(const Project& project) = 0;
 };
 
 }  // namespace zq

@@ -55,20 +55,4 @@ void Project::UpdateTrashIndicator() {
   if (observer_) observer_->TrashIndicatorChanged(trash_picture_, trash_label_);
 }
 
-void Project::ApplySourceDir() {
-  if (SourcePath.empty()) SourcePath = Unused.Directory();
-  SetStatusText("Source dir - " + SourcePath);
-  Unused.Clear();
-  Unused.ApplyPath(SourcePath);
-  Unused.ReadList();
-}
-
-void Project::SelectDir(DirectoryDialog& dialog) {
-  if (SourcePath.empty()) SourcePath = Unused.Directory();
-  std::string dir = SourcePath;
-  if (!dialog.SelectDirectory(dir)) return;
-  SourcePath = dir;
-  ApplySourceDir();
-}
-
 }  // namespace zq

@@ -21,14 +21,6 @@ class ProjectObserver {
   virtual void TrashIndicatorChanged(int /*picture*/, const std::string& /*label*/) {}
 };
 
-// The directory selection dialog: shows `dir` first, returns true on OK with
-// `dir` set to the chosen directory.
-class DirectoryDialog {
- public:
-  virtual ~DirectoryDialog() = default;
-  virtual bool SelectDirectory(std::string& dir) = 0;
-};
-
 enum Category { kProgram = 0, kHelp = 1, kData = 2, kSource = 3 };
 
 struct Project {
@@ -75,12 +67,6 @@ struct Project {
   void RestoreTrash();
   // The full can when the trash holds a name, else the empty one; "Files: " + count.
   void UpdateTrashIndicator();
-
-  // ApplySourceDir: "Source dir - " + SourcePath in the status bar, then the
-  // full listing of SourcePath.
-  void ApplySourceDir();
-  // The Select Dir button's work.
-  void SelectDir(DirectoryDialog& dialog);
 
  private:
   std::string caption_;

@@ -27,8 +27,6 @@ NameList& ListOfSection(Project& project, int section) {
   return project.Unused;
 }
 
-void ShowCaption(Project& project, const std::string& text) { project.SetCaption(project.TitleText + " - " + text); }
-
 }  // namespace
 
 void SaveProject(Project& project) {
@@ -83,72 +81,6 @@ void LoadProject(Project& project) {
     work = {};
     if (section == kTrashSection) project.UpdateTrashIndicator();
   }
-}
-
-std::string ShortenPath(const std::string& path, int max_width, const TextMeasure& measure) {
-  const std::string name = BareName(path);
-  std::string dir = DirPart(path);
-  std::string result = path;
-  static const std::string kElided = std::string("...") + kSeparator;            // ".../"
-  static const std::string kRootElided = std::string(1, kSeparator) + kElided;  // "/.../"
-
-  while (!dir.empty() && measure.Width(result) > max_width) {
-    if (dir == kRootElided) {
-      dir = kElided;
-    } else if (dir.size() == 1 && dir[0] == kSeparator) {
-      dir.clear();
-    } else {
-      const bool rooted = dir[0] == kSeparator;
-      if (rooted) dir.erase(0, 1);
-      // Only an elision made by an earlier round is dropped here: on this system
-      // a directory whose name begins with "." is an ordinary (hidden) directory.
-      if (dir.compare(0, kElided.size(), kElided) == 0) dir.erase(0, kElided.size());
-      const size_t sep = dir.find(kSeparator);
-      if (sep != std::string::npos) {
-        dir = kElided + dir.substr(sep + 1);
-      } else {
-        dir.clear();
-      }
-      if (rooted) dir.insert(dir.begin(), kSeparator);
-    }
-    result = dir + name;
-  }
-  return result;
-}
-
-namespace {
-
-// Both project dialogs start in the file list's directory and add ".qln".
-FileDialogRequest ProjectDialogRequest(const Project& project, const char* filter) {
-  FileDialogRequest request;
-  request.initial_dir = project.Unused.Directory();
-  request.filter = filter;
-  request.default_ext = "qln";
-  return request;
-}
-
-}  // namespace
-
-void OpenCommand(Project& project, FileDialogs& dialogs) {
-  FileDialogRequest request = ProjectDialogRequest(project, "ZIP Quillon files (*.qln)|*.qln");
-  if (!dialogs.Open(request)) return;
-
-  project.ProjectFile = request.file_name;
-  project.Unused.ApplyPath(DirPart(project.ProjectFile));
-  project.SetStatusText(project.ProjectFile);
-  LoadProject(project);
-  ShowCaption(project, project.Appname);
-}
-
-void SaveCommand(Project& project, FileDialogs& dialogs, const TextMeasure& measure) {
-  FileDialogRequest request = ProjectDialogRequest(project, "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
-  if (!dialogs.Save(request)) return;
-
-  project.ProjectFile = request.file_name;
-  const std::string shortened = ShortenPath(project.ProjectFile, kCaptionPathWidth, measure);
-  project.SetStatusText(project.ProjectFile);
-  ShowCaption(project, shortened);
-  SaveProject(project);
 }
 
 }  // namespace zq

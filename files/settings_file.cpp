@@ -102,13 +102,4 @@ void SaveSettings(Project& project, const WindowPosition& window, const std::str
   ini.Commit();
 }
 
-void NewCommand(Project& project, WindowPosition& window) { NewCommand(project, window, SettingsFilePath()); }
-
-void NewCommand(Project& project, WindowPosition& window, const std::string& settings_path) {
-  project.ClearAllLists();
-  LoadSettings(project, window, settings_path);
-  project.Appname = "newfile";
-  project.SetCaption(project.TitleText + " - " + project.Appname);
-}
-
 }  // namespace zq

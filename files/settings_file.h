@@ -44,9 +44,4 @@ void LoadSettings(Project& project, WindowPosition& window, const std::string& s
 void SaveSettings(Project& project, const WindowPosition& window);
 void SaveSettings(Project& project, const WindowPosition& window, const std::string& settings_path);
 
-// File, New: empties every list, reads the settings again and starts
-// "newfile". ProjectFile stays as it was.
-void NewCommand(Project& project, WindowPosition& window);
-void NewCommand(Project& project, WindowPosition& window, const std::string& settings_path);
-
 }  // namespace zq

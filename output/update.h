@@ -1,11 +1,9 @@
 #pragma once
-// The Update command: brings the lists back in line with the source directory
-// and writes "qlnupdate.txt" telling what it removed and what it found.
-#include <functional>
+// Update's reconciliation and its report: what the lists lost to the source
+// directory and what it holds that is new.
 #include <string>
 #include <vector>
 
-#include "core/dialogs.h"
 #include "core/project.h"
 #include "platform/clock.h"
 
@@ -51,15 +49,7 @@ std::vector<std::string> UpdateReportHeader(const Project& project, const Clock&
 void ReconcileProject(Project& project, const std::vector<std::string>& earlier, const Clock& clock,
                       std::vector<std::string>& report);
 
-// updatebtnClick's work. Without a project file only the stop box shows.
-// Otherwise the unused list is listed anew, the lists are reconciled, the
-// report is written to "qlnupdate.txt" in the current directory, and
-// ShowUpdateReport runs when all of that succeeded. A listing that fails
-// leaves the lists and an earlier report as they were (the unused list
-// emptied) and throws.
-void UpdateCommand(Project& project, MessageBoxes& boxes, const std::function<void()>& ShowUpdateReport,
-                   const Clock& clock = DefaultClock());
-
+// The report's file name, written into the source directory.
 inline constexpr const char* kUpdateReportFile = "qlnupdate.txt";
 
 }  // namespace zq

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/file_list.h"
+#include "commands/select_dir.h"
 #include "core/project.h"
 #include "platform/error.h"
 #include "platform/fs.h"
@@ -289,7 +290,7 @@ class SourceDirTest : public FileListTest {
 
 TEST_F(SourceDirTest, ApplySourceDirListsEverythingAgain) {
   p.SourcePath = src + "/";
-  p.ApplySourceDir();
+  ApplySourceDir(p);
   EXPECT_EQ(p.StatusText(), "Source dir - " + src + "/");  // SourcePath keeps its own text
   EXPECT_EQ(p.Unused.Directory(), src);
   EXPECT_EQ(p.Unused.Items(), kAll);
@@ -301,7 +302,7 @@ TEST_F(SourceDirTest, ApplySourceDirListsEverythingAgain) {
   p.Unused.Select(0);
   p.MoveToCategory(p.Unused, p.Categories[kProgram]);
   ChangeDir("/");
-  p.ApplySourceDir();
+  ApplySourceDir(p);
   EXPECT_EQ(p.Unused.Items(), kAll);
   EXPECT_EQ(p.Unused.Selected(), -1);
   EXPECT_EQ(CurrentDir(), src);
@@ -309,14 +310,14 @@ TEST_F(SourceDirTest, ApplySourceDirListsEverythingAgain) {
 
 TEST_F(SourceDirTest, ApplySourceDirWithAPatternOrAFile) {
   p.SourcePath = src + "/*.txt";
-  p.ApplySourceDir();
+  ApplySourceDir(p);
   EXPECT_EQ(p.Unused.Items(), (Names{"A.txt", "a.txt", "b.txt", "link.txt", "ro.txt"}));
   EXPECT_EQ(p.Unused.Mask(), "*.txt");
 
   // A file of the shown directory: the list was emptied first, so the file is
   // not found among the items and its name becomes the mask.
   p.SourcePath = src + "/b.txt";
-  p.ApplySourceDir();
+  ApplySourceDir(p);
   EXPECT_EQ(p.Unused.Mask(), "b.txt");
   EXPECT_EQ(p.Unused.Items(), (Names{"b.txt"}));
   EXPECT_EQ(p.Unused.Selected(), -1);  // the closing read drops the selection
@@ -326,7 +327,7 @@ TEST_F(SourceDirTest, ApplySourceDirWithAPatternOrAFile) {
   ChangeDir(tmp.path());
   Project other;
   other.SourcePath = src + "/a.txt";
-  other.ApplySourceDir();
+  ApplySourceDir(other);
   EXPECT_EQ(other.Unused.Mask(), "*.*");
   EXPECT_EQ(other.Unused.Items(), kAll);
   EXPECT_EQ(other.Unused.Selected(), -1);
@@ -334,10 +335,10 @@ TEST_F(SourceDirTest, ApplySourceDirWithAPatternOrAFile) {
 
 TEST_F(SourceDirTest, ApplySourceDirOfAMissingDirectory) {
   p.SourcePath = src;
-  p.ApplySourceDir();
+  ApplySourceDir(p);
   p.SourcePath = tmp / "missing";
   try {
-    p.ApplySourceDir();
+    ApplySourceDir(p);
     ADD_FAILURE();
   } catch (const IoError& e) {
     EXPECT_STREQ(e.what(), "File not found");
@@ -352,7 +353,7 @@ TEST_F(SourceDirTest, EmptySourcePathTakesTheListsDirectory) {
   ChangeDir(src);
   Project here;
   here.SourcePath.clear();
-  here.ApplySourceDir();
+  ApplySourceDir(here);
   EXPECT_EQ(here.SourcePath, src);
   EXPECT_EQ(here.StatusText(), "Source dir - " + src);
   EXPECT_EQ(here.Unused.Items(), kAll);
@@ -379,7 +380,7 @@ class FakeDirectoryDialog : public DirectoryDialog {
 TEST_F(SourceDirTest, SelectDirOk) {
   p.SourcePath = tmp / "elsewhere";
   FakeDirectoryDialog dialog(true, src);
-  p.SelectDir(dialog);
+  SelectDirCommand(p, dialog);
   EXPECT_EQ(dialog.offered, (Names{tmp / "elsewhere"}));
   EXPECT_EQ(p.SourcePath, src);
   EXPECT_EQ(p.StatusText(), "Source dir - " + src);
@@ -389,12 +390,12 @@ TEST_F(SourceDirTest, SelectDirOk) {
 
 TEST_F(SourceDirTest, SelectDirCancelChangesNothingElse) {
   p.SourcePath = src;
-  p.ApplySourceDir();
+  ApplySourceDir(p);
   p.Unused.Delete(0);
   const Names items = p.Unused.Items();
   const std::string status = p.StatusText();
   FakeDirectoryDialog dialog(false, tmp / "elsewhere");
-  p.SelectDir(dialog);
+  SelectDirCommand(p, dialog);
   EXPECT_EQ(p.SourcePath, src);
   EXPECT_EQ(p.StatusText(), status);
   EXPECT_EQ(p.Unused.Items(), items);
@@ -407,7 +408,7 @@ TEST_F(SourceDirTest, SelectDirWithEmptySourcePathKeepsTheOfferedDirectory) {
   Project here;
   here.SourcePath.clear();
   FakeDirectoryDialog dialog(false, tmp / "elsewhere");
-  here.SelectDir(dialog);
+  SelectDirCommand(here, dialog);
   EXPECT_EQ(dialog.offered, (Names{src}));
   EXPECT_EQ(here.SourcePath, src);  // even though cancelled
   EXPECT_EQ(here.StatusText(), "");

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "commands/caption.h"
+#include "commands/file_menu.h"
 #include "files/ini_file.h"
 #include "platform/error.h"
 #include "platform/fs.h"

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "commands/file_menu.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "test_support.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 
+#include "commands/update.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/names.h"

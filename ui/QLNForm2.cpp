@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "commands/setup.h"
 #include "platform/names.h"
 #include "ui/help.h"
 #include "ui/pictures.h"
@@ -76,12 +77,6 @@ bool RunOpenDialog(FileDialogRequest& dialog) {
 }
 
 }  // namespace
-
-std::string WithTrailingSeparator(std::string dir) {
-  // A destination ending in "\" is kept: the batch file may be meant for Windows.
-  if (dir.empty() || (dir.back() != kSeparator && dir.back() != '\\')) dir += kSeparator;
-  return dir;
-}
 
 TForm2::TForm2(std::string title_text, QWidget* parent) : QDialog(parent), title_text_(std::move(title_text)) {
   setObjectName(QStringLiteral("Form2"));
@@ -214,23 +209,29 @@ void TForm2::SpeedButton3Click() {
   if (dialog->SelectDirectory(dir)) SetBoxText(Edit3, dir);
 }
 
-void Setup2Command(Project& project) {
+bool QtSetupDialog::Edit(SetupValues& values) {
   // Released on every path out, and forgotten first.
-  std::unique_ptr<TForm2> form(new TForm2(project.TitleText));
+  std::unique_ptr<TForm2> form(new TForm2(values.title_text));
   Form2 = form.get();
   struct Forget {
     ~Forget() { Form2 = nullptr; }
   } forget;
 
-  form->SetBoxText(form->Edit1, project.Appname);
-  form->SetBoxText(form->Edit2, project.ZIPPath);
-  form->SetBoxText(form->Edit3, project.DestPath);
-  if (form->exec() != QDialog::Accepted) return;
+  form->SetBoxText(form->Edit1, values.appname);
+  form->SetBoxText(form->Edit2, values.zip_path);
+  form->SetBoxText(form->Edit3, values.dest_path);
+  if (form->exec() != QDialog::Accepted) return false;
 
-  project.Appname = form->BoxText(form->Edit1);
-  project.ZIPPath = form->BoxText(form->Edit2);
-  project.DestPath = WithTrailingSeparator(form->BoxText(form->Edit3));
-  project.SaveDefaults = form->CheckBox1->isChecked();
+  values.appname = form->BoxText(form->Edit1);
+  values.zip_path = form->BoxText(form->Edit2);
+  values.dest_path = form->BoxText(form->Edit3);
+  values.save_defaults = form->CheckBox1->isChecked();
+  return true;
+}
+
+void Setup2Command(Project& project) {
+  QtSetupDialog dialog;
+  SetupCommand(project, dialog);
 }
 
 }  // namespace zq::ui

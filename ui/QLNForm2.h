@@ -73,12 +73,14 @@ class TForm2 : public QDialog {
 // Set while a Setup dialog exists.
 extern TForm2* Form2;
 
-// The Setup command: shows the dialog and takes its values over on OK.
-void Setup2Command(Project& project);
+// The Setup dialog behind the SetupDialog interface.
+class QtSetupDialog : public SetupDialog {
+ public:
+  bool Edit(SetupValues& values) override;
+};
 
-// The destination as Setup stores it: ends with a separator ("/" appended
-// unless it ends in "/" or "\"; empty becomes "/").
-std::string WithTrailingSeparator(std::string dir);
+// The Setup command with the Setup dialog.
+void Setup2Command(Project& project);
 
 }  // namespace zq::ui
 

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "commands/trash_menu.h"
 #include "ui/services.h"
 #include "ui/window_font.h"
 
@@ -52,13 +53,18 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void View1Command(const Project& project) {
+void QtTrashView::Show(const Project& project) {
   std::unique_ptr<TForm3> form(new TForm3(project));
   Form3 = form.get();
   struct Forget {
     ~Forget() { Form3 = nullptr; }
   } forget;
   form->exec();
+}
+
+void View1Command(const Project& project) {
+  QtTrashView view;
+  ViewCommand(project, view);
 }
 
 }  // namespace zq::ui

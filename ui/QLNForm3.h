@@ -2,6 +2,7 @@
 // The trash view: the names in the trash, in the order they were thrown.
 #include <QDialog>
 
+#include "core/dialogs.h"
 #include "core/project.h"
 
 class QListWidget;
@@ -30,7 +31,13 @@ class TForm3 : public QDialog {
 // Set while a trash view exists.
 extern TForm3* Form3;
 
-// The trash picture's "View" command: shows the trash modally.
+// The trash view behind the TrashView interface: shows it modally.
+class QtTrashView : public TrashView {
+ public:
+  void Show(const Project& project) override;
+};
+
+// The trash picture's "View" command with the trash view.
 void View1Command(const Project& project);
 
 }  // namespace zq::ui

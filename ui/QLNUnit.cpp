@@ -4,9 +4,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCloseEvent>
-#include <QDrag>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -15,18 +12,17 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <cstdlib>
 
-#include "files/project_file.h"
-#include "output/batch_file.h"
+#include "commands/file_menu.h"
+#include "commands/output_menu.h"
+#include "commands/select_dir.h"
+#include "commands/trash_menu.h"
+#include "commands/update.h"
 #include "output/pack_command.h"
 #include "output/shell_script.h"
-#include "output/update.h"
 #include "platform/names.h"
 #include "ui/QLNForm2.h"
 #include "ui/QLNForm3.h"
@@ -68,186 +64,7 @@ class FontMeasure : public TextMeasure {
   const QWidget* window_;
 };
 
-// The 16 standard colours of a 16-colour drawing surface.
-const QRgb kStandardColours[16] = {
-    qRgb(0x00, 0x00, 0x00), qRgb(0x80, 0x00, 0x00), qRgb(0x00, 0x80, 0x00), qRgb(0x80, 0x80, 0x00),
-    qRgb(0x00, 0x00, 0x80), qRgb(0x80, 0x00, 0x80), qRgb(0x00, 0x80, 0x80), qRgb(0xC0, 0xC0, 0xC0),
-    qRgb(0x80, 0x80, 0x80), qRgb(0xFF, 0x00, 0x00), qRgb(0x00, 0xFF, 0x00), qRgb(0xFF, 0xFF, 0x00),
-    qRgb(0x00, 0x00, 0xFF), qRgb(0xFF, 0x00, 0xFF), qRgb(0x00, 0xFF, 0xFF), qRgb(0xFF, 0xFF, 0xFF),
-};
-constexpr int kWhite = 15;
-
-int NearestStandardColour(QRgb colour) {
-  if (qAlpha(colour) == 0) return kWhite;
-  int best = 0;
-  int best_distance = 1 << 30;
-  for (int i = 0; i < 16; ++i) {
-    const int dr = qRed(colour) - qRed(kStandardColours[i]);
-    const int dg = qGreen(colour) - qGreen(kStandardColours[i]);
-    const int db = qBlue(colour) - qBlue(kStandardColours[i]);
-    const int distance = dr * dr + dg * dg + db * db;
-    if (distance < best_distance) {
-      best = i;
-      best_distance = distance;
-    }
-  }
-  return best;
-}
-
-QByteArray ThisProcess() { return QByteArray::number(QCoreApplication::applicationPid()) + ':'; }
-
-// The source list's name when the drag is one of this process's, else empty.
-QString OwnDragSource(const QMimeData* data) {
-  if (!data || !data->hasFormat(QString::fromLatin1(kDragMimeType))) return {};
-  const QByteArray bytes = data->data(QString::fromLatin1(kDragMimeType));
-  const QByteArray own = ThisProcess();
-  return bytes.startsWith(own) ? QString::fromUtf8(bytes.mid(own.size())) : QString();
-}
-
-bool IsOwnDrag(const QMimeData* data) { return !OwnDragSource(data).isEmpty(); }
-
-// Drag enter and drag move on a drop target: only our own drags, and only
-// where the target takes drops and its drag-over check (if any) agrees.
-void AnswerDragOver(QDragMoveEvent* event, QObject* target, bool takes_drops,
-                    const std::function<bool(QObject*, QObject*)>& on_drag_over) {
-  if (takes_drops && IsOwnDrag(event->mimeData()) && (!on_drag_over || on_drag_over(target, event->source())))
-    event->acceptProposedAction();
-  else
-    event->ignore();
-}
-
-// Accepts a drop of our own on a target that takes drops, else ignores it;
-// true when accepted.
-bool AcceptOwnDrop(QDropEvent* event, bool takes_drops) {
-  if (!takes_drops || !IsOwnDrag(event->mimeData())) {
-    event->ignore();
-    return false;
-  }
-  event->acceptProposedAction();
-  return true;
-}
-
-// The dragged list: the drag's own source, else the one the drag names.
-QObject* DropSource(const QDropEvent* event, const QWidget* window) {
-  return event->source() ? event->source() : DragSourceOf(event->mimeData(), window);
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------- drags
-
-QByteArray ListDragData(const QString& source_name) { return ThisProcess() + source_name.toUtf8(); }
-
-void StartListDrag(QWidget* source) {
-  auto* data = new QMimeData;
-  data->setData(QString::fromLatin1(kDragMimeType), ListDragData(source->objectName()));
-  auto* drag = new QDrag(source);
-  drag->setMimeData(data);
-  drag->exec(Qt::MoveAction, Qt::MoveAction);
-}
-
-QWidget* DragSourceOf(const QMimeData* data, const QWidget* window) {
-  const QString name = OwnDragSource(data);
-  return name.isEmpty() || !window ? nullptr : window->findChild<QWidget*>(name);
-}
-
-DragListView::DragListView(QWidget* parent) : QListView(parent) {
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setUniformItemSizes(true);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setDragEnabled(false);
-  setAcceptDrops(false);
-  start_drag = [](DragListView* view) { StartListDrag(view); };
-}
-
-NameListModel* DragListView::nameModel() const {
-  return qobject_cast<NameListModel*>(model());
-}
-
-void DragListView::PrepareDrag(const QPoint& pos) {
-  drag_prepared_ = true;
-  press_pos_ = pos;
-}
-
-void DragListView::mousePressEvent(QMouseEvent* event) {
-  drag_prepared_ = false;
-  QListView::mousePressEvent(event);
-  const QPoint pos = event->position().toPoint();
-  if (auto_drag_ && event->button() == Qt::LeftButton) PrepareDrag(pos);
-  if (on_mouse_down) on_mouse_down(this, event->button(), pos);
-}
-
-void DragListView::mouseMoveEvent(QMouseEvent* event) {
-  if (drag_prepared_) {
-    if (!(event->buttons() & Qt::LeftButton)) {
-      drag_prepared_ = false;
-    } else {
-      const QPoint moved = event->position().toPoint() - press_pos_;
-      if (std::abs(moved.x()) >= kDragThreshold || std::abs(moved.y()) >= kDragThreshold) {
-        drag_prepared_ = false;
-        if (start_drag) start_drag(this);
-      }
-      return;  // the selection stays on the pressed name while a drag may begin
-    }
-  }
-  QListView::mouseMoveEvent(event);
-}
-
-void DragListView::mouseReleaseEvent(QMouseEvent* event) {
-  drag_prepared_ = false;
-  QListView::mouseReleaseEvent(event);
-}
-
-void DragListView::dragEnterEvent(QDragEnterEvent* event) {
-  AnswerDragOver(event, this, on_drop != nullptr, on_drag_over);
-}
-
-void DragListView::dragMoveEvent(QDragMoveEvent* event) {
-  AnswerDragOver(event, this, on_drop != nullptr, on_drag_over);
-}
-
-void DragListView::dropEvent(QDropEvent* event) {
-  if (AcceptOwnDrop(event, on_drop != nullptr)) on_drop(this, DropSource(event, window()));
-}
-
-// ---------------------------------------------------------------- trash picture
-
-TrashImage::TrashImage(QWidget* parent) : QWidget(parent), surface_(kSurfaceSize, kSurfaceSize, QImage::Format_Indexed8) {
-  QList<QRgb> table(std::begin(kStandardColours), std::end(kStandardColours));
-  surface_.setColorTable(table);
-  surface_.fill(kWhite);
-  setAcceptDrops(true);
-  Draw(QImage());
-}
-
-void TrashImage::Draw(const QImage& picture) {
-  const int width = std::min(picture.width(), kSurfaceSize);
-  const int height = std::min(picture.height(), kSurfaceSize);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) surface_.setPixel(x, y, static_cast<uint>(NearestStandardColour(picture.pixel(x, y))));
-  QImage shown = surface_;
-  shown.setColor(kWhite, qRgba(0xFF, 0xFF, 0xFF, 0));
-  shown_ = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  update();
-}
-
-void TrashImage::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.drawImage(0, 0, shown_);
-}
-
-void TrashImage::dragEnterEvent(QDragEnterEvent* event) {
-  AnswerDragOver(event, this, on_drop != nullptr, on_drag_over);
-}
-
-void TrashImage::dragMoveEvent(QDragMoveEvent* event) {
-  AnswerDragOver(event, this, on_drop != nullptr, on_drag_over);
-}
-
-void TrashImage::dropEvent(QDropEvent* event) {
-  if (AcceptOwnDrop(event, on_drop != nullptr)) on_drop(DropSource(event, window()));
-}
 
 // ---------------------------------------------------------------- the window
 
@@ -283,13 +100,9 @@ TForm1::~TForm1() {
   FormDestroy();
   project_.SetObserver(nullptr);
   project_.Unused.SetLinkedTextListener(nullptr);
-  // The views and models go before the lists they show.
+  // The views and their models go before the lists they show.
   delete Client;
   Client = nullptr;
-  for (NameListModel*& model : models_) {
-    delete model;
-    model = nullptr;
-  }
 }
 
 QGroupBox* TForm1::MakeGroup(const QString& caption, const QString& name, const QRect& geometry) {
@@ -299,26 +112,13 @@ QGroupBox* TForm1::MakeGroup(const QString& caption, const QString& name, const 
   return group;
 }
 
-DragListView* TForm1::MakeList(QGroupBox* group, const QString& name, int item_height, const QRect& geometry) {
+DragListView* TForm1::MakeList(QGroupBox* group, const QString& name, NameList& list, int item_height,
+                               const QRect& geometry) {
   auto* view = new DragListView(group);
   view->setObjectName(name);
   view->setGeometry(geometry);
   view->setAccessibleName(group->title().trimmed());
-  NameList* list = nullptr;
-  int slot = 0;
-  if (name == QLatin1String("FileListBox1")) {
-    list = &project_.Unused;
-    slot = 4;
-  } else {
-    slot = name.right(1).toInt() - 1;
-    list = &project_.Categories[static_cast<size_t>(slot)];
-  }
-  auto* model = new NameListModel(*list, item_height, this);
-  models_[slot] = model;
-  view->setModel(model);
-  QItemSelectionModel* old = view->selectionModel();
-  view->setSelectionModel(model->selection());
-  delete old;
+  view->SetList(list, item_height);
   return view;
 }
 
@@ -334,7 +134,7 @@ void TForm1::BuildControls() {
   StatusBar1->setSizeGripEnabled(false);
 
   GroupBox1 = MakeGroup(QStringLiteral(" Directory "), QStringLiteral("GroupBox1"), {6, 0, 169, 335});
-  FileListBox1 = MakeList(GroupBox1, QStringLiteral("FileListBox1"), 16, {5, 15, 159, 260});
+  FileListBox1 = MakeList(GroupBox1, QStringLiteral("FileListBox1"), project_.Unused, 16, {5, 15, 159, 260});
   seldirbtn = new QPushButton(QStringLiteral("Select Dir"), GroupBox1);
   seldirbtn->setObjectName(QStringLiteral("seldirbtn"));
   seldirbtn->setGeometry(8, 281, 60, 20);
@@ -351,37 +151,36 @@ void TForm1::BuildControls() {
   Label1->adjustSize();
 
   GroupBox2 = MakeGroup(QStringLiteral(" \"P\" ZIP File "), QStringLiteral("GroupBox2"), {376, 0, 185, 73});
-  ListBox1 = MakeList(GroupBox2, QStringLiteral("ListBox1"), 13, {5, 15, 172, 43});
+  ListBox1 = MakeList(GroupBox2, QStringLiteral("ListBox1"), project_.Categories[kProgram], 13, {5, 15, 172, 43});
 
   GroupBox3 = MakeGroup(QStringLiteral(" \"H\" ZIP File "), QStringLiteral("GroupBox3"), {376, 76, 185, 99});
-  ListBox2 = MakeList(GroupBox3, QStringLiteral("ListBox2"), 13, {5, 15, 171, 69});
+  ListBox2 = MakeList(GroupBox3, QStringLiteral("ListBox2"), project_.Categories[kHelp], 13, {5, 15, 171, 69});
 
   GroupBox4 = MakeGroup(QStringLiteral(" \"D\" ZIP File "), QStringLiteral("GroupBox4"), {376, 175, 185, 125});
-  ListBox3 = MakeList(GroupBox4, QStringLiteral("ListBox3"), 13, {5, 15, 169, 95});
+  ListBox3 = MakeList(GroupBox4, QStringLiteral("ListBox3"), project_.Categories[kData], 13, {5, 15, 169, 95});
 
   GroupBox5 = MakeGroup(QStringLiteral(" \"S\" ZIP File "), QStringLiteral("GroupBox5"), {184, 0, 185, 301});
-  ListBox4 = MakeList(GroupBox5, QStringLiteral("ListBox4"), 13, {5, 15, 168, 277});
+  ListBox4 = MakeList(GroupBox5, QStringLiteral("ListBox4"), project_.Categories[kSource], 13, {5, 15, 168, 277});
 
   Edit1 = new QLineEdit(QStringLiteral("*.*"), Client);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setGeometry(186, 304, 115, 21);
   Edit1->setAcceptDrops(false);  // only the category lists and the trash take drops
 
-  // Drag sources and targets.
-  FileListBox1->on_mouse_down = [this](DragListView* v, Qt::MouseButton b, const QPoint& p) {
-    FileListBox1MouseDown(v, b, p);
-  };
-  ListBox1->on_mouse_down = [this](DragListView* v, Qt::MouseButton b, const QPoint& p) { ListBox1MouseDown(v, b, p); };
+  // Drag sources and targets; every drag of our own is taken over the
+  // category lists and the trash picture.
+  connect(FileListBox1, &DragListView::mousePressed, this,
+          [this](Qt::MouseButton b, const QPoint& p) { FileListBox1MouseDown(FileListBox1, b, p); });
+  connect(ListBox1, &DragListView::mousePressed, this,
+          [this](Qt::MouseButton b, const QPoint& p) { ListBox1MouseDown(ListBox1, b, p); });
   for (DragListView* list : {ListBox1, ListBox2, ListBox3, ListBox4}) {
     list->SetAutoDrag(true);
     list->setAcceptDrops(true);
     list->viewport()->setAcceptDrops(true);
-    list->on_drag_over = [this](QObject* sender, QObject* source) { return ListBox1DragOver(sender, source); };
-    list->on_drop = [this](DragListView* sender, QObject* source) { ListBox1DragDrop(sender, source); };
+    connect(list, &DragListView::dropped, this, [this, list](QObject* source) { ListBox1DragDrop(list, source); });
     connect(list->nameModel(), &NameListModel::userSelected, this, [this, list](int) { ListBox4Click(list); });
   }
-  Image1->on_drag_over = [this](QObject* sender, QObject* source) { return ListBox1DragOver(sender, source); };
-  Image1->on_drop = [this](QObject* source) { Image1DragDrop(source); };
+  connect(Image1, &TrashImage::dropped, this, &TForm1::Image1DragDrop);
 
   connect(seldirbtn, &QPushButton::clicked, this, &TForm1::seldirbtnClick);
   connect(updatebtn, &QPushButton::clicked, this, &TForm1::updatebtnClick);
@@ -561,10 +360,6 @@ void TForm1::ListBox4Click(DragListView* sender) {
   Edit1->setText(ToQt(list->At(list->Selected())));
 }
 
-bool TForm1::ListBox1DragOver(QObject*, QObject*) {
-  return true;
-}
-
 void TForm1::ListBox1DragDrop(DragListView* sender, QObject* source) {
   // A drop on a category list never shows a message.
   try {
@@ -587,7 +382,7 @@ void TForm1::Image1DragDrop(QObject* source) {
 // ---------------------------------------------------------------- commands
 
 void TForm1::seldirbtnClick() {
-  Guarded([this] { project_.SelectDir(*services().directory_dialog); });
+  Guarded([this] { SelectDirCommand(project_, *services().directory_dialog); });
 }
 
 void TForm1::updatebtnClick() {
@@ -619,7 +414,7 @@ void TForm1::Setup2Click() {
 }
 
 void TForm1::MakebatchFile1Click() {
-  Guarded([this] { MakeBatchFile(project_); });
+  Guarded([this] { MakeBatchFileCommand(project_); });
 }
 
 void TForm1::MakeshellScript1Click() {
@@ -655,7 +450,7 @@ void TForm1::About1Click() {
 }
 
 void TForm1::Restore1Click() {
-  Guarded([this] { project_.RestoreTrash(); });
+  Guarded([this] { RestoreCommand(project_); });
 }
 
 void TForm1::View1Click() {

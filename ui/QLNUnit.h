@@ -2,15 +2,15 @@
 // The main window: the unused list, the four category lists, the trash can,
 // the menus, and the wiring of every command to the code that does the work.
 #include <QImage>
-#include <QListView>
 #include <QMainWindow>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/dialogs.h"
 #include "core/project.h"
 #include "files/settings_file.h"
+#include "ui/drag_list_view.h"
+#include "ui/trash_image.h"
 
 class QAction;
 class QGroupBox;
@@ -22,94 +22,6 @@ class QPushButton;
 class QStatusBar;
 
 namespace zq::ui {
-
-class NameListModel;
-
-// The private drag format: the dragging process and the source list's name.
-inline constexpr const char* kDragMimeType = "application/x-zipquillon-list";
-// The drag data naming `source_name` in this process ("<pid>:<name>"); a drag
-// from another running copy names another process and is not accepted.
-QByteArray ListDragData(const QString& source_name);
-
-// A list box over one NameList that can start a drag and, when it is a drop
-// target, takes the program's own drags.
-class DragListView : public QListView {
-  Q_OBJECT
-
- public:
-  explicit DragListView(QWidget* parent = nullptr);
-
-  // Distance the mouse must move, horizontally or vertically, before a
-  // prepared drag begins.
-  static constexpr int kDragThreshold = 5;
-
-  // A drag from here begins once the mouse moves kDragThreshold pixels from
-  // `pos` with the left button held.
-  void PrepareDrag(const QPoint& pos);
-  bool DragPrepared() const { return drag_prepared_; }
-  // Any left press prepares a drag (the category lists).
-  void SetAutoDrag(bool on) { auto_drag_ = on; }
-
-  // After the view's own handling of a press: (view, button, position).
-  std::function<void(DragListView*, Qt::MouseButton, const QPoint&)> on_mouse_down;
-  // Starts the drag; the default runs a QDrag. Tests replace it.
-  std::function<void(DragListView*)> start_drag;
-  // Set on drop targets: whether a drag is taken (this view, source), and
-  // the drop (this view, source widget).
-  std::function<bool(QObject*, QObject*)> on_drag_over;
-  std::function<void(DragListView*, QObject*)> on_drop;
-
-  NameListModel* nameModel() const;
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dragMoveEvent(QDragMoveEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-
- private:
-  bool drag_prepared_ = false;
-  bool auto_drag_ = false;
-  QPoint press_pos_;
-};
-
-// Runs a QDrag of the private format from `source`; blocks until the drop.
-void StartListDrag(QWidget* source);
-// The widget a drag of the private format came from, when it came from this
-// process; otherwise null.
-QWidget* DragSourceOf(const class QMimeData* data, const QWidget* window);
-
-// The trash picture: a 32 x 32 drawing surface in the 16 standard colours,
-// shown from its top-left corner, unscaled, clipped to the control, with
-// white shown as the window's background.
-class TrashImage : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit TrashImage(QWidget* parent = nullptr);
-
-  static constexpr int kSurfaceSize = 32;
-  // The surface itself: 8-bit, the 16 standard colours.
-  const QImage& Surface() const { return surface_; }
-  // Copies `picture` onto the surface, top-left corner at the surface's,
-  // unscaled; each colour becomes the nearest of the 16.
-  void Draw(const QImage& picture);
-
-  std::function<bool(QObject*, QObject*)> on_drag_over;
-  std::function<void(QObject* source)> on_drop;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dragMoveEvent(QDragMoveEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-
- private:
-  QImage surface_;
-  QImage shown_;  // the surface with white made transparent
-};
 
 class TForm1 : public QMainWindow, public ProjectObserver {
   Q_OBJECT
@@ -181,8 +93,6 @@ class TForm1 : public QMainWindow, public ProjectObserver {
   void FileListBox1MouseDown(DragListView* sender, Qt::MouseButton button, const QPoint& pos);
   void ListBox1MouseDown(DragListView* sender, Qt::MouseButton button, const QPoint& pos);
   void ListBox4Click(DragListView* sender);
-  // Every drag is accepted over the category lists and the trash picture.
-  bool ListBox1DragOver(QObject* sender, QObject* source);
   void ListBox1DragDrop(DragListView* sender, QObject* source);
   void Image1DragDrop(QObject* source);
   void New1Click();
@@ -219,12 +129,12 @@ class TForm1 : public QMainWindow, public ProjectObserver {
   void BuildControls();
   void BuildMenus();
   QGroupBox* MakeGroup(const QString& caption, const QString& name, const QRect& geometry);
-  DragListView* MakeList(QGroupBox* group, const QString& name, int item_height, const QRect& geometry);
+  DragListView* MakeList(QGroupBox* group, const QString& name, NameList& list, int item_height,
+                         const QRect& geometry);
 
   Project project_;
   std::unique_ptr<WindowPosition> position_;
   std::unique_ptr<TextMeasure> measure_;
-  NameListModel* models_[5] = {};
   QImage trash_pictures_[2];  // "LEEG" and "VOL"
   bool shown_ = false;
   bool closed_ = false;

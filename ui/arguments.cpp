@@ -3,6 +3,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include "commands/file_menu.h"
 #include "files/project_file.h"
 #include "ui/QLNUnit.h"
 #include "ui/services.h"

@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include "commands/file_menu.h"
+#include "commands/update.h"
 #include "files/project_file.h"
 #include "output/batch_file.h"
 #include "output/update.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/project.h"  // DirectoryDialog
+#include "core/dialogs.h"  // DirectoryDialog
 
 class QComboBox;
 class QLabel;

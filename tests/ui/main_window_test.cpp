@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 
+#include "commands/caption.h"
 #include "files/project_file.h"
 #include "files/settings_file.h"
 #include "output/packer.h"
@@ -452,7 +453,10 @@ TEST_F(MainWindowTest, DragBeginsAfterFivePixelsFromAName) {
   SelectSource({"a.txt", "b.txt"});
   f.project().Categories[kHelp].Add("h.hlp");
   std::vector<DragListView*> started;
-  for (DragListView* v : {f.FileListBox1, f.ListBox1, f.ListBox2}) v->start_drag = [&](DragListView* s) { started.push_back(s); };
+  for (DragListView* v : {f.FileListBox1, f.ListBox1, f.ListBox2}) {
+    v->SetRunsDrag(false);
+    QObject::connect(v, &DragListView::dragStarted, v, [&started, v] { started.push_back(v); });
+  }
 
   struct Case {
     DragListView* view;

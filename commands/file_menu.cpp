@@ -1,0 +1,53 @@
+#include "commands/file_menu.h"
+
+#include "commands/caption.h"
+#include "files/project_file.h"
+#include "platform/names.h"
+
+namespace zq {
+
+void NewCommand(Project& project, WindowPosition& window) { NewCommand(project, window, SettingsFilePath()); }
+
+void NewCommand(Project& project, WindowPosition& window, const std::string& settings_path) {
+  project.ClearAllLists();
+  LoadSettings(project, window, settings_path);
+  project.Appname = "newfile";
+  ShowCaption(project, project.Appname);
+}
+
+namespace {
+
+// Both project dialogs start in the file list's directory and add ".qln".
+FileDialogRequest ProjectDialogRequest(const Project& project, const char* filter) {
+  FileDialogRequest request;
+  request.initial_dir = project.Unused.Directory();
+  request.filter = filter;
+  request.default_ext = "qln";
+  return request;
+}
+
+}  // namespace
+
+void OpenCommand(Project& project, FileDialogs& dialogs) {
+  FileDialogRequest request = ProjectDialogRequest(project, "ZIP Quillon files (*.qln)|*.qln");
+  if (!dialogs.Open(request)) return;
+
+  project.ProjectFile = request.file_name;
+  project.Unused.ApplyPath(DirPart(project.ProjectFile));
+  project.SetStatusText(project.ProjectFile);
+  LoadProject(project);
+  ShowCaption(project, project.Appname);
+}
+
+void SaveCommand(Project& project, FileDialogs& dialogs, const TextMeasure& measure) {
+  FileDialogRequest request = ProjectDialogRequest(project, "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
+  if (!dialogs.Save(request)) return;
+
+  project.ProjectFile = request.file_name;
+  const std::string shortened = ShortenPath(project.ProjectFile, kCaptionPathWidth, measure);
+  project.SetStatusText(project.ProjectFile);
+  ShowCaption(project, shortened);
+  SaveProject(project);
+}
+
+}  // namespace zq

@@ -1,0 +1,27 @@
+#include "commands/setup.h"
+
+#include "platform/names.h"
+
+namespace zq {
+
+std::string WithTrailingSeparator(std::string dir) {
+  // A destination ending in "\" is kept: the batch file may be meant for Windows.
+  if (dir.empty() || (dir.back() != kSeparator && dir.back() != '\\')) dir += kSeparator;
+  return dir;
+}
+
+void SetupCommand(Project& project, SetupDialog& dialog) {
+  SetupValues values;
+  values.title_text = project.TitleText;
+  values.appname = project.Appname;
+  values.zip_path = project.ZIPPath;
+  values.dest_path = project.DestPath;
+  if (!dialog.Edit(values)) return;
+
+  project.Appname = values.appname;
+  project.ZIPPath = values.zip_path;
+  project.DestPath = WithTrailingSeparator(values.dest_path);
+  project.SaveDefaults = values.save_defaults;
+}
+
+}  // namespace zq

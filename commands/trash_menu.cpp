@@ -1,0 +1,9 @@
+#include "commands/trash_menu.h"
+
+namespace zq {
+
+void RestoreCommand(Project& project) { project.RestoreTrash(); }
+
+void ViewCommand(const Project& project, TrashView& view) { view.Show(project); }
+
+}  // namespace zq

@@ -1,0 +1,13 @@
+#pragma once
+// The trash picture's menu: Restore and View.
+#include "core/dialogs.h"
+#include "core/project.h"
+
+namespace zq {
+
+// Every name in the trash back into the unused list.
+void RestoreCommand(Project& project);
+// Shows the trash's names.
+void ViewCommand(const Project& project, TrashView& view);
+
+}  // namespace zq

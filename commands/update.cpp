@@ -1,0 +1,41 @@
+#include "commands/update.h"
+
+#include <string>
+#include <vector>
+
+#include "output/update.h"
+#include "platform/error.h"
+#include "platform/textfile.h"
+
+namespace zq {
+
+void UpdateCommand(Project& project, MessageBoxes& boxes, const std::function<void()>& ShowUpdateReport,
+                   const Clock& clock) {
+  if (project.ProjectFile.empty()) {
+    boxes.Stop("Please open or save a project before an update can be done.", "ZIP Quillon");
+    return;
+  }
+  const std::vector<std::string> earlier = project.Unused.Items();
+  std::vector<std::string> report;
+
+  project.Unused.Clear();
+  // A listing that fails has gathered no report line: an earlier report stays.
+  project.Unused.ReadList();
+
+  try {
+    ReconcileProject(project, earlier, clock, report);
+  } catch (...) {
+    // The report still tells what was done before the failure.
+    if (!report.empty()) {
+      try {
+        WriteTextFile(kUpdateReportFile, report, Links::kReplace);
+      } catch (const Error&) {
+      }
+    }
+    throw;
+  }
+  WriteTextFile(kUpdateReportFile, report, Links::kReplace);
+  ShowUpdateReport();
+}
+
+}  // namespace zq

@@ -1,0 +1,89 @@
+#pragma once
+// A list box over one NameList that can start a drag and, when it takes
+// drops, takes the program's own drags; and the drag data that the list
+// boxes and the trash picture share.
+#include <QByteArray>
+#include <QListView>
+#include <QString>
+
+#include "core/name_list.h"
+
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
+
+namespace zq::ui {
+
+class NameListModel;
+
+// The private drag format: the dragging process and the source list's name.
+inline constexpr const char* kDragMimeType = "application/x-zipquillon-list";
+// The drag data naming `source_name` in this process ("<pid>:<name>"); a drag
+// from another running copy names another process and is not accepted.
+QByteArray ListDragData(const QString& source_name);
+
+// Runs a QDrag of the private format from `source`; blocks until the drop.
+void StartListDrag(QWidget* source);
+// The widget a drag of the private format came from, when it came from this
+// process; otherwise null.
+QWidget* DragSourceOf(const QMimeData* data, const QWidget* window);
+
+// Drag enter and drag move on a drop target: only our own drags, and only
+// where the target takes drops. Every such drag is accepted.
+void AnswerDragOver(QDragMoveEvent* event, bool takes_drops);
+// Accepts a drop of our own on a target that takes drops, else ignores it;
+// true when accepted.
+bool AcceptOwnDrop(QDropEvent* event, bool takes_drops);
+// The dragged list: the drag's own source, else the one the drag names.
+QObject* DropSource(const QDropEvent* event, const QWidget* window);
+
+class DragListView : public QListView {
+  Q_OBJECT
+
+ public:
+  explicit DragListView(QWidget* parent = nullptr);
+
+  // Shows `list` through a model of this view's own, rows `item_height`
+  // pixels high (0: the style's own).
+  void SetList(NameList& list, int item_height);
+
+  // Distance the mouse must move, horizontally or vertically, before a
+  // prepared drag begins.
+  static constexpr int kDragThreshold = 5;
+
+  // A drag from here begins once the mouse moves kDragThreshold pixels from
+  // `pos` with the left button held.
+  void PrepareDrag(const QPoint& pos);
+  bool DragPrepared() const { return drag_prepared_; }
+  // Any left press prepares a drag (the category lists).
+  void SetAutoDrag(bool on) { auto_drag_ = on; }
+  // Whether a drag that begins runs a QDrag (the default); tests turn it off
+  // and watch dragStarted.
+  void SetRunsDrag(bool on) { runs_drag_ = on; }
+
+  NameListModel* nameModel() const;
+
+ signals:
+  // After the view's own handling of a press.
+  void mousePressed(Qt::MouseButton button, const QPoint& pos);
+  // A prepared drag begins (before the QDrag runs).
+  void dragStarted();
+  // One of the program's own drags was dropped here (drop targets only).
+  void dropped(QObject* source);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  bool drag_prepared_ = false;
+  bool auto_drag_ = false;
+  bool runs_drag_ = true;
+  QPoint press_pos_;
+};
+
+}  // namespace zq::ui
