@@ -21,8 +21,7 @@
 #include "commands/select_dir.h"
 #include "commands/trash_menu.h"
 #include "commands/update.h"
-#include "output/pack_command.h"
-#include "output/shell_script.h"
+#include "commands/pack_command.h"
 #include "platform/names.h"
 #include "ui/QLNForm2.h"
 #include "ui/QLNForm3.h"
@@ -418,7 +417,7 @@ void TForm1::MakebatchFile1Click() {
 }
 
 void TForm1::MakeshellScript1Click() {
-  Guarded([this] { MakeShellScript(project_); });
+  Guarded([this] { MakeShellScriptCommand(project_); });
 }
 
 void TForm1::PackArchivesNow1Click() {

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <thread>
 
-#include "output/pack_command.h"
+#include "commands/pack_command.h"
 
 class QLabel;
 class QProgressBar;

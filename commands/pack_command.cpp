@@ -1,4 +1,4 @@
-#include "output/pack_command.h"
+#include "commands/pack_command.h"
 
 #include "platform/error.h"
 
