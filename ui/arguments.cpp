@@ -89,7 +89,8 @@ Commands:
                   exit with status 1 if there is any; writes nothing
       --batch     write the batch file APPNAMEZIP.bat
       --script    write the shell script APPNAMEZIP.sh
-      --pack      pack the archives
+      --pack      pack the archives into the destination directory; a line of
+                  progress when standard error is a terminal
 
 Options:
   -v, --verbose   tell what each command did

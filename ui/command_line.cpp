@@ -1,7 +1,9 @@
 #include "ui/command_line.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <set>
 
@@ -9,9 +11,13 @@
 #include "commands/update.h"
 #include "files/project_file.h"
 #include "output/batch_file.h"
+#include "output/packer.h"
+#include "output/sections.h"
+#include "output/shell_script.h"
 #include "output/update.h"
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "platform/interrupt.h"
 #include "platform/names.h"
 
 namespace zq {
@@ -34,10 +40,24 @@ class Messages {
     if (verbose_) Say(text);
   }
   void Fail(const std::string& message) { Say(ErrorBoxText(message)); }
+  // One line that each call overwrites in place; Clear() blanks it.
+  void Progress(const std::string& text) {
+    std::string line = std::string(kProgramName) + ": " + PrintableText(text);
+    const size_t length = line.size();
+    if (length < progress_length_) line.append(progress_length_ - length, ' ');
+    err_ << '\r' << line << std::flush;
+    progress_length_ = length;
+  }
+  void ClearProgress() {
+    if (progress_length_ == 0) return;
+    err_ << '\r' << std::string(progress_length_, ' ') << '\r' << std::flush;
+    progress_length_ = 0;
+  }
 
  private:
   std::ostream& err_;
   bool verbose_;
+  size_t progress_length_ = 0;
 };
 
 std::string Plural(size_t n, const char* one, const char* many) {
@@ -83,6 +103,51 @@ bool RunCheck(Project& project, Messages& messages) {
   return findings.Clean();
 }
 
+std::string ProgressText(const PackProgress::Snapshot& s) {
+  return "packing " + GroupedNumber(s.files_done) + " of " + GroupedNumber(s.files_total) + " files, " +
+         ByteSizeText(s.bytes_done) + " of " + ByteSizeText(s.bytes_total);
+}
+
+// False when an archive could not be made; its reasons are told.
+bool RunPack(Project& project, Messages& messages, bool show_progress) {
+  PackJob job = PackJobFor(project);
+  // The directory the project's source directory led to when it was opened:
+  // the files are read there, and a relative destination starts there.
+  job.source_dir = project.Unused.Directory();
+  PackProgress progress;
+  InterruptWatch interrupt;
+  auto packing =
+      std::async(std::launch::async, [&] { return PackArchives(job, &progress, &interrupt.flag()); });
+  if (show_progress) {
+    // Shown once the totals are known, and once more at the end.
+    auto show = [&] {
+      const PackProgress::Snapshot now = progress.Now();
+      if (now.files_total > 0) messages.Progress(ProgressText(now));
+    };
+    while (packing.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) show();
+    show();
+    messages.ClearProgress();
+  }
+  const PackResult result = packing.get();
+  if (interrupt.signal() != 0) {
+    if (result.cancelled) messages.Fail("Packing cancelled; no archive was replaced");
+    interrupt.Reraise();
+  }
+
+  for (const PackOutcome& archive : result.archives)
+    if (archive.made)
+      messages.Tell("pack: " + archive.archive + ": " + GroupedNumber(archive.files) +
+                    (archive.files == 1 ? " file, " : " files, ") + ByteSizeText(archive.size));
+  const std::string errors = result.Errors();
+  for (size_t start = 0; start < errors.size();) {
+    const size_t end = std::min(errors.find('\n', start), errors.size());
+    messages.Fail(errors.substr(start, end - start));
+    start = end + 1;
+  }
+  messages.Tell("pack: " + result.Summary());
+  return errors.empty();
+}
+
 }  // namespace
 
 std::string PrintableText(const std::string& text) {
@@ -123,7 +188,14 @@ CheckFindings CheckProject(Project& project) {
       if (!take(name)) findings.gone.push_back({c, name});
   for (const auto& name : project.TrashList.Items()) take(name);
 
-  const std::set<std::string> own_outputs = {kUpdateReportFile, BatchFileName(project), project.Appname + "ZIP.sh"};
+  std::set<std::string> own_outputs = {kUpdateReportFile, BatchFileName(project), ShellScriptName(project)};
+  // The archives as well, when they are packed into the source directory itself.
+  for (int c = 0; c < 4; ++c) {
+    const std::string archive = ArchiveName(project, c);
+    const std::string dir = DirPart(archive);
+    if (dir.empty() || dir == "./" || dir == DirPart(JoinPath(project.Unused.Directory(), "x")))
+      own_outputs.insert(BareName(archive));
+  }
   for (const auto& name : listing) {
     if (own_outputs.count(name)) continue;
     if (take(name)) findings.unclassified.push_back(name);
@@ -145,11 +217,6 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err) {
     return kExitUsage;
   }
 
-  if (request.script || request.pack) {
-    messages.Fail(std::string(request.script ? "--script" : "--pack") + " is not available in this build");
-    return kExitFailed;
-  }
-
   Project project;
   try {
     GivenFileDialogs given(AbsolutePath(request.project_file));
@@ -162,6 +229,11 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err) {
       MakeBatchFile(project);
       messages.Tell("batch file " + JoinPath(CurrentDir(), BatchFileName(project)) + " written");
     }
+    if (request.script) {
+      MakeShellScript(project);
+      messages.Tell("shell script " + JoinPath(CurrentDir(), ShellScriptName(project)) + " written");
+    }
+    if (request.pack && !RunPack(project, messages, request.show_progress)) return kExitFailed;
   } catch (const std::exception& e) {
     messages.Fail(e.what());
     return kExitFailed;

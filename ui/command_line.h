@@ -24,6 +24,7 @@ struct CommandLineRequest {
   bool script = false;
   bool pack = false;
   bool verbose = false;
+  bool show_progress = false;  // packing progress in one line updated in place
   std::string project_file;  // as given; relative to the current directory
 
   bool AnyCommand() const { return update || check || batch || script || pack; }
@@ -58,13 +59,16 @@ struct CheckFindings {
 
 // Lists the unused list's directory afresh (the listing the Update would
 // see) and compares it with the lists; the project is left as it was. The
-// trash counts as classified. The update report, the batch file and the
-// shell script of this project do not count while no list holds them.
+// trash counts as classified. The update report, the batch file, the shell
+// script and the archives of this project (when they are packed into the
+// source directory) do not count while no list holds them.
 CheckFindings CheckProject(Project& project);
 
 // Runs the request: opens the project file, then each command asked for;
 // the first failure stops the run. Every message goes to `err`, one line
-// each, prefixed with the program's name. Returns the exit status.
+// each, prefixed with the program's name. Returns the exit status; a signal
+// that interrupts packing ends the process by that signal once packing has
+// cleaned up.
 int RunCommandLine(const CommandLineRequest& request, std::ostream& err);
 
 // The text as it may go to a terminal: every control character as \xNN.

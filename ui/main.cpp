@@ -41,7 +41,9 @@ int main(int argc, char** argv) {
     case zq::ui::Arguments::kCommands: {
       QCoreApplication app(qt_argc, qt_argv);
       std::setlocale(LC_ALL, "");
-      return zq::RunCommandLine(parsed.request, std::cerr);
+      zq::CommandLineRequest request = parsed.request;
+      request.show_progress = zq::StandardErrorIsTerminal();
+      return zq::RunCommandLine(request, std::cerr);
     }
     case zq::ui::Arguments::kWindow:
       break;

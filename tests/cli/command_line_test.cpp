@@ -20,6 +20,7 @@
 #include "core/project.h"
 #include "files/project_file.h"
 #include "output/batch_file.h"
+#include "output/shell_script.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "test_support.h"
@@ -66,7 +67,8 @@ class CommandLineTest : public ::testing::Test {
   }
 
   // Runs the program in the test's directory with `args`.
-  Result Run(const std::vector<std::string>& args) {
+  // `front` runs instead of the program, with `front_flag` first, when given.
+  Result Run(const std::vector<std::string>& args, const std::string& front = "", const std::string& front_flag = "") {
     const std::string out_file = home_->path() + "/stdout", err_file = home_->path() + "/stderr";
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -76,8 +78,10 @@ class CommandLineTest : public ::testing::Test {
         env.push_back(var);
     }
     env.push_back("XDG_CONFIG_HOME=" + config_);
-    std::vector<char*> argv{program_.data()}, envp;
+    std::string front_path = front.empty() ? program_ : "/usr/bin/" + front;
+    std::vector<char*> argv{front_path.data()}, envp;
     std::vector<std::string> owned = args;
+    if (!front_flag.empty()) owned.insert(owned.begin(), front_flag);
     for (auto& a : owned) argv.push_back(a.data());
     argv.push_back(nullptr);
     for (auto& e : env) envp.push_back(e.data());
@@ -114,12 +118,13 @@ class CommandLineTest : public ::testing::Test {
 
   // app.qln beside src/, which holds app.exe, readme.txt and notes.txt;
   // `lists` is what follows [MainForm].
-  std::string MakeProject(const std::string& lists, const std::string& appname = "app") {
+  std::string MakeProject(const std::string& lists, const std::string& appname = "app",
+                          const std::string& dest = "dist/") {
     dir.Write("src/app.exe", "program");
     dir.Write("src/readme.txt", "read me");
     dir.Write("src/notes.txt", "notes");
     return dir.Write("app.qln", "[MainForm]\r\nAppname=" + appname +
-                                     "\r\nZIPPath=/usr/bin/zip\r\nDestPath=dist/\r\nSourcePath=" + dir / "src" +
+                                     "\r\nZIPPath=/usr/bin/zip\r\nDestPath=" + dest + "\r\nSourcePath=" + dir / "src" +
                                      "\r\n" + lists);
   }
 
@@ -217,6 +222,7 @@ TEST_F(CommandLineTest, CheckListsWhatIsNotAccountedForAndWritesNothing) {
     std::vector<std::string> extra_files;
     int status;
     std::string err;
+    std::string dest = "dist/";
   } cases[] = {
       {"every file classified, the trash included", kAllClassified, {}, 0, ""},
       {"an unused file", kClassified, {}, 1, "zipquillon: notes.txt: not classified\n"},
@@ -230,12 +236,14 @@ TEST_F(CommandLineTest, CheckListsWhatIsNotAccountedForAndWritesNothing) {
        {"qlnupdate.txt", "appZIP.bat", "appZIP.sh"}, 0, ""},
       {"another project's outputs", kAllClassified, {"otherZIP.bat"}, 1,
        "zipquillon: otherZIP.bat: not classified\n"},
+      {"archives packed into the source directory", kAllClassified, {"appp.zip", "apps.zip"}, 0, "", ""},
+      {"archives packed elsewhere", kAllClassified, {"appp.zip"}, 1, "zipquillon: appp.zip: not classified\n"},
       {"a name held twice, one file", kAllClassified + "[Source Files]\r\nFile#0=app.exe\r\n", {}, 1,
        "zipquillon: app.exe: in \"S\" Files, but not found\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    MakeProject(c.lists);
+    MakeProject(c.lists, "app", c.dest);
     for (const auto& name : c.extra_files) dir.Write("src/" + name, "x");
     const auto before = Snapshot();
 
@@ -247,9 +255,20 @@ TEST_F(CommandLineTest, CheckListsWhatIsNotAccountedForAndWritesNothing) {
   }
 }
 
-TEST_F(CommandLineTest, BatchWritesWhatMakeBatchFileWrites) {
-  MakeProject(kClassified + "[Source Files]\r\nFile#0=read me.txt\r\n");
-  const Result r = Run({"--batch", "app.qln"});
+// The lines of a file split at LF (a CR before it kept).
+std::vector<std::string> LfLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < bytes.size();) {
+    const size_t end = std::min(bytes.find('\n', start), bytes.size());
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+TEST_F(CommandLineTest, BatchAndScriptWriteWhatTheMenuCommandsWrite) {
+  MakeProject(kClassified + "[Source Files]\r\nFile#0=read me.txt\r\nFile#1=it's.c\r\n");
+  const Result r = Run({"--script", "--batch", "app.qln"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
 
@@ -257,11 +276,81 @@ TEST_F(CommandLineTest, BatchWritesWhatMakeBatchFileWrites) {
   Project project;
   project.ProjectFile = dir / "app.qln";
   LoadProject(project);
-  auto expected = BatchFileLines(project, FixedClock("d", "t"));
-  auto written = CrLfLines(ReadFile(dir / "src/appZIP.bat"));
-  ASSERT_EQ(written.size(), expected.size());
-  written[1] = expected[1] = "";
-  EXPECT_EQ(written, expected);
+  const FixedClock clock("d", "t");
+  struct Case {
+    const char* file;
+    std::vector<std::string> expected;
+    size_t made_line;
+  } cases[] = {
+      {"src/appZIP.bat", BatchFileLines(project, clock), 1},
+      {"src/appZIP.sh", LfLines(ShellScriptText(project, clock)), 4},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::string> written = LfLines(ReadFile(dir / c.file));
+    if (std::string(c.file).ends_with(".bat")) written = CrLfLines(ReadFile(dir / c.file));
+    ASSERT_EQ(written.size(), c.expected.size());
+    ASSERT_LT(c.made_line, written.size());
+    EXPECT_NE(written[c.made_line].find("Made: "), std::string::npos) << written[c.made_line];
+    written[c.made_line] = c.expected[c.made_line] = "";
+    EXPECT_EQ(written, c.expected);
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "src/appZIP.sh").c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & S_IXUSR);
+}
+
+// The entries of an archive as an independent reader lists them.
+std::vector<std::string> ArchiveEntries(const std::string& archive) {
+  std::vector<std::string> entries;
+  FILE* pipe = ::popen(("unzip -Z1 '" + archive + "' 2>/dev/null").c_str(), "r");
+  if (!pipe) return entries;
+  std::string out;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  ::pclose(pipe);
+  for (auto& line : LfLines(out))
+    if (!line.empty()) entries.push_back(line);
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+TEST_F(CommandLineTest, PackMakesTheArchivesSilentlyUnlessAskedOrOnATerminal) {
+  MakeProject(kClassified + "[Data Files]\r\nFile#0=notes.txt\r\n");
+  dir.Mkdir("src/dist");
+
+  const Result quiet = Run({"--pack", "app.qln"});
+  EXPECT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(Entries(dir / "src/dist"), (std::vector<std::string>{"appd.zip", "apph.zip", "appp.zip"}));
+  EXPECT_EQ(ArchiveEntries(dir / "src/dist/appp.zip"), std::vector<std::string>{"app.exe"});
+  EXPECT_EQ(ArchiveEntries(dir / "src/dist/apph.zip"), std::vector<std::string>{"readme.txt"});
+  EXPECT_EQ(ArchiveEntries(dir / "src/dist/appd.zip"), std::vector<std::string>{"notes.txt"});
+
+  const Result verbose = Run({"--pack", "--verbose", "app.qln"});
+  EXPECT_EQ(verbose.status, 0);
+  EXPECT_NE(verbose.err.find("zipquillon: pack: " + dir / "src/dist/appd.zip" + ": 1 file, "), std::string::npos)
+      << verbose.err;
+  EXPECT_NE(verbose.err.find("zipquillon: pack: 3 archives, 3 files, "), std::string::npos) << verbose.err;
+
+  // On a terminal one line is updated in place and blanked at the end.
+  const Result terminal = Run({"-c", program_ + " --pack app.qln 2>&1", "/dev/null"}, "script", "-qe");
+  EXPECT_EQ(terminal.status, 0) << terminal.out;
+  EXPECT_NE(terminal.out.find("\rzipquillon: packing 3 of 3 files, "), std::string::npos) << terminal.out;
+  EXPECT_EQ(terminal.out.find('\n'), std::string::npos) << terminal.out;
+}
+
+TEST_F(CommandLineTest, PackOfAMissingFileFailsAndKeepsTheOldArchive) {
+  MakeProject(kClassified + "[Data Files]\r\nFile#0=gone.dat\r\n");
+  const std::string old_archive = dir.Write("src/dist/appd.zip", "old archive");
+
+  const Result r = Run({"--pack", "app.qln"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("gone.dat"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.rfind("zipquillon: ", 0), 0u) << r.err;
+  EXPECT_EQ(ReadFile(old_archive), "old archive");
+  EXPECT_EQ(Entries(dir / "src/dist"), (std::vector<std::string>{"appd.zip", "apph.zip", "appp.zip"}));
 }
 
 // The commands run in a fixed order, each on the result of the one before,
