@@ -11,6 +11,7 @@
 #include "commands/update.h"
 #include "files/project_file.h"
 #include "output/batch_file.h"
+#include "output/pack_command.h"
 #include "output/packer.h"
 #include "output/sections.h"
 #include "output/shell_script.h"
@@ -108,43 +109,69 @@ std::string ProgressText(const PackProgress::Snapshot& s) {
          ByteSizeText(s.bytes_done) + " of " + ByteSizeText(s.bytes_total);
 }
 
-// False when an archive could not be made; its reasons are told.
-bool RunPack(Project& project, Messages& messages, bool show_progress) {
-  PackJob job = PackJobFor(project);
-  // The directory the project's source directory led to when it was opened:
-  // the files are read there, and a relative destination starts there.
-  job.source_dir = project.Unused.Directory();
-  PackProgress progress;
-  InterruptWatch interrupt;
-  auto packing =
-      std::async(std::launch::async, [&] { return PackArchives(job, &progress, &interrupt.flag()); });
-  if (show_progress) {
-    // Shown once the totals are known, and once more at the end.
-    auto show = [&] {
-      const PackProgress::Snapshot now = progress.Now();
-      if (now.files_total > 0) messages.Progress(ProgressText(now));
-    };
-    while (packing.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) show();
-    show();
-    messages.ClearProgress();
-  }
-  const PackResult result = packing.get();
-  if (interrupt.signal() != 0) {
-    if (result.cancelled) messages.Fail("Packing cancelled; no archive was replaced");
-    interrupt.Reraise();
+// Packs on another thread while this one shows the progress, and lets an
+// interrupt cancel the packing before the program ends by it.
+class CommandLinePackRunner : public PackRunner {
+ public:
+  CommandLinePackRunner(Messages& messages, bool show_progress, std::string source_dir)
+      : messages_(messages), show_progress_(show_progress), source_dir_(std::move(source_dir)) {}
+
+  PackResult Run(const PackJob& project_job) override {
+    PackJob job = project_job;
+    // The directory the project's source directory led to when it was opened:
+    // the files are read there, and a relative destination starts there.
+    job.source_dir = source_dir_;
+    PackProgress progress;
+    InterruptWatch interrupt;
+    auto packing =
+        std::async(std::launch::async, [&] { return PackArchives(job, &progress, &interrupt.flag()); });
+    if (show_progress_) {
+      // Shown once the totals are known, and once more at the end.
+      auto show = [&] {
+        const PackProgress::Snapshot now = progress.Now();
+        if (now.files_total > 0) messages_.Progress(ProgressText(now));
+      };
+      while (packing.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) show();
+      show();
+      messages_.ClearProgress();
+    }
+    result_ = packing.get();
+    if (interrupt.signal() != 0) {
+      if (result_.cancelled) messages_.Fail("Packing cancelled: no archive was replaced");
+      interrupt.Reraise();
+    }
+    return result_;
   }
 
-  for (const PackOutcome& archive : result.archives)
+  const PackResult& result() const { return result_; }
+
+ private:
+  Messages& messages_;
+  bool show_progress_;
+  std::string source_dir_;
+  PackResult result_;
+};
+
+// False when an archive could not be made; every reason is told.
+bool RunPack(Project& project, Messages& messages, bool show_progress) {
+  CommandLinePackRunner runner(messages, show_progress, project.Unused.Directory());
+  std::string errors;
+  try {
+    PackArchivesCommand(project, runner);
+  } catch (const Error& e) {
+    if (runner.result().Errors().empty()) throw;  // nothing was packed
+    errors = e.what();
+  }
+  for (const PackOutcome& archive : runner.result().archives)
     if (archive.made)
       messages.Tell("pack: " + archive.archive + ": " + GroupedNumber(archive.files) +
                     (archive.files == 1 ? " file, " : " files, ") + ByteSizeText(archive.size));
-  const std::string errors = result.Errors();
   for (size_t start = 0; start < errors.size();) {
     const size_t end = std::min(errors.find('\n', start), errors.size());
     messages.Fail(errors.substr(start, end - start));
     start = end + 1;
   }
-  messages.Tell("pack: " + result.Summary());
+  messages.Tell(project.StatusText());
   return errors.empty();
 }
 

@@ -332,7 +332,7 @@ TEST_F(CommandLineTest, PackMakesTheArchivesSilentlyUnlessAskedOrOnATerminal) {
   EXPECT_EQ(verbose.status, 0);
   EXPECT_NE(verbose.err.find("zipquillon: pack: " + dir / "src/dist/appd.zip" + ": 1 file, "), std::string::npos)
       << verbose.err;
-  EXPECT_NE(verbose.err.find("zipquillon: pack: 3 archives, 3 files, "), std::string::npos) << verbose.err;
+  EXPECT_NE(verbose.err.find("zipquillon: Packed 3 archives, 3 files, "), std::string::npos) << verbose.err;
 
   // On a terminal one line is updated in place and blanked at the end.
   const Result terminal = Run({"-c", program_ + " --pack app.qln 2>&1", "/dev/null"}, "script", "-qe");
