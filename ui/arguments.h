@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <string>
 
-#include "ui/command_line.h"
+#include "commands/command_line.h"
 
 namespace zq::ui {
 

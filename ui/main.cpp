@@ -13,7 +13,7 @@
 #include "platform/fs.h"
 #include "ui/QLNUnit.h"
 #include "ui/arguments.h"
-#include "ui/command_line.h"
+#include "commands/command_line.h"
 #include "ui/help.h"
 #include "ui/pictures.h"
 #include "ui/qt_dialogs.h"

@@ -1,4 +1,4 @@
-#include "ui/command_line.h"
+#include "commands/command_line.h"
 
 #include <cerrno>
 #include <chrono>
@@ -8,10 +8,11 @@
 #include <set>
 
 #include "commands/file_menu.h"
+#include "commands/output_menu.h"
+#include "commands/pack_command.h"
 #include "commands/update.h"
 #include "files/project_file.h"
 #include "output/batch_file.h"
-#include "output/pack_command.h"
 #include "output/packer.h"
 #include "output/sections.h"
 #include "output/shell_script.h"
@@ -253,11 +254,11 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err) {
     if (request.update) RunUpdate(project, messages);
     if (request.check && !RunCheck(project, messages)) return kExitFailed;
     if (request.batch) {
-      MakeBatchFile(project);
+      MakeBatchFileCommand(project);
       messages.Tell("batch file " + JoinPath(CurrentDir(), BatchFileName(project)) + " written");
     }
     if (request.script) {
-      MakeShellScript(project);
+      MakeShellScriptCommand(project);
       messages.Tell("shell script " + JoinPath(CurrentDir(), ShellScriptName(project)) + " written");
     }
     if (request.pack && !RunPack(project, messages, request.show_progress)) return kExitFailed;
