@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "output/pack_command.h"
+#include "commands/pack_command.h"
 #include "output/shell_script.h"
 #include "platform/error.h"
 #include "platform/fs.h"
