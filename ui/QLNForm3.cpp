@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "commands/trash_menu.h"
+#include "ui/list_model.h"
 #include "ui/services.h"
 #include "ui/window_font.h"
 
@@ -26,6 +27,7 @@ TForm3::TForm3(const Project& project, QWidget* parent) : QDialog(parent), proje
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   ListBox1->setSortingEnabled(false);
   ListBox1->setUniformItemSizes(true);
+  ShowNamesReadably(ListBox1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(ListBox1);

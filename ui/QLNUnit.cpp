@@ -83,7 +83,7 @@ TForm1::TForm1(QWidget* parent)
 
   project_.SetObserver(this);
   project_.Unused.SetLinkedTextListener([this](const std::string& text) {
-    Edit1->setText(ToQt(text));
+    Edit1->setText(ShownText(text));
     Edit1->selectAll();
   });
   // The file list reads its directory, the current one, when it is made.
@@ -356,7 +356,7 @@ void TForm1::ListBox1MouseDown(DragListView* sender, Qt::MouseButton button, con
 void TForm1::ListBox4Click(DragListView* sender) {
   NameList* list = ListOf(sender);
   if (!list || list->Selected() < 0) return;
-  Edit1->setText(ToQt(list->At(list->Selected())));
+  Edit1->setText(ShownText(list->At(list->Selected())));
 }
 
 void TForm1::ListBox1DragDrop(DragListView* sender, QObject* source) {

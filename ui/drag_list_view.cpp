@@ -4,6 +4,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <cstdlib>
@@ -74,6 +75,7 @@ DragListView::DragListView(QWidget* parent) : QListView(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setDragEnabled(false);
   setAcceptDrops(false);
+  ShowNamesReadably(this);
 }
 
 void DragListView::SetList(NameList& list, int item_height) {
@@ -91,6 +93,17 @@ NameListModel* DragListView::nameModel() const {
 void DragListView::PrepareDrag(const QPoint& pos) {
   drag_prepared_ = true;
   press_pos_ = pos;
+}
+
+void DragListView::focusInEvent(QFocusEvent* event) {
+  // The view makes its first name current when it gains the focus with none;
+  // only Tab should, or the return of the focus after a drop or a message
+  // box would outline a name that nobody selected.
+  const bool had_current = currentIndex().isValid();
+  QListView::focusInEvent(event);
+  const bool by_tab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+  if (!had_current && !by_tab && currentIndex().isValid() && !selectionModel()->isSelected(currentIndex()))
+    selectionModel()->clearCurrentIndex();
 }
 
 void DragListView::mousePressEvent(QMouseEvent* event) {

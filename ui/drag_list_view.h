@@ -72,6 +72,7 @@ class DragListView : public QListView {
   void dropped(QObject* source);
 
  protected:
+  void focusInEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -1,5 +1,6 @@
 #include "ui/list_model.h"
 
+#include <QAbstractItemView>
 #include <QSize>
 
 #include "ui/services.h"
@@ -32,8 +33,9 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= list_.Count()) return {};
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
       return ToQt(list_.At(index.row()));
+    case Qt::AccessibleTextRole:
+      return ShownText(list_.At(index.row()));
     case Qt::SizeHintRole:
       // Every row the same height, as a list box draws them; the width is the view's.
       if (item_height_ > 0) return QSize(1, item_height_);
@@ -81,19 +83,29 @@ void NameListModel::EndRemove() {
   ShowListSelection();
 }
 
+QString ShownNameDelegate::displayText(const QVariant& value, const QLocale& locale) const {
+  if (value.userType() == QMetaType::QString) return ShownText(value.toString());
+  return QStyledItemDelegate::displayText(value, locale);
+}
+
+void ShowNamesReadably(QAbstractItemView* view) { view->setItemDelegate(new ShownNameDelegate(view)); }
+
 void NameListModel::SelectionChanged(int /*index*/) {
   if (changing_ == 0) ShowListSelection();
 }
 
 // The list is the authority: after any change the view shows its selection.
 void NameListModel::ShowListSelection() {
+  // With nothing selected there is no current name either: a view draws its
+  // focus outline on the current name, which would mark an unselected one.
   const int wanted = list_.Selected();
   const QModelIndexList shown = selection_->selectedIndexes();
-  if (wanted < 0 && shown.isEmpty()) return;
-  if (wanted >= 0 && shown.size() == 1 && shown.first().row() == wanted) return;
+  if (wanted < 0 && shown.isEmpty() && !selection_->currentIndex().isValid()) return;
+  if (wanted >= 0 && shown.size() == 1 && shown.first().row() == wanted && selection_->currentIndex().row() == wanted)
+    return;
   Busy busy(changing_);
   if (wanted < 0) {
-    selection_->clearSelection();
+    selection_->clear();
   } else {
     selection_->setCurrentIndex(index(wanted), QItemSelectionModel::ClearAndSelect);
   }

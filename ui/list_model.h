@@ -5,6 +5,7 @@
 // view's selection and NameList::Select in step both ways.
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
+#include <QStyledItemDelegate>
 
 #include "core/name_list.h"
 
@@ -49,5 +50,18 @@ class NameListModel : public QAbstractListModel, public zq::ListObserver {
   QItemSelectionModel* selection_;
   int changing_ = 0;  // inside a Begin/End pair or a selection push to the view
 };
+
+// Draws a list's names as ShownText: the items keep ToQt's lossless text,
+// only what is painted spells out bytes that are not valid UTF-8.
+class ShownNameDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QString displayText(const QVariant& value, const QLocale& locale) const override;
+};
+
+// Gives `view` a ShownNameDelegate.
+void ShowNamesReadably(QAbstractItemView* view);
 
 }  // namespace zq::ui

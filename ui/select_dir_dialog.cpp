@@ -21,6 +21,7 @@
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/names.h"
+#include "ui/list_model.h"
 #include "ui/services.h"
 #include "ui/window_font.h"
 
@@ -146,6 +147,7 @@ TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
   DirList->setIndentation(10);
   DirList->setUniformRowHeights(true);
   DirList->installEventFilter(this);
+  ShowNamesReadably(DirList);
   DirListLabel->setBuddy(DirList);
   connect(DirList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { OpenItem(item); });
 
@@ -154,6 +156,7 @@ TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
   FileList = new QListWidget(this);
   FileList->setObjectName(QStringLiteral("FileList"));
   FileList->setUniformItemSizes(true);
+  ShowNamesReadably(FileList);
   FileList->setEnabled(false);
   FileListLabel->setBuddy(FileList);
   FileListLabel->setEnabled(false);
@@ -232,7 +235,7 @@ void TSelectDirDlg::ShowDirectory(const std::string& dir) {
 
 void TSelectDirDlg::Fill() {
   filling_ = true;
-  DirEdit->setText(ToQt(directory_));
+  DirEdit->setText(ShownText(directory_));
 
   DirList->clear();
   const QIcon open_icon = style()->standardIcon(QStyle::SP_DirOpenIcon);

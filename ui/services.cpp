@@ -1,5 +1,7 @@
 #include "ui/services.h"
 
+#include <algorithm>
+
 #include "platform/error.h"
 
 namespace zq::ui {
@@ -61,6 +63,30 @@ QString ToQt(const std::string& bytes) {
   }
   return out;
 }
+
+QString ShownText(const QString& text) {
+  const auto raw = [](QChar c) { return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF; };
+  if (std::none_of(text.begin(), text.end(), raw)) return text;
+  static const char kHex[] = "0123456789ABCDEF";
+  QString out;
+  out.reserve(text.size() + 8);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    // A low surrogate that follows a high one is half of a real character.
+    const bool paired = i > 0 && text[i - 1].isHighSurrogate();
+    if (!raw(c) || paired) {
+      out += c;
+      continue;
+    }
+    const unsigned byte = c.unicode() - 0xDC00u;
+    out += QLatin1String("\\x");
+    out += QLatin1Char(kHex[byte >> 4]);
+    out += QLatin1Char(kHex[byte & 0xF]);
+  }
+  return out;
+}
+
+QString ShownText(const std::string& bytes) { return ShownText(ToQt(bytes)); }
 
 std::string FromQt(const QString& text) {
   std::string out;

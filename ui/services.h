@@ -70,4 +70,10 @@ void Guarded(F&& fn) {
 QString ToQt(const std::string& bytes);
 std::string FromQt(const QString& text);
 
+// What a window shows of a name: ToQt's text with each byte that is not part
+// of valid UTF-8 written as \xNN, so that two such names never look alike.
+// For display only: the text shown is never read back as the name.
+QString ShownText(const QString& text);
+QString ShownText(const std::string& bytes);
+
 }  // namespace zq::ui

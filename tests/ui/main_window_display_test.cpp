@@ -1,0 +1,259 @@
+// What the windows show: names that are not valid UTF-8 spelled out, no
+// focus outline on a name nobody selected.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "files/project_file.h"
+#include "files/settings_file.h"
+#include "platform/fs.h"
+#include "test_support.h"
+#include "ui/QLNForm3.h"
+#include "ui/QLNUnit.h"
+#include "ui/drag_list_view.h"
+#include "ui/list_model.h"
+#include "ui/services.h"
+
+// Readable failures: a QString prints as its text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace zq::ui {
+namespace {
+
+using zq::test::TempDir;
+
+class RecordingErrorBox : public ErrorBox {
+ public:
+  std::vector<std::string> shown;
+  void Show(const std::string& text) override { shown.push_back(text); }
+};
+
+class FixedDirectory : public DirectoryDialog {
+ public:
+  std::string answer;
+  bool SelectDirectory(std::string& dir) override {
+    dir = answer;
+    return true;
+  }
+};
+
+class FixedFileDialogs : public FileDialogs {
+ public:
+  std::string answer;
+  bool Open(FileDialogRequest& r) override {
+    r.file_name = answer;
+    return true;
+  }
+  bool Save(FileDialogRequest& r) override { return Open(r); }
+};
+
+// A drop as the toolkit delivers it, the source named in the drag data.
+void Drop(QWidget* target, const QString& source_name) {
+  QMimeData data;
+  data.setData(kDragMimeType, ListDragData(source_name));
+  const QPoint at(target->width() / 2, target->height() / 2);
+  QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+}
+
+class MainWindowDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = services();
+    services().error_box = &errors_;
+    services().directory_dialog = &dirs_;
+    services().file_dialogs = &files_;
+    ChangeDir(dir_.path());
+    SetSettingsFileOverride(dir_ / "ZIPQLN.INI");
+  }
+  void TearDown() override {
+    form_.reset();
+    SetSettingsFileOverride("");
+    services() = saved_;
+  }
+
+  TForm1& Show() {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    return *form_;
+  }
+
+  void SelectSource(const std::vector<std::string>& files) {
+    const std::string src = dir_.Mkdir("src");
+    for (const auto& f : files) dir_.Write("src/" + f);
+    dirs_.answer = src;
+    form_->seldirbtn->click();
+  }
+
+  // Clicks a name as the user does, which also gives the list the focus.
+  static void Click(DragListView* view, int row) {
+    const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+  }
+
+  TempDir dir_;
+  RecordingErrorBox errors_;
+  FixedDirectory dirs_;
+  FixedFileDialogs files_;
+  std::unique_ptr<TForm1> form_;
+
+ private:
+  Services saved_;
+};
+
+// ---------------------------------------------------------------- odd names
+
+TEST(ShownTextTest, BytesThatAreNotUtf8AreSpelledOut) {
+  const std::pair<std::string, QString> cases[] = {
+      {"plain.txt", "plain.txt"},
+      {"caf\xc3\xa9.txt", QString::fromUtf8("caf\xc3\xa9.txt")},  // valid UTF-8 stays
+      {"caf\xe9.txt", "caf\\xE9.txt"},
+      {"bad\xff\xfe.txt", "bad\\xFF\\xFE.txt"},
+      {"bad\xfe\xff.txt", "bad\\xFE\\xFF.txt"},
+      {"cut\xe2\x82", "cut\\xE2\\x82"},                                      // a sequence cut short
+      {"\xc0\xaf", "\\xC0\\xAF"},                                            // an overlong "/"
+      {"\xed\xa0\x80", "\\xED\\xA0\\x80"},                                  // an encoded surrogate
+      {"\xf0\x9f\x98\x80\xff", QString::fromUtf8("\xf0\x9f\x98\x80") + "\\xFF"},  // after a pair
+      {"\x80\xbf", "\\x80\\xBF"},                                            // lone continuation bytes
+      {"", ""},
+  };
+  for (const auto& [bytes, shown] : cases) {
+    EXPECT_EQ(ShownText(bytes), shown) << shown.toStdString();
+    EXPECT_EQ(FromQt(ToQt(bytes)), bytes);  // what the windows keep is still lossless
+  }
+}
+
+// A row as the view paints it.
+QImage RowPicture(QAbstractItemView* view, int row) {
+  return view->viewport()->grab(view->visualRect(view->model()->index(row, 0))).toImage();
+}
+
+TEST_F(MainWindowDisplayTest, ListsNameBoxAndTrashViewSpellOutOddBytes) {
+  TForm1& f = Show();
+  const std::string odd = "bad\xff\xfe.txt";
+  const std::string spelled = "bad\\xFF\\xFE.txt";  // what the user should read
+
+  // Each list paints the odd name exactly as it paints that spelled-out text.
+  for (DragListView* view : {f.FileListBox1, f.ListBox1, f.ListBox4}) {
+    SCOPED_TRACE(view->objectName().toStdString());
+    NameList& list = view->nameModel()->list();
+    list.Assign({odd});
+    const QImage shown = RowPicture(view, 0);
+    list.Assign({spelled});
+    EXPECT_TRUE(RowPicture(view, 0) == shown);
+    list.Assign({"bad\xfe\xff.txt"});
+    EXPECT_FALSE(RowPicture(view, 0) == shown);  // two odd names no longer look alike
+    list.Clear();
+  }
+
+  // The name box, from a category click and from the file list.
+  f.project().Categories[kSource].Add(odd);
+  Click(f.ListBox4, 0);
+  EXPECT_EQ(f.Edit1->text(), QString::fromStdString(spelled));
+  SelectSource({"caf\xe9.txt"});
+  f.project().Unused.Select(0);
+  EXPECT_EQ(f.Edit1->text(), QString("caf\\xE9.txt"));
+
+  // The bytes moved and saved are the original ones.
+  Drop(f.ListBox3->viewport(), "FileListBox1");
+  EXPECT_EQ(f.project().Categories[kData].Items(), std::vector<std::string>{"caf\xe9.txt"});
+  f.project().Categories[kSource].Select(0);
+  Drop(f.Image1, "ListBox4");
+  EXPECT_EQ(f.project().TrashList.Items(), std::vector<std::string>{odd});
+  files_.answer = dir_ / "odd.qln";
+  f.Save1->trigger();
+  ASSERT_TRUE(errors_.shown.empty());
+  const std::string saved = zq::test::ReadFile(dir_ / "odd.qln");
+  EXPECT_NE(saved.find("caf\xe9.txt"), std::string::npos);
+  EXPECT_NE(saved.find(odd), std::string::npos);
+
+  // The trash view, too.
+  TForm3 view(f.project());
+  view.show();
+  ASSERT_EQ(view.ListBox1->count(), 1);
+  EXPECT_EQ(FromQt(view.ListBox1->item(0)->text()), odd);
+  const QImage thrown = RowPicture(view.ListBox1, 0);
+  view.ListBox1->item(0)->setText(QString::fromStdString(spelled));
+  EXPECT_TRUE(RowPicture(view.ListBox1, 0) == thrown);
+}
+
+// ---------------------------------------------------------------- focus outline
+
+// A view outlines its current name when it has the focus: that name must be
+// the selected one, or none.
+void ExpectNoOutlineOnAnUnselectedName(TForm1& f, const std::string& when) {
+  for (DragListView* view : {f.FileListBox1, f.ListBox1, f.ListBox2, f.ListBox3, f.ListBox4}) {
+    const QModelIndex current = view->currentIndex();
+    EXPECT_TRUE(!current.isValid() || view->selectionModel()->isSelected(current))
+        << when << ": " << view->objectName().toStdString() << " outlines row " << current.row();
+  }
+}
+
+TEST_F(MainWindowDisplayTest, NoFocusOutlineOnAnUnselectedNameAfterADropOrAMove) {
+  TForm1& f = Show();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  SelectSource({"a.txt", "b.txt", "c.txt", "d.txt"});
+  for (const char* name : {"p1.exe", "p2.exe", "p3.exe"}) f.project().Categories[kProgram].Add(name);
+
+  struct Step {
+    const char* what;
+    DragListView* from;  // clicked first, so it holds the focus
+    int row;
+    QWidget* target;
+  };
+  const Step steps[] = {
+      {"file list to D", f.FileListBox1, 1, f.ListBox3->viewport()},
+      {"file list to its own next name", f.FileListBox1, 0, f.ListBox3->viewport()},
+      {"P to S", f.ListBox1, 0, f.ListBox4->viewport()},
+      {"S back to P", f.ListBox4, 0, f.ListBox1->viewport()},
+      {"D to the trash", f.ListBox3, 0, f.Image1},
+      {"P to the trash", f.ListBox1, 1, f.Image1},
+  };
+  for (const Step& step : steps) {
+    Click(step.from, step.row);
+    ASSERT_EQ(QApplication::focusWidget(), step.from) << step.what;
+    ASSERT_EQ(step.from->nameModel()->list().Selected(), step.row) << step.what;
+    Drop(step.target, step.from->objectName());
+    EXPECT_EQ(QApplication::focusWidget(), step.from) << step.what;
+    ExpectNoOutlineOnAnUnselectedName(f, step.what);
+  }
+  EXPECT_TRUE(errors_.shown.empty());
+
+  // Restore puts everything back unselected.
+  f.Restore1->trigger();
+  ExpectNoOutlineOnAnUnselectedName(f, "restore");
+
+  // A drop from a list with nothing selected ends in the error box; the
+  // focus that comes back with the window outlines nothing either.
+  f.FileListBox1->setFocus(Qt::MouseFocusReason);
+  f.project().Unused.Select(-1);
+  Drop(f.Image1, "FileListBox1");
+  EXPECT_EQ(errors_.shown.size(), 1u);
+  for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason, Qt::OtherFocusReason}) {
+    QFocusEvent back(QEvent::FocusIn, reason);
+    QApplication::sendEvent(f.FileListBox1, &back);
+    ExpectNoOutlineOnAnUnselectedName(f, "focus back");
+  }
+
+  // Tab still lands on a name, so the keyboard can move from there.
+  f.seldirbtn->setFocus(Qt::OtherFocusReason);
+  f.FileListBox1->setFocus(Qt::BacktabFocusReason);
+  EXPECT_TRUE(f.FileListBox1->currentIndex().isValid());
+}
+
+}  // namespace
+}  // namespace zq::ui
