@@ -1,0 +1,121 @@
+// Takes pictures of every window of the program with a small sample project,
+// for a developer to look at (scripts/screenshots.sh runs it at several
+// scales, light and dark). Not a test: nothing is compared.
+//
+//   zq_screenshots OUT_DIR light|dark SUFFIX
+//
+// writes OUT_DIR/<window>-<light|dark>SUFFIX.png for the main window, the
+// trash view, the update report window and the help viewer.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTest>
+#include <cstdio>
+#include <string>
+
+#include "dark_palette.h"
+#include "files/settings_file.h"
+#include "test_support.h"
+#include "ui/QLNForm3.h"
+#include "ui/QLNForm4.h"
+#include "ui/QLNUnit.h"
+#include "ui/help.h"
+#include "ui/help_viewer.h"
+#include "ui/services.h"
+
+namespace {
+
+using namespace zq;
+using namespace zq::ui;
+
+class FixedDirectory : public DirectoryDialog {
+ public:
+  explicit FixedDirectory(std::string dir) : dir_(std::move(dir)) {}
+  bool SelectDirectory(std::string& dir) override {
+    dir = dir_;
+    return true;
+  }
+
+ private:
+  std::string dir_;
+};
+
+bool Save(QWidget* window, const QString& out, const QString& name) {
+  window->show();
+  if (!QTest::qWaitForWindowExposed(window)) return false;
+  QTest::qWait(50);
+  const QString path = out + QLatin1Char('/') + name + QStringLiteral(".png");
+  if (!window->grab().save(path)) return false;
+  std::printf("wrote %s\n", qPrintable(path));
+  return true;
+}
+
+void Move(Project& project, NameList& from, const std::string& name, Category to) {
+  from.Select(from.IndexOf(name));
+  project.MoveToCategory(from, project.Categories[to]);
+}
+
+int Run(const QString& out, bool dark, const QString& suffix) {
+  palettes::UseFusion(dark);
+  const QString tag = (dark ? QStringLiteral("-dark") : QStringLiteral("-light")) + suffix;
+
+  zq::test::TempDir dir;
+  SetSettingsFileOverride(dir / "ZIPQLN.INI");
+  SetApplicationHelpFile(DefaultHelpFilePath());
+  const std::string src = dir.Mkdir("demo");
+  for (const char* f : {"setup.exe", "demo.exe", "demo.hlp", "readme.txt", "sample.dat", "main.pas", "unit1.pas",
+                        "unit2.pas", "caf\xe9-menu.txt", "caf\xc3\xa9-menu.txt", "notes \xff\xfe.txt", "old.bak"})
+    dir.Write(std::string("demo/") + f);
+
+  TForm1 form;
+  form.show();  // the first show empties the unused list
+  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  Project& p = form.project();
+  FixedDirectory chooser(src);
+  p.SelectDir(chooser);
+  Move(p, p.Unused, "setup.exe", kProgram);
+  Move(p, p.Unused, "demo.exe", kProgram);
+  Move(p, p.Unused, "demo.hlp", kHelp);
+  Move(p, p.Unused, "sample.dat", kData);
+  Move(p, p.Unused, "main.pas", kSource);
+  Move(p, p.Unused, "unit1.pas", kSource);
+  Move(p, p.Unused, "caf\xe9-menu.txt", kSource);
+  p.Unused.Select(p.Unused.IndexOf("old.bak"));
+  p.MoveToTrash(p.Unused);
+  p.UpdateTrashIndicator();
+  p.Categories[kSource].Select(p.Categories[kSource].IndexOf("caf\xe9-menu.txt"));
+  form.ListBox4Click(form.ListBox4);
+  if (!Save(&form, out, QStringLiteral("main") + tag)) return 1;
+
+  TForm3 trash(p, &form);
+  if (!Save(&trash, out, QStringLiteral("trash") + tag)) return 1;
+  trash.close();
+
+  dir.Write("demo/qlnupdate.txt",
+            "Update report\r\n\r\nRemoved:\r\n  gone.txt\r\n\r\nNew, not yet sorted:\r\n  notes \xff\xfe.txt\r\n");
+  TForm4 report(src, &form);
+  report.show();
+  (void)QTest::qWaitFor([&] { return report.Activated(); }, 2000);
+  if (!Save(&report, out, QStringLiteral("report") + tag)) return 1;
+  report.close();
+
+  THelpViewer help;
+  help.ShowContext(DefaultHelpFilePath(), 100);
+  if (!Save(&help, out, QStringLiteral("help") + tag)) return 1;
+  help.close();
+  SetSettingsFileOverride("");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 4 || (std::string(argv[2]) != "light" && std::string(argv[2]) != "dark")) {
+    std::fprintf(stderr, "usage: %s OUT_DIR light|dark SUFFIX\n", argv[0]);
+    return 2;
+  }
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  QDir().mkpath(out);
+  return Run(out, std::string(argv[2]) == "dark", QString::fromLocal8Bit(argv[3]));
+}
