@@ -14,6 +14,7 @@
 #include <string>
 
 #include "dark_palette.h"
+#include "commands/select_dir.h"
 #include "files/settings_file.h"
 #include "test_support.h"
 #include "ui/QLNForm3.h"
@@ -72,7 +73,7 @@ int Run(const QString& out, bool dark, const QString& suffix) {
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   Project& p = form.project();
   FixedDirectory chooser(src);
-  p.SelectDir(chooser);
+  SelectDirCommand(p, chooser);
   Move(p, p.Unused, "setup.exe", kProgram);
   Move(p, p.Unused, "demo.exe", kProgram);
   Move(p, p.Unused, "demo.hlp", kHelp);
