@@ -42,7 +42,7 @@ class Messages {
     if (verbose_) Say(text);
   }
   void Fail(const std::string& message) { Say(ErrorBoxText(message)); }
-  // One line that each call overwrites in place; Clear() blanks it.
+  // One line that each call overwrites in place; ClearProgress() blanks it.
   void Progress(const std::string& text) {
     std::string line = std::string(kProgramName) + ": " + PrintableText(text);
     const size_t length = line.size();
