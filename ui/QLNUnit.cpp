@@ -1,5 +1,7 @@
 #include "ui/QLNUnit.h"
 
+#include "ui/group_box.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -105,7 +107,7 @@ TForm1::~TForm1() {
 }
 
 QGroupBox* TForm1::MakeGroup(const QString& caption, const QString& name, const QRect& geometry) {
-  auto* group = new QGroupBox(caption, Client);
+  auto* group = new CaptionGroupBox(caption, Client);
   group->setObjectName(name);
   group->setGeometry(geometry);
   return group;

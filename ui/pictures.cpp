@@ -1,5 +1,7 @@
 #include "ui/pictures.h"
 
+#include <QPixmap>
+
 // The resource file sits in a static library: nothing references its
 // initialiser, so it is pulled in by hand before the first lookup.
 static void InitResources() {
@@ -11,6 +13,24 @@ static void InitResources() {
 }
 
 namespace zq::ui {
+
+namespace {
+
+// A 32 x 32 picture at the sizes a denser screen asks for, each pixel made a
+// block of whole pixels (1.5 times: blocks of one and two), never smoothed.
+QIcon SharpIcon(const QString& resource) {
+  InitResources();
+  const QImage picture = QImage(resource).convertToFormat(QImage::Format_ARGB32);
+  QIcon icon;
+  icon.addPixmap(QPixmap::fromImage(picture));
+  for (int halves : {3, 4, 5, 6, 8}) {
+    const QSize size = picture.size() * halves / 2;
+    icon.addPixmap(QPixmap::fromImage(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+  }
+  return icon;
+}
+
+}  // namespace
 
 QImage TrashPicture(int index) {
   InitResources();
@@ -29,14 +49,8 @@ QImage DesignPicture() {
   return QImage(QStringLiteral(":/design.bmp"));
 }
 
-QIcon ApplicationIcon() {
-  InitResources();
-  return QIcon(QStringLiteral(":/zipquillon.png"));
-}
+QIcon ApplicationIcon() { return SharpIcon(QStringLiteral(":/zipquillon.png")); }
 
-QIcon SetupIcon() {
-  InitResources();
-  return QIcon(QStringLiteral(":/setup.png"));
-}
+QIcon SetupIcon() { return SharpIcon(QStringLiteral(":/setup.png")); }
 
 }  // namespace zq::ui

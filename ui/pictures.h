@@ -11,7 +11,8 @@ namespace zq::ui {
 QImage TrashPicture(int index);
 // The trash picture's start picture: 32 x 32, 16 colours, the empty can.
 QImage DesignPicture();
-// The application's icon (ZIP above QLN) and the Setup dialog's own icon.
+// The application's icon (ZIP above QLN) and the Setup dialog's own icon,
+// 32 x 32 and larger copies made of whole-pixel blocks for denser screens.
 QIcon ApplicationIcon();
 QIcon SetupIcon();
 

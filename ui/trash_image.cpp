@@ -19,6 +19,7 @@ const QRgb kStandardColours[16] = {
     qRgb(0x80, 0x80, 0x80), qRgb(0xFF, 0x00, 0x00), qRgb(0x00, 0xFF, 0x00), qRgb(0xFF, 0xFF, 0x00),
     qRgb(0x00, 0x00, 0xFF), qRgb(0xFF, 0x00, 0xFF), qRgb(0x00, 0xFF, 0xFF), qRgb(0xFF, 0xFF, 0xFF),
 };
+constexpr int kBlack = 0;
 constexpr int kWhite = 15;
 
 int NearestStandardColour(QRgb colour) {
@@ -53,15 +54,33 @@ void TrashImage::Draw(const QImage& picture) {
   const int height = std::min(picture.height(), kSurfaceSize);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) surface_.setPixel(x, y, static_cast<uint>(NearestStandardColour(picture.pixel(x, y))));
-  QImage shown = surface_;
-  shown.setColor(kWhite, qRgba(0xFF, 0xFF, 0xFF, 0));
-  shown_ = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  shown_ = QImage();
   update();
 }
 
 void TrashImage::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.drawImage(0, 0, shown_);
+  const qreal ratio = painter.device()->devicePixelRatioF();
+  const QColor text = palette().color(QPalette::WindowText);
+  const QColor ground = palette().color(backgroundRole());
+  const QRgb ink = qGray(text.rgb()) > qGray(ground.rgb()) ? text.rgb() : kStandardColours[kBlack];
+  if (shown_.isNull() || shown_ink_ != ink || shown_ratio_ != ratio) {
+    QImage shown = surface_;
+    shown.setColor(kWhite, qRgba(0xFF, 0xFF, 0xFF, 0));
+    shown.setColor(kBlack, ink);
+    shown = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (ratio != 1.0) {
+      // Nearest neighbour to the device's pixels: each surface pixel stays one
+      // flat colour, and the painter then copies the image without resampling.
+      const int side = qRound(kSurfaceSize * ratio);
+      shown = shown.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+      shown.setDevicePixelRatio(ratio);
+    }
+    shown_ = shown;
+    shown_ink_ = ink;
+    shown_ratio_ = ratio;
+  }
+  painter.drawImage(QPointF(0, 0), shown_);
 }
 
 void TrashImage::dragEnterEvent(QDragEnterEvent* event) { AnswerDragOver(event, acceptDrops()); }

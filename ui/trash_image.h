@@ -1,7 +1,11 @@
 #pragma once
 // The trash picture: a 32 x 32 drawing surface in the 16 standard colours,
 // shown from its top-left corner, unscaled, clipped to the control, with
-// white shown as the window's background. It takes the program's own drags.
+// white shown as the window's background. On a screen with more pixels per
+// point each surface pixel becomes a block of whole device pixels, never a
+// smoothed one; where the window's text is lighter than its background (a
+// dark desktop), black is drawn in the text's colour so the can stays visible.
+// It takes the program's own drags.
 #include <QImage>
 #include <QWidget>
 
@@ -32,7 +36,9 @@ class TrashImage : public QWidget {
 
  private:
   QImage surface_;
-  QImage shown_;  // the surface with white made transparent
+  QImage shown_;  // as last painted: white made transparent, ink and scale applied
+  QRgb shown_ink_ = 0;
+  qreal shown_ratio_ = 0;
 };
 
 }  // namespace zq::ui

@@ -20,6 +20,9 @@
 #include "ui/QLNForm3.h"
 #include "ui/QLNUnit.h"
 #include "ui/drag_list_view.h"
+#include "ui/group_box.h"
+#include "ui/pictures.h"
+#include "ui/trash_image.h"
 #include "ui/list_model.h"
 #include "ui/services.h"
 
@@ -253,6 +256,88 @@ TEST_F(MainWindowDisplayTest, NoFocusOutlineOnAnUnselectedNameAfterADropOrAMove)
   f.seldirbtn->setFocus(Qt::OtherFocusReason);
   f.FileListBox1->setFocus(Qt::BacktabFocusReason);
   EXPECT_TRUE(f.FileListBox1->currentIndex().isValid());
+}
+
+// ---------------------------------------------------------------- frames and pictures
+
+TEST_F(MainWindowDisplayTest, EachListLiesInsideItsFrameUnderTheCaption) {
+  TForm1& f = Show();
+  for (DragListView* view : {f.FileListBox1, f.ListBox1, f.ListBox2, f.ListBox3, f.ListBox4}) {
+    SCOPED_TRACE(view->objectName().toStdString());
+    auto* group = qobject_cast<CaptionGroupBox*>(view->parentWidget());
+    ASSERT_NE(group, nullptr);
+    const QRect frame = group->FrameRect();
+    const QRect inside = frame.adjusted(CaptionGroupBox::kFrameWidth, CaptionGroupBox::kFrameWidth,
+                                        -CaptionGroupBox::kFrameWidth, -CaptionGroupBox::kFrameWidth);
+    EXPECT_TRUE(inside.contains(view->geometry())) << "list stands on the frame";
+    const QRect caption = group->CaptionRect();
+    EXPECT_LE(qAbs(caption.center().y() - frame.top()), 1) << "the top line runs through the caption";
+    EXPECT_GE(caption.width(), group->fontMetrics().horizontalAdvance(group->title())) << "caption cut";
+    EXPECT_LE(caption.bottom(), view->geometry().top());
+    // The line is really drawn there: left of the caption, not behind it.
+    QImage picture(group->size(), QImage::Format_RGB32);
+    picture.fill(Qt::magenta);
+    group->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    EXPECT_NE(picture.pixel(2, frame.top()), picture.pixel(2, frame.top() - 2));
+    const int blank = caption.left() + 1;  // the caption's leading blank
+    EXPECT_EQ(picture.pixel(blank, frame.top()), picture.pixel(blank, frame.top() - 2));
+  }
+}
+
+TEST_F(MainWindowDisplayTest, PicturesScaleByWholePixelsAndTheCanShowsOnDark) {
+  TForm1& f = Show();
+  f.project().TrashList.Add("x");
+  f.project().UpdateTrashIndicator();
+  const QImage& surface = f.Image1->Surface();
+  const QRgb ground = qRgb(1, 2, 3);
+  // Twice as many pixels: every surface pixel is a flat 2 x 2 block.
+  QImage twice(52, 72, QImage::Format_RGB32);
+  twice.setDevicePixelRatio(2);
+  twice.fill(ground);
+  f.Image1->render(&twice, QPoint(), QRegion(), QWidget::DrawChildren);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 26; ++x) {
+      const QRgb expected = surface.pixel(x, y) == qRgb(255, 255, 255) ? ground : surface.pixel(x, y);
+      for (int d = 0; d < 4; ++d)
+        ASSERT_EQ(twice.pixel(2 * x + d % 2, 2 * y + d / 2), expected) << x << "," << y;
+    }
+  // One and a half: no colour that is neither the ground nor one of the surface's.
+  QImage half(39, 54, QImage::Format_RGB32);
+  half.setDevicePixelRatio(1.5);
+  half.fill(ground);
+  f.Image1->render(&half, QPoint(), QRegion(), QWidget::DrawChildren);
+  for (int y = 0; y < half.height(); ++y)
+    for (int x = 0; x < half.width(); ++x) {
+      const QRgb c = half.pixel(x, y);
+      ASSERT_TRUE(c == ground || surface.colorTable().contains(c)) << x << "," << y;
+    }
+
+  // On a dark window the black ink takes the text's light colour.
+  QPalette dark = f.Image1->palette();
+  dark.setColor(QPalette::Window, QColor(40, 40, 40));
+  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  f.Image1->setPalette(dark);
+  QImage on_dark(26, 36, QImage::Format_RGB32);
+  on_dark.fill(QColor(40, 40, 40));
+  f.Image1->render(&on_dark, QPoint(), QRegion(), QWidget::DrawChildren);
+  int ink = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 26; ++x)
+      if (surface.pixel(x, y) == qRgb(0, 0, 0)) {
+        ++ink;
+        ASSERT_EQ(on_dark.pixel(x, y), qRgb(230, 230, 230)) << x << "," << y;
+      }
+  EXPECT_GT(ink, 50);
+
+  // The icons come in whole-pixel multiples for denser screens.
+  for (const QIcon& icon : {ApplicationIcon(), SetupIcon()}) {
+    const QImage one = icon.pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage two = icon.pixmap(QSize(32, 32), 2.0).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(two.size(), QSize(64, 64));
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) ASSERT_EQ(two.pixel(x, y), one.pixel(x / 2, y / 2)) << x << "," << y;
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(48, 48)));
+  }
 }
 
 }  // namespace
