@@ -2,6 +2,7 @@
 
 #include "commands/caption.h"
 #include "files/project_file.h"
+#include "platform/fs.h"
 #include "platform/names.h"
 
 namespace zq {
@@ -32,11 +33,20 @@ void OpenCommand(Project& project, FileDialogs& dialogs) {
   FileDialogRequest request = ProjectDialogRequest(project, "ZIP Quillon files (*.qln)|*.qln");
   if (!dialogs.Open(request)) return;
 
-  project.ProjectFile = request.file_name;
-  project.Unused.ApplyPath(DirPart(project.ProjectFile));
-  project.SetStatusText(project.ProjectFile);
-  LoadProject(project);
-  ShowCaption(project, project.Appname);
+  // A failure at any step leaves the project as it was before the Open.
+  CurrentDirGuard current_dir;
+  ProjectSnapshot before(project);
+  try {
+    project.ProjectFile = request.file_name;
+    project.Unused.ApplyPath(DirPart(project.ProjectFile));
+    project.SetStatusText(project.ProjectFile);
+    LoadProject(project);
+    ShowCaption(project, project.Appname);
+  } catch (...) {
+    before.Restore(project);
+    throw;
+  }
+  current_dir.Keep();
 }
 
 void SaveCommand(Project& project, FileDialogs& dialogs, const TextMeasure& measure) {

@@ -112,6 +112,17 @@ void FileList::ApplyPath(const std::string& text) {
   }
 }
 
+void FileList::Restore(State state) {
+  directory_ = std::move(state.directory);
+  mask_ = std::move(state.mask);
+  Assign(std::move(state.items));
+  if (state.selected >= 0 && state.selected < Count()) {
+    Select(state.selected);
+  } else {
+    NotifyLinked();
+  }
+}
+
 std::string FileList::LinkedText() const {
   return Selected() >= 0 ? At(Selected()) : mask_;
 }

@@ -36,6 +36,18 @@ class FileList : public NameList {
   // Tells the linked box the current LinkedText().
   void NotifyLinked();
 
+  // What the list shows, to be put back when a command that moved it fails.
+  struct State {
+    std::string directory;
+    std::string mask;
+    std::vector<std::string> items;
+    int selected = -1;
+  };
+  State SavedState() const { return {directory_, mask_, Items(), Selected()}; }
+  // Shows `state` again without reading the directory; the current directory
+  // is the caller's to put back.
+  void Restore(State state);
+
  protected:
   void OnSelected() override { NotifyLinked(); }
 

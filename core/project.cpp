@@ -55,4 +55,48 @@ void Project::UpdateTrashIndicator() {
   if (observer_) observer_->TrashIndicatorChanged(trash_picture_, trash_label_);
 }
 
+std::string Project::SourceDir() const {
+  if (SourcePath.empty() || SourcePath[0] == kSeparator) return SourcePath;
+  return DirPart(ProjectFile) + SourcePath;
+}
+
+ProjectSnapshot::ProjectSnapshot(const Project& project)
+    : appname_(project.Appname),
+      zip_path_(project.ZIPPath),
+      dest_path_(project.DestPath),
+      source_path_(project.SourcePath),
+      project_file_(project.ProjectFile),
+      caption_(project.Caption()),
+      status_(project.StatusText()),
+      trash_(project.TrashList.Items()),
+      trash_picture_(project.TrashPicture()),
+      trash_label_(project.TrashLabel()),
+      unused_(project.Unused.SavedState()) {
+  for (size_t c = 0; c < 4; ++c) {
+    categories_[c] = project.Categories[c].Items();
+    selected_[c] = project.Categories[c].Selected();
+  }
+  selected_[4] = project.TrashList.Selected();
+}
+
+void ProjectSnapshot::Restore(Project& project) {
+  project.Appname = std::move(appname_);
+  project.ZIPPath = std::move(zip_path_);
+  project.DestPath = std::move(dest_path_);
+  project.SourcePath = std::move(source_path_);
+  project.ProjectFile = std::move(project_file_);
+  auto put_back = [](NameList& list, std::vector<std::string>& items, int selected) {
+    list.Assign(std::move(items));
+    if (selected >= 0 && selected < list.Count()) list.Select(selected);
+  };
+  for (size_t c = 0; c < 4; ++c) put_back(project.Categories[c], categories_[c], selected_[c]);
+  put_back(project.TrashList, trash_, selected_[4]);
+  project.Unused.Restore(std::move(unused_));
+  project.trash_picture_ = trash_picture_;
+  project.trash_label_ = std::move(trash_label_);
+  if (project.observer_) project.observer_->TrashIndicatorChanged(project.trash_picture_, project.trash_label_);
+  project.SetCaption(caption_);
+  project.SetStatusText(status_);
+}
+
 }  // namespace zq

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/file_list.h"
 #include "core/name_list.h"
@@ -22,6 +23,8 @@ class ProjectObserver {
 };
 
 enum Category { kProgram = 0, kHelp = 1, kData = 2, kSource = 3 };
+
+class ProjectSnapshot;
 
 struct Project {
   Project();
@@ -68,12 +71,36 @@ struct Project {
   // The full can when the trash holds a name, else the empty one; "Files: " + count.
   void UpdateTrashIndicator();
 
+  // SourcePath as a directory to go to: a relative one means relative to the
+  // project file's directory, at every use (SourcePath itself stays as it
+  // was read, and is written back so).
+  std::string SourceDir() const;
+
  private:
+  friend class ProjectSnapshot;
   std::string caption_;
   std::string status_;
   int trash_picture_ = -1;
   std::string trash_label_ = "Files:  0";
   ProjectObserver* observer_ = nullptr;
+};
+
+// Everything that a command which fails part way puts back: the four values,
+// every list (the unused list with its directory and mask), the project
+// file's name, the caption, the status bar and the trash indicator.
+class ProjectSnapshot {
+ public:
+  explicit ProjectSnapshot(const Project& project);
+  void Restore(Project& project);
+
+ private:
+  std::string appname_, zip_path_, dest_path_, source_path_, project_file_, caption_, status_;
+  std::array<std::vector<std::string>, 4> categories_;
+  std::vector<std::string> trash_;
+  std::array<int, 5> selected_{};
+  int trash_picture_;
+  std::string trash_label_;
+  FileList::State unused_;
 };
 
 }  // namespace zq

@@ -102,6 +102,45 @@ const char* Unstorable(const std::string& s) {
   return nullptr;
 }
 
+// The first CR, LF or NUL from `p` on, or `end`. Eight bytes at a time: a
+// word with no byte below 14 holds none of them.
+const char* FindBreak(const char* p, const char* end) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  for (; end - p >= 8; p += 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    if (((w - kOnes * 14) & ~w & kHigh) != 0) break;
+  }
+  for (; p < end; ++p)
+    if (*p == '\n' || *p == '\r' || *p == '\0') break;
+  return p;
+}
+
+// The line at `pos`, moving `pos` past its end. CR LF, LF and a lone CR all
+// end a line; a NUL ends its text (the rest of that line is not read), so no
+// name or value read can hold one. `clean` is cleared unless the line ends
+// in CR LF and holds no NUL, the form the file is written in.
+std::string_view NextLine(std::string_view bytes, size_t& pos, bool& clean) {
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  const char* p = FindBreak(begin + pos, end);
+  const std::string_view text(begin + pos, static_cast<size_t>(p - (begin + pos)));
+  if (p < end && *p == '\0') {
+    clean = false;
+    while (p < end && *p != '\n' && *p != '\r') ++p;
+  }
+  if (p == end) {
+    clean = false;
+  } else if (*p == '\r' && p + 1 < end && p[1] == '\n') {
+    p += 2;
+  } else {
+    clean = false;
+    ++p;
+  }
+  pos = static_cast<size_t>(p - begin);
+  return text;
+}
+
 }  // namespace
 
 struct IniFile::Doc {
@@ -117,9 +156,19 @@ struct IniFile::Doc {
     bool has_header = false;  // false only for the lines before the first section line
     bool erased = false;
     std::string header;
-    // Entries written in one piece, each line ended by CR LF; turned into
-    // lines only when something looks into the section again.
+    // Entries kept as bytes, turned into lines only when something looks
+    // into the section again: either written in one piece (`raw`, each line
+    // ended by CR LF) or a span of the file's bytes as read (`src`, not
+    // copied; `src_clean` when it is already in the form the file is written in).
     std::string raw;
+    std::string_view src;
+    bool src_clean = true;
+    std::string_view Raw() const { return src.empty() ? std::string_view(raw) : src; }
+    bool HasRaw() const { return !raw.empty() || !src.empty(); }
+    void DropRaw() {
+      std::string().swap(raw);
+      src = {};
+    }
     std::vector<Line> body;  // up to and including the last entry
     std::vector<Line> tail;  // lines without "=" after the last entry, kept after new keys
     size_t entries = 0;
@@ -206,36 +255,45 @@ struct IniFile::Doc {
   std::unordered_map<std::string, std::vector<size_t>> by_name;  // folded name -> sections, file order
   bool unreadable = false;  // there is a file, but it could not be read
 
-  // One pass that only looks for section lines; the lines between them are
-  // kept as bytes (CR LF ended) until something looks into their section, so
-  // a save that erases and rewrites big sections never splits them.
-  void Parse(const std::string& bytes) {
+  std::string source;  // the file's bytes, read once; sections point into it
+
+  // One pass that only looks for section lines; the lines between them stay
+  // where they are in `source` until something looks into their section, so
+  // reading copies no byte of them and a save that erases and rewrites big
+  // sections never splits them.
+  void Parse() {
+    const std::string_view bytes = source;
     sections.emplace_back();
-    std::string* raw = &sections.back().raw;
-    size_t start = 0;
-    while (start < bytes.size()) {
-      const char* base = bytes.data();
-      const void* nl = std::memchr(base + start, '\n', bytes.size() - start);
-      size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - base) : bytes.size();
-      const size_t next = nl ? end + 1 : bytes.size();
-      if (end > start && bytes[end - 1] == '\r') --end;
-      const std::string_view text(base + start, end - start);
-      start = next;
+    size_t span = 0;  // where the current section's lines begin
+    bool clean = true;
+    auto close_span = [&](size_t at) {
+      Section& s = sections.back();
+      s.src = bytes.substr(span, at - span);
+      s.src_clean = clean;
+    };
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+      const size_t line_start = pos;
+      bool line_clean = true;
+      const std::string_view text = NextLine(bytes, pos, line_clean);
       std::string_view t = Trim(text);
       if (!t.empty() && t.front() == '[') {
         const size_t close = t.rfind(']');
         if (close != std::string_view::npos) {
+          close_span(line_start);
           Section s;
           s.has_header = true;
           s.header = std::string(text);
           by_name[Fold(t.substr(1, close - 1))].push_back(sections.size());
           sections.push_back(std::move(s));
-          raw = &sections.back().raw;
+          span = pos;
+          clean = true;
           continue;
         }
       }
-      raw->append(text).append("\r\n");
+      clean = clean && line_clean;
     }
+    close_span(bytes.size());
   }
 
   // Comment lines and lines without "=" are kept, never taken as entries.
@@ -278,11 +336,10 @@ struct IniFile::Doc {
     std::string_view prefix;
     size_t index = 0;
     char digits[24];
-    const std::string& raw = s.raw;
-    for (size_t start = 0; start < raw.size();) {
-      const size_t end = raw.find("\r\n", start);
-      const std::string_view text(raw.data() + start, end - start);
-      start = end + 2;
+    const std::string_view raw = s.Raw();
+    bool clean;
+    for (size_t pos = 0; pos < raw.size();) {
+      const std::string_view text = NextLine(raw, pos, clean);
       const std::string_view t = Trim(text);
       if (t.empty()) continue;
       const size_t eq = text.find('=');
@@ -309,18 +366,16 @@ struct IniFile::Doc {
   }
 
   static Section* Materialized(Section& s) {
-    if (s.raw.empty()) return &s;
-    std::string raw;
-    raw.swap(s.raw);
+    if (!s.HasRaw()) return &s;
+    std::string owned;
+    owned.swap(s.raw);
+    const std::string_view raw = s.src.empty() ? std::string_view(owned) : s.src;
+    s.src = {};
     s.entries = 0;
     s.indexed = false;
-    size_t start = 0;
     s.body.reserve(s.body.size() + static_cast<size_t>(std::count(raw.begin(), raw.end(), '\n')));
-    while (start < raw.size()) {
-      const size_t end = raw.find("\r\n", start);
-      s.AppendRead(MakeLine(raw.substr(start, end - start)));
-      start = end + 2;
-    }
+    bool clean;
+    for (size_t pos = 0; pos < raw.size();) s.AppendRead(MakeLine(std::string(NextLine(raw, pos, clean))));
     return &s;
   }
 
@@ -337,9 +392,16 @@ struct IniFile::Doc {
     for (const Section& s : sections) {
       if (s.erased) continue;
       if (s.has_header) put(s.header);
-      if (!s.raw.empty()) {
+      if (!s.src.empty() && !s.src_clean) {
+        // Written as it reads: every line ended by CR LF, nothing after a NUL.
+        bool clean;
+        for (size_t pos = 0; pos < s.src.size();) {
+          block->append(NextLine(s.src, pos, clean));
+          block->append("\r\n");
+        }
+      } else if (s.HasRaw()) {
         pieces.push_back(*block);
-        pieces.push_back(s.raw);
+        pieces.push_back(s.Raw());
         block = &text.emplace_back();
       }
       for (const Line& l : s.body) put(l.text);
@@ -357,9 +419,8 @@ IniFile::~IniFile() = default;
 IniFile::Doc& IniFile::doc() {
   if (!doc_) {
     auto d = std::make_unique<Doc>();
-    std::string bytes;
-    if (TryReadWholeFile(path_, bytes)) {
-      d->Parse(bytes);
+    if (TryReadWholeFile(path_, d->source)) {
+      d->Parse();
     } else {
       d->sections.emplace_back();
       // Replacing a file that is there but could not be read would lose its contents.
@@ -501,7 +562,7 @@ void IniFile::EraseSection(const std::string& section) {
     Doc::Section& s = d.sections[i];
     s.erased = true;
     s.header.clear();
-    std::string().swap(s.raw);
+    s.DropRaw();
     std::vector<Doc::Line>().swap(s.body);
     std::vector<Doc::Line>().swap(s.tail);
     std::vector<Doc::Section::Slot>().swap(s.slots);
@@ -523,11 +584,11 @@ void IniFile::ReadSection(const std::string& section, std::vector<std::string>& 
 
 bool IniFile::SectionExists(const std::string& section) {
   Doc::Section* s = doc().FindSectionAsStored(section);
-  if (s && !s->raw.empty()) {
-    for (size_t start = 0; start < s->raw.size();) {
-      const size_t end = s->raw.find("\r\n", start);
-      const std::string_view t = Trim(std::string_view(s->raw).substr(start, end - start));
-      start = end + 2;
+  if (s && s->HasRaw()) {
+    const std::string_view raw = s->Raw();
+    bool clean;
+    for (size_t pos = 0; pos < raw.size();) {
+      const std::string_view t = Trim(NextLine(raw, pos, clean));
       if (!t.empty() && t.front() != ';' && t.front() != '[' && t.find('=') != std::string_view::npos) return true;
     }
     return false;
@@ -537,7 +598,7 @@ bool IniFile::SectionExists(const std::string& section) {
 
 void IniFile::ReadSectionValues(const std::string& section, std::vector<std::string>& lines) {
   Doc::Section* stored = doc().FindSectionAsStored(section);
-  if (stored && !stored->raw.empty() && lines.empty() && Doc::NumberedValuesFromRaw(*stored, lines)) return;
+  if (stored && stored->HasRaw() && lines.empty() && Doc::NumberedValuesFromRaw(*stored, lines)) return;
   Doc::Section* s = doc().FindSection(section);
   if (!s || s->entries == 0) return;
 

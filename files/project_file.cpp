@@ -30,7 +30,9 @@ NameList& ListOfSection(Project& project, int section) {
 }  // namespace
 
 void SaveProject(Project& project) {
-  IniFile ini(project.ProjectFile);
+  // The listing below changes the current directory: a relative name must
+  // still mean the file it meant when the save began.
+  IniFile ini(project.ProjectFile.empty() ? project.ProjectFile : AbsolutePath(project.ProjectFile));
   ActiveStore active(project, ini);
 
   ini.WriteString(kMainForm, "Appname", project.Appname);
@@ -38,7 +40,7 @@ void SaveProject(Project& project) {
   ini.WriteString(kMainForm, "DestPath", project.DestPath);
   ini.WriteString(kMainForm, "SourcePath", project.SourcePath);
 
-  project.Unused.ApplyPath(project.SourcePath);
+  project.Unused.ApplyPath(project.SourceDir());
 
   for (int section = 0; section < 6; ++section) {
     const std::string& name = kListSections[section];
@@ -61,7 +63,7 @@ void LoadProject(Project& project) {
   project.DestPath = ini.ReadString(kMainForm, "DestPath", kError);
   project.SourcePath = ini.ReadString(kMainForm, "SourcePath", kRootDir);
 
-  project.Unused.ApplyPath(project.SourcePath);
+  project.Unused.ApplyPath(project.SourceDir());
 
   project.ClearAllLists();
 

@@ -219,6 +219,41 @@ TEST(IniFile, ReadSectionValuesSetsByName) {
   EXPECT_EQ(lines, (Lines{"keep", "File#0=a.txt", "x=y", "file#1=second", "File#2=b=c.txt"}));
 }
 
+// A lone CR ends a line as LF and CR LF do, and a NUL ends a value: nothing
+// read, through any path, can hold either; a rewrite puts every line in CR LF
+// form, the sections held as bytes included.
+TEST(IniFile, LoneCrEndsALineAndNulEndsAValue) {
+  TempDir dir;
+  const std::string bytes = std::string("[MainForm]\rAppname=app\rZIPPath=zip") + '\0' + "hidden\r\n" +
+                            "DestPath=dest\n[Program Files]\rFile#0=a.exe\rFile#1=b" + '\0' + "\rc.exe\r\n" +
+                            "File#2=d.exe\n[Help Files]\rFile#0=h" + '\0' + "x\rFile#1=i.hlp";  // no line end at all
+  const std::string p = dir.Write("p.qln", bytes);
+  IniFile ini(p);
+  struct Case {
+    const char* key;
+    const char* value;
+  } cases[] = {{"Appname", "app"}, {"ZIPPath", "zip"}, {"DestPath", "dest"}};
+  for (const Case& c : cases) EXPECT_EQ(ini.ReadString("MainForm", c.key, "-"), c.value) << c.key;
+  EXPECT_TRUE(ini.SectionExists("Program Files"));
+  Lines lines;
+  ini.ReadSectionValues("Program Files", lines);
+  EXPECT_EQ(lines, (Lines{"File#0=a.exe", "File#1=b", "File#2=d.exe"}));  // "c.exe" is a line without "="
+  lines.clear();
+  ini.ReadSectionValues("Help Files", lines);  // numbered keys only: read from the bytes as they stand
+  EXPECT_EQ(lines, (Lines{"File#0=h", "File#1=i.hlp"}));
+  lines.clear();
+  ini.ReadSectionValues("Help Files", lines);  // numbered keys only: read from the bytes as they stand
+  EXPECT_EQ(lines, (Lines{"File#0=h", "File#1=i.hlp"}));
+  Lines keys;
+  ini.ReadSection("Program Files", keys);  // the same lines, split into entries
+  EXPECT_EQ(keys, (Lines{"File#0", "File#1", "File#2"}));
+  ini.WriteString("Other", "k", "v");
+  ini.Commit();
+  EXPECT_EQ(ReadFile(p), CrLf({"[MainForm]", "Appname=app", "ZIPPath=zip", "DestPath=dest", "[Program Files]",
+                               "File#0=a.exe", "File#1=b", "c.exe", "File#2=d.exe", "[Help Files]", "File#0=h",
+                               "File#1=i.hlp", "[Other]", "k=v"}));
+}
+
 // --- Writing -----------------------------------------------------------------
 
 TEST(IniFile, ProjectLayoutIntoEmptyPath) {

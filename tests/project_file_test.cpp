@@ -3,12 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <optional>
 
 #include "commands/caption.h"
 #include "commands/file_menu.h"
+#include "commands/select_dir.h"
 #include "files/ini_file.h"
 #include "platform/error.h"
 #include "platform/fs.h"
@@ -464,17 +466,85 @@ TEST_F(ProjectFileTest, OpenOfAMissingFileMovesTheListButKeepsTheProject) {
   EXPECT_FALSE(FileExists(p.ProjectFile));
 }
 
-TEST_F(ProjectFileTest, OpenWithAnUnreachableSourcePathLeavesTheCaption) {
+// With one project open, an Open that fails at any step leaves every value,
+// list, name and text as it was, and the error tells why.
+TEST_F(ProjectFileTest, FailedOpenLeavesTheOpenProjectAsItWas) {
+  FillDemo();
+  p.ProjectFile = dir / "a.qln";
+  SaveProject(p);
+  p.Categories[kHelp].Select(0);
   p.SetCaption("caption");
-  const std::string file = dir.Write("bad.qln", "[MainForm]\r\nAppname=Bad\r\nSourcePath=" + (dir / "gone") + "\r\n");
+  p.SetStatusText("status");
+  p.UpdateTrashIndicator();
+  const std::string huge = dir.Write("huge.qln");
+  ASSERT_EQ(::truncate(huge.c_str(), (1 << 30) + 1), 0);
+  struct Case {
+    std::string file;
+    std::string error;
+  } cases[] = {
+      {dir.Write("b.qln", "[MainForm]\r\nAppname=B\r\nZIPPath=/zb\r\nSourcePath=" + (dir / "gone") +
+                              "\r\n[Program Files]\r\nFile#0=b.exe\r\n"),
+       "File not found"},
+      {dir.Write("rel.qln", "[MainForm]\r\nAppname=R\r\nSourcePath=missing/src\r\n"), "File not found"},
+      {huge, "File " + huge + " is larger than 1 GiB and was not read"},
+      {dir / "gone/c.qln", "File not found"},  // its directory cannot be entered
+  };
+  for (const Case& c : cases) {
+    FakeDialogs dialogs;
+    dialogs.answer = c.file;
+    try {
+      OpenCommand(p, dialogs);
+      ADD_FAILURE() << "no failure for " << c.file;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), c.error);
+    }
+    EXPECT_EQ(p.ProjectFile, dir / "a.qln");
+    EXPECT_EQ(p.Appname, "Demo");
+    EXPECT_EQ(p.ZIPPath, "/tools/zip");
+    EXPECT_EQ(p.DestPath, "/dist/");
+    EXPECT_EQ(p.SourcePath, src);
+    EXPECT_EQ(p.Caption(), "caption");
+    EXPECT_EQ(p.StatusText(), "status");
+    EXPECT_EQ(p.TrashLabel(), "Files: 1");
+    EXPECT_THAT(Items(p.Categories[kProgram]), ElementsAre("demo.dll", "demo.exe"));
+    EXPECT_EQ(p.Categories[kHelp].Selected(), 0);
+    EXPECT_THAT(Items(p.TrashList), ElementsAre("demo.bak"));
+    EXPECT_THAT(Items(p.Unused), ElementsAre("notes.txt"));
+    EXPECT_EQ(p.Unused.Directory(), src);
+    EXPECT_EQ(CurrentDir(), src);
+    EXPECT_EQ(p.ActiveIni, nullptr);
+  }
+  // A save now writes A's project into A, and B keeps its classification.
+  SaveProject(p);
+  EXPECT_EQ(ReadFile(dir / "a.qln"), DemoText());
+  EXPECT_THAT(ReadFile(dir / "b.qln"), ::testing::HasSubstr("File#0=b.exe"));
+}
+
+// A relative source directory means the project file's directory's
+// subdirectory at every use, whatever the current directory, and is written
+// back as it was read.
+TEST_F(ProjectFileTest, RelativeSourcePathIsTheProjectDirectorysAtEveryUse) {
+  dir.Write("proj/src/one.txt");
+  dir.Write("proj/src/src/decoy.txt");  // where a second application would lead
+  dir.Write("elsewhere/src/wrong.txt");
+  const std::string file = dir.Write("proj/r.qln", "[MainForm]\r\nAppname=R\r\nSourcePath=src\r\n");
+  ChangeDir(dir / "elsewhere");
   FakeDialogs dialogs;
   dialogs.answer = file;
-  EXPECT_THROW(OpenCommand(p, dialogs), IoError);
-  EXPECT_EQ(p.ProjectFile, file);
-  EXPECT_EQ(p.StatusText(), file);
-  EXPECT_EQ(p.Appname, "Bad");
-  EXPECT_EQ(p.Caption(), "caption");
-  EXPECT_EQ(p.ActiveIni, nullptr);
+  OpenCommand(p, dialogs);
+  EXPECT_EQ(p.SourcePath, "src");
+  EXPECT_EQ(p.Unused.Directory(), dir / "proj/src");
+  EXPECT_THAT(Items(p.Unused), IsEmpty());  // the file's own (empty) list
+  for (int round = 0; round < 2; ++round) {
+    SaveProject(p);
+    EXPECT_EQ(p.Unused.Directory(), dir / "proj/src");
+    EXPECT_THAT(Items(p.Unused), IsEmpty());
+    EXPECT_THAT(ReadFile(file), ::testing::HasSubstr("SourcePath=src\r\n"));
+  }
+  ApplySourceDir(p);
+  EXPECT_EQ(p.Unused.Directory(), dir / "proj/src");
+  EXPECT_THAT(Items(p.Unused), ElementsAre("one.txt"));
+  EXPECT_EQ(p.StatusText(), "Source dir - src");
 }
 
 // ---- Save command ----
