@@ -23,8 +23,9 @@ FileList::FileList() : directory_(StartDirectory()) {}
 void FileList::ReadList() {
   ChangeDir(directory_);
   std::vector<std::string> all;
+  std::vector<std::string> line_breaks;
   try {
-    all = ListFiles(".");
+    all = ListFiles(".", &line_breaks);
   } catch (...) {
     Clear();
     NotifyLinked();
@@ -39,15 +40,21 @@ void FileList::ReadList() {
     start = end + 1;
   }
   std::vector<std::string> names;
+  int left_out = 0;
   if (patterns.size() == 1 && (patterns[0] == "*.*" || patterns[0] == "*")) {
     names = std::move(all);  // the common case needs neither matching nor copies
+    left_out = static_cast<int>(line_breaks.size());
   } else {
-    for (const auto& pattern : patterns)
+    for (const auto& pattern : patterns) {
       for (const auto& name : all)
         if (WildcardMatch(pattern, name)) names.push_back(name);
+      for (const auto& name : line_breaks) left_out += WildcardMatch(pattern, name) ? 1 : 0;
+    }
   }
   Assign(std::move(names));
+  line_break_names_ = left_out;
   NotifyLinked();
+  if (listed_listener_) listed_listener_();
 }
 
 void FileList::ReadListOf(const std::string& dir, const std::string& mask) {
@@ -115,6 +122,7 @@ void FileList::ApplyPath(const std::string& text) {
 void FileList::Restore(State state) {
   directory_ = std::move(state.directory);
   mask_ = std::move(state.mask);
+  line_break_names_ = state.line_break_names;
   Assign(std::move(state.items));
   if (state.selected >= 0 && state.selected < Count()) {
     Select(state.selected);

@@ -25,6 +25,11 @@ class FileList : public NameList {
   // Points the list at a directory, a mask or a file (see the .cpp).
   void ApplyPath(const std::string& text);
 
+  // How many files the last listing left out for a line break in the name.
+  int LineBreakNames() const { return line_break_names_; }
+  // Called after every listing.
+  void SetListedListener(std::function<void()> listener) { listed_listener_ = std::move(listener); }
+
   // What the linked name box shows: the selected name, or the mask.
   std::string LinkedText() const;
   // Called when an entry is selected (not when a deletion drops the
@@ -42,8 +47,9 @@ class FileList : public NameList {
     std::string mask;
     std::vector<std::string> items;
     int selected = -1;
+    int line_break_names = 0;
   };
-  State SavedState() const { return {directory_, mask_, Items(), Selected()}; }
+  State SavedState() const { return {directory_, mask_, Items(), Selected(), line_break_names_}; }
   // Shows `state` again without reading the directory; the current directory
   // is the caller's to put back.
   void Restore(State state);
@@ -59,6 +65,8 @@ class FileList : public NameList {
   std::string directory_;
   std::string mask_ = "*.*";
   std::function<void(const std::string&)> linked_listener_;
+  int line_break_names_ = 0;
+  std::function<void()> listed_listener_;
 };
 
 }  // namespace zq

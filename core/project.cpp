@@ -5,7 +5,9 @@
 
 namespace zq {
 
-Project::Project() : caption_(TitleText + Appname) {}
+Project::Project() : caption_(TitleText + Appname) {
+  Unused.SetListedListener([this] { ShowStatus(); });
+}
 
 void Project::SetCaption(const std::string& caption) {
   caption_ = caption;
@@ -13,7 +15,17 @@ void Project::SetCaption(const std::string& caption) {
 }
 
 void Project::SetStatusText(const std::string& text) {
-  status_ = text;
+  status_text_ = text;
+  ShowStatus();
+}
+
+void Project::ShowStatus() {
+  status_ = status_text_;
+  // Such names are listed nowhere; the user should know they are there.
+  if (const int n = Unused.LineBreakNames(); n == 1)
+    status_ += " (1 file with a line break in its name is not listed)";
+  else if (n > 1)
+    status_ += " (" + std::to_string(n) + " files with line breaks in their names are not listed)";
   if (observer_) observer_->StatusChanged(status_);
 }
 
@@ -67,7 +79,7 @@ ProjectSnapshot::ProjectSnapshot(const Project& project)
       source_path_(project.SourcePath),
       project_file_(project.ProjectFile),
       caption_(project.Caption()),
-      status_(project.StatusText()),
+      status_text_(project.status_text_),
       trash_(project.TrashList.Items()),
       trash_picture_(project.TrashPicture()),
       trash_label_(project.TrashLabel()),
@@ -96,7 +108,7 @@ void ProjectSnapshot::Restore(Project& project) {
   project.trash_label_ = std::move(trash_label_);
   if (project.observer_) project.observer_->TrashIndicatorChanged(project.trash_picture_, project.trash_label_);
   project.SetCaption(caption_);
-  project.SetStatusText(status_);
+  project.SetStatusText(status_text_);
 }
 
 }  // namespace zq

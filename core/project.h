@@ -49,6 +49,8 @@ struct Project {
   // Window texts kept here so that every command can be checked without a window.
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
+  // The status bar: the text given, followed, while the unused list leaves
+  // out names with a line break, by a note that says how many.
   const std::string& StatusText() const { return status_; }
   void SetStatusText(const std::string& text);
   int TrashPicture() const { return trash_picture_; }
@@ -78,8 +80,10 @@ struct Project {
 
  private:
   friend class ProjectSnapshot;
+  void ShowStatus();
   std::string caption_;
   std::string status_;
+  std::string status_text_;  // as given, without the note
   int trash_picture_ = -1;
   std::string trash_label_ = "Files:  0";
   ProjectObserver* observer_ = nullptr;
@@ -94,7 +98,7 @@ class ProjectSnapshot {
   void Restore(Project& project);
 
  private:
-  std::string appname_, zip_path_, dest_path_, source_path_, project_file_, caption_, status_;
+  std::string appname_, zip_path_, dest_path_, source_path_, project_file_, caption_, status_text_;
   std::array<std::vector<std::string>, 4> categories_;
   std::vector<std::string> trash_;
   std::array<int, 5> selected_{};

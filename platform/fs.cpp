@@ -36,11 +36,13 @@ struct DirCloser {
 };
 }  // namespace
 
-std::vector<std::string> ListFiles(const std::string& dir) {
+bool HasLineBreak(const std::string& name) { return name.find_first_of("\r\n") != std::string::npos; }
+
+std::vector<std::string> ListFiles(const std::string& dir, std::vector<std::string>* line_breaks) {
   DirCloser dc{::opendir(dir.c_str())};
   if (!dc.d) throw IoError(errno);
   const int dfd = ::dirfd(dc.d);
-  std::vector<std::string> names;
+  std::vector<std::string> names, broken;
   for (;;) {
     errno = 0;  // readdir reports an error only through errno; fstatat below sets it too
     dirent* e = ::readdir(dc.d);
@@ -53,9 +55,11 @@ std::vector<std::string> ListFiles(const std::string& dir) {
       struct stat st;  // follows the link: a dangling one fails and is skipped
       take = ::fstatat(dfd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
     }
-    if (take) names.emplace_back(e->d_name);
+    if (!take) continue;
+    (std::strpbrk(e->d_name, "\r\n") ? broken : names).emplace_back(e->d_name);
   }
   if (errno != 0) throw IoError(errno);
+  if (line_breaks) *line_breaks = std::move(broken);
   return names;
 }
 
@@ -71,7 +75,7 @@ CurrentDirGuard::~CurrentDirGuard() {
 
 bool IsListableFile(const std::string& path) {
   const std::string bare = BareName(path);
-  if (bare.empty() || bare[0] == '.') return false;
+  if (bare.empty() || bare[0] == '.' || HasLineBreak(bare)) return false;
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }

@@ -28,8 +28,13 @@ class CurrentDirGuard {
 
 // The names of the files that a listing shows, in no particular order:
 // regular files and links that lead to one; never directories, names that
-// begin with ".", sockets, pipes, devices or dangling links. Throws IoError.
-std::vector<std::string> ListFiles(const std::string& dir);
+// begin with ".", sockets, pipes, devices or dangling links. Nor names that
+// hold a line break (CR or LF), which no project or batch file can hold;
+// those are put in `line_breaks` when it is given. Throws IoError.
+std::vector<std::string> ListFiles(const std::string& dir, std::vector<std::string>* line_breaks = nullptr);
+
+// True when the name holds a CR or an LF.
+bool HasLineBreak(const std::string& name);
 
 // True when `path` is a file that a listing would show (see ListFiles).
 bool IsListableFile(const std::string& path);

@@ -333,6 +333,37 @@ TEST_F(SourceDirTest, ApplySourceDirWithAPatternOrAFile) {
   EXPECT_EQ(other.Unused.Selected(), -1);
 }
 
+// A name with a line break could be saved in no project or batch file: it is
+// listed nowhere, and the status bar says so while such names are left out.
+TEST_F(SourceDirTest, NamesWithLineBreaksAreNotListedAndTheStatusBarSaysSo) {
+  for (const char* name : {"two\nlines.txt", "cr\r.txt", "end\r\n", "\nstart.dat"}) tmp.Write("broken/" + std::string(name));
+  tmp.Write("broken/fine.txt");
+  std::vector<std::string> left_out;
+  EXPECT_EQ(ListFiles(tmp / "broken", &left_out), Names{"fine.txt"});
+  EXPECT_EQ(left_out.size(), 4u);
+  EXPECT_FALSE(IsListableFile(tmp / "broken/cr\r.txt"));
+  struct Case {
+    std::string source;
+    std::string status;
+  } cases[] = {
+      {tmp / "broken", " (4 files with line breaks in their names are not listed)"},
+      {tmp / "broken/*.txt", " (2 files with line breaks in their names are not listed)"},
+      {tmp / "broken/*.dat", " (1 file with a line break in its name is not listed)"},
+      {src, ""},
+  };
+  for (const Case& c : cases) {
+    p.SourcePath = c.source;
+    p.ApplySourceDir();
+    EXPECT_EQ(p.StatusText(), "Source dir - " + c.source + c.status);
+    for (const auto& name : p.Unused.Items()) EXPECT_FALSE(HasLineBreak(name)) << name;
+  }
+  // The note follows the listing, whichever text stands before it.
+  p.SourcePath = tmp / "broken/*.*";
+  p.ApplySourceDir();
+  p.SetStatusText("/a/project.qln");
+  EXPECT_EQ(p.StatusText(), "/a/project.qln (4 files with line breaks in their names are not listed)");
+}
+
 TEST_F(SourceDirTest, ApplySourceDirOfAMissingDirectory) {
   p.SourcePath = src;
   ApplySourceDir(p);
