@@ -4,6 +4,7 @@
 
 #include "output/sections.h"
 #include "platform/error.h"
+#include "platform/names.h"
 #include "platform/textfile.h"
 
 namespace zq {
@@ -18,26 +19,27 @@ bool Unwritable(std::string_view text) {
   return false;
 }
 
-// Control characters shown as \xNN so that the message stays on one line.
-std::string Visible(std::string_view text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (IsControl(c)) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 void CheckWritable(const char* what, std::string_view text) {
   if (Unwritable(text))
-    throw Error(std::string("Cannot write the ") + what + " \"" + Visible(text) +
+    throw Error(std::string("Cannot write the ") + what + " \"" + EscapeControlChars(text) +
                 "\" into the batch file: it holds a double quote or a control character");
+}
+
+// A list entry names a file of the source directory; one from a hand-made
+// project file could name any file ("../../secret", "/etc/shadow").
+void CheckFileName(const std::string& name) {
+  if (name == "." || name == ".." || name.find('/') != std::string::npos)
+    throw Error("Cannot write the file name \"" + EscapeControlChars(name) +
+                "\" into the batch file: it is no file of the source directory");
+}
+
+// Inside double quotes, backslashes before the closing quote are read by the
+// usual C runtime rules as escaping it: doubled, they stand for themselves.
+void CloseQuote(std::string& out, std::string_view text) {
+  size_t n = 0;
+  while (n < text.size() && text[text.size() - 1 - n] == '\\') ++n;
+  out.append(n, '\\');
+  out += '"';
 }
 
 // cmd.exe expands "%" everywhere, inside quotes too.
@@ -61,7 +63,7 @@ void AppendPath(std::string& out, std::string_view path) {
   const bool quote = path.find_first_of(" &|<>^(),;=") != std::string_view::npos;
   if (quote) out += '"';
   AppendDoubled(out, path);
-  if (quote) out += '"';
+  if (quote) CloseQuote(out, path);
 }
 
 // Collects the lines in a vector.
@@ -116,6 +118,10 @@ void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
     const NameList& list = project.Categories[static_cast<size_t>(c)];
     if (list.Empty()) continue;
     if (!values_checked) {
+      // Without a program the line would start with the archive's name, and
+      // the command interpreter would open the archive.
+      if (project.ZIPPath.empty())
+        throw Error("The batch file needs a ZIP program: choose the ZIP program in Setup");
       // Only a value that is actually written can do harm.
       CheckWritable("ZIP program", project.ZIPPath);
       CheckWritable("destination", project.DestPath);
@@ -130,11 +136,14 @@ void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
     prefix += " \"";
     for (const std::string& name : list.Items()) {
       // One scan decides both the refusal and whether a "%" needs doubling.
-      bool percent = false;
+      bool percent = false, slash = false;
       for (unsigned char ch : name) {
         if (ch == '"' || IsControl(ch)) CheckWritable("file name", name);
         percent |= ch == '%';
+        slash |= ch == '/';
       }
+      if (slash || (name.size() <= 2 && name.find_first_not_of('.') == std::string::npos && !name.empty()))
+        CheckFileName(name);
       sink.Begin();
       std::string& text = sink.Text();
       text += prefix;
@@ -142,7 +151,10 @@ void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
         AppendDoubled(text, name);
       else
         text += name;
-      text += '"';
+      if (!name.empty() && name.back() == '\\')
+        CloseQuote(text, name);
+      else
+        text += '"';
       sink.End();
     }
   }

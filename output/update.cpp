@@ -16,7 +16,9 @@ constexpr const char* kCategoryHeaders[4] = {
     "Removed from \"S\" Files:",
 };
 
-std::string EntryLine(const std::string& name) { return " -- " + name; }
+// A name from a hand-made project file may hold a line break: written as it
+// is, it would forge report lines.
+std::string EntryLine(const std::string& name) { return " -- " + EscapeControlChars(name); }
 
 }  // namespace
 
@@ -91,8 +93,8 @@ std::vector<std::string> UpdateReportHeader(const Project& project, const Clock&
   lines.push_back("Update Report");
   lines.push_back("Date: " + clock.Date());
   lines.push_back("Time: " + clock.Time());
-  lines.push_back("File: \"" + project.ProjectFile + "\"");
-  lines.push_back(".BAT: \"" + project.Appname + "\"");
+  lines.push_back("File: \"" + EscapeControlChars(project.ProjectFile) + "\"");
+  lines.push_back(".BAT: \"" + EscapeControlChars(project.Appname) + "\"");
   lines.push_back(" ");
   return lines;
 }

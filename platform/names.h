@@ -27,6 +27,11 @@ inline bool NameLess(std::string_view a, std::string_view b) { return CompareNam
 // comparison; names that compare equal are equal bytes, so no stability is needed.
 void SortNames(std::vector<std::string>& names);
 
+// The text with every control character (below 0x20, and 0x7F) written as
+// \xNN (two upper-case hex digits), so that it stays on one line and shows
+// what it holds; everything else, a backslash too, as it is.
+std::string EscapeControlChars(std::string_view text);
+
 bool HasWildcard(std::string_view text);
 // "*" any run, "?" one character; "*.*" matches every name. Neither crosses "/".
 bool WildcardMatch(std::string_view pattern, std::string_view name);

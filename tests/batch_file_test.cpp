@@ -137,6 +137,21 @@ TEST(BatchFileLine, QuotingAndPercentDoubling) {
   }
 }
 
+// A program that splits its command line by the usual C runtime rules reads
+// backslashes before a closing quote as escaping it; doubled, they stay.
+TEST(BatchFileLine, TrailingBackslashesAreDoubledInsideQuotes) {
+  struct Case {
+    const char *zip, *name, *line;
+  } cases[] = {
+      {"zip", "report\\", "zip ap.zip \"report\\\\\""},
+      {"zip", "two\\\\", "zip ap.zip \"two\\\\\\\\\""},
+      {"zip", "in\\side", "zip ap.zip \"in\\side\""},
+      {"zip", "50%\\", "zip ap.zip \"50%%\\\\\""},
+      {"C:\\My Tools\\", "a", "\"C:\\My Tools\\\\\" ap.zip \"a\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CommandLine("a", c.zip, "", c.name), c.line) << c.line;
+}
+
 TEST(BatchFileLine, EverySectionUsesItsSuffixAndTheDateTimeIsDoubled) {
   Project p;
   Fill(p, "app", "zip", "", {{{"same"}, {"same"}, {"same"}, {"same"}}});
@@ -182,6 +197,39 @@ TEST_F(BatchFileTest, UnsafeNameOrValueIsRefusedByNameAndNothingIsWritten) {
 
   // A value that no line carries harms nothing: the empty-list file is written.
   Fill(project, "demo", "C:\\\"zip\"", "\t");
+  MakeBatchFile(project, kClock);
+  EXPECT_EQ(CrLfLines(ReadFile(dir / "demoZIP.bat")).size(), 12u);
+}
+
+// An entry from a hand-made project file that cannot be a file of the source
+// directory is refused like an unsafe name; so is a missing ZIP program.
+TEST_F(BatchFileTest, EntriesOutsideTheSourceDirectoryAndAMissingZipProgramAreRefused) {
+  struct Case {
+    std::string zip, name, message;
+  } cases[] = {
+      {"zip", "../../secret", "Cannot write the file name \"../../secret\" into the batch file: it is no file of the source directory"},
+      {"zip", "/etc/shadow", "Cannot write the file name \"/etc/shadow\" into the batch file: it is no file of the source directory"},
+      {"zip", "sub/a.txt", "Cannot write the file name \"sub/a.txt\" into the batch file: it is no file of the source directory"},
+      {"zip", ".", "Cannot write the file name \".\" into the batch file: it is no file of the source directory"},
+      {"zip", "..", "Cannot write the file name \"..\" into the batch file: it is no file of the source directory"},
+      {"", "a.exe", "The batch file needs a ZIP program: choose the ZIP program in Setup"},
+  };
+  for (const auto& c : cases) {
+    Fill(project, "demo", c.zip, "", {{{"fine.exe"}, {}, {}, {c.name}}});
+    dir.Write("demoZIP.bat", "old");
+    try {
+      MakeBatchFile(project, kClock);
+      ADD_FAILURE() << "no refusal for " << c.name;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+    EXPECT_EQ(ReadFile(dir / "demoZIP.bat"), "old") << c.name;
+    EXPECT_EQ(Entries(), std::vector<std::string>{"demoZIP.bat"});
+  }
+  // "..." is an ordinary name; an empty ZIP program path harms nothing while no line carries it.
+  Fill(project, "demo", "zip", "", {{{"..."}, {}, {}, {}}});
+  EXPECT_EQ(BatchFileLines(project, kClock)[4], "zip demop.zip \"...\"");
+  Fill(project, "demo", "", "");
   MakeBatchFile(project, kClock);
   EXPECT_EQ(CrLfLines(ReadFile(dir / "demoZIP.bat")).size(), 12u);
 }

@@ -151,6 +151,18 @@ TEST_F(UpdateTest, NamesCountOnlyWhenTheListingShowsThemByteForByte) {
   EXPECT_EQ(project.TrashPicture(), 0);
 }
 
+// Names from a hand-made project file cannot forge report lines: each control
+// character is written as \xNN, a backslash as it is.
+TEST_F(UpdateTest, ControlCharactersOfNamesAreWrittenAsHex) {
+  Load({"a.exe"}, {{{"gone\r\n -- forged", "tab\there", "back\\slash\x7f", "esc\x1b[2J"}, {}, {}, {}}}, {}, {});
+  project.Appname = "app\r\nx";
+  ASSERT_TRUE(Update());
+  Lines expected = Expected({{{"back\\slash\\x7F", "esc\\x1B[2J", "gone\\x0D\\x0A -- forged", "tab\\x09here"},
+                              {}, {}, {}, {}, {"a.exe"}}});
+  expected[4] = ".BAT: \"app\\x0D\\x0Ax\"";
+  EXPECT_EQ(Report(), expected);
+}
+
 TEST_F(UpdateTest, SelectedEntryKeepsItsSelection) {
   Load({"b", "d", kUpdateReportFile}, {{{"a", "b", "c", "d"}, {}, {}, {}}}, {}, {kUpdateReportFile});
   project.Categories[kProgram].Select(3);
