@@ -7,7 +7,12 @@
 
 namespace zq {
 
-void NewCommand(Project& project, WindowPosition& window) { NewCommand(project, window, SettingsFilePath()); }
+void NewCommand(Project& project, WindowPosition& window) {
+  project.ClearAllLists();
+  LoadSettings(project, window);
+  project.Appname = "newfile";
+  ShowCaption(project, project.Appname);
+}
 
 void NewCommand(Project& project, WindowPosition& window, const std::string& settings_path) {
   project.ClearAllLists();

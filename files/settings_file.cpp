@@ -43,7 +43,7 @@ void MakeParentDirs(const std::string& path) {
 
 std::string SettingsFilePath(const std::string& exe_dir, const char* xdg_config_home, const char* home) {
   const std::string beside = JoinPath(exe_dir, kSettingsFileName);
-  if (::access(exe_dir.c_str(), W_OK) == 0 || NonDirectoryExists(beside)) return beside;
+  if (::access(exe_dir.c_str(), W_OK) == 0) return beside;
   std::string config;
   if (IsAbsolute(xdg_config_home)) {
     config = xdg_config_home;
@@ -55,24 +55,49 @@ std::string SettingsFilePath(const std::string& exe_dir, const char* xdg_config_
   return JoinPath(JoinPath(config, "zipquillon"), kSettingsFileName);
 }
 
-std::string SettingsFilePath() {
-  if (!Override().empty()) return Override();
+namespace {
+const char* Home() {
   const char* home = std::getenv("HOME");
   if (!home || !*home) {
     if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
   }
-  return SettingsFilePath(ExecutableDir(), std::getenv("XDG_CONFIG_HOME"), home);
+  return home;
+}
+}  // namespace
+
+std::string SettingsFilePath() {
+  if (!Override().empty()) return Override();
+  return SettingsFilePath(ExecutableDir(), std::getenv("XDG_CONFIG_HOME"), Home());
+}
+
+std::string SettingsStartPath(const std::string& exe_dir, const char* xdg_config_home, const char* home) {
+  const std::string path = SettingsFilePath(exe_dir, xdg_config_home, home);
+  const std::string beside = JoinPath(exe_dir, kSettingsFileName);
+  if (path != beside && !FileExists(path) && RegularFileExists(beside)) return beside;
+  return path;
+}
+
+std::string SettingsStartPath() {
+  if (!Override().empty()) return Override();
+  return SettingsStartPath(ExecutableDir(), std::getenv("XDG_CONFIG_HOME"), Home());
 }
 
 void SetSettingsFileOverride(const std::string& path) { Override() = path; }
 
-void LoadSettings(Project& project, WindowPosition& window) { LoadSettings(project, window, SettingsFilePath()); }
+void LoadSettings(Project& project, WindowPosition& window) {
+  LoadSettings(project, window, SettingsFilePath(), SettingsStartPath());
+}
 
 void LoadSettings(Project& project, WindowPosition& window, const std::string& settings_path) {
+  LoadSettings(project, window, settings_path, settings_path);
+}
+
+void LoadSettings(Project& project, WindowPosition& window, const std::string& settings_path,
+                  const std::string& read_path) {
   project.SettingsFile = settings_path;
-  IniFile ini(project.SettingsFile);
+  IniFile ini(read_path);
   ActiveStore active(project, ini);
-  if (!RegularFileExists(project.SettingsFile)) return;
+  if (!RegularFileExists(read_path)) return;
 
   window.SetTop(ini.ReadInteger(kMainForm, "Form_Top", window.Top()));
   window.SetLeft(ini.ReadInteger(kMainForm, "Form_Left", window.Left()));

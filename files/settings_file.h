@@ -19,13 +19,20 @@ class WindowPosition {
 
 inline constexpr const char* kSettingsFileName = "ZIPQLN.INI";
 
-// Beside the executable when its directory is writable or the file is already
-// there (a portable install); otherwise $XDG_CONFIG_HOME/zipquillon/ZIPQLN.INI,
-// ~/.config standing in when XDG_CONFIG_HOME is unset or not absolute.
+// Where the settings are saved: beside the executable when its directory is
+// writable (a portable install); otherwise
+// $XDG_CONFIG_HOME/zipquillon/ZIPQLN.INI, ~/.config standing in when
+// XDG_CONFIG_HOME is unset or not absolute. So a close never fails for want
+// of a writable place.
 std::string SettingsFilePath();
 // The same rule for a given executable directory and environment values
 // (nullptr: unset).
 std::string SettingsFilePath(const std::string& exe_dir, const char* xdg_config_home, const char* home);
+// Where the settings are read from: SettingsFilePath(), except that while
+// the per-user file does not exist yet, a file beside an executable whose
+// directory cannot be written gives the starting values.
+std::string SettingsStartPath();
+std::string SettingsStartPath(const std::string& exe_dir, const char* xdg_config_home, const char* home);
 
 // Makes SettingsFilePath() answer `path` (tests, scratch runs); "" restores the rule.
 void SetSettingsFileOverride(const std::string& path);
@@ -36,6 +43,9 @@ void SetSettingsFileOverride(const std::string& path);
 // Without a file nothing else changes.
 void LoadSettings(Project& project, WindowPosition& window);
 void LoadSettings(Project& project, WindowPosition& window, const std::string& settings_path);
+// The same, reading the values from `read_path` (see SettingsStartPath).
+void LoadSettings(Project& project, WindowPosition& window, const std::string& settings_path,
+                  const std::string& read_path);
 
 // Sets SettingsFile and writes Form_Top and Form_Left, and the three paths
 // when SaveDefaults is set; keys not written keep their values. The file is

@@ -211,16 +211,44 @@ TEST_F(SettingsFileTest, PathIsBesideAWritableExecutableElseInTheConfigurationDi
     EXPECT_EQ(SettingsFilePath(c.exe_dir, c.xdg, c.home), c.expected) << c.exe_dir << " " << (c.xdg ? c.xdg : "unset");
 }
 
-TEST_F(SettingsFileTest, AFileAlreadyBesideAReadOnlyExecutableIsKept) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write every directory";
+// Beside an executable whose directory cannot be written, a settings file
+// gives the starting values only: every save goes to the per-user file,
+// which is read from then on. Checks itself; returns nothing.
+void CheckReadOnlyExecutableDirectory() {
+  TempDir dir;
   const std::string exe = dir.Mkdir("bin");
-  dir.Write("bin/ZIPQLN.INI", "[MainForm]\r\n");
-  ::chmod(exe.c_str(), 0555);
-  EXPECT_EQ(SettingsFilePath(exe, "/xdg", "/home/u"), exe + "/ZIPQLN.INI");
+  const std::string beside = dir.Write("bin/ZIPQLN.INI", "[MainForm]\r\nForm_Top=7\r\nZIPPath=/portable/zip\r\n");
+  ASSERT_EQ(::chmod(exe.c_str(), 0555), 0);
+  const std::string xdg = dir / "xdg", user = xdg + "/zipquillon/ZIPQLN.INI";
+  ASSERT_EQ(SettingsFilePath(exe, xdg.c_str(), "/home/u"), user);
+  EXPECT_EQ(SettingsStartPath(exe, xdg.c_str(), "/home/u"), beside);
+  Project p;
+  FakeWindow window(p, 100, 200);
+  LoadSettings(p, window, user, SettingsStartPath(exe, xdg.c_str(), "/home/u"));
+  EXPECT_EQ(window.Top(), 7);
+  EXPECT_EQ(p.ZIPPath, "/portable/zip");
+  window.SetTop(42);
+  SaveSettings(p, window, SettingsFilePath(exe, xdg.c_str(), "/home/u"));  // the close
+  EXPECT_EQ(p.SettingsFile, user);
+  EXPECT_EQ(ReadFile(beside), "[MainForm]\r\nForm_Top=7\r\nZIPPath=/portable/zip\r\n");
+  EXPECT_EQ(SettingsStartPath(exe, xdg.c_str(), "/home/u"), user);
+  Project q;
+  FakeWindow again(q, 0, 0);
+  LoadSettings(q, again, user, SettingsStartPath(exe, xdg.c_str(), "/home/u"));
+  EXPECT_EQ(again.Top(), 42);
   ::chmod(exe.c_str(), 0755);
-  ::unlink((exe + "/ZIPQLN.INI").c_str());
-  ::chmod(exe.c_str(), 0555);
-  EXPECT_EQ(SettingsFilePath(exe, "/xdg", "/home/u"), "/xdg/zipquillon/ZIPQLN.INI");
+}
+
+TEST(SettingsAsOrdinaryUser, ReadOnlyExecutableDirectory) {
+  if (!test::OrdinaryUserDir()) GTEST_SKIP() << "run as user 65534 by SettingsFileTest.BesideAReadOnlyExecutableOnlyTheStartingValues";
+  CheckReadOnlyExecutableDirectory();
+}
+
+TEST_F(SettingsFileTest, BesideAReadOnlyExecutableOnlyTheStartingValues) {
+  if (::geteuid() != 0) return CheckReadOnlyExecutableDirectory();
+  const int status = test::RunTestAsOrdinaryUser("SettingsAsOrdinaryUser.ReadOnlyExecutableDirectory", dir.path());
+  if (status < 0) GTEST_SKIP() << "cannot run a test as user 65534 (setpriv missing)";
+  EXPECT_EQ(status, 0) << "the test as user 65534 failed";
 }
 
 TEST_F(SettingsFileTest, OverridePointsLoadAndSaveAtAScratchFile) {
