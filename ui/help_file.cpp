@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/textfile.h"
+
 namespace zq::ui {
 
 namespace {
@@ -210,10 +212,11 @@ HelpFile LoadHelpFile(const std::string& path) {
       throw Error("The help file " + path + " was not found.");
     throw Error("The help file " + path + " cannot be read.");
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!S_ISREG(st.st_mode) || !in) throw Error("The help file " + path + " cannot be read.");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Error("The help file " + path + " cannot be read.");
+  // Opened only once it is known to be a regular file: a named pipe would
+  // hang the program at F1.
+  std::string text;
+  if (!S_ISREG(st.st_mode) || !TryReadWholeFile(path, text))
+    throw Error("The help file " + path + " cannot be read.");
   try {
     return ParseHelpFile(text);
   } catch (const HelpFormatError& e) {

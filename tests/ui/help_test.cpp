@@ -1,6 +1,8 @@
 // Help: the choice of file and owner, F1 on menus, the help file reader,
 // the help viewer and the pictures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -352,6 +354,10 @@ TEST(HelpFileFormat, LoadReportsMissingUnreadableAndDamagedFiles) {
   const std::string missing = dir / "NONE.HLP";
   const std::string folder = dir.Mkdir("FOLDER.HLP");
   const std::string damaged = dir.Write("BAD.HLP", "== 1 A\n== 1 B\n");
+  const std::string pipe = dir / "PIPE.HLP";  // no writer: opening it to read would wait for ever
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const std::string huge = dir.Write("HUGE.HLP");
+  ASSERT_EQ(::truncate(huge.c_str(), (1 << 30) + 1), 0);
   struct Case {
     std::string path;
     std::string message;
@@ -359,6 +365,8 @@ TEST(HelpFileFormat, LoadReportsMissingUnreadableAndDamagedFiles) {
       {missing, "The help file " + missing + " was not found."},
       {dir / "NONE.HLP/X.HLP", "The help file " + (dir / "NONE.HLP/X.HLP") + " was not found."},
       {folder, "The help file " + folder + " cannot be read."},
+      {pipe, "The help file " + pipe + " cannot be read."},
+      {huge, "File " + huge + " is larger than 1 GiB and was not read"},
       {damaged, "The help file " + damaged + " is damaged: line 2: the context 1 is given twice."},
   };
   for (const Case& c : cases) {
