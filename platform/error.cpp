@@ -12,6 +12,25 @@ std::string ErrorBoxText(const std::string& message) {
   return text;
 }
 
+std::string BoxMessage(const std::string& text) {
+  auto starts_char = [&text](size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80; };
+  // Byte offset where the first `n` characters end, and where the last `n` begin.
+  size_t head = 0, count = 0;
+  while (head < text.size() && count <= kBoxMessageEnds) {
+    if (starts_char(head) && ++count > kBoxMessageEnds) break;
+    ++head;
+  }
+  if (head == text.size()) return text;
+  size_t tail = text.size();
+  count = 0;
+  while (tail > head && count < kBoxMessageEnds) {
+    --tail;
+    if (starts_char(tail)) ++count;
+  }
+  if (tail == head) return text;  // nothing would be left out
+  return text.substr(0, head) + "..." + text.substr(tail);
+}
+
 std::string ErrnoText(int code) {
   switch (code) {
     case ENOENT:

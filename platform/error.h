@@ -24,6 +24,12 @@ class IoError : public Error {
 // character sorts after "." (a letter or a digit, not a closing parenthesis).
 std::string ErrorBoxText(const std::string& message);
 
+// A message fit for a box: one longer than kBoxMessageEnds * 2 characters
+// (UTF-8 sequences count as one, never split) keeps its first and last
+// kBoxMessageEnds with "..." between; a 100 KB name would fill the screen.
+inline constexpr size_t kBoxMessageEnds = 200;
+std::string BoxMessage(const std::string& text);
+
 // "File not found", "Invalid filename", ... or "I/O error N" for an errno value.
 std::string ErrnoText(int code);
 

@@ -401,6 +401,24 @@ TEST(DateTime, FixedClock) {
   EXPECT_EQ(c.Time(), "14:07:09");
 }
 
+TEST(Errors, BoxMessageKeepsTheTwoEndsOfALongText) {
+  const std::string e = "\xC3\xA9";  // one character, two bytes: never split
+  struct Case {
+    std::string text, shown;
+  } cases[] = {
+      {"short", "short"},
+      {std::string(400, 'a'), std::string(400, 'a')},
+      {std::string(200, 'a') + "b" + std::string(200, 'c'), std::string(200, 'a') + "..." + std::string(200, 'c')},
+      {std::string(100000, 'x'), std::string(200, 'x') + "..." + std::string(200, 'x')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BoxMessage(c.text), c.shown) << c.text.size();
+  std::string wide;
+  for (int i = 0; i < 1000; ++i) wide += e;
+  std::string ends;
+  for (int i = 0; i < 200; ++i) ends += e;
+  EXPECT_EQ(BoxMessage(wide), ends + "..." + ends);
+}
+
 // ---- text files ----------------------------------------------------------
 
 TEST(TextFile, LinesEndInCrLf) {

@@ -114,6 +114,14 @@ void DragListView::mousePressEvent(QMouseEvent* event) {
   emit mousePressed(event->button(), pos);
 }
 
+QItemSelectionModel::SelectionFlags DragListView::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* event) const {
+  const QItemSelectionModel::SelectionFlags flags = QListView::selectionCommand(index, event);
+  if (index.isValid() && (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)))
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+  return flags;
+}
+
 void DragListView::mouseMoveEvent(QMouseEvent* event) {
   if (drag_prepared_) {
     if (!(event->buttons() & Qt::LeftButton)) {

@@ -79,6 +79,10 @@ class DragListView : public QListView {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // A press on a name always selects it: Qt's single selection would let
+  // Ctrl+click take the selection away, and a drag then carries nothing.
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event = nullptr) const override;
 
  private:
   bool drag_prepared_ = false;

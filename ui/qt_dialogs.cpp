@@ -1,6 +1,7 @@
 #include "ui/qt_dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -23,6 +24,19 @@ std::vector<std::string> Split(const std::string& text, char sep) {
   return parts;
 }
 
+// The patterns of filter `i` of `parts`, as Qt matches them: "*.*" matches
+// every name, so it becomes "*".
+QString QtPatterns(const std::vector<std::string>& parts, size_t i) {
+  const std::string patterns = i + 1 < parts.size() ? parts[i + 1] : std::string("*.*");
+  QStringList qt_patterns;
+  for (const std::string& p : Split(patterns, ';')) {
+    if (p.empty()) continue;
+    qt_patterns << (p == "*.*" ? QStringLiteral("*") : ToQt(p));
+  }
+  if (qt_patterns.isEmpty()) qt_patterns << QStringLiteral("*");
+  return qt_patterns.join(QLatin1Char(' '));
+}
+
 QWidget* DialogParent() {
   return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
 }
@@ -35,10 +49,17 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
   if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!request.initial_dir.empty()) dialog.setDirectory(ToQt(request.initial_dir));
   const QStringList filters = QtNameFilters(request.filter);
+  QComboBox* filter_box = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
     const int index = request.filter_index >= 1 && request.filter_index <= filters.size() ? request.filter_index : 1;
     dialog.selectNameFilter(filters[index - 1]);
+    // Each filter shows its description as designed ("All Files (*.*)"), not
+    // the patterns Qt matches with ("*") that it would add; the dialog goes
+    // by the position in the box, so only the shown text changes.
+    const std::vector<std::string> parts = Split(request.filter, '|');
+    if (filter_box && filter_box->count() == filters.size())
+      for (int i = 0; i < filter_box->count(); ++i) filter_box->setItemText(i, ToQt(parts[static_cast<size_t>(i) * 2]));
   }
   if (!request.default_ext.empty()) dialog.setDefaultSuffix(ToQt(request.default_ext));
   if (!request.file_name.empty()) dialog.selectFile(ToQt(request.file_name));
@@ -47,7 +68,7 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
   if (chosen.isEmpty()) return false;
   request.file_name = FromQt(chosen.first());
   if (!filters.isEmpty()) {
-    const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    const int index = filter_box ? filter_box->currentIndex() : static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
     if (index >= 0) request.filter_index = index + 1;
   }
   return true;
@@ -60,16 +81,8 @@ QStringList QtNameFilters(const std::string& filter) {
   if (filter.empty()) return result;
   const std::vector<std::string> parts = Split(filter, '|');
   for (size_t i = 0; i < parts.size(); i += 2) {
-    const std::string& description = parts[i];
-    const std::string patterns = i + 1 < parts.size() ? parts[i + 1] : std::string("*.*");
-    QStringList qt_patterns;
-    for (const std::string& p : Split(patterns, ';')) {
-      if (p.empty()) continue;
-      qt_patterns << (p == "*.*" ? QStringLiteral("*") : ToQt(p));
-    }
-    if (qt_patterns.isEmpty()) qt_patterns << QStringLiteral("*");
-    const QString joined = qt_patterns.join(QLatin1Char(' '));
-    const QString text = ToQt(description);
+    const QString joined = QtPatterns(parts, i);
+    const QString text = ToQt(parts[i]);
     // Qt reads the patterns from the description's last parentheses.
     if (text.endsWith(QLatin1Char('(') + joined + QLatin1Char(')')))
       result << text;
@@ -90,6 +103,7 @@ bool QtFileDialogs::Save(FileDialogRequest& request) {
 void QtMessageBoxes::Stop(const std::string& text, const std::string& caption) {
   QMessageBox box(QMessageBox::Critical, ToQt(caption), ToQt(text), QMessageBox::Ok, DialogParent());
   box.setObjectName(QStringLiteral("MessageBox"));
+  box.setTextFormat(Qt::PlainText);  // a name such as "<i>x</i>" is shown as it is
   box.exec();
 }
 
@@ -97,6 +111,7 @@ void QtErrorBox::Show(const std::string& text) {
   QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), ToQt(text), QMessageBox::Ok,
                   DialogParent());
   box.setObjectName(QStringLiteral("ErrorBox"));
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/services.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "platform/error.h"
 
@@ -12,7 +13,11 @@ Services& services() {
 }
 
 void ShowError(const std::string& message) {
-  if (services().error_box) services().error_box->Show(ErrorBoxText(message));
+  const std::string text = ErrorBoxText(message);
+  const std::string shown = BoxMessage(text);
+  // The box shows a readable part; the whole text is kept where it can be read.
+  if (shown.size() != text.size()) std::cerr << text << std::endl;
+  if (services().error_box) services().error_box->Show(shown);
 }
 
 // UTF-8, with every byte that is not part of a valid sequence carried as a

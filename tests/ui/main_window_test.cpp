@@ -98,8 +98,9 @@ class FakeUrlOpener : public UrlOpener {
   void Open(const std::string& url) override { opened.push_back(url); }
 };
 
-void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
-  QMouseEvent event(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QMouseEvent event(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons, modifiers);
   QApplication::sendEvent(target, &event);
 }
 
@@ -593,6 +594,42 @@ TEST_F(MainWindowTest, DropOnTheTrash) {
   f.Restore1->trigger();
   EXPECT_EQ(Texts(f.FileListBox1), QStringList({"a.txt", "b.txt", "c.txt"}));
   EXPECT_EQ(f.Label1->text(), QString("Files: 0"));
+}
+
+// A press on a name always selects it, Ctrl or not: a selection taken away
+// would leave a drag that carries nothing.
+TEST_F(MainWindowTest, CtrlClickOnTheSelectedNameKeepsItSelected) {
+  TForm1& f = Show();
+  SelectSource({"a.txt", "b.txt"});
+  f.project().Categories[kData].Add("d.dat");
+  for (DragListView* view : {f.FileListBox1, f.ListBox3}) {
+    NameList& list = view->nameModel()->list();
+    const QPoint name = view->visualRect(view->model()->index(0, 0)).center();
+    for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
+                                       Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+      SendMouse(view->viewport(), QEvent::MouseButtonPress, name, Qt::LeftButton, Qt::LeftButton, mods);
+      SendMouse(view->viewport(), QEvent::MouseButtonRelease, name, Qt::LeftButton, Qt::NoButton, mods);
+      EXPECT_EQ(list.Selected(), 0) << view->objectName().toStdString();
+      EXPECT_TRUE(view->selectionModel()->isSelected(view->model()->index(0, 0)));
+    }
+    Drop(f.Image1, view->objectName());
+  }
+  EXPECT_TRUE(errors_.shown.empty());
+  EXPECT_EQ(f.project().TrashList.Items(), (std::vector<std::string>{"a.txt", "d.dat"}));
+}
+
+// A message that carries a huge name shows its two ends in the box; the whole
+// text goes to standard error.
+TEST_F(MainWindowTest, HugeMessageIsCutInTheBoxAndWhollyOnStandardError) {
+  TForm1& f = Show();
+  f.project().Appname = std::string(100000, 'n');
+  ::testing::internal::CaptureStderr();
+  f.MakebatchFile1->trigger();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string full = "Cannot create file " + f.project().Appname + "ZIP.bat.";
+  ASSERT_EQ(errors_.shown.size(), 1u);
+  EXPECT_EQ(errors_.shown[0], full.substr(0, 200) + "..." + full.substr(full.size() - 200));
+  EXPECT_EQ(err, full + "\n");
 }
 
 // ---------------------------------------------------------------- trash picture

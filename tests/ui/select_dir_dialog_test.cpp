@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -258,6 +259,68 @@ TEST_F(SelectDirDlgTest, FileDialogsTakeNewNamesAndReplaceWithoutAsking) {
   save.file_name = "as before";
   EXPECT_FALSE(RunFileDialog(true, save, [](QFileDialog& d) { d.reject(); }, &questions));
   EXPECT_EQ(save.file_name, "as before");
+}
+
+// The filters show as designed; the dialog still matches as Qt reads them.
+TEST_F(SelectDirDlgTest, FileDialogFiltersShowAsDesigned) {
+  int questions = 0;
+  FileDialogRequest report;
+  report.initial_dir = work_;
+  report.filter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+  report.filter_index = 2;
+  report.default_ext = "txt";
+  EXPECT_TRUE(RunFileDialog(true, report, [&](QFileDialog& d) {
+    auto* box = d.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(0), QString("Text Files (*.txt)"));
+    EXPECT_EQ(box->itemText(1), QString("All Files (*.*)"));
+    EXPECT_EQ(box->currentIndex(), 1);
+    auto* model = d.findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->nameFilters(), QStringList({"*"}));  // every name, with or without a dot
+    box->setCurrentIndex(0);
+    emit box->activated(0);
+    EXPECT_EQ(model->nameFilters(), QStringList({"*.txt"}));
+    d.selectFile("saved");
+    static_cast<QDialog&>(d).accept();
+  }, &questions));
+  EXPECT_EQ(report.filter_index, 1);
+  EXPECT_EQ(report.file_name, work_ + "/saved.txt");
+
+  FileDialogRequest project;
+  project.filter = "ZIP Quillon files (*.qln)|*.qln|All Files|*.*";
+  EXPECT_FALSE(RunFileDialog(true, project, [&](QFileDialog& d) {
+    auto* box = d.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->itemText(0), QString("ZIP Quillon files (*.qln)"));
+    EXPECT_EQ(box->itemText(1), QString("All Files"));
+    d.reject();
+  }, &questions));
+}
+
+// Every box shows its text as plain text, never as markup.
+TEST(MessageBoxes, ShowPlainText) {
+  const std::string text = "Cannot create file <i>v2</i>ZIP.bat.";
+  std::vector<QMessageBox*> seen;
+  auto inspect = [&] {
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) {
+        ADD_FAILURE() << "no message box";
+        return;
+      }
+      EXPECT_EQ(box->textFormat(), Qt::PlainText);
+      EXPECT_EQ(box->text(), QString::fromStdString(text));
+      seen.push_back(box);
+      box->accept();
+    });
+  };
+  inspect();
+  QtErrorBox().Show(text);
+  inspect();
+  QtMessageBoxes().Stop(text, "ZIP Quillon");
+  EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST(MountedDrives, RealFileSystemsOnly) {
