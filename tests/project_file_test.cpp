@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 #include "commands/caption.h"
@@ -19,6 +20,7 @@
 namespace zq {
 namespace {
 
+namespace fs = std::filesystem;
 using test::ReadFile;
 using test::TempDir;
 using ::testing::ElementsAre;
@@ -244,6 +246,71 @@ TEST_F(ProjectFileTest, FailedSaveLeavesTheOldFileUntouched) {
     p.ClearAllLists();
   }
   EXPECT_FALSE(FileExists(dir / "no"));
+}
+
+// Run as the ordinary user by the test below: opens and saves each project
+// file that `dir` holds.
+void SaveProjectsIn(const std::string& dir) {
+  for (const char* name : {"closed/mine.qln", "sticky/shared.qln", "linked/a.qln"}) {
+    if (!FileExists(dir + "/" + name)) continue;
+    Project p;
+    FakeDialogs dialogs;
+    dialogs.answer = dir + "/" + name;
+    OpenCommand(p, dialogs);
+    p.Appname = "Saved";
+    SaveProject(p);
+  }
+}
+
+TEST(ProjectFileAsOrdinaryUser, SavesIntoClosedPlaces) {
+  const char* dir = test::OrdinaryUserDir();
+  if (!dir) GTEST_SKIP() << "run as user 65534 by ProjectFileTest.WritableProjectFileIsSavedWhateverItsDirectory";
+  SaveProjectsIn(dir);
+}
+
+// A project file the user may write is saved in place where a rename would
+// change what the user owns: in a directory the user may not write, in a
+// sticky directory where it belongs to another user, or with a second name.
+TEST_F(ProjectFileTest, WritableProjectFileIsSavedWhateverItsDirectory) {
+  const bool root = ::geteuid() == 0;
+  const std::string text = "[MainForm]\r\nAppname=Old\r\nSourcePath=src\r\n[Program Files]\r\nFile#0=a.exe\r\n";
+  dir.Mkdir("closed/src");
+  dir.Mkdir("linked/src");
+  dir.Write("closed/mine.qln", text);
+  dir.Write("linked/a.qln", text);
+  fs::create_hard_link(dir / "linked/a.qln", dir / "linked/b.qln");
+  if (root) {
+    dir.Mkdir("sticky/src");
+    dir.Write("sticky/shared.qln", text);  // root's file, anyone may write it
+    ::chmod((dir / "sticky/shared.qln").c_str(), 0666);
+    ::chmod((dir / "sticky").c_str(), 01777);
+    for (const char* own : {"closed/mine.qln", "linked", "linked/a.qln"})
+      ASSERT_EQ(::chown((dir / own).c_str(), test::kOrdinaryUid, test::kOrdinaryUid), 0);
+    ::chmod(dir.path().c_str(), 0755);
+  }
+  ::chmod((dir / "closed").c_str(), 0555);
+  struct stat before {};
+  ASSERT_EQ(::stat((dir / "closed/mine.qln").c_str(), &before), 0);
+  if (root) {
+    const int status = test::RunTestAsOrdinaryUser("ProjectFileAsOrdinaryUser.SavesIntoClosedPlaces", dir.path());
+    if (status < 0) GTEST_SKIP() << "cannot run a test as user 65534 (setpriv missing)";
+    ASSERT_EQ(status, 0) << "the test as user 65534 failed";
+  } else {
+    SaveProjectsIn(dir.path());
+  }
+  const std::string saved = "[MainForm]\r\nAppname=Saved\r\nSourcePath=src\r\nZIPPath=ERROR\r\nDestPath=ERROR\r\n"
+                            "[Program Files]\r\nFile#0=a.exe\r\n";
+  std::vector<std::string> files = {"closed/mine.qln", "linked/a.qln", "linked/b.qln"};
+  if (root) files.push_back("sticky/shared.qln");
+  for (const std::string& f : files) EXPECT_EQ(ReadFile(dir / f), saved) << f;
+  struct stat after {};
+  ASSERT_EQ(::stat((dir / "closed/mine.qln").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  if (root) {
+    ASSERT_EQ(::stat((dir / "sticky/shared.qln").c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, 0u);
+  }
 }
 
 TEST_F(ProjectFileTest, SaveWithASourcePathThatCannotBeEnteredWritesNothing) {

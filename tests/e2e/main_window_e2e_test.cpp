@@ -69,23 +69,33 @@ TEST_F(E2E, ClassifyByMouseThenMakeTheBatchFile) {
   Drag(p_list_x, p_list_row0, p_list_x + 3, p_list_row0 + 3);  // under 5 pixels: no drag
   Drag(file_list_x, row0, s_list_x, s_list_y);           // delta.hlp, still first, to "S"
 
-  // Output, Make batch File: written into the source directory.
-  Keys(main_window, "alt+o m");
+  // Output, Make batch File: "sub/x.txt" is no file of the source directory,
+  // so the error box refuses it and nothing is written.
   const std::string batch = src + "/e2eZIP.bat";
+  Keys(main_window, "alt+o m");
+  const std::string refusal = WaitWindow("^ZIP Quillon$");
+  ASSERT_FALSE(refusal.empty()) << "no refusal of sub/x.txt";
+  Pause(300);
+  Keys(refusal, "Return");
+  WaitGone("^ZIP Quillon$");
+  EXPECT_FALSE(fs::exists(batch));
+
+  // Thrown away (whole, as the trash keeps names), then written into the source directory.
+  Drag(p_list_x, p_list_row0, trash_x, trash_y);
+  Keys(main_window, "alt+o m");
   for (int i = 0; i < 50 && !fs::exists(batch); ++i) Pause(100);
   ASSERT_TRUE(fs::exists(batch)) << "no batch file";
   const std::vector<std::string> lines = CrLfLines(ReadFile(batch));
-  ASSERT_EQ(lines.size(), 15u);
+  ASSERT_EQ(lines.size(), 14u);
   EXPECT_EQ(lines[0], "REM batch file for Halbrook");
   EXPECT_EQ(lines[3], "REM The program Files");
-  EXPECT_EQ(lines[4], "zip /dist/e2ep.zip \"sub/x.txt\"");
-  EXPECT_EQ(lines[5], "");
-  EXPECT_EQ(lines[6], "REM The Help Files");
-  EXPECT_EQ(lines[7], "zip /dist/e2eh.zip \"alpha.txt\"");
-  EXPECT_EQ(lines[9], "REM The Data Files");
-  EXPECT_EQ(lines[11], "REM The Source Files");
-  EXPECT_EQ(lines[12], "zip /dist/e2es.zip \"delta.hlp\"");
-  EXPECT_EQ(lines[14], "REM ----------- end of Batch File ----------");
+  EXPECT_EQ(lines[4], "");
+  EXPECT_EQ(lines[5], "REM The Help Files");
+  EXPECT_EQ(lines[6], "zip /dist/e2eh.zip \"alpha.txt\"");
+  EXPECT_EQ(lines[8], "REM The Data Files");
+  EXPECT_EQ(lines[10], "REM The Source Files");
+  EXPECT_EQ(lines[11], "zip /dist/e2es.zip \"delta.hlp\"");
+  EXPECT_EQ(lines[13], "REM ----------- end of Batch File ----------");
 
   // File, Save: the trash and the unused list as they stand.
   const std::string saved = scratch / "proj/saved.qln";
@@ -93,7 +103,7 @@ TEST_F(E2E, ClassifyByMouseThenMakeTheBatchFile) {
   TypeIntoDialog("^Save As$", saved);
   for (int i = 0; i < 50 && !fs::exists(saved); ++i) Pause(100);
   const std::string text = ReadFile(saved);
-  EXPECT_NE(text.find("[Trash Files]\r\nFile#0=beta.dat\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[Trash Files]\r\nFile#0=beta.dat\r\nFile#1=sub/x.txt\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("[Unused Files]\r\nFile#0=gamma.exe\r\n"), std::string::npos) << text;
 
   // File, Exit: the settings are written and the program ends.

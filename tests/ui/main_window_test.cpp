@@ -759,10 +759,11 @@ TEST_F(MainWindowTest, MakeBatchFileWritesIntoTheListedDirectory) {
   f.project().Unused.Select(0);
   f.ListBox1DragDrop(f.ListBox2, f.FileListBox1);
   f.project().Appname = "app";
+  f.project().ZIPPath = "zip";  // without one the batch file is refused
   f.MakebatchFile1->trigger();
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
   const std::string text = ReadFile(dir_ / "src/appZIP.bat");
-  EXPECT_NE(text.find("REM The Help Files\r\n apph.zip \"a.txt\"\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("REM The Help Files\r\nzip apph.zip \"a.txt\"\r\n"), std::string::npos) << text;
 }
 
 TEST_F(MainWindowTest, ShellScriptAndPackArchivesNowFromTheOutputMenu) {
