@@ -353,13 +353,13 @@ TEST_F(SourceDirTest, NamesWithLineBreaksAreNotListedAndTheStatusBarSaysSo) {
   };
   for (const Case& c : cases) {
     p.SourcePath = c.source;
-    p.ApplySourceDir();
+    ApplySourceDir(p);
     EXPECT_EQ(p.StatusText(), "Source dir - " + c.source + c.status);
     for (const auto& name : p.Unused.Items()) EXPECT_FALSE(HasLineBreak(name)) << name;
   }
   // The note follows the listing, whichever text stands before it.
   p.SourcePath = tmp / "broken/*.*";
-  p.ApplySourceDir();
+  ApplySourceDir(p);
   p.SetStatusText("/a/project.qln");
   EXPECT_EQ(p.StatusText(), "/a/project.qln (4 files with line breaks in their names are not listed)");
 }

@@ -207,7 +207,10 @@ TEST_F(Form2Test, OkTakesTheValuesAndEndsTheDestinationWithASeparator) {
       {"D:\\Dist", "D:\\Dist/"},
       {" rel dir ", " rel dir /"},
   };
-  for (const auto& [typed, stored] : cases) {
+  for (const auto& c : cases) {
+    // Named copies: clang 14 lets no lambda capture a structured binding.
+    const char* typed = c.first;
+    const char* stored = c.second;
     SCOPED_TRACE(typed);
     Setup([&](TForm2& f) {
       f.Edit1->setText("  my app ");
