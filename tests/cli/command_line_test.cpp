@@ -353,6 +353,23 @@ TEST_F(CommandLineTest, PackOfAMissingFileFailsAndKeepsTheOldArchive) {
   EXPECT_EQ(Entries(dir / "src/dist"), (std::vector<std::string>{"appd.zip", "apph.zip", "appp.zip"}));
 }
 
+// A relative source directory means the project file's own directory, from
+// wherever the build runs, and is written back as it was read.
+TEST_F(CommandLineTest, RelativeSourceDirectoryIsTheProjectFilesAndStaysRelative) {
+  dir.Write("proj/src/app.exe", "program");
+  dir.Write("proj/src/notes.txt", "notes");
+  dir.Mkdir("proj/src/dist");
+  dir.Write("proj/app.qln", "[MainForm]\r\nAppname=app\r\nZIPPath=\r\nDestPath=dist/\r\nSourcePath=src\r\n"
+                       "[Program Files]\r\nFile#0=app.exe\r\n[Trash Files]\r\nFile#0=notes.txt\r\n");
+
+  const Result r = Run({"--update", "--check", "--pack", "proj/app.qln"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(ReadFile(dir / "proj/app.qln").find("\r\nSourcePath=src\r\n"), std::string::npos)
+      << ReadFile(dir / "proj/app.qln");
+  EXPECT_EQ(ArchiveEntries(dir / "proj/src/dist/appp.zip"), std::vector<std::string>{"app.exe"});
+}
+
 // The commands run in a fixed order, each on the result of the one before,
 // and the first failure stops the run.
 TEST_F(CommandLineTest, CommandsRunInOrderUntilTheFirstFailure) {
