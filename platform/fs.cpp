@@ -38,29 +38,46 @@ struct DirCloser {
 
 bool HasLineBreak(const std::string& name) { return name.find_first_of("\r\n") != std::string::npos; }
 
-std::vector<std::string> ListFiles(const std::string& dir, std::vector<std::string>* line_breaks) {
+namespace {
+
+// Names with a line break go to `broken` when it is given.
+void Scan(const std::string& dir, std::vector<std::string>& files, std::vector<std::string>* subdirs,
+          std::vector<std::string>* broken) {
   DirCloser dc{::opendir(dir.c_str())};
   if (!dc.d) throw IoError(errno);
   const int dfd = ::dirfd(dc.d);
-  std::vector<std::string> names, broken;
   for (;;) {
     errno = 0;  // readdir reports an error only through errno; fstatat below sets it too
     dirent* e = ::readdir(dc.d);
     if (!e) break;
     if (e->d_name[0] == '.') continue;
-    bool take = false;
-    if (e->d_type == DT_REG) {
-      take = true;
-    } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+    unsigned char type = e->d_type;
+    if (type == DT_LNK || type == DT_UNKNOWN) {
       struct stat st;  // follows the link: a dangling one fails and is skipped
-      take = ::fstatat(dfd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+      type = ::fstatat(dfd, e->d_name, &st, 0) != 0 ? DT_UNKNOWN
+             : S_ISREG(st.st_mode)                   ? DT_REG
+             : S_ISDIR(st.st_mode)                   ? DT_DIR
+                                                     : DT_UNKNOWN;
     }
-    if (!take) continue;
-    (std::strpbrk(e->d_name, "\r\n") ? broken : names).emplace_back(e->d_name);
+    if (type == DT_REG)
+      (broken && std::strpbrk(e->d_name, "\r\n") ? *broken : files).emplace_back(e->d_name);
+    else if (type == DT_DIR && subdirs)
+      subdirs->emplace_back(e->d_name);
   }
   if (errno != 0) throw IoError(errno);
+}
+
+}  // namespace
+
+std::vector<std::string> ListFiles(const std::string& dir, std::vector<std::string>* line_breaks) {
+  std::vector<std::string> names, broken;
+  Scan(dir, names, nullptr, &broken);
   if (line_breaks) *line_breaks = std::move(broken);
   return names;
+}
+
+void ListDirectory(const std::string& dir, std::vector<std::string>& files, std::vector<std::string>& subdirs) {
+  Scan(dir, files, &subdirs, nullptr);
 }
 
 CurrentDirGuard::CurrentDirGuard() : fd_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {

@@ -35,6 +35,11 @@ std::vector<std::string> ListFiles(const std::string& dir, std::vector<std::stri
 
 // True when the name holds a CR or an LF.
 bool HasLineBreak(const std::string& name);
+// One pass over `dir` that appends both the files a listing shows (names
+// with a line break included) and the subdirectories (links to one too;
+// never names that begin with "."), in no particular order. The entry's type
+// decides; a stat only for links and entries of unknown type. Throws IoError.
+void ListDirectory(const std::string& dir, std::vector<std::string>& files, std::vector<std::string>& subdirs);
 
 // True when `path` is a file that a listing would show (see ListFiles).
 bool IsListableFile(const std::string& path);

@@ -296,6 +296,15 @@ TEST_F(Listing, OnlyRegularFilesAndLinksToThem) {
     EXPECT_FALSE(IsListableFile(tmp / name)) << name;
 }
 
+TEST_F(Listing, OnePassGivesFilesAndSubdirectories) {
+  tmp.Mkdir(".hiddendir");
+  std::vector<std::string> files = {"stale"}, subdirs = {"stale"};
+  ListDirectory(tmp.path(), files, subdirs);
+  EXPECT_EQ(Sorted(files), (std::vector<std::string>{"link.txt", "readonly.txt", "regular.txt", "stale"}));
+  EXPECT_EQ(Sorted(subdirs), (std::vector<std::string>{"dirlink", "stale", "subdir"}));
+  EXPECT_THROW(ListDirectory(tmp / "missing", files, subdirs), IoError);
+}
+
 TEST_F(Listing, ExistenceTests) {
   EXPECT_TRUE(FileExists(tmp / "dangling.txt"));  // the link itself is there
   EXPECT_TRUE(FileExists(tmp / "subdir"));

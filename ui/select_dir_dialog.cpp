@@ -1,7 +1,5 @@
 #include "ui/select_dir_dialog.h"
 
-#include <dirent.h>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,7 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -110,19 +109,48 @@ std::vector<std::string> MountedDrives() {
   return drives;
 }
 
-std::vector<std::string> SubDirectories(const std::string& dir) {
-  std::vector<std::string> names;
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return names;
-  while (dirent* e = ::readdir(d)) {
-    const std::string name = e->d_name;
-    if (name.empty() || name[0] == '.') continue;
-    if (DirectoryExists(JoinPath(dir, name))) names.push_back(name);
+void DirectoryContents(const std::string& dir, std::vector<std::string>& files, std::vector<std::string>& subdirs) {
+  files.clear();
+  subdirs.clear();
+  try {
+    ListDirectory(dir, files, subdirs);
+  } catch (const Error&) {
+    // An unreadable directory shows neither.
+    files.clear();
+    subdirs.clear();
   }
-  ::closedir(d);
-  SortNames(names);
-  return names;
+  SortNames(files);
+  SortNames(subdirs);
 }
+
+std::vector<std::string> SubDirectories(const std::string& dir) {
+  std::vector<std::string> files, subdirs;
+  DirectoryContents(dir, files, subdirs);
+  return subdirs;
+}
+
+// The greyed files: the names of the listing, each made into text only when
+// the view asks for it.
+class TSelectDirDlg::FileModel : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+  void Set(std::vector<std::string> names) {
+    beginResetModel();
+    names_ = std::move(names);
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : static_cast<int>(names_.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+      return {};
+    return ToQt(names_[static_cast<size_t>(index.row())]);
+  }
+
+ private:
+  std::vector<std::string> names_;
+};
 
 TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("SelectDirDlg"));
@@ -153,8 +181,10 @@ TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
 
   FileListLabel = new QLabel(QStringLiteral("&Files: (*.*)"), this);
   FileListLabel->setObjectName(QStringLiteral("FileListLabel"));
-  FileList = new QListWidget(this);
+  files_ = new FileModel(this);
+  FileList = new QListView(this);
   FileList->setObjectName(QStringLiteral("FileList"));
+  FileList->setModel(files_);
   FileList->setUniformItemSizes(true);
   ShowNamesReadably(FileList);
   FileList->setEnabled(false);
@@ -257,7 +287,9 @@ void TSelectDirDlg::Fill() {
     shown = item;
     start = end + 1;
   }
-  for (const std::string& sub : SubDirectories(directory_)) {
+  std::vector<std::string> files, subdirs;
+  DirectoryContents(directory_, files, subdirs);
+  for (const std::string& sub : subdirs) {
     auto* item = new QTreeWidgetItem(shown, QStringList(ToQt(sub)));
     SetItemPath(item, JoinPath(directory_, sub));
     item->setIcon(0, closed_icon);
@@ -266,14 +298,7 @@ void TSelectDirDlg::Fill() {
   DirList->setCurrentItem(shown);
   DirList->scrollToItem(shown);
 
-  FileList->clear();
-  try {
-    std::vector<std::string> files = ListFiles(directory_);
-    SortNames(files);
-    for (const std::string& f : files) FileList->addItem(ToQt(f));
-  } catch (const Error&) {
-    // An unreadable directory shows no files.
-  }
+  files_->Set(std::move(files));
 
   int drive = 0;
   for (size_t i = 0; i < drives_.size(); ++i)

@@ -13,7 +13,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -43,7 +43,7 @@ class TSelectDirDlg : public QDialog {
   QLabel* DriveLabel;
   QComboBox* DriveList;
   QLabel* FileListLabel;
-  QListWidget* FileList;   // greyed
+  QListView* FileList;     // greyed, over the names of the one listing
   QPushButton* OKButton;
   QPushButton* CancelButton;
 
@@ -58,6 +58,8 @@ class TSelectDirDlg : public QDialog {
   std::string directory_;
   std::vector<std::string> drives_;
   bool filling_ = false;
+  class FileModel;
+  FileModel* files_;
 };
 
 // The mount points that the "drives" list offers: "/" first, then every
@@ -69,6 +71,9 @@ std::vector<std::string> MountedDrives(const std::string& mounts_text);
 // The subdirectories of `dir` that the dialog offers (no names beginning
 // with "."), in the lists' order.
 std::vector<std::string> SubDirectories(const std::string& dir);
+// Both at once from one listing, each in the lists' order; empty when `dir`
+// cannot be listed.
+void DirectoryContents(const std::string& dir, std::vector<std::string>& files, std::vector<std::string>& subdirs);
 
 // The select-directory function: true on OK, with `dir` set to the chosen one.
 bool SelectDirectory(std::string& dir, QWidget* parent = nullptr);

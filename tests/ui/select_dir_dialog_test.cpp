@@ -63,7 +63,8 @@ class SelectDirDlgTest : public ::testing::Test {
   }
   static QStringList Files(const TSelectDirDlg& d) {
     QStringList out;
-    for (int i = 0; i < d.FileList->count(); ++i) out << d.FileList->item(i)->text();
+    const QAbstractItemModel* m = d.FileList->model();
+    for (int i = 0; i < m->rowCount(); ++i) out << m->index(i, 0).data().toString();
     return out;
   }
   static QTreeWidgetItem* Find(const TSelectDirDlg& d, const QString& text) {
