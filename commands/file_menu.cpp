@@ -43,7 +43,10 @@ void OpenCommand(Project& project, FileDialogs& dialogs) {
   ProjectSnapshot before(project);
   try {
     project.ProjectFile = request.file_name;
-    project.Unused.ApplyPath(DirPart(project.ProjectFile));
+    // A file to load replaces the names, so its directory is not listed for them;
+    // without one the list shows that directory.
+    project.Unused.ApplyPath(DirPart(project.ProjectFile),
+                             RegularFileExists(project.ProjectFile) ? FileList::kDeferred : FileList::kListNow);
     project.SetStatusText(project.ProjectFile);
     LoadProject(project);
     ShowCaption(project, project.Appname);

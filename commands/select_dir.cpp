@@ -6,8 +6,12 @@ void ApplySourceDir(Project& project) {
   if (project.SourcePath.empty()) project.SourcePath = project.Unused.Directory();
   project.SetStatusText("Source dir - " + project.SourcePath);
   project.Unused.Clear();
-  project.Unused.ApplyPath(project.SourceDir());
-  project.Unused.ReadList();
+  // A listing made on the way is the one asked for: the list is not read twice.
+  if (!project.Unused.ApplyPath(project.SourceDir())) {
+    project.Unused.ReadList();
+  } else if (project.Unused.Selected() != -1) {
+    project.Unused.Select(-1);  // what the read would leave: nothing selected, the mask shown
+  }
 }
 
 void SelectDirCommand(Project& project, DirectoryDialog& dialog) {

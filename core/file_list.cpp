@@ -53,27 +53,43 @@ void FileList::ReadList() {
   }
   Assign(std::move(names));
   line_break_names_ = left_out;
+  stale_ = false;
   NotifyLinked();
   if (listed_listener_) listed_listener_();
 }
 
-void FileList::ReadListOf(const std::string& dir, const std::string& mask) {
+void FileList::Clear() {
+  NameList::Clear();
+  stale_ = false;
+}
+
+void FileList::ReadListOf(const std::string& dir, const std::string& mask, Listing listing) {
   const std::string old_dir = directory_, old_mask = mask_;
+  const bool old_stale = stale_;
   directory_ = dir;
   mask_ = mask;
   try {
-    ReadList();
+    if (listing == kListNow) {
+      ReadList();
+    } else {
+      // The errors a listing would give, without the listing.
+      ChangeDir(directory_);
+      CheckListable(".");
+      stale_ = true;
+    }
   } catch (...) {
     // A directory that can be entered but not read: the list keeps pointing where it did.
     directory_ = old_dir;
     mask_ = old_mask;
+    stale_ = old_stale;
     throw;
   }
 }
 
-void FileList::ApplyPath(const std::string& text) {
-  if (text.empty()) return;
-  if (Selected() != -1 && text == JoinPath(directory_, At(Selected()))) return;
+bool FileList::ApplyPath(const std::string& text, Listing listing) {
+  if (text.empty()) return false;
+  if (!stale_ && Selected() != -1 && text == JoinPath(directory_, At(Selected()))) return false;
+  bool listed = false;
 
   // Split into the directory part and the final part.
   std::string dir_part, final_part;
@@ -96,19 +112,30 @@ void FileList::ApplyPath(const std::string& text) {
       final_part.clear();
     }
     new_dir = CurrentDir();
-    if (new_dir != directory_) {
-      ReadListOf(new_dir, mask_);
+    // Names still waiting for a deferred listing are listed when one is asked
+    // for; a new mask that comes with the new directory is listed at once.
+    if (new_dir != directory_ || (stale_ && listing == kListNow && !HasWildcard(final_part))) {
+      ReadListOf(new_dir, HasWildcard(final_part) ? final_part : mask_, listing);
+      listed = listing == kListNow;
       guard.Keep();
     }
   }
 
   if (HasWildcard(final_part)) {
-    if (final_part != mask_) ReadListOf(directory_, final_part);
+    if (final_part != mask_ || (stale_ && listing == kListNow)) {
+      ReadListOf(directory_, final_part, listing);
+      listed = listing == kListNow;
+    }
   } else if (!final_part.empty()) {
     if (!NonDirectoryExists(JoinPath(directory_, final_part))) throw Error("Invalid file name - " + text);
+    if (stale_) {
+      ReadListOf(directory_, mask_);  // the names must be this directory's to find one
+      listed = true;
+    }
     int index = IndexOf(final_part);
     if (index < 0) {
       ReadListOf(directory_, final_part);
+      listed = true;
       index = IndexOf(final_part);
     }
     if (index >= 0 && index != Selected()) {
@@ -117,6 +144,7 @@ void FileList::ApplyPath(const std::string& text) {
       NotifyLinked();
     }
   }
+  return listed;
 }
 
 void FileList::Restore(State state) {

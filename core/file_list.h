@@ -22,8 +22,17 @@ class FileList : public NameList {
   // pattern of the mask, selects nothing.
   void ReadList();
 
-  // Points the list at a directory, a mask or a file (see the .cpp).
-  void ApplyPath(const std::string& text);
+  // kDeferred: a directory or mask that changes is entered and checked for
+  // reading, but not listed; the names stay as they are until the list is
+  // emptied or read, and the next ApplyPath that asks for a listing makes it.
+  // For a caller that is about to replace the names anyway.
+  enum Listing { kListNow, kDeferred };
+  // Points the list at a directory, a mask or a file (see the .cpp). True
+  // when the directory was listed on the way.
+  bool ApplyPath(const std::string& text, Listing listing = kListNow);
+
+  // Empties the list; its names no longer wait for a deferred listing.
+  void Clear();
 
   // How many files the last listing left out for a line break in the name.
   int LineBreakNames() const { return line_break_names_; }
@@ -59,11 +68,11 @@ class FileList : public NameList {
 
  private:
   // ReadList of that directory and mask; both stay as they were when it fails.
-  void ReadListOf(const std::string& dir, const std::string& mask);
-
+  void ReadListOf(const std::string& dir, const std::string& mask, Listing listing = kListNow);
 
   std::string directory_;
   std::string mask_ = "*.*";
+  bool stale_ = false;  // the names are not the listing of directory_ and mask_
   std::function<void(const std::string&)> linked_listener_;
   int line_break_names_ = 0;
   std::function<void()> listed_listener_;

@@ -63,7 +63,8 @@ void LoadProject(Project& project) {
   project.DestPath = ini.ReadString(kMainForm, "DestPath", kError);
   project.SourcePath = ini.ReadString(kMainForm, "SourcePath", kRootDir);
 
-  project.Unused.ApplyPath(project.SourceDir());
+  // The names are replaced from the file below: no listing to throw away.
+  project.Unused.ApplyPath(project.SourceDir(), FileList::kDeferred);
 
   project.ClearAllLists();
 

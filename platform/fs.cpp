@@ -80,6 +80,11 @@ void ListDirectory(const std::string& dir, std::vector<std::string>& files, std:
   Scan(dir, files, &subdirs, nullptr);
 }
 
+void CheckListable(const std::string& dir) {
+  DirCloser dc{::opendir(dir.c_str())};
+  if (!dc.d) throw IoError(errno);
+}
+
 CurrentDirGuard::CurrentDirGuard() : fd_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {
   if (fd_ < 0) throw IoError(errno);
 }

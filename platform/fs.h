@@ -41,6 +41,9 @@ bool HasLineBreak(const std::string& name);
 // decides; a stat only for links and entries of unknown type. Throws IoError.
 void ListDirectory(const std::string& dir, std::vector<std::string>& files, std::vector<std::string>& subdirs);
 
+// Throws the IoError that listing `dir` would give at its start, if any.
+void CheckListable(const std::string& dir);
+
 // True when `path` is a file that a listing would show (see ListFiles).
 bool IsListableFile(const std::string& path);
 bool FileExists(const std::string& path);  // anything at all at that path

@@ -218,6 +218,58 @@ TEST_F(FileListTest, DirectoryThatCannotBeListedChangesNothing) {
   EXPECT_EQ(after.cwd, before.cwd);
 }
 
+// A caller about to replace the names points the list elsewhere without a
+// listing; the listing it skipped is made as soon as one is asked for.
+TEST_F(FileListTest, DeferredApplyPathEntersWithoutListing) {
+  list.ApplyPath(tmp / "empty");
+  list.Add("kept");
+  EXPECT_FALSE(list.ApplyPath(src, FileList::kDeferred));
+  EXPECT_EQ(list.Directory(), src);
+  EXPECT_EQ(CurrentDir(), src);
+  EXPECT_EQ(list.Items(), Names{"kept"});
+  EXPECT_FALSE(list.ApplyPath(src + "/*.txt", FileList::kDeferred));
+  EXPECT_EQ(list.Mask(), "*.txt");
+  EXPECT_EQ(list.Items(), Names{"kept"});
+
+  // The same directory asked for with a listing: the skipped one is made now.
+  EXPECT_TRUE(list.ApplyPath(src));
+  EXPECT_EQ(list.Items(), (Names{"A.txt", "a.txt", "b.txt", "link.txt", "ro.txt"}));
+  EXPECT_FALSE(list.ApplyPath(src));  // and only once
+
+  // Names put in after a deferred move (a loaded project) are the list's.
+  list.ApplyPath(tmp / "empty", FileList::kDeferred);
+  list.Clear();
+  list.Add("loaded");
+  EXPECT_FALSE(list.ApplyPath(tmp / "empty"));
+  EXPECT_EQ(list.Items(), Names{"loaded"});
+
+  // A selected name that waits for a listing is not looked up by its path.
+  list.ApplyPath(src, FileList::kDeferred);
+  list.Select(0);
+  EXPECT_TRUE(list.ApplyPath(src + "/notes"));
+  EXPECT_EQ(list.At(list.Selected()), "notes");
+}
+
+TEST_F(FileListTest, DeferredApplyPathStillFailsWhereAListingWould) {
+  list.ApplyPath(src);
+  ChangeDir(tmp / "elsewhere");
+  const Snapshot before = Take();
+  EXPECT_THROW(list.ApplyPath(tmp / "missing", FileList::kDeferred), IoError);
+  EXPECT_EQ(Take(), before);
+
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+  int lowest = ::dup(0);  // the directory guard holds one descriptor; opendir needs one more
+  ASSERT_GE(lowest, 0);
+  ::close(lowest);
+  rlimit tight = old;
+  tight.rlim_cur = static_cast<rlim_t>(lowest + 1);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  EXPECT_THROW(list.ApplyPath(tmp / "empty", FileList::kDeferred), IoError);
+  ::setrlimit(RLIMIT_NOFILE, &old);
+  EXPECT_EQ(Take(), before);
+}
+
 TEST_F(FileListTest, ReadListOfAVanishedDirectory) {
   tmp.Mkdir("doomed");
   tmp.Write("doomed/f", "x");
@@ -306,6 +358,25 @@ TEST_F(SourceDirTest, ApplySourceDirListsEverythingAgain) {
   EXPECT_EQ(p.Unused.Items(), kAll);
   EXPECT_EQ(p.Unused.Selected(), -1);
   EXPECT_EQ(CurrentDir(), src);
+}
+
+// Counts the resets a list announces: each listing is one.
+class ResetCounter : public ListObserver {
+ public:
+  int resets = 0;
+  void BeginReset() override { ++resets; }
+};
+
+TEST_F(SourceDirTest, ApplySourceDirListsOnce) {
+  ResetCounter counter;
+  p.Unused.SetObserver(&counter);
+  for (const std::string& path : {src, tmp / "empty", src}) {  // a new directory, and one already shown
+    counter.resets = 0;
+    p.SourcePath = path;
+    ApplySourceDir(p);
+    EXPECT_EQ(counter.resets, 2) << path;  // the emptying, then one listing
+  }
+  p.Unused.SetObserver(nullptr);
 }
 
 TEST_F(SourceDirTest, ApplySourceDirWithAPatternOrAFile) {

@@ -502,6 +502,41 @@ TEST_F(ProjectFileTest, OpenAsksThenLoadsAndShowsTheAppname) {
   EXPECT_EQ(q.Unused.Directory(), src);
 }
 
+// Every state the unused list passes through while a project is opened: a
+// listing of the project's or the source directory would show a name that
+// only the disk holds.
+class ShownNames : public ListObserver {
+ public:
+  explicit ShownNames(const NameList& list) : list_(list) {}
+  std::vector<std::string> seen;
+  void EndReset() override { seen.insert(seen.end(), list_.Items().begin(), list_.Items().end()); }
+  void EndInsert() override { EndReset(); }
+
+ private:
+  const NameList& list_;
+};
+
+TEST_F(ProjectFileTest, OpenListsNoDirectoryWhoseNamesItReplaces) {
+  dir.Write("p/demo.qln", DemoText());
+  dir.Write("p/only-on-disk.txt");
+  dir.Write("Demo/only-on-disk.txt");
+  Project q;
+  q.Unused.ApplyPath(dir.Mkdir("start"));
+  ShownNames shown(q.Unused);
+  q.Unused.SetObserver(&shown);
+  FakeDialogs dialogs;
+  dialogs.answer = dir / "p/demo.qln";
+  OpenCommand(q, dialogs);
+  q.Unused.SetObserver(nullptr);
+  EXPECT_THAT(shown.seen, ElementsAre("notes.txt"));
+  EXPECT_EQ(q.Unused.Directory(), src);
+  EXPECT_EQ(CurrentDir(), src);
+
+  // Saved again: the list shows SourcePath already, so the loaded names are written.
+  SaveProject(q);
+  EXPECT_EQ(ReadFile(q.ProjectFile), DemoText());
+}
+
 TEST_F(ProjectFileTest, OpenCancelledChangesNothing) {
   FillDemo();
   p.ProjectFile = "/before.qln";

@@ -88,11 +88,8 @@ TForm1::TForm1(QWidget* parent)
     Edit1->setText(ShownText(text));
     Edit1->selectAll();
   });
-  // The file list reads its directory, the current one, when it is made.
-  try {
-    project_.Unused.ReadList();
-  } catch (const std::exception&) {
-  }
+  // The file list's directory is the current one; FormShow empties the list,
+  // so it is not read before the first show.
   FormCreate();
 }
 
