@@ -31,21 +31,22 @@ void NameList::AddMany(std::vector<std::string> names) {
   if (order_ == kSorted) {
     // A saved project hands its names over in order already.
     if (!std::is_sorted(names.begin(), names.end(), Less())) SortNames(names);
-    // Merge by hand to follow the selected entry; on a tie the name already
+    // Merged in place from the back: only the names after the first new one
+    // move, and the list needs no second copy. On a tie the name already
     // there comes first, as Add places a new name after its equals.
-    std::vector<std::string> merged;
-    merged.reserve(items_.size() + names.size());
     const int old_selected = selected_;
-    size_t i = 0, j = 0;
-    while (i < items_.size() || j < names.size()) {
-      if (j == names.size() || (i < items_.size() && !NameLess(names[j], items_[i]))) {
-        if (static_cast<int>(i) == old_selected) selected_ = static_cast<int>(merged.size());
-        merged.push_back(std::move(items_[i++]));
+    size_t i = items_.size(), j = names.size();
+    items_.resize(i + j);
+    size_t out = items_.size();
+    while (j > 0) {
+      if (i > 0 && NameLess(names[j - 1], items_[i - 1])) {
+        --i;
+        if (static_cast<int>(i) == old_selected) selected_ = static_cast<int>(out - 1);
+        items_[--out] = std::move(items_[i]);
       } else {
-        merged.push_back(std::move(names[j++]));
+        items_[--out] = std::move(names[--j]);
       }
     }
-    items_.swap(merged);
   } else {
     items_.insert(items_.end(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
   }

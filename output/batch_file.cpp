@@ -78,17 +78,20 @@ class LineSink {
   std::vector<std::string> lines_;
 };
 
-// Collects the file's bytes directly, each line followed by CR LF.
-class ByteSink {
+// Hands each line, followed by CR LF, to the file as it is written.
+class StreamSink {
  public:
-  void Begin() {}
-  std::string& Text() { return bytes_; }
-  void End() { bytes_ += "\r\n"; }
-  void Reserve(size_t n) { bytes_.reserve(n); }
-  std::string Take() { return std::move(bytes_); }
+  explicit StreamSink(ChunkedOutput& out) : out_(out) {}
+  void Begin() { line_.clear(); }
+  std::string& Text() { return line_; }
+  void End() {
+    line_ += "\r\n";
+    out_.Append(line_);
+  }
 
  private:
-  std::string bytes_;
+  ChunkedOutput& out_;
+  std::string line_;
 };
 
 template <class Sink>
@@ -179,14 +182,15 @@ void MakeBatchFile(const Project& project, const Clock& clock) {
   if (!AppnameMakesFileName(project.Appname))
     throw FileWriteError(FileWriteError::kCreate, "Cannot create file " + name);
 
-  ByteSink sink;
-  size_t estimate = 256;
-  for (const NameList& list : project.Categories)
-    estimate += static_cast<size_t>(list.Count()) *
-                (project.ZIPPath.size() + project.DestPath.size() + project.Appname.size() + 48);
-  sink.Reserve(estimate);
-  BuildBatchFile(project, clock, sink);
-  ReplaceFile(name, sink.Take(), Links::kReplace);
+  // Written as it is made: a name that cannot be written stops it, and the
+  // old file stays as it was.
+  ReplaceFile(
+      name,
+      [&](ChunkedOutput& out) {
+        StreamSink sink(out);
+        BuildBatchFile(project, clock, sink);
+      },
+      Links::kReplace);
 }
 
 }  // namespace zq

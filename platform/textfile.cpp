@@ -75,14 +75,43 @@ bool WriteAllAt(int fd, const char* p, size_t left, off_t at) {
   return true;
 }
 
-bool WritePieces(int fd, const std::vector<std::string_view>& pieces) {
-  off_t at = 0;
-  for (const std::string_view bytes : pieces) {
-    if (!WriteAllAt(fd, bytes.data(), bytes.size(), at)) return false;
-    at += static_cast<off_t>(bytes.size());
+using Producer = std::function<void(ChunkedOutput&)>;
+
+}  // namespace
+
+class ChunkedOutputAccess {
+ public:
+  // Writes what `produce` makes from the start of `fd`; the size written.
+  static int64_t Write(int fd, const Producer& produce) {
+    ChunkedOutput out(fd);
+    produce(out);
+    out.Flush();
+    return out.at_;
   }
-  return true;
+};
+
+ChunkedOutput::ChunkedOutput(int fd) : fd_(fd), buffer_(new char[kChunk]) {}
+
+void ChunkedOutput::Flush() {
+  if (used_ == 0) return;
+  if (!WriteAllAt(fd_, buffer_.get(), used_, static_cast<off_t>(at_))) StreamWriteError();
+  at_ += static_cast<int64_t>(used_);
+  used_ = 0;
 }
+
+void ChunkedOutput::AppendLarge(std::string_view bytes) {
+  Flush();
+  if (bytes.size() < kChunk) {
+    std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+    used_ = bytes.size();
+    return;
+  }
+  // A piece bigger than the buffer goes out as it is.
+  if (!WriteAllAt(fd_, bytes.data(), bytes.size(), static_cast<off_t>(at_))) StreamWriteError();
+  at_ += static_cast<int64_t>(bytes.size());
+}
+
+namespace {
 
 // Reads from `fd` into `out` until the end; false on a read error or once
 // more than `limit` bytes came.
@@ -119,22 +148,28 @@ bool ReadAll(int fd, size_t size_hint, uint64_t limit, std::string& out, bool& t
 // The direct write: the file keeps its inode, so its owner, group, mode and
 // other hard links stay as they are. Not whole-or-nothing by itself: the old
 // bytes are kept to be written back when any step fails.
-void WriteInPlace(const std::string& target, const std::string& name, const std::vector<std::string_view>& pieces) {
+void WriteInPlace(const std::string& target, const std::string& name, const Producer& produce) {
   Fd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   struct stat st;
   if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) CannotCreate(name);
   std::string old;
   bool too_large;
   if (!ReadAll(fd.get(), static_cast<size_t>(st.st_size), UINT64_MAX, old, too_large)) CannotCreate(name);
-  off_t size = 0;
-  for (const std::string_view bytes : pieces) size += static_cast<off_t>(bytes.size());
-  if (WritePieces(fd.get(), pieces) && ::ftruncate(fd.get(), size) == 0 && ::fsync(fd.get()) == 0 && fd.Close())
-    return;
-  if (fd.get() >= 0) {
+  auto put_back = [&] {
+    if (fd.get() < 0) return;
     (void)WriteAllAt(fd.get(), old.data(), old.size(), 0);
     (void)!::ftruncate(fd.get(), static_cast<off_t>(old.size()));
     (void)::fsync(fd.get());
+  };
+  int64_t size;
+  try {
+    size = ChunkedOutputAccess::Write(fd.get(), produce);
+  } catch (...) {
+    put_back();
+    throw;
   }
+  if (::ftruncate(fd.get(), static_cast<off_t>(size)) == 0 && ::fsync(fd.get()) == 0 && fd.Close()) return;
+  put_back();
   StreamWriteError();
 }
 
@@ -149,6 +184,15 @@ void ReplaceFile(const std::string& name, std::string_view bytes, Links links, u
 
 void ReplaceFile(const std::string& name, const std::vector<std::string_view>& pieces, Links links,
                  unsigned new_mode) {
+  ReplaceFile(
+      name,
+      [&pieces](ChunkedOutput& out) {
+        for (const std::string_view bytes : pieces) out.Append(bytes);
+      },
+      links, new_mode);
+}
+
+void ReplaceFile(const std::string& name, const Producer& produce, Links links, unsigned new_mode) {
   if (name.empty() || HasControlChar(name)) CannotCreate(name);
   const std::string target = links == Links::kFollow ? ResolveTarget(name) : name;
   if (BareName(target).empty()) CannotCreate(name);
@@ -168,7 +212,7 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
       CannotCreate(name);
     mode = old.st_mode & 07777;
     // A rename would split the file from its other names.
-    if (old.st_nlink > 1) return WriteInPlace(target, name, pieces);
+    if (old.st_nlink > 1) return WriteInPlace(target, name, produce);
   } else {
     mode = new_mode & ~ProcessUmask() & 07777;
   }
@@ -179,7 +223,7 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
   Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
   if (fd.get() < 0) {
     // A directory the user may not write: the file itself may still be writable.
-    if (exists) return WriteInPlace(target, name, pieces);
+    if (exists) return WriteInPlace(target, name, produce);
     CannotCreate(name);
   }
   struct TmpRemover {
@@ -199,13 +243,14 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
       fd.Close();
       ::unlink(tmp.c_str());
       remover.armed = false;
-      return WriteInPlace(target, name, pieces);
+      return WriteInPlace(target, name, produce);
     }
     // fchown may clear the set-id bits.
     if ((mode & 06000) != 0) (void)::fchmod(fd.get(), mode);
   }
 
-  if (!WritePieces(fd.get(), pieces) || ::fsync(fd.get()) != 0 || !fd.Close()) StreamWriteError();
+  (void)ChunkedOutputAccess::Write(fd.get(), produce);
+  if (::fsync(fd.get()) != 0 || !fd.Close()) StreamWriteError();
   if (::rename(tmp.c_str(), target.c_str()) != 0) CannotCreate(name);
   remover.armed = false;
 }

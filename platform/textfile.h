@@ -1,6 +1,9 @@
 #pragma once
 // Files that the program writes are replaced whole or not at all.
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +50,42 @@ void ReplaceFile(const std::string& name, std::string_view bytes, Links links = 
                  unsigned new_mode = 0666);
 // The same, with the file's bytes given as pieces written one after another.
 void ReplaceFile(const std::string& name, const std::vector<std::string_view>& pieces,
+                 Links links = Links::kFollow, unsigned new_mode = 0666);
+
+// The bytes of a file being replaced, gathered in a buffer of fixed size and
+// written out each time it fills, so a big file is never held whole.
+class ChunkedOutput {
+ public:
+  static constexpr size_t kChunk = 256 * 1024;
+  void Append(std::string_view bytes) {
+    if (bytes.size() <= kChunk - used_) {
+      std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+    } else {
+      AppendLarge(bytes);
+    }
+  }
+  void Append(char c) {
+    if (used_ == kChunk) Flush();
+    buffer_[used_++] = c;
+  }
+
+ private:
+  friend class ChunkedOutputAccess;
+  explicit ChunkedOutput(int fd);
+  void AppendLarge(std::string_view bytes);
+  void Flush();  // throws "Stream write error"
+
+  int fd_;
+  int64_t at_ = 0;
+  size_t used_ = 0;
+  std::unique_ptr<char[]> buffer_;
+};
+
+// The same again, with the bytes made by `produce` while the file is written.
+// Whatever `produce` throws ends the replacement as a failed write does (the
+// old file as it was) and is passed on.
+void ReplaceFile(const std::string& name, const std::function<void(ChunkedOutput&)>& produce,
                  Links links = Links::kFollow, unsigned new_mode = 0666);
 
 // The lines, each followed by CR LF, the bytes as they are.

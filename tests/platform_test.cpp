@@ -606,6 +606,47 @@ TEST_F(Replace, StreamWriteErrorLeavesTheOldFile) {
   ExpectEntries(tmp.path(), {"big.txt"});
 }
 
+// Bytes made while the file is written, in pieces of every size around the
+// buffer's; a failure of the maker, after several chunks went out, leaves
+// the old file whole, by rename or in place (a file with a second name).
+TEST_F(Replace, MadeWhileWrittenWholeOrNotAtAll) {
+  std::string expected;
+  auto produce = [&expected](ChunkedOutput& out) {
+    expected.clear();
+    for (size_t size : {size_t{1}, size_t{7}, ChunkedOutput::kChunk - 3, size_t{5}, ChunkedOutput::kChunk,
+                        ChunkedOutput::kChunk * 2 + 1, size_t{0}, size_t{300}}) {
+      const std::string piece(size, static_cast<char>('a' + size % 26));
+      out.Append(piece);
+      out.Append('\n');
+      expected += piece + '\n';
+    }
+  };
+  for (const bool second_name : {false, true}) {
+    SCOPED_TRACE(second_name ? "in place" : "by rename");
+    TempDir dir;
+    dir.Write("out.txt", "old content");
+    if (second_name) ASSERT_EQ(::link((dir / "out.txt").c_str(), (dir / "other").c_str()), 0);
+    const std::vector<std::string> entries = AllEntries(dir.path());
+
+    ReplaceFile(dir / "out.txt", produce);
+    EXPECT_EQ(test::ReadFile(dir / "out.txt"), expected);
+    ReplaceFile(dir / "out.txt", "old content");
+
+    try {
+      ReplaceFile(dir / "out.txt", [&](ChunkedOutput& out) {
+        produce(out);
+        throw Error("refused");
+      });
+      ADD_FAILURE() << "no failure";
+    } catch (const Error& e) {
+      EXPECT_STREQ(e.what(), "refused");
+    }
+    EXPECT_EQ(test::ReadFile(dir / "out.txt"), "old content");
+    if (second_name) EXPECT_EQ(test::ReadFile(dir / "other"), "old content");
+    EXPECT_EQ(AllEntries(dir.path()), entries);
+  }
+}
+
 ino_t InodeOf(const std::string& path) {
   struct stat st;
   EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
