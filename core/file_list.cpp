@@ -16,6 +16,23 @@ std::string StartDirectory() {
   }
 }
 
+// The ";"-separated patterns of a mask, empty ones left out.
+std::vector<std::string> MaskPatterns(const std::string& mask) {
+  std::vector<std::string> patterns;
+  for (size_t start = 0;;) {
+    const size_t end = mask.find(';', start);
+    std::string pattern = mask.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!pattern.empty()) patterns.push_back(std::move(pattern));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return patterns;
+}
+
+bool MatchesEveryName(const std::vector<std::string>& patterns) {
+  return patterns.size() == 1 && (patterns[0] == "*.*" || patterns[0] == "*");
+}
+
 }  // namespace
 
 FileList::FileList() : directory_(StartDirectory()) {}
@@ -31,17 +48,10 @@ void FileList::ReadList() {
     NotifyLinked();
     throw;
   }
-  std::vector<std::string> patterns;
-  for (size_t start = 0;;) {
-    const size_t end = mask_.find(';', start);
-    std::string pattern = mask_.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!pattern.empty()) patterns.push_back(std::move(pattern));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  const std::vector<std::string> patterns = MaskPatterns(mask_);
   std::vector<std::string> names;
   int left_out = 0;
-  if (patterns.size() == 1 && (patterns[0] == "*.*" || patterns[0] == "*")) {
+  if (MatchesEveryName(patterns)) {
     names = std::move(all);  // the common case needs neither matching nor copies
     left_out = static_cast<int>(line_breaks.size());
   } else {
@@ -157,6 +167,19 @@ void FileList::Restore(State state) {
   } else {
     NotifyLinked();
   }
+}
+
+std::vector<int> FileList::Matching(const std::string& mask) const {
+  const std::vector<std::string> patterns = MaskPatterns(mask);
+  const bool every = MatchesEveryName(patterns);
+  std::vector<int> indices;
+  const auto& items = Items();
+  for (size_t i = 0; i < items.size(); ++i) {
+    bool match = every;
+    for (size_t k = 0; !match && k < patterns.size(); ++k) match = WildcardMatch(patterns[k], items[i]);
+    if (match) indices.push_back(static_cast<int>(i));
+  }
+  return indices;
 }
 
 std::string FileList::LinkedText() const {

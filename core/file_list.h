@@ -4,6 +4,7 @@
 // outputs written under relative names land beside the files they name.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/name_list.h"
 
@@ -38,6 +39,9 @@ class FileList : public NameList {
   int LineBreakNames() const { return line_break_names_; }
   // Called after every listing.
   void SetListedListener(std::function<void()> listener) { listed_listener_ = std::move(listener); }
+  // Indices, ascending, of the entries that `mask` matches: one of its
+  // ";"-separated patterns, as a read of the directory would match them.
+  std::vector<int> Matching(const std::string& mask) const;
 
   // What the linked name box shows: the selected name, or the mask.
   std::string LinkedText() const;

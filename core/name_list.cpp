@@ -59,6 +59,7 @@ void NameList::Assign(std::vector<std::string> names) {
   if (observer_) observer_->BeginReset();
   const int old_selected = selected_;
   items_ = std::move(names);
+  ++fills_;
   if (order_ == kSorted && !std::is_sorted(items_.begin(), items_.end(), Less())) SortNames(items_);
   selected_ = -1;
   if (observer_) observer_->EndReset();
@@ -83,6 +84,36 @@ void NameList::Delete(int index) {
   }
   if (observer_) observer_->EndRemove();
   if (lost) AnnounceSelection();
+}
+
+std::vector<std::string> NameList::RemoveMany(const std::vector<int>& indices) {
+  std::vector<std::string> removed;
+  if (indices.empty()) return removed;
+  for (size_t k = 0; k < indices.size(); ++k)
+    if (k > 0 && indices[k] <= indices[k - 1]) throw Error("List index out of bounds (" + std::to_string(indices[k]) + ")");
+  CheckIndex(indices.front());
+  CheckIndex(indices.back());
+  removed.reserve(indices.size());
+  if (observer_) observer_->BeginReset();
+  const int old_selected = selected_;
+  selected_ = -1;
+  size_t out = static_cast<size_t>(indices.front()), next = 0;
+  for (size_t i = out; i < items_.size(); ++i) {
+    if (next < indices.size() && static_cast<size_t>(indices[next]) == i) {
+      removed.push_back(std::move(items_[i]));
+      ++next;
+      continue;
+    }
+    if (static_cast<int>(i) == old_selected) selected_ = static_cast<int>(out);
+    if (out != i) items_[out] = std::move(items_[i]);
+    ++out;
+  }
+  if (old_selected >= 0 && old_selected < indices.front()) selected_ = old_selected;
+  items_.resize(out);
+  if (observer_) observer_->EndReset();
+  // A reset loses a view's selection: tell it again, also when the entry went.
+  if (old_selected != -1) AnnounceSelection();
+  return removed;
 }
 
 void NameList::Clear() {

@@ -44,7 +44,14 @@ class NameList {
   void Assign(std::vector<std::string> names);
   // Throws Error("List index out of bounds (i)") for a bad index.
   void Delete(int index);
+  // Removes the entries at `indices` (ascending, no repeats) in one step and
+  // returns them: one reset is announced; the selected entry stays selected
+  // unless it went.
+  std::vector<std::string> RemoveMany(const std::vector<int>& indices);
   void Clear();
+  // How often the whole content was replaced (Assign, Clear): moves recorded
+  // for Undo hold only while this stays the same.
+  unsigned Fills() const { return fills_; }
 
   // Index of the first entry equal byte for byte, or -1.
   int IndexOf(const std::string& name) const;
@@ -70,6 +77,7 @@ class NameList {
   Order order_;
   std::vector<std::string> items_;
   int selected_ = -1;
+  unsigned fills_ = 0;
   ListObserver* observer_ = nullptr;
 };
 

@@ -1,5 +1,8 @@
 #include "core/project.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "platform/error.h"
 #include "platform/names.h"
 
@@ -39,24 +42,32 @@ void Project::ClearAllLists() {
 bool Project::MoveToCategory(NameList& source, NameList& target) {
   int index = source.Selected();
   if (index < 0) return false;
-  const int added = target.Add(BareName(source.At(index)));
+  const bool held = HistoryHolds();
+  std::string name = source.At(index);
+  const int added = target.Add(BareName(name));
   // Dropped on itself: the copy may have landed before the dragged entry.
   if (&source == &target && added <= index) ++index;
   source.Delete(index);
+  Record(held, source, target, {std::move(name)});
   return true;
 }
 
 void Project::MoveToTrash(NameList& source) {
   const int index = source.Selected();
   if (index < 0) throw Error("List index out of bounds (-1)");
+  const bool held = HistoryHolds();
   TrashList.Add(source.At(index));
   source.Delete(index);
+  Record(held, source, TrashList, {TrashList.At(TrashList.Count() - 1)});
 }
 
 void Project::RestoreTrash() {
   if (!TrashList.Empty()) {
-    Unused.AddMany(TrashList.Items());
+    const bool held = HistoryHolds();
+    std::vector<std::string> names = TrashList.Items();
+    Unused.AddMany(names);
     TrashList.Clear();
+    Record(held, TrashList, Unused, std::move(names));
   }
   UpdateTrashIndicator();
 }
@@ -109,6 +120,110 @@ void ProjectSnapshot::Restore(Project& project) {
   if (project.observer_) project.observer_->TrashIndicatorChanged(project.trash_picture_, project.trash_label_);
   project.SetCaption(caption_);
   project.SetStatusText(status_text_);
+}
+
+int Project::MoveAll(NameList& source, NameList& target) {
+  std::vector<int> indices(static_cast<size_t>(source.Count()));
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<int>(i);
+  return MoveEntries(source, indices, target);
+}
+
+int Project::MoveShown(const std::string& mask, NameList& target) {
+  return MoveEntries(Unused, Unused.Matching(mask), target);
+}
+
+int Project::MoveEntries(NameList& source, const std::vector<int>& indices, NameList& target) {
+  if (indices.empty() || &source == &target) return 0;
+  if (&target != &TrashList && !IsCategory(&target)) throw std::logic_error("a move goes to a category or the trash");
+  const bool held = HistoryHolds();
+  const bool bare = &target != &TrashList;
+  std::vector<std::string> added;
+  added.reserve(indices.size());
+  for (int index : indices) added.push_back(bare ? BareName(source.At(index)) : source.At(index));
+  target.AddMany(std::move(added));
+  Record(held, source, target, source.RemoveMany(indices));
+  if (&target == &TrashList) UpdateTrashIndicator();
+  return static_cast<int>(indices.size());
+}
+
+bool Project::MoveSelected(NameList& source, NameList& target) {
+  const int index = source.Selected();
+  if (index < 0) return false;
+  if (&target == &TrashList) {
+    MoveToTrash(source);
+    UpdateTrashIndicator();
+  } else {
+    MoveToCategory(source, target);
+  }
+  // The next name stands where the moved one stood; a drop on itself leaves it there too.
+  source.Select(std::min(index, source.Count() - 1));
+  return true;
+}
+
+void Project::Record(bool held, NameList& from, NameList& to, std::vector<std::string> names) {
+  if (!held) history_.clear();  // the earlier moves were made on lists filled since
+  history_.push_back({&from, &to, std::move(names)});
+  fills_ = ListFills();
+}
+
+bool Project::CanUndo() const {
+  return !history_.empty() && HistoryHolds();
+}
+
+NameList* Project::Undo() {
+  if (!CanUndo()) {
+    history_.clear();
+    return nullptr;
+  }
+  Move& move = history_.back();
+  NameList& to = *move.to;
+  // Where the names stand in the list they went to.
+  std::vector<int> at;
+  at.reserve(move.names.size());
+  if (to.order() == NameList::kArrival) {
+    // The trash got them last, at its end.
+    const int first = to.Count() - static_cast<int>(move.names.size());
+    for (size_t k = 0; first >= 0 && k < move.names.size(); ++k)
+      if (to.At(first + static_cast<int>(k)) == move.names[k]) at.push_back(first + static_cast<int>(k));
+  } else {
+    std::vector<std::string> added = move.names;
+    if (IsCategory(&to))
+      for (auto& name : added) name = BareName(name);
+    if (!std::is_sorted(added.begin(), added.end(), NameLess)) std::sort(added.begin(), added.end(), NameLess);
+    // Both in list order: one walk finds every name, equal ones side by side.
+    const auto& items = to.Items();
+    size_t i = 0;
+    for (const auto& name : added) {
+      while (i < items.size() && NameLess(items[i], name)) ++i;
+      if (i == items.size() || items[i] != name) break;
+      at.push_back(static_cast<int>(i++));
+    }
+  }
+  if (at.size() != move.names.size()) {
+    history_.clear();  // not as the move left it: nothing is taken back
+    return nullptr;
+  }
+  Move taken = std::move(move);
+  history_.pop_back();
+  to.RemoveMany(at);
+  const std::string single = taken.names.size() == 1 ? taken.names.front() : std::string();
+  const bool one = taken.names.size() == 1;
+  taken.from->AddMany(std::move(taken.names));
+  if (one && taken.from->order() == NameList::kSorted) taken.from->Select(taken.from->IndexOf(single));
+  if (taken.from == &TrashList || &to == &TrashList) UpdateTrashIndicator();
+  fills_ = ListFills();
+  return taken.from;
+}
+
+Project::Fills Project::ListFills() const {
+  return {Categories[0].Fills(), Categories[1].Fills(), Categories[2].Fills(),
+          Categories[3].Fills(), TrashList.Fills(),     Unused.Fills()};
+}
+
+bool Project::IsCategory(const NameList* list) const {
+  for (const auto& category : Categories)
+    if (list == &category) return true;
+  return false;
 }
 
 }  // namespace zq

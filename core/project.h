@@ -78,6 +78,27 @@ struct Project {
   // was read, and is written back so).
   std::string SourceDir() const;
 
+  // Every entry of `source` moved at once, as drags would move them one by
+  // one to `target` (a category list or the trash list): into a category list
+  // as bare names at their sorted places, or to the end of the trash in the
+  // source's order with the indicator updated once. One rebuild per list.
+  // Returns how many names moved.
+  int MoveAll(NameList& source, NameList& target);
+  // The same for the entries of the unused list that `mask` matches.
+  int MoveShown(const std::string& mask, NameList& target);
+  // A move by key: the source's selected entry goes to `target` as its drop
+  // there would take it (the trash indicator follows); the source then
+  // selects the entry that took its place, or its new last one. False, and
+  // nothing happens, when nothing is selected.
+  bool MoveSelected(NameList& source, NameList& target);
+
+  // Takes back the last move (a drop, key, bulk move or Restore) made since
+  // the lists were last filled: its names return to the list they came from,
+  // at their places. A single name is selected there again. Returns that
+  // list, or null when there is nothing to take back.
+  NameList* Undo();
+  bool CanUndo() const;
+
  private:
   friend class ProjectSnapshot;
   void ShowStatus();
@@ -87,6 +108,24 @@ struct Project {
   int trash_picture_ = -1;
   std::string trash_label_ = "Files:  0";
   ProjectObserver* observer_ = nullptr;
+
+  // One move: the names as `from` held them, in its order.
+  struct Move {
+    NameList* from;
+    NameList* to;
+    std::vector<std::string> names;
+  };
+  using Fills = std::array<unsigned, 6>;
+  Fills ListFills() const;
+  // No list was filled anew since the last move was recorded.
+  bool HistoryHolds() const { return fills_ == ListFills(); }
+  bool IsCategory(const NameList* list) const;
+  int MoveEntries(NameList& source, const std::vector<int>& indices, NameList& target);
+  // Adds a move made while the history stood as `held` said.
+  void Record(bool held, NameList& from, NameList& to, std::vector<std::string> names);
+
+  std::vector<Move> history_;
+  Fills fills_{};  // the lists' fills when the last move was recorded
 };
 
 // Everything that a command which fails part way puts back: the four values,

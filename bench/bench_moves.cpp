@@ -1,0 +1,57 @@
+// Moving every shown name of the unused list into one category at once,
+// against the category list filling itself with the same names, in the order
+// a directory listing gives them.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/project.h"
+#include "util.h"
+
+namespace {
+
+double Seconds(const std::function<void()>& fn) {
+  const auto t0 = std::chrono::steady_clock::now();
+  fn();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  const int kShown = 100000;
+  std::vector<std::string> shown;
+  for (int i = 0; i < kShown; ++i) shown.push_back(zq::bench::DistributionName(i));
+  std::vector<std::string> unused = shown;
+  for (int i = 0; i < kShown / 10; ++i) unused.push_back("notes" + std::to_string(i) + ".txt");  // not shown
+  std::vector<std::string> listed = shown;
+  std::shuffle(listed.begin(), listed.end(), std::mt19937(1));
+  std::vector<std::string> already;
+  for (int i = 0; i < 1000; ++i) already.push_back("lib" + std::to_string(i) + ".so");
+
+  std::vector<double> ours, base;
+  for (int run = 0; run < 9; ++run) {
+    auto project = std::make_unique<zq::Project>();
+    project->Unused.Assign(unused);
+    project->Categories[zq::kData].Assign(already);
+    int moved = 0;
+    ours.push_back(Seconds([&] { moved = project->MoveShown("*.dat;*.exe", project->Categories[zq::kData]); }));
+    if (moved != kShown) std::abort();
+
+    auto list = std::make_unique<zq::NameList>();
+    std::vector<std::string> names = listed;
+    base.push_back(Seconds([&] { list->Assign(std::move(names)); }));
+  }
+  zq::bench::Report("move " + std::to_string(kShown) + " shown names into one category vs its sorted fill",
+                    Median(ours), Median(base));
+  return 0;
+}

@@ -1,0 +1,359 @@
+// Moving many names at once, moves by key, and taking moves back.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "commands/file_menu.h"
+#include "commands/select_dir.h"
+#include "commands/update.h"
+#include "core/dialogs.h"
+#include "core/project.h"
+#include "files/project_file.h"
+#include "files/settings_file.h"
+#include "platform/error.h"
+#include "platform/names.h"
+#include "test_support.h"
+
+namespace zq {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class Resets : public ListObserver {
+ public:
+  void BeginReset() override { ++resets; }
+  void BeginInsert(int) override { ++single; }
+  void BeginRemove(int) override { ++single; }
+  void SelectionChanged(int index) override { selections.push_back(index); }
+  int resets = 0, single = 0;
+  std::vector<int> selections;
+};
+
+class Indicator : public ProjectObserver {
+ public:
+  void TrashIndicatorChanged(int picture, const std::string& label) override {
+    shown.push_back(std::to_string(picture) + " " + label);
+  }
+  Names shown;
+};
+
+void Fill(NameList& list, const Names& names) {
+  for (const auto& n : names) list.Add(n);
+}
+
+// Every list of a project, the trash label last: what Undo must give back.
+std::array<Names, 7> State(const Project& p) {
+  return {p.Categories[0].Items(), p.Categories[1].Items(), p.Categories[2].Items(), p.Categories[3].Items(),
+          p.TrashList.Items(),     p.Unused.Items(),        Names{p.TrashLabel()}};
+}
+
+class MovesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Fill(p.Unused, {"setup.exe", "read.me", "a.hlp", "B.HLP", "main.hlp", "notes.txt", "z.txt"});
+    Fill(P(), {"app.exe", "sub/lib.so"});
+    Fill(H(), {"b.hlp"});
+    p.SetObserver(&indicator);
+  }
+  NameList& P() { return p.Categories[kProgram]; }
+  NameList& H() { return p.Categories[kHelp]; }
+  NameList& D() { return p.Categories[kData]; }
+  NameList& S() { return p.Categories[kSource]; }
+  Project p;
+  Indicator indicator;
+};
+
+TEST(NameListRemoveMany, RemovesInOneResetAndFollowsTheSelection) {
+  struct Case {
+    Names items;
+    int selected;
+    std::vector<int> indices;
+    Names after;
+    int selected_after;
+  } cases[] = {
+      {{"a", "b", "c", "d", "e"}, 4, {1, 3}, {"a", "c", "e"}, 2},
+      {{"a", "b", "c", "d", "e"}, 0, {1, 3}, {"a", "c", "e"}, 0},
+      {{"a", "b", "c", "d", "e"}, 3, {1, 3}, {"a", "c", "e"}, -1},
+      {{"a", "b", "c"}, -1, {0, 1, 2}, {}, -1},
+      {{"a", "a", "b"}, 1, {0}, {"a", "b"}, 0},
+  };
+  for (const auto& c : cases) {
+    NameList list;
+    Fill(list, c.items);
+    list.Select(c.selected);
+    Resets seen;
+    list.SetObserver(&seen);
+    list.RemoveMany(c.indices);
+    EXPECT_EQ(list.Items(), c.after);
+    EXPECT_EQ(list.Selected(), c.selected_after);
+    EXPECT_EQ(seen.resets, 1);
+    EXPECT_EQ(seen.single, 0);
+    // A view loses its selection in a reset, so it is told again.
+    EXPECT_EQ(seen.selections, c.selected < 0 ? std::vector<int>{} : std::vector<int>{c.selected_after});
+  }
+  NameList list;
+  Fill(list, {"a", "b"});
+  for (const auto& bad : std::vector<std::vector<int>>{{2}, {-1}, {1, 0}, {0, 0}})
+    EXPECT_THROW(list.RemoveMany(bad), Error);
+  EXPECT_EQ(list.Count(), 2);
+}
+
+TEST_F(MovesTest, ShownNamesAreTheMaskMatches) {
+  struct Case {
+    std::string mask;
+    Names moved;
+  } cases[] = {
+      {"*.hlp", {"a.hlp", "main.hlp"}},  // case is told apart, as in a listing
+      {"*.hlp;*.HLP", {"a.hlp", "B.HLP", "main.hlp"}},
+      {"*.txt;z*", {"notes.txt", "z.txt"}},  // matched twice, moved once
+      {"read.me", {"read.me"}},
+      {"*.*", {"a.hlp", "B.HLP", "main.hlp", "notes.txt", "read.me", "setup.exe", "z.txt"}},
+      {"*.none", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    Project q;
+    Fill(q.Unused, p.Unused.Items());
+    Fill(q.Categories[kData], {"m.dat"});
+    EXPECT_EQ(q.MoveShown(c.mask, q.Categories[kData]), static_cast<int>(c.moved.size())) << c.mask;
+    Names expected = c.moved;
+    expected.push_back("m.dat");
+    std::sort(expected.begin(), expected.end(), NameLess);
+    EXPECT_EQ(q.Categories[kData].Items(), expected) << c.mask;
+    EXPECT_EQ(q.Unused.Count() + static_cast<int>(c.moved.size()), p.Unused.Count()) << c.mask;
+  }
+}
+
+// A bulk move leaves the lists as the same names dragged one by one would.
+TEST(BulkMoves, EqualDragsOneByOne) {
+  std::mt19937 random(7);
+  const char* parts[] = {"a", "B", "sub/", "x.txt", "Y.TXT", "z.hlp", "_", "1"};
+  auto name = [&] {
+    std::string n;
+    for (int k = random() % 3 + 1; k > 0; --k) n += parts[random() % 8];
+    return n;
+  };
+  for (int round = 0; round < 30; ++round) {
+    Project bulk, drags;
+    for (Project* q : {&bulk, &drags}) q->TrashList.Add("old");
+    for (int i = 0; i < 40; ++i) {
+      const std::string n = name();
+      const size_t list = random() % 3;
+      for (Project* q : {&bulk, &drags}) {
+        NameList& into = list == 0 ? static_cast<NameList&>(q->Unused) : q->Categories[list];
+        into.Add(n);
+      }
+    }
+    const bool to_trash = round % 3 == 0;
+    const bool from_category = round % 2 == 0;
+    auto target = [&](Project& q) -> NameList& { return to_trash ? q.TrashList : q.Categories[kSource]; };
+    auto source = [&](Project& q) -> NameList& {
+      return from_category ? q.Categories[1] : static_cast<NameList&>(q.Unused);
+    };
+    const std::string mask = "*.txt;*a*";
+    const int moved = from_category ? bulk.MoveAll(source(bulk), target(bulk)) : bulk.MoveShown(mask, target(bulk));
+    // The drags take the matches top down; each drag shifts the rest up by one.
+    int count = 0;
+    for (int i = 0; i < source(drags).Count();) {
+      const std::string& n = source(drags).At(i);
+      if (!from_category && !WildcardMatch("*.txt", n) && !WildcardMatch("*a*", n)) {
+        ++i;
+        continue;
+      }
+      source(drags).Select(i);
+      if (to_trash)
+        drags.MoveToTrash(source(drags));
+      else
+        drags.MoveToCategory(source(drags), target(drags));
+      ++count;
+    }
+    EXPECT_EQ(moved, count);
+    for (size_t l = 0; l < 6; ++l) EXPECT_EQ(State(bulk)[l], State(drags)[l]) << "round " << round << " list " << l;
+  }
+}
+
+TEST_F(MovesTest, OneRebuildPerListAndTheIndicatorOnce) {
+  Resets unused, trash;
+  p.Unused.SetObserver(&unused);
+  p.TrashList.SetObserver(&trash);
+  p.TrashList.Add("first");
+  EXPECT_EQ(p.MoveShown("*.hlp;*.txt", p.TrashList), 4);
+  EXPECT_EQ(p.TrashList.Items(), (Names{"first", "a.hlp", "main.hlp", "notes.txt", "z.txt"}));
+  EXPECT_EQ(unused.resets, 1);
+  EXPECT_EQ(trash.resets, 1);
+  EXPECT_EQ(indicator.shown, (Names{"1 Files: 5"}));
+  // Nothing shown: nothing moves and the indicator keeps its text.
+  EXPECT_EQ(p.MoveShown("*.none", p.TrashList), 0);
+  EXPECT_EQ(p.MoveAll(D(), p.TrashList), 0);
+  EXPECT_EQ(indicator.shown.size(), 1u);
+  p.SetObserver(nullptr);
+}
+
+TEST_F(MovesTest, WholeCategoryListsMoveAsDragsMoveThem) {
+  EXPECT_EQ(p.MoveAll(P(), S()), 2);
+  EXPECT_EQ(S().Items(), (Names{"app.exe", "lib.so"}));  // bare names
+  EXPECT_TRUE(P().Empty());
+  Fill(P(), {"sub/lib.so"});
+  EXPECT_EQ(p.MoveAll(P(), p.TrashList), 1);
+  EXPECT_EQ(p.TrashList.Items(), (Names{"sub/lib.so"}));  // the trash keeps the whole name
+  EXPECT_EQ(p.MoveAll(S(), S()), 0);
+}
+
+TEST_F(MovesTest, KeyMovesSelectTheNextName) {
+  struct Case {
+    Names items;
+    std::string selected;
+    bool to_trash;
+    std::string next;  // empty: nothing selected
+  } cases[] = {
+      {{"a", "b", "c"}, "a", false, "b"},
+      {{"a", "b", "c"}, "b", true, "c"},
+      {{"a", "b", "c"}, "c", false, "b"},  // the last: the new last
+      {{"a"}, "a", true, ""},
+      {{"a", "b", "b"}, "b", false, "b"},
+  };
+  for (const auto& c : cases) {
+    Project q;
+    Fill(q.Unused, c.items);
+    q.Unused.Select(q.Unused.IndexOf(c.selected));
+    NameList& target = c.to_trash ? q.TrashList : q.Categories[kHelp];
+    EXPECT_TRUE(q.MoveSelected(q.Unused, target));
+    EXPECT_EQ(target.Items(), Names{c.selected});
+    EXPECT_EQ(q.Unused.Selected() < 0 ? "" : q.Unused.At(q.Unused.Selected()), c.next) << c.selected;
+    EXPECT_EQ(q.TrashLabel(), c.to_trash ? "Files: 1" : "Files:  0");
+  }
+  // Onto its own list: the name stays, and stays selected.
+  P().Select(P().IndexOf("app.exe"));
+  EXPECT_TRUE(p.MoveSelected(P(), P()));
+  EXPECT_EQ(P().At(P().Selected()), "app.exe");
+  // Nothing selected: no move and no message, not even for the trash.
+  EXPECT_FALSE(p.MoveSelected(D(), p.TrashList));
+  EXPECT_FALSE(p.MoveSelected(p.Unused, D()));
+  EXPECT_TRUE(indicator.shown.empty());
+}
+
+TEST_F(MovesTest, UndoTakesBackEveryKindOfMove) {
+  const std::vector<std::pair<const char*, std::function<void()>>> moves = {
+      {"drop on a category", [&] { p.Unused.Select(1); p.MoveToCategory(p.Unused, H()); }},
+      {"drop on itself", [&] { P().Select(P().IndexOf("sub/lib.so")); p.MoveToCategory(P(), P()); }},
+      {"drop on the trash", [&] { P().Select(1); p.MoveToTrash(P()); p.UpdateTrashIndicator(); }},
+      {"key", [&] { p.Unused.Select(p.Unused.Count() - 1); p.MoveSelected(p.Unused, p.TrashList); }},
+      {"shown to a category", [&] { p.MoveShown("*.hlp;*.HLP", H()); }},
+      {"shown to the trash", [&] { p.MoveShown("*.*", p.TrashList); }},
+      {"a whole list", [&] { p.MoveAll(P(), D()); }},
+      {"restore", [&] { p.RestoreTrash(); }},
+  };
+  const auto start = State(p);
+  p.TrashList.Add("thrown");  // so that Restore has something to bring back
+  p.UpdateTrashIndicator();
+  std::vector<std::array<Names, 7>> before;
+  for (const auto& [what, move] : moves) {
+    before.push_back(State(p));
+    move();
+    ASSERT_NE(State(p), before.back()) << what;
+  }
+  // Last in, first out, each back to the state it was made in.
+  for (size_t k = moves.size(); k-- > 0;) {
+    EXPECT_TRUE(p.Undo()) << moves[k].first;
+    EXPECT_EQ(State(p), before[k]) << moves[k].first;
+  }
+  EXPECT_FALSE(p.Undo());
+  EXPECT_FALSE(p.CanUndo());
+  EXPECT_NE(State(p), start);  // the hand-added trash name was no move
+  EXPECT_EQ(indicator.shown.back(), "1 Files: 1");
+}
+
+TEST_F(MovesTest, UndoSelectsASingleNameAgain) {
+  p.Unused.Select(p.Unused.IndexOf("notes.txt"));
+  ASSERT_TRUE(p.MoveSelected(p.Unused, S()));
+  ASSERT_EQ(p.Unused.At(p.Unused.Selected()), "read.me");
+  ASSERT_TRUE(p.Undo());
+  EXPECT_EQ(p.Unused.At(p.Unused.Selected()), "notes.txt");
+  EXPECT_TRUE(S().Empty());
+}
+
+class HistoryTest : public ::testing::Test {
+ protected:
+  class Window : public WindowPosition {
+   public:
+    int Top() const override { return 0; }
+    int Left() const override { return 0; }
+    void SetTop(int) override {}
+    void SetLeft(int) override {}
+  };
+  class Dialogs : public FileDialogs, public DirectoryDialog {
+   public:
+    explicit Dialogs(std::string answer) : answer_(std::move(answer)) {}
+    bool Open(FileDialogRequest& r) override { return Answer(r.file_name); }
+    bool Save(FileDialogRequest& r) override { return Answer(r.file_name); }
+    bool SelectDirectory(std::string& dir) override { return Answer(dir); }
+
+   private:
+    bool Answer(std::string& out) {
+      out = answer_;
+      return true;
+    }
+    std::string answer_;
+  };
+  class Boxes : public MessageBoxes {
+    void Stop(const std::string&, const std::string&) override {}
+  };
+
+  void SetUp() override {
+    for (const char* name : {"a.txt", "b.txt", "c.hlp"}) src.Write(name, "x");
+    p.SourcePath = src.path();
+    p.ProjectFile = src / "app.qln";
+    p.Unused.ApplyPath(src.path());
+    p.Unused.ReadList();
+  }
+
+  test::TempDir src;
+  Project p;
+};
+
+TEST_F(HistoryTest, FillingTheListsAnewClearsIt) {
+  Window window;
+  Dialogs dialogs(src.path()), open(src / "app.qln");
+  Boxes boxes;
+  const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+      {"New", [&] { NewCommand(p, window, src / "none.ini"); }},
+      {"Open", [&] { OpenCommand(p, open); }},
+      {"Select Dir", [&] { SelectDirCommand(p, dialogs); }},
+      {"Update", [&] { UpdateCommand(p, boxes, [] {}, FixedClock("1.1.2024", "12:00:00")); }},
+      {"Save into a directory it lists anew", [&] {
+         p.SourcePath = src.Mkdir("other");
+         SaveProject(p);
+       }},
+  };
+  for (const auto& [what, command] : commands) {
+    SaveProject(p);
+    p.Unused.Select(0);
+    ASSERT_TRUE(p.MoveSelected(p.Unused, p.Categories[kData]));
+    ASSERT_EQ(p.MoveAll(p.Categories[kData], p.TrashList), 1);
+    ASSERT_TRUE(p.CanUndo());
+    command();
+    const auto after = State(p);
+    EXPECT_FALSE(p.CanUndo()) << what;
+    EXPECT_FALSE(p.Undo()) << what;
+    EXPECT_EQ(State(p), after) << what;
+    p.SourcePath = src.path();
+    p.Unused.ApplyPath(src.path());
+    p.Unused.ReadList();
+  }
+}
+
+TEST_F(HistoryTest, OtherCommandsKeepIt) {
+  p.Unused.Select(0);
+  ASSERT_TRUE(p.MoveSelected(p.Unused, p.Categories[kData]));
+  SaveProject(p);  // the same directory: the list is not read again
+  p.UpdateTrashIndicator();
+  EXPECT_TRUE(p.Undo());
+  EXPECT_EQ(p.Unused.Items(), (Names{"a.txt", "b.txt", "c.hlp"}));
+}
+
+}  // namespace
+}  // namespace zq
