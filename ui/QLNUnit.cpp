@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include "commands/list_menus.h"
 #include "commands/file_menu.h"
 #include "commands/output_menu.h"
 #include "commands/select_dir.h"
@@ -249,9 +251,60 @@ void TForm1::BuildMenus() {
   PopupMenu1->menuAction()->setProperty(kHelpContextProperty, 0);
   Restore1 = item(PopupMenu1, "Restore", "Restore1", 0, &TForm1::Restore1Click);
   View1 = item(PopupMenu1, "View", "View1", 0, &TForm1::View1Click);
+  DragListView* lists[5] = {FileListBox1, ListBox1, ListBox2, ListBox3, ListBox4};
+  for (int i = 0; i < 5; ++i) ListMenus[i] = MakeListMenu(lists[i]);
+
   Image1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Image1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenu1->popup(Image1->mapToGlobal(pos)); });
+}
+
+QMenu* TForm1::MakeListMenu(DragListView* view) {
+  NameList* const own = ListOf(view);
+  const bool file_list = view == FileListBox1;
+  auto* menu = new QMenu(this);
+  menu->setObjectName(view->objectName() + QStringLiteral("Menu"));
+  // Each action also sits on the view, so that its key works while the view has the focus.
+  auto keyed = [view](QAction* action, const QKeySequence& key) {
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    view->addAction(action);
+  };
+  keyed(menu->addAction(QStringLiteral("Undo"), this, &TForm1::UndoClick), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  menu->addSeparator();
+
+  struct Target {
+    const char* caption;
+    NameList* list;
+    QKeySequence key;
+  } const targets[] = {
+      {"\"P\" ZIP File", &project_.Categories[kProgram], QKeySequence(Qt::CTRL | Qt::Key_1)},
+      {"\"H\" ZIP File", &project_.Categories[kHelp], QKeySequence(Qt::CTRL | Qt::Key_2)},
+      {"\"D\" ZIP File", &project_.Categories[kData], QKeySequence(Qt::CTRL | Qt::Key_3)},
+      {"\"S\" ZIP File", &project_.Categories[kSource], QKeySequence(Qt::CTRL | Qt::Key_4)},
+      {"Trash", &project_.TrashList, QKeySequence(Qt::Key_Delete)},
+  };
+  QMenu* by_key = menu->addMenu(QStringLiteral("Move to"));
+  QMenu* all = menu->addMenu(file_list ? QStringLiteral("Move All Shown to") : QStringLiteral("Move All to"));
+  for (const Target& t : targets) {
+    NameList& target = *t.list;
+    // A category list's own key drops its name on itself, as a drag can; its menus leave it out.
+    auto* key_move = new QAction(QString::fromLatin1(t.caption), menu);
+    connect(key_move, &QAction::triggered, this, [this, view, &target] { MoveByKey(view, target); });
+    keyed(key_move, t.key);
+    if (&target == own) continue;
+    by_key->addAction(key_move);
+    if (file_list)
+      all->addAction(QString::fromLatin1(t.caption), this, [this, &target] { MoveAllShownClick(target); });
+    else
+      all->addAction(QString::fromLatin1(t.caption), this, [this, view, &target] { MoveAllClick(view, target); });
+  }
+
+  // Right click and the Menu key; the position is the viewport's.
+  view->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view, &QWidget::customContextMenuRequested, this,
+          [menu, view](const QPoint& pos) { menu->popup(view->viewport()->mapToGlobal(pos)); });
+  return menu;
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -453,6 +506,41 @@ void TForm1::Restore1Click() {
 
 void TForm1::View1Click() {
   Guarded([this] { View1Command(project_); });
+}
+
+void TForm1::MoveAllShownClick(NameList& target) {
+  // The name box's mask says which names are shown; the box keeps it for the next move.
+  Guarded([&] { MoveAllShownCommand(project_, FromQt(Edit1->text()), target); });
+}
+
+void TForm1::MoveAllClick(DragListView* sender, NameList& target) {
+  Guarded([&] {
+    if (NameList* source = ListOf(sender)) MoveAllCommand(project_, *source, target);
+  });
+}
+
+void TForm1::MoveByKey(DragListView* sender, NameList& target) {
+  Guarded([&] {
+    NameList* source = ListOf(sender);
+    if (!source || !MoveByKeyCommand(project_, *source, target)) return;
+    // As a drop there: a move into a category list empties the name box. Then
+    // the box shows the name the list selected next, as a click on it would.
+    if (&target != &project_.TrashList) Edit1->clear();
+    if (source->Selected() < 0) return;
+    if (source == &project_.Unused)
+      project_.Unused.NotifyLinked();
+    else
+      ListBox4Click(sender);
+  });
+}
+
+void TForm1::UndoClick() {
+  Guarded([this] {
+    NameList* back = UndoCommand(project_);
+    // A single name returned is selected again; a category list shows it in the name box.
+    for (DragListView* view : {ListBox1, ListBox2, ListBox3, ListBox4})
+      if (back && ListOf(view) == back && back->Selected() >= 0) ListBox4Click(view);
+  });
 }
 
 }  // namespace zq::ui

@@ -76,6 +76,9 @@ class TForm1 : public QMainWindow, public ProjectObserver {
   QMenu* PopupMenu1;
   QAction* Restore1;
   QAction* View1;
+  // The lists' context menus (file list, "P", "H", "D", "S"): "Undo", "Move
+  // to" with the keys that move the selected name, and the bulk moves.
+  QMenu* ListMenus[5];
 
   // The window's position as the settings file keeps it (the frame's top-left).
   WindowPosition& Position() { return *position_; }
@@ -110,6 +113,11 @@ class TForm1 : public QMainWindow, public ProjectObserver {
   void About1Click();
   void Restore1Click();
   void View1Click();
+  // The lists' menus and keys.
+  void MoveAllShownClick(NameList& target);
+  void MoveAllClick(DragListView* sender, NameList& target);
+  void MoveByKey(DragListView* sender, NameList& target);
+  void UndoClick();
   void ShowUpdateReport();
 
   // The list a list control shows, or null for anything else.
@@ -128,6 +136,7 @@ class TForm1 : public QMainWindow, public ProjectObserver {
  private:
   void BuildControls();
   void BuildMenus();
+  QMenu* MakeListMenu(DragListView* view);
   QGroupBox* MakeGroup(const QString& caption, const QString& name, const QRect& geometry);
   DragListView* MakeList(QGroupBox* group, const QString& name, NameList& list, int item_height,
                          const QRect& geometry);

@@ -108,7 +108,9 @@ void DragListView::focusInEvent(QFocusEvent* event) {
 
 void DragListView::mousePressEvent(QMouseEvent* event) {
   drag_prepared_ = false;
-  QListView::mousePressEvent(event);
+  // Only the left button selects, as in a list box: a right click opens the
+  // context menu over the list as it stands.
+  if (event->button() == Qt::LeftButton) QListView::mousePressEvent(event);
   const QPoint pos = event->position().toPoint();
   if (auto_drag_ && event->button() == Qt::LeftButton) PrepareDrag(pos);
   emit mousePressed(event->button(), pos);
@@ -141,7 +143,7 @@ void DragListView::mouseMoveEvent(QMouseEvent* event) {
 
 void DragListView::mouseReleaseEvent(QMouseEvent* event) {
   drag_prepared_ = false;
-  QListView::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton) QListView::mouseReleaseEvent(event);
 }
 
 void DragListView::dragEnterEvent(QDragEnterEvent* event) { AnswerDragOver(event, acceptDrops()); }

@@ -2,6 +2,8 @@
 // drops, the trash picture, the commands and the standard error box.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QContextMenuEvent>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -835,6 +837,211 @@ TEST_F(MainWindowTest, TrashViewOpensAndCloses) {
   f.View1->trigger();
   EXPECT_TRUE(shown);
   EXPECT_TRUE(errors_.shown.empty());
+}
+
+// ---------------------------------------------------------------- list menus and keys
+
+// The entries of a menu as "text|shortcut", submenus as "text>" followed by theirs.
+QStringList Entries(const QMenu* menu) {
+  QStringList out;
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator()) {
+      out << "-";
+    } else if (a->menu()) {
+      out << a->text() + ">";
+      for (const QString& e : Entries(a->menu())) out << "  " + e;
+    } else {
+      out << a->text() + "|" + a->shortcut().toString();
+    }
+  }
+  return out;
+}
+
+QAction* Entry(const QMenu* menu, const QString& submenu, const QString& text) {
+  for (QAction* a : menu->actions())
+    if (a->menu() && a->text() == submenu)
+      for (QAction* b : a->menu()->actions())
+        if (b->text() == text) return b;
+  return nullptr;
+}
+
+int SelectedRow(DragListView* view) {
+  const QModelIndexList rows = view->selectionModel()->selectedIndexes();
+  return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+TEST_F(MainWindowTest, ListMenusOfferUndoTheKeysAndTheBulkMoves) {
+  TForm1& f = Show();
+  const QStringList file_list = {"Undo|Ctrl+Z",
+                                 "-",
+                                 "Move to>",
+                                 "  \"P\" ZIP File|Ctrl+1",
+                                 "  \"H\" ZIP File|Ctrl+2",
+                                 "  \"D\" ZIP File|Ctrl+3",
+                                 "  \"S\" ZIP File|Ctrl+4",
+                                 "  Trash|Del",
+                                 "Move All Shown to>",
+                                 "  \"P\" ZIP File|",
+                                 "  \"H\" ZIP File|",
+                                 "  \"D\" ZIP File|",
+                                 "  \"S\" ZIP File|",
+                                 "  Trash|"};
+  EXPECT_EQ(Entries(f.ListMenus[0]), file_list);
+  const QStringList h_list = {"Undo|Ctrl+Z",         "-",
+                              "Move to>",            "  \"P\" ZIP File|Ctrl+1",
+                              "  \"D\" ZIP File|Ctrl+3", "  \"S\" ZIP File|Ctrl+4",
+                              "  Trash|Del",         "Move All to>",
+                              "  \"P\" ZIP File|",     "  \"D\" ZIP File|",
+                              "  \"S\" ZIP File|",     "  Trash|"};
+  EXPECT_EQ(Entries(f.ListMenus[2]), h_list);
+  // The old menus are as they were.
+  EXPECT_EQ(Entries(f.PopupMenu1), QStringList({"Restore|", "View|"}));
+}
+
+TEST_F(MainWindowTest, MoveAllShownTakesTheNamesTheNameBoxMaskMatches) {
+  TForm1& f = Show();
+  SelectSource({"a.txt", "b.txt", "c.hlp", "d.dat", "e.TXT"});
+  const QString status = f.StatusBar1->currentMessage();
+  f.Edit1->setFocus();
+  f.Edit1->selectAll();
+  QTest::keyClicks(f.Edit1, "*.txt");
+  // A right click on a name opens the menu and leaves the name box and the selection alone.
+  const QPoint row = f.FileListBox1->visualRect(f.FileListBox1->model()->index(3, 0)).center();
+  SendMouse(f.FileListBox1->viewport(), QEvent::MouseButtonPress, row, Qt::RightButton, Qt::RightButton);
+  SendMouse(f.FileListBox1->viewport(), QEvent::MouseButtonRelease, row, Qt::RightButton, Qt::NoButton);
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, row, f.FileListBox1->viewport()->mapToGlobal(row));
+  QApplication::sendEvent(f.FileListBox1->viewport(), &menu);
+  EXPECT_TRUE(f.ListMenus[0]->isVisible());
+  f.ListMenus[0]->hide();
+  EXPECT_EQ(f.Edit1->text(), QString("*.txt"));
+  EXPECT_EQ(SelectedRow(f.FileListBox1), -1);
+
+  Entry(f.ListMenus[0], "Move All Shown to", "\"D\" ZIP File")->trigger();
+  EXPECT_EQ(Texts(f.ListBox3), QStringList({"a.txt", "b.txt"}));
+  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"c.hlp", "d.dat", "e.TXT"}));
+  EXPECT_EQ(f.Edit1->text(), QString("*.txt"));  // kept for the next move
+  EXPECT_EQ(f.StatusBar1->currentMessage(), status);
+
+  f.Edit1->setText("*.hlp;*.TXT");
+  Entry(f.ListMenus[0], "Move All Shown to", "Trash")->trigger();
+  EXPECT_EQ(f.project().TrashList.Items(), (std::vector<std::string>{"c.hlp", "e.TXT"}));
+  EXPECT_EQ(f.Label1->text(), QString("Files: 2"));
+
+  // A whole category list, from its own menu.
+  Entry(f.ListMenus[3], "Move All to", "\"S\" ZIP File")->trigger();
+  EXPECT_EQ(Texts(f.ListBox3), QStringList());
+  EXPECT_EQ(Texts(f.ListBox4), QStringList({"a.txt", "b.txt"}));
+
+  // Undo, the menu's first entry, takes back one move at a time.
+  f.ListMenus[4]->actions().first()->trigger();
+  EXPECT_EQ(Texts(f.ListBox3), QStringList({"a.txt", "b.txt"}));
+  f.ListMenus[1]->actions().first()->trigger();
+  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"c.hlp", "d.dat", "e.TXT"}));
+  EXPECT_EQ(f.Label1->text(), QString("Files: 0"));
+  EXPECT_TRUE(errors_.shown.empty());
+}
+
+TEST_F(MainWindowTest, KeysMoveTheSelectedNameAndTheNextOneIsSelected) {
+  TForm1& f = Show();
+  SelectSource({"a.txt", "b.txt", "c.txt", "d.txt"});
+  f.FileListBox1->setFocus();
+  QTest::keyClick(f.FileListBox1, Qt::Key_Down);  // the first name
+  ASSERT_EQ(f.project().Unused.Selected(), 0);
+
+  struct Step {
+    DragListView* view;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QStringList files, p, h, trash;
+    QString name_box;
+  } const steps[] = {
+      {f.FileListBox1, Qt::Key_1, Qt::ControlModifier, {"b.txt", "c.txt", "d.txt"}, {"a.txt"}, {}, {}, "b.txt"},
+      {f.FileListBox1, Qt::Key_Delete, Qt::NoModifier, {"c.txt", "d.txt"}, {"a.txt"}, {}, {"b.txt"}, "c.txt"},
+      {f.FileListBox1, Qt::Key_2, Qt::ControlModifier, {"d.txt"}, {"a.txt"}, {"c.txt"}, {"b.txt"}, "d.txt"},
+      {f.FileListBox1, Qt::Key_1, Qt::ControlModifier, {}, {"a.txt", "d.txt"}, {"c.txt"}, {"b.txt"}, ""},
+      {f.FileListBox1, Qt::Key_Z, Qt::ControlModifier, {"d.txt"}, {"a.txt"}, {"c.txt"}, {"b.txt"}, "d.txt"},
+      {f.FileListBox1, Qt::Key_Z, Qt::ControlModifier, {"c.txt", "d.txt"}, {"a.txt"}, {}, {"b.txt"}, "c.txt"},
+      // In a category list: the last name moves, the one before it is selected.
+      {f.ListBox1, Qt::Key_Down, Qt::NoModifier, {"c.txt", "d.txt"}, {"a.txt"}, {}, {"b.txt"}, "a.txt"},
+      {f.ListBox1, Qt::Key_2, Qt::ControlModifier, {"c.txt", "d.txt"}, {}, {"a.txt"}, {"b.txt"}, ""},
+      {f.ListBox1, Qt::Key_Z, Qt::ControlModifier, {"c.txt", "d.txt"}, {"a.txt"}, {}, {"b.txt"}, "a.txt"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(QKeySequence(s.key | s.modifiers).toString().toStdString() + " in " + s.view->objectName().toStdString());
+    s.view->setFocus();
+    QTest::keyClick(s.view, static_cast<Qt::Key>(s.key), s.modifiers);
+    EXPECT_EQ(Texts(f.FileListBox1), s.files);
+    EXPECT_EQ(Texts(f.ListBox1), s.p);
+    EXPECT_EQ(Texts(f.ListBox2), s.h);
+    QStringList trash;
+    for (const auto& n : f.project().TrashList.Items()) trash << QString::fromStdString(n);
+    EXPECT_EQ(trash, s.trash);
+    EXPECT_EQ(f.Edit1->text(), s.name_box);
+    const int selected = SelectedRow(s.view);
+    EXPECT_EQ(selected < 0 ? QString() : Text(s.view, selected), s.name_box);
+  }
+  EXPECT_EQ(f.Label1->text(), QString("Files: 1"));
+
+  // In the name box Ctrl+Z is the box's own undo; the lists stay.
+  f.Edit1->setFocus();
+  f.Edit1->setText("x");
+  QTest::keyClicks(f.Edit1, "y");
+  QTest::keyClick(f.Edit1, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(f.Edit1->text(), QString("x"));
+  EXPECT_EQ(Texts(f.ListBox1), QStringList({"a.txt"}));
+  // Keys in a list with nothing selected: nothing moves, nothing shows.
+  f.ListBox3->setFocus();
+  QTest::keyClick(f.ListBox3, Qt::Key_Delete);
+  EXPECT_TRUE(errors_.shown.empty());
+}
+
+TEST_F(MainWindowTest, UndoTakesBackDragsAndRestore) {
+  TForm1& f = Show();
+  SelectSource({"a.txt", "b.txt"});
+  f.project().Unused.Select(0);
+  Drop(f.ListBox2->viewport(), "FileListBox1");
+  f.project().Unused.Select(0);
+  Drop(f.Image1, "FileListBox1");
+  f.Restore1->trigger();
+  ASSERT_EQ(Texts(f.FileListBox1), QStringList({"b.txt"}));
+  f.UndoClick();  // Restore
+  EXPECT_EQ(Texts(f.FileListBox1), QStringList());
+  EXPECT_EQ(f.Label1->text(), QString("Files: 1"));
+  f.UndoClick();  // the drop on the trash
+  f.UndoClick();  // the drop on "H"
+  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"a.txt", "b.txt"}));
+  EXPECT_EQ(Texts(f.ListBox2), QStringList());
+  EXPECT_EQ(f.Label1->text(), QString("Files: 0"));
+  // Select Dir lists the directory anew: the earlier moves no longer apply.
+  f.project().Unused.Select(0);
+  Drop(f.ListBox2->viewport(), "FileListBox1");
+  f.seldirbtn->click();
+  f.UndoClick();
+  EXPECT_EQ(Texts(f.ListBox2), QStringList({"a.txt"}));
+  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"a.txt", "b.txt"}));
+}
+
+// What a screen reader is told: each list's name, its entries, and, after a
+// move by key, the entry now selected, which is also the view's current one
+// (the item views announce the current entry as the focus to a screen reader).
+TEST_F(MainWindowTest, ScreenReadersHearTheListAndItsSelectedEntry) {
+  TForm1& f = Show();
+  SelectSource({"a.txt", "b.txt", "c.txt"});
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.FileListBox1);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->text(QAccessible::Name), QString("Directory"));
+  f.FileListBox1->setFocus();
+  f.project().Unused.Select(0);
+  QSignalSpy current(f.FileListBox1->selectionModel(), &QItemSelectionModel::currentChanged);
+  QTest::keyClick(f.FileListBox1, Qt::Key_3, Qt::ControlModifier);
+  ASSERT_GE(current.count(), 1);
+  EXPECT_EQ(current.last().first().value<QModelIndex>().row(), 0);
+  EXPECT_EQ(f.FileListBox1->currentIndex().row(), 0);
+  QAccessibleInterface* entry = list->child(0);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->text(QAccessible::Name), QString("b.txt"));
+  EXPECT_TRUE(entry->state().selected);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(f.ListBox3)->text(QAccessible::Name), QString("\"D\" ZIP File"));
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#include "commands/list_menus.h"
+
+namespace zq {
+
+int MoveAllShownCommand(Project& project, const std::string& mask, NameList& target) {
+  return project.MoveShown(mask, target);
+}
+
+int MoveAllCommand(Project& project, NameList& source, NameList& target) { return project.MoveAll(source, target); }
+
+bool MoveByKeyCommand(Project& project, NameList& source, NameList& target) {
+  return project.MoveSelected(source, target);
+}
+
+NameList* UndoCommand(Project& project) { return project.Undo(); }
+
+}  // namespace zq

@@ -1,0 +1,21 @@
+#pragma once
+// The lists' context menus and keys: every shown or listed name moved at
+// once, the selected name moved by key, and Undo.
+#include <string>
+
+#include "core/project.h"
+
+namespace zq {
+
+// "Move All Shown to": the names of the unused list that the name box's mask
+// matches. Returns how many moved.
+int MoveAllShownCommand(Project& project, const std::string& mask, NameList& target);
+// "Move All to": every name of a category list.
+int MoveAllCommand(Project& project, NameList& source, NameList& target);
+// Ctrl+1 to Ctrl+4 and Delete: the selected name, as a drop on the target;
+// false when nothing is selected.
+bool MoveByKeyCommand(Project& project, NameList& source, NameList& target);
+// "Undo" and Ctrl+Z: the list that got names back, or null.
+NameList* UndoCommand(Project& project);
+
+}  // namespace zq
