@@ -202,6 +202,8 @@ TEST_F(FileListTest, DirectoryThatCannotBeListedChangesNothing) {
   int lowest = ::dup(0);
   ASSERT_GE(lowest, 0);
   ::close(lowest);
+  // With one descriptor free the sanitizers' vptr check cannot run: a
+  // sanitized build compiles this file with -fno-sanitize=vptr (tests/CMakeLists.txt).
   rlimit tight = old;
   tight.rlim_cur = static_cast<rlim_t>(lowest + 1);
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
