@@ -1,7 +1,8 @@
 // The real program in a real X server (Xvfb), driven with real mouse and key
 // events (xdotool): Open and Select Dir through their dialogs, drags to a
 // category list and to the trash, a drag released over a button, a movement
-// under the drag distance, then Make batch File, Save and Exit.
+// under the drag distance, Make batch File, a bulk move through the file
+// list's context menu, then Save and Exit.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -97,14 +98,25 @@ TEST_F(E2E, ClassifyByMouseThenMakeTheBatchFile) {
   EXPECT_EQ(lines[11], "zip /dist/e2es.zip \"delta.hlp\"");
   EXPECT_EQ(lines[13], "REM ----------- end of Batch File ----------");
 
-  // File, Save: the trash and the unused list as they stand.
+  // A bulk move by a real right click: "*.exe" in the name box, then the file
+  // list's menu, its last entry "Move All Shown to", its first entry "P".
+  Retype(186 + 50, 304 + 10, "*.exe");
+  Move(file_list_x, row0);
+  Pause(150);
+  Sh("xdotool click 3");
+  Pause(500);
+  Sh("xdotool key --delay 150 Up Right Return");
+  Pause(400);
+
+  // File, Save: the trash and the lists as they stand.
   const std::string saved = scratch / "proj/saved.qln";
   Keys(main_window, "alt+f s");
   TypeIntoDialog("^Save As$", saved);
   for (int i = 0; i < 50 && !fs::exists(saved); ++i) Pause(100);
   const std::string text = ReadFile(saved);
   EXPECT_NE(text.find("[Trash Files]\r\nFile#0=beta.dat\r\nFile#1=sub/x.txt\r\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("[Unused Files]\r\nFile#0=gamma.exe\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[Program Files]\r\nFile#0=gamma.exe\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("[Unused Files]"), std::string::npos) << text;
 
   // File, Exit: the settings are written and the program ends.
   Keys(main_window, "alt+f x");
