@@ -17,7 +17,7 @@ namespace zq {
 
 PackJob PackJobFor(const Project& project) {
   PackJob job;
-  job.source_dir = project.SourcePath;
+  job.source_dir = project.SourceDir();  // a relative one is the project file's
   for (int c = 0; c < 4; ++c) {
     job.archives[c] = ArchiveName(project, c);
     job.names[c] = project.Categories[static_cast<size_t>(c)].Items();

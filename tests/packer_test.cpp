@@ -328,6 +328,10 @@ TEST(PackJobFor, ArchivesNamedLikeTheBatchFilesAndAppnameRule) {
   EXPECT_EQ(job.archives, (std::array<std::string, 4>{"/dist/demop.zip", "/dist/demoh.zip", "/dist/demod.zip",
                                                        "/dist/demos.zip"}));
   EXPECT_EQ(job.source_dir, "/src");
+  // A relative source directory is the project file's, wherever the program stands.
+  project.SourcePath = "src";
+  project.ProjectFile = "/home/u/proj/demo.qln";
+  EXPECT_EQ(PackJobFor(project).source_dir, "/home/u/proj/src");
   project.Appname = "a/b";
   try {
     PackJobFor(project);
