@@ -12,21 +12,6 @@
 #include "core/project.h"
 #include "util.h"
 
-namespace {
-
-double Seconds(const std::function<void()>& fn) {
-  const auto t0 = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-}  // namespace
-
 int main() {
   const int kShown = 100000;
   std::vector<std::string> shown;
@@ -44,14 +29,14 @@ int main() {
     project->Unused.Assign(unused);
     project->Categories[zq::kData].Assign(already);
     int moved = 0;
-    ours.push_back(Seconds([&] { moved = project->MoveShown("*.dat;*.exe", project->Categories[zq::kData]); }));
+    ours.push_back(zq::bench::Time([&] { moved = project->MoveShown("*.dat;*.exe", project->Categories[zq::kData]); }));
     if (moved != kShown) std::abort();
 
     auto list = std::make_unique<zq::NameList>();
     std::vector<std::string> names = listed;
-    base.push_back(Seconds([&] { list->Assign(std::move(names)); }));
+    base.push_back(zq::bench::Time([&] { list->Assign(std::move(names)); }));
   }
   zq::bench::Report("move " + std::to_string(kShown) + " shown names into one category vs its sorted fill",
-                    Median(ours), Median(base));
+                    zq::bench::MedianOf(ours), zq::bench::MedianOf(base));
   return 0;
 }

@@ -71,16 +71,6 @@ uint64_t MakeTree(const std::string& dir, int count, double scale, std::vector<s
   return total;
 }
 
-double Seconds(const std::function<void()>& fn) {
-  const auto t0 = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 void Run(const std::string& command) {
   if (std::system(command.c_str()) != 0) {
@@ -98,7 +88,7 @@ void Compare(const std::string& label, zq::Project& project, const std::function
   std::vector<double> ours, base;
   for (int r = 0; r < runs; ++r) {
     RemoveArchives(project);
-    ours.push_back(Seconds([&] {
+    ours.push_back(zq::bench::Time([&] {
       const zq::PackResult result = zq::PackArchives(zq::PackJobFor(project));
       if (!result.Errors().empty()) {
         std::fprintf(stderr, "%s\n", result.Errors().c_str());
@@ -106,9 +96,9 @@ void Compare(const std::string& label, zq::Project& project, const std::function
       }
     }));
     RemoveArchives(project);
-    base.push_back(Seconds(baseline));
+    base.push_back(zq::bench::Time(baseline));
   }
-  zq::bench::Report(label, Median(ours), Median(base));
+  zq::bench::Report(label, zq::bench::MedianOf(ours), zq::bench::MedianOf(base));
 }
 
 }  // namespace

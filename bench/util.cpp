@@ -25,13 +25,11 @@ double Time(const std::function<void()>& fn) {
   return std::chrono::duration<double>(t1 - t0).count();
 }
 
-namespace {
 double MedianOf(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const size_t n = v.size();
   return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
-}  // namespace
 
 std::pair<double, double> Alternate(int runs, const std::function<void()>& ours,
                                     const std::function<void()>& baseline) {

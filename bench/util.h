@@ -18,6 +18,8 @@ double Time(const std::function<void()>& fn);
 // meet the same load on the machine; the median time of each, in seconds.
 std::pair<double, double> Alternate(int runs, const std::function<void()>& ours,
                                     const std::function<void()>& baseline);
+// The median of timings taken by the caller, in seconds.
+double MedianOf(std::vector<double> times);
 // Median of `runs` timings of `fn`, in seconds.
 double Median(int runs, const std::function<void()>& fn);
 // Prints "<label>: ours X ms, baseline Y ms, ratio R".
