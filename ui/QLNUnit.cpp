@@ -87,7 +87,7 @@ TForm1::TForm1(QWidget* parent)
 
   project_.SetObserver(this);
   project_.Unused.SetLinkedTextListener([this](const std::string& text) {
-    Edit1->setText(ShownText(text));
+    ShowInNameBox(text);
     Edit1->selectAll();
   });
   // The file list's directory is the current one; FormShow empties the list,
@@ -408,7 +408,18 @@ void TForm1::ListBox1MouseDown(DragListView* sender, Qt::MouseButton button, con
 void TForm1::ListBox4Click(DragListView* sender) {
   NameList* list = ListOf(sender);
   if (!list || list->Selected() < 0) return;
-  Edit1->setText(ShownText(list->At(list->Selected())));
+  ShowInNameBox(list->At(list->Selected()));
+}
+
+void TForm1::ShowInNameBox(const std::string& bytes) {
+  name_box_bytes_ = bytes;
+  Edit1->setText(ShownText(bytes));
+}
+
+std::string TForm1::NameBoxText() const {
+  // A name shown with \xNN stands for its own bytes; typed text is taken as typed.
+  const QString text = Edit1->text();
+  return text == ShownText(name_box_bytes_) ? name_box_bytes_ : FromQt(text);
 }
 
 void TForm1::ListBox1DragDrop(DragListView* sender, QObject* source) {
@@ -510,7 +521,7 @@ void TForm1::View1Click() {
 
 void TForm1::MoveAllShownClick(NameList& target) {
   // The name box's mask says which names are shown; the box keeps it for the next move.
-  Guarded([&] { MoveAllShownCommand(project_, FromQt(Edit1->text()), target); });
+  Guarded([&] { MoveAllShownCommand(project_, NameBoxText(), target); });
 }
 
 void TForm1::MoveAllClick(DragListView* sender, NameList& target) {

@@ -140,8 +140,12 @@ class TForm1 : public QMainWindow, public ProjectObserver {
   QGroupBox* MakeGroup(const QString& caption, const QString& name, const QRect& geometry);
   DragListView* MakeList(QGroupBox* group, const QString& name, NameList& list, int item_height,
                          const QRect& geometry);
+  // The name box shows names readably (\xNN); these keep the bytes it stands for.
+  void ShowInNameBox(const std::string& bytes);
+  std::string NameBoxText() const;
 
   Project project_;
+  std::string name_box_bytes_;
   std::unique_ptr<WindowPosition> position_;
   std::unique_ptr<TextMeasure> measure_;
   QImage trash_pictures_[2];  // "LEEG" and "VOL"

@@ -898,6 +898,21 @@ TEST_F(MainWindowTest, ListMenusOfferUndoTheKeysAndTheBulkMoves) {
   EXPECT_EQ(Entries(f.PopupMenu1), QStringList({"Restore|", "View|"}));
 }
 
+// The name box shows an odd byte as \xNN; a name chosen there still moves by its own bytes.
+TEST_F(MainWindowTest, MoveAllShownOfAChosenNameThatIsNotUtf8) {
+  TForm1& f = Show();
+  SelectSource({"a.txt", "caf\xe9.txt", "caf\\xE9.txt"});
+  f.project().Unused.Select(f.project().Unused.IndexOf("caf\xe9.txt"));
+  ASSERT_EQ(f.Edit1->text(), QString("caf\\xE9.txt"));
+  Entry(f.ListMenus[0], "Move All Shown to", "\"D\" ZIP File")->trigger();
+  EXPECT_EQ(f.project().Categories[kData].Items(), std::vector<std::string>{"caf\xe9.txt"});
+
+  // Typed, the same text is a mask of its own.
+  f.Edit1->setText("caf\\xE9.tx?");
+  Entry(f.ListMenus[0], "Move All Shown to", "\"P\" ZIP File")->trigger();
+  EXPECT_EQ(f.project().Categories[kProgram].Items(), std::vector<std::string>{"caf\\xE9.txt"});
+}
+
 TEST_F(MainWindowTest, MoveAllShownTakesTheNamesTheNameBoxMaskMatches) {
   TForm1& f = Show();
   SelectSource({"a.txt", "b.txt", "c.hlp", "d.dat", "e.TXT"});
