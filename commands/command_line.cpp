@@ -37,14 +37,14 @@ class FailingMessageBoxes : public MessageBoxes {
 class Messages {
  public:
   Messages(std::ostream& err, bool verbose) : err_(err), verbose_(verbose) {}
-  void Say(const std::string& text) { err_ << kProgramName << ": " << PrintableText(text) << '\n'; }
+  void Say(const std::string& text) { err_ << kProgramName << ": " << EscapeControlChars(text) << '\n'; }
   void Tell(const std::string& text) {
     if (verbose_) Say(text);
   }
   void Fail(const std::string& message) { Say(ErrorBoxText(message)); }
   // One line that each call overwrites in place; ClearProgress() blanks it.
   void Progress(const std::string& text) {
-    std::string line = std::string(kProgramName) + ": " + PrintableText(text);
+    std::string line = std::string(kProgramName) + ": " + EscapeControlChars(text);
     const size_t length = line.size();
     if (length < progress_length_) line.append(progress_length_ - length, ' ');
     err_ << '\r' << line << std::flush;
@@ -156,43 +156,28 @@ class CommandLinePackRunner : public PackRunner {
 // False when an archive could not be made; every reason is told.
 bool RunPack(Project& project, Messages& messages, bool show_progress) {
   CommandLinePackRunner runner(messages, show_progress, project.Unused.Directory());
-  std::string errors;
   try {
     PackArchivesCommand(project, runner);
-  } catch (const Error& e) {
+  } catch (const Error&) {
     if (runner.result().Errors().empty()) throw;  // nothing was packed
-    errors = e.what();
   }
+  bool ok = true;
   for (const PackOutcome& archive : runner.result().archives)
     if (archive.made)
       messages.Tell("pack: " + archive.archive + ": " + GroupedNumber(archive.files) +
                     (archive.files == 1 ? " file, " : " files, ") + ByteSizeText(archive.size));
-  for (size_t start = 0; start < errors.size();) {
-    const size_t end = std::min(errors.find('\n', start), errors.size());
-    messages.Fail(errors.substr(start, end - start));
-    start = end + 1;
-  }
+  // One line per archive that failed, told as it is (a name may hold a line break).
+  for (const PackOutcome& archive : runner.result().archives)
+    if (!archive.error.empty()) {
+      messages.Fail(archive.error);
+      ok = false;
+    }
   messages.Tell(project.StatusText());
-  return errors.empty();
+  return ok;
 }
 
 }  // namespace
 
-std::string PrintableText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7F) {
-      char buf[5];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out += buf;
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
 
 CheckFindings CheckProject(Project& project) {
   // The same listing as the Update's; the loaded unused list is put back after.

@@ -71,7 +71,4 @@ CheckFindings CheckProject(Project& project);
 // cleaned up.
 int RunCommandLine(const CommandLineRequest& request, std::ostream& err);
 
-// The text as it may go to a terminal: every control character as \xNN.
-std::string PrintableText(const std::string& text);
-
 }  // namespace zq

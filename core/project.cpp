@@ -189,7 +189,7 @@ NameList* Project::Undo() {
     std::vector<std::string> added = move.names;
     if (IsCategory(&to))
       for (auto& name : added) name = BareName(name);
-    if (!std::is_sorted(added.begin(), added.end(), NameLess)) std::sort(added.begin(), added.end(), NameLess);
+    if (!std::is_sorted(added.begin(), added.end(), NameLess)) SortNames(added);
     // Both in list order: one walk finds every name, equal ones side by side.
     const auto& items = to.Items();
     size_t i = 0;

@@ -85,7 +85,12 @@ std::string SettingsStartPath() {
 void SetSettingsFileOverride(const std::string& path) { Override() = path; }
 
 void LoadSettings(Project& project, WindowPosition& window) {
-  LoadSettings(project, window, SettingsFilePath(), SettingsStartPath());
+  if (!Override().empty()) return LoadSettings(project, window, Override());
+  // Where it is saved and where it is first read come from the same facts.
+  const std::string exe_dir = ExecutableDir();
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = Home();
+  LoadSettings(project, window, SettingsFilePath(exe_dir, xdg, home), SettingsStartPath(exe_dir, xdg, home));
 }
 
 void LoadSettings(Project& project, WindowPosition& window, const std::string& settings_path) {

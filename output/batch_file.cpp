@@ -11,11 +11,9 @@ namespace zq {
 
 namespace {
 
-bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
-
 bool Unwritable(std::string_view text) {
   for (unsigned char c : text)
-    if (c == '"' || IsControl(c)) return true;
+    if (c == '"' || IsControlChar(c)) return true;
   return false;
 }
 
@@ -141,7 +139,7 @@ void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
       // One scan decides both the refusal and whether a "%" needs doubling.
       bool percent = false, slash = false;
       for (unsigned char ch : name) {
-        if (ch == '"' || IsControl(ch)) CheckWritable("file name", name);
+        if (ch == '"' || IsControlChar(ch)) CheckWritable("file name", name);
         percent |= ch == '%';
         slash |= ch == '/';
       }

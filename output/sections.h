@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/project.h"
+#include "platform/names.h"
 
 namespace zq {
 
@@ -27,7 +28,7 @@ inline std::string ArchiveName(const Project& project, int category) {
 // file of its own (and none on the Windows machine a batch file is meant for).
 inline bool AppnameMakesFileName(const std::string& appname) {
   for (unsigned char c : appname)
-    if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
+    if (c == '/' || c == '\\' || IsControlChar(c)) return false;
   return true;
 }
 

@@ -15,7 +15,7 @@ std::string NotAnOption(const std::string& word) {
 // The clock's texts go into a comment; a line break there would end it.
 std::string CommentText(std::string text) {
   for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    if (IsControlChar(static_cast<unsigned char>(c))) c = '?';
   return text;
 }
 

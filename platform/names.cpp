@@ -98,7 +98,7 @@ std::string EscapeControlChars(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (const unsigned char c : text) {
-    if (c < 0x20 || c == 0x7f) {
+    if (IsControlChar(c)) {
       out += "\\x";
       out += kHex[c >> 4];
       out += kHex[c & 15];

@@ -30,6 +30,9 @@ void SortNames(std::vector<std::string>& names);
 // The text with every control character (below 0x20, and 0x7F) written as
 // \xNN (two upper-case hex digits), so that it stays on one line and shows
 // what it holds; everything else, a backslash too, as it is.
+// A C0 control character or DEL: what no line of a text file or command may hold.
+inline bool IsControlChar(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
 std::string EscapeControlChars(std::string_view text);
 
 bool HasWildcard(std::string_view text);

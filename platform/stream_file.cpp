@@ -42,6 +42,28 @@ unsigned ProcessUmask() {
   return mask;
 }
 
+bool WriteAllAt(int fd, const void* data, size_t size, uint64_t at) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, p, size, static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    p += n;
+    at += static_cast<uint64_t>(n);
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string TemporaryTemplateBeside(const std::string& target) {
+  const std::string bare = BareName(target);
+  return DirPart(target) + (bare.size() + 8 <= NAME_MAX ? "." + bare + ".XXXXXX" : ".zq.XXXXXX");
+}
+
 namespace {
 
 FileFacts FactsOf(const struct stat& st) {
@@ -89,7 +111,6 @@ bool InputFile::Open(const std::string& path) {
     Close();
     return false;
   }
-  facts_ = FactsOf(st);
 #ifdef POSIX_FADV_SEQUENTIAL
   (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
@@ -123,10 +144,12 @@ bool ReplacementFile::Fail(int code) {
 bool ReplacementFile::Create(const std::string& target, unsigned new_mode) {
   Discard();
   target_ = target;
-  mode_t mode = new_mode & ~ProcessUmask() & 07777;
+  mode_t mode;
   struct stat old;
   bool owner_differs = false;
-  if (::lstat(target.c_str(), &old) == 0 && !S_ISLNK(old.st_mode)) {
+  if (::lstat(target.c_str(), &old) != 0 || S_ISLNK(old.st_mode)) {
+    mode = new_mode & ~ProcessUmask() & 07777;
+  } else {
     if (S_ISDIR(old.st_mode)) return Fail(EISDIR);
     // A read-only file stays read-only, for root too.
     if (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
@@ -134,9 +157,8 @@ bool ReplacementFile::Create(const std::string& target, unsigned new_mode) {
     mode = old.st_mode & 07777;
     owner_differs = old.st_uid != ::geteuid() || old.st_gid != ::getegid();
   }
-  const std::string bare = BareName(target);
-  if (bare.empty()) return Fail(EISDIR);
-  std::string tmp = DirPart(target) + (bare.size() + 8 <= NAME_MAX ? "." + bare + ".XXXXXX" : ".zq.XXXXXX");
+  if (BareName(target).empty()) return Fail(EISDIR);
+  std::string tmp = TemporaryTemplateBeside(target);
   fd_ = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd_ < 0) return Fail(errno);
   temp_ = tmp;
@@ -153,18 +175,8 @@ bool ReplacementFile::Create(const std::string& target, unsigned new_mode) {
 }
 
 bool ReplacementFile::Flush() {
-  const char* p = buffer_.data();
-  size_t left = buffer_.size();
-  off_t at = static_cast<off_t>(flushed_at_);
-  while (left > 0) {
-    const ssize_t n = ::pwrite(fd_, p, left, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Fail(n < 0 ? errno : ENOSPC);
-    p += n;
-    at += n;
-    left -= static_cast<size_t>(n);
-  }
-  flushed_at_ = static_cast<uint64_t>(at);
+  if (!WriteAllAt(fd_, buffer_.data(), buffer_.size(), flushed_at_)) return Fail(errno);
+  flushed_at_ += buffer_.size();
   buffer_.clear();
   return true;
 }

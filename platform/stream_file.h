@@ -13,6 +13,13 @@ std::string SystemErrorText(int code);
 // it, even for a moment, would race with files made on other threads).
 unsigned ProcessUmask();
 
+// Writes all of `size` bytes at `at`; false with errno set (ENOSPC when the
+// system takes nothing more).
+bool WriteAllAt(int fd, const void* data, size_t size, uint64_t at);
+// The template for mkostemp of a temporary file beside `target`, hidden and
+// named after it (a name near the length limit gets a short one).
+std::string TemporaryTemplateBeside(const std::string& target);
+
 struct FileFacts {
   uint64_t size = 0;
   int64_t mtime = 0;   // seconds since the epoch
@@ -31,7 +38,6 @@ class InputFile {
   // False with Reason() set when the file cannot be opened or is no regular
   // file (a pipe or a device would hang or read without end).
   bool Open(const std::string& path);
-  const FileFacts& Facts() const { return facts_; }
   // Bytes read, 0 at the end; -1 with Reason() set.
   int64_t Read(void* buffer, size_t size);
   void Close();
@@ -39,7 +45,6 @@ class InputFile {
 
  private:
   int fd_ = -1;
-  FileFacts facts_;
   std::string reason_;
 };
 
@@ -71,7 +76,6 @@ class ReplacementFile {
   // Closes and removes the temporary file, if any.
   void Discard();
   const std::string& Reason() const { return reason_; }
-  const std::string& TemporaryName() const { return temp_; }
 
  private:
   bool Flush();

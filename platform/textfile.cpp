@@ -39,7 +39,7 @@ std::string ResolveTarget(const std::string& name) {
 
 bool HasControlChar(std::string_view s) {
   for (unsigned char c : s)
-    if (c < 0x20 || c == 0x7f) return true;
+    if (IsControlChar(c)) return true;
   return false;
 }
 
@@ -63,18 +63,6 @@ class Fd {
   int fd_;
 };
 
-bool WriteAllAt(int fd, const char* p, size_t left, off_t at) {
-  while (left > 0) {
-    const ssize_t n = ::pwrite(fd, p, left, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    at += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 using Producer = std::function<void(ChunkedOutput&)>;
 
 }  // namespace
@@ -94,7 +82,7 @@ ChunkedOutput::ChunkedOutput(int fd) : fd_(fd), buffer_(new char[kChunk]) {}
 
 void ChunkedOutput::Flush() {
   if (used_ == 0) return;
-  if (!WriteAllAt(fd_, buffer_.get(), used_, static_cast<off_t>(at_))) StreamWriteError();
+  if (!WriteAllAt(fd_, buffer_.get(), used_, at_)) StreamWriteError();
   at_ += static_cast<int64_t>(used_);
   used_ = 0;
 }
@@ -107,7 +95,7 @@ void ChunkedOutput::AppendLarge(std::string_view bytes) {
     return;
   }
   // A piece bigger than the buffer goes out as it is.
-  if (!WriteAllAt(fd_, bytes.data(), bytes.size(), static_cast<off_t>(at_))) StreamWriteError();
+  if (!WriteAllAt(fd_, bytes.data(), bytes.size(), at_)) StreamWriteError();
   at_ += static_cast<int64_t>(bytes.size());
 }
 
@@ -217,9 +205,7 @@ void ReplaceFile(const std::string& name, const Producer& produce, Links links, 
     mode = new_mode & ~ProcessUmask() & 07777;
   }
 
-  // A name near the length limit would leave no room for the temporary's decoration.
-  const std::string bare = BareName(target);
-  std::string tmp = DirPart(target) + (bare.size() + 8 <= NAME_MAX ? "." + bare + ".XXXXXX" : ".zq.XXXXXX");
+  std::string tmp = TemporaryTemplateBeside(target);
   Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
   if (fd.get() < 0) {
     // A directory the user may not write: the file itself may still be writable.

@@ -54,7 +54,6 @@ class DragListView : public QListView {
   // A drag from here begins once the mouse moves kDragThreshold pixels from
   // `pos` with the left button held.
   void PrepareDrag(const QPoint& pos);
-  bool DragPrepared() const { return drag_prepared_; }
   // Any left press prepares a drag (the category lists).
   void SetAutoDrag(bool on) { auto_drag_ = on; }
   // Whether a drag that begins runs a QDrag (the default); tests turn it off

@@ -17,6 +17,7 @@
 #include "ui/help.h"
 #include "ui/pictures.h"
 #include "ui/qt_dialogs.h"
+#include "platform/names.h"
 #include "ui/services.h"
 
 int main(int argc, char** argv) {
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
       std::fputs(zq::ui::VersionText().c_str(), stdout);
       return zq::kExitDone;
     case zq::ui::Arguments::kUsageError:
-      std::cerr << zq::kProgramName << ": " << zq::PrintableText(zq::ErrorBoxText(parsed.error)) << '\n'
+      std::cerr << zq::kProgramName << ": " << zq::EscapeControlChars(zq::ErrorBoxText(parsed.error)) << '\n'
                 << "Try '" << zq::kProgramName << " --help' for more information.\n";
       return zq::kExitUsage;
     case zq::ui::Arguments::kCommands: {

@@ -47,7 +47,7 @@ PackDialog::~PackDialog() {
 
 PackResult PackDialog::Run(const PackJob& job) {
   for (int c = 0; c < 4; ++c)
-    archive_names_[c] = job.names[c].empty() ? QString() : ToQt(BareName(job.archives[c]));
+    archive_names_[c] = job.names[c].empty() ? QString() : ShownText(BareName(job.archives[c]));
   Poll();
   thread_ = std::thread([this, job] {
     result_ = PackArchives(job, &progress_, &cancel_);
@@ -82,7 +82,7 @@ void PackDialog::Poll() {
     }
     ArchiveLabels[c]->setVisible(true);
     ArchiveLabels[c]->setText(archive_names_[c] + QStringLiteral(": ") +
-                              (now.current[c].empty() ? QStringLiteral("...") : ToQt(now.current[c])));
+                              (now.current[c].empty() ? QStringLiteral("...") : ShownText(now.current[c])));
   }
   ProgressBar1->setValue(now.bytes_total == 0
                              ? 0

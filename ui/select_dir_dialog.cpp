@@ -123,12 +123,6 @@ void DirectoryContents(const std::string& dir, std::vector<std::string>& files, 
   SortNames(subdirs);
 }
 
-std::vector<std::string> SubDirectories(const std::string& dir) {
-  std::vector<std::string> files, subdirs;
-  DirectoryContents(dir, files, subdirs);
-  return subdirs;
-}
-
 // The greyed files: the names of the listing, each made into text only when
 // the view asks for it.
 class TSelectDirDlg::FileModel : public QAbstractListModel {

@@ -68,11 +68,8 @@ std::vector<std::string> MountedDrives();
 // The same from the text of a mounts file (tests).
 std::vector<std::string> MountedDrives(const std::string& mounts_text);
 
-// The subdirectories of `dir` that the dialog offers (no names beginning
-// with "."), in the lists' order.
-std::vector<std::string> SubDirectories(const std::string& dir);
-// Both at once from one listing, each in the lists' order; empty when `dir`
-// cannot be listed.
+// The files and the subdirectories (no names beginning with ".") of `dir`
+// from one listing, each in the lists' order; empty when `dir` cannot be listed.
 void DirectoryContents(const std::string& dir, std::vector<std::string>& files, std::vector<std::string>& subdirs);
 
 // The select-directory function: true on OK, with `dir` set to the chosen one.
