@@ -33,89 +33,116 @@ void CheckFileName(const std::string& name) {
 
 // Inside double quotes, backslashes before the closing quote are read by the
 // usual C runtime rules as escaping it: doubled, they stand for themselves.
-void CloseQuote(std::string& out, std::string_view text) {
+template <class Out>
+void CloseQuote(Out& out, std::string_view text) {
   size_t n = 0;
   while (n < text.size() && text[text.size() - 1 - n] == '\\') ++n;
-  out.append(n, '\\');
-  out += '"';
+  out.Append(std::string_view(text.data() + text.size() - n, n));
+  out.Append('"');
 }
 
 // cmd.exe expands "%" everywhere, inside quotes too.
-void AppendDoubled(std::string& out, std::string_view text) {
+template <class Out>
+void AppendDoubled(Out& out, std::string_view text) {
   size_t start = 0;
   for (;;) {
     const size_t pct = text.find('%', start);
     if (pct == std::string_view::npos) {
-      out.append(text.substr(start));
+      out.Append(text.substr(start));
       return;
     }
-    out.append(text.substr(start, pct + 1 - start));
-    out += '%';
+    out.Append(text.substr(start, pct + 1 - start));
+    out.Append('%');
     start = pct + 1;
   }
 }
 
 // A path with a blank or a character that cmd.exe treats specially is quoted;
 // any other stays as typed.
-void AppendPath(std::string& out, std::string_view path) {
+template <class Out>
+void AppendPath(Out& out, std::string_view path) {
   const bool quote = path.find_first_of(" &|<>^(),;=") != std::string_view::npos;
-  if (quote) out += '"';
+  if (quote) out.Append('"');
   AppendDoubled(out, path);
   if (quote) CloseQuote(out, path);
 }
 
+// Appends to a string.
+struct StringOut {
+  std::string& text;
+  void Append(std::string_view bytes) { text.append(bytes); }
+  void Append(char c) { text += c; }
+};
+
 // Collects the lines in a vector.
 class LineSink {
  public:
-  void Begin() { lines_.emplace_back(); }
-  std::string& Text() { return lines_.back(); }
-  void End() {}
-  std::vector<std::string> Take() { return std::move(lines_); }
+  LineSink() { lines_.emplace_back(); }
+  void Append(std::string_view bytes) { lines_.back().append(bytes); }
+  void Append(char c) { lines_.back() += c; }
+  void EndLine() { lines_.emplace_back(); }
+  std::vector<std::string> Take() {
+    lines_.pop_back();
+    return std::move(lines_);
+  }
 
  private:
   std::vector<std::string> lines_;
 };
 
-// Hands each line, followed by CR LF, to the file as it is written.
+// Hands the bytes straight to the file as it is written, each line ended by CR LF.
 class StreamSink {
  public:
   explicit StreamSink(ChunkedOutput& out) : out_(out) {}
-  void Begin() { line_.clear(); }
-  std::string& Text() { return line_; }
-  void End() {
-    line_ += "\r\n";
-    out_.Append(line_);
-  }
+  void Append(std::string_view bytes) { out_.Append(bytes); }
+  void Append(char c) { out_.Append(c); }
+  void EndLine() { out_.Append(std::string_view("\r\n", 2)); }
 
  private:
   ChunkedOutput& out_;
-  std::string line_;
 };
 
 template <class Sink>
 void Line(Sink& sink, std::string_view text) {
-  sink.Begin();
-  sink.Text().append(text);
-  sink.End();
+  sink.Append(text);
+  sink.EndLine();
 }
+
+// What a byte of a file name asks for, looked up once per byte.
+enum : unsigned char { kRefused = 1, kPercent = 2, kSlash = 4 };
+struct ByteClasses {
+  unsigned char of[256] = {};
+  constexpr ByteClasses() {
+    for (int c = 0; c < 256; ++c) {
+      if (c == '"' || c < 0x20 || c == 0x7f) of[c] |= kRefused;  // as IsControlChar
+      if (c == '%') of[c] |= kPercent;
+      if (c == '/') of[c] |= kSlash;
+    }
+  }
+};
+constexpr ByteClasses kByteClasses;
+
+// Names far apart in memory: their bytes are fetched this many entries ahead
+// so that the wait for one overlaps the writing of the others.
+constexpr size_t kFetchAhead = 8;
 
 template <class Sink>
 void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
   const std::string date = clock.Date();
   const std::string time = clock.Time();
   Line(sink, "REM batch file for Halbrook");
-  sink.Begin();
-  sink.Text() += "REM Made: ";
-  AppendDoubled(sink.Text(), date);
-  sink.Text() += " -- ";
-  AppendDoubled(sink.Text(), time);
-  sink.End();
+  sink.Append("REM Made: ");
+  AppendDoubled(sink, date);
+  sink.Append(" -- ");
+  AppendDoubled(sink, time);
+  sink.EndLine();
   Line(sink, " ");
 
   bool values_checked = false;
   for (int c = 0; c < 4; ++c) {
     if (c > 0) Line(sink, "");
-    Line(sink, std::string("REM ") + kArchiveSections[c].title);
+    sink.Append("REM ");
+    Line(sink, kArchiveSections[c].title);
     const NameList& list = project.Categories[static_cast<size_t>(c)];
     if (list.Empty()) continue;
     if (!values_checked) {
@@ -131,32 +158,31 @@ void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
     }
     // Everything in front of the file name is the same for the whole section.
     std::string prefix;
-    AppendPath(prefix, project.ZIPPath);
+    StringOut prefix_out{prefix};
+    AppendPath(prefix_out, project.ZIPPath);
     prefix += ' ';
-    AppendPath(prefix, ArchiveName(project, c));
+    AppendPath(prefix_out, ArchiveName(project, c));
     prefix += " \"";
-    for (const std::string& name : list.Items()) {
-      // One scan decides both the refusal and whether a "%" needs doubling.
-      bool percent = false, slash = false;
-      for (unsigned char ch : name) {
-        if (ch == '"' || IsControlChar(ch)) CheckWritable("file name", name);
-        percent |= ch == '%';
-        slash |= ch == '/';
-      }
-      if (slash || (name.size() <= 2 && name.find_first_not_of('.') == std::string::npos && !name.empty()))
+    const std::vector<std::string>& names = list.Items();
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (i + kFetchAhead < names.size()) __builtin_prefetch(names[i + kFetchAhead].data());
+      const std::string& name = names[i];
+      // One scan decides the refusal and whether a "%" needs doubling.
+      unsigned char seen = 0;
+      for (unsigned char ch : name) seen |= kByteClasses.of[ch];
+      if (seen & kRefused) CheckWritable("file name", name);
+      if ((seen & kSlash) || (name.size() <= 2 && !name.empty() && name.find_first_not_of('.') == std::string::npos))
         CheckFileName(name);
-      sink.Begin();
-      std::string& text = sink.Text();
-      text += prefix;
-      if (percent)
-        AppendDoubled(text, name);
+      sink.Append(prefix);
+      if (seen & kPercent)
+        AppendDoubled(sink, name);
       else
-        text += name;
+        sink.Append(name);
       if (!name.empty() && name.back() == '\\')
-        CloseQuote(text, name);
+        CloseQuote(sink, name);
       else
-        text += '"';
-      sink.End();
+        sink.Append('"');
+      sink.EndLine();
     }
   }
   Line(sink, " ");

@@ -85,6 +85,17 @@ void ChunkedOutput::Flush() {
   if (!WriteAllAt(fd_, buffer_.get(), used_, at_)) StreamWriteError();
   at_ += static_cast<int64_t>(used_);
   used_ = 0;
+  StartWriteback();
+}
+
+void ChunkedOutput::StartWriteback() {
+  // The disk starts on what is written while the rest is still being made,
+  // so the final fsync waits only for the last part. Only a hint: a failure
+  // shows up at fsync.
+  if (at_ - started_ >= kWritebackStep) {
+    (void)::sync_file_range(fd_, started_, at_ - started_, SYNC_FILE_RANGE_WRITE);
+    started_ = at_;
+  }
 }
 
 void ChunkedOutput::AppendLarge(std::string_view bytes) {
@@ -97,6 +108,7 @@ void ChunkedOutput::AppendLarge(std::string_view bytes) {
   // A piece bigger than the buffer goes out as it is.
   if (!WriteAllAt(fd_, bytes.data(), bytes.size(), at_)) StreamWriteError();
   at_ += static_cast<int64_t>(bytes.size());
+  StartWriteback();
 }
 
 namespace {

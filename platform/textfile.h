@@ -75,9 +75,12 @@ class ChunkedOutput {
   explicit ChunkedOutput(int fd);
   void AppendLarge(std::string_view bytes);
   void Flush();  // throws "Stream write error"
+  void StartWriteback();
+  static constexpr int64_t kWritebackStep = 4 << 20;
 
   int fd_;
   int64_t at_ = 0;
+  int64_t started_ = 0;  // writeback asked for up to here
   size_t used_ = 0;
   std::unique_ptr<char[]> buffer_;
 };
