@@ -141,6 +141,43 @@ std::string_view NextLine(std::string_view bytes, size_t& pos, bool& clean) {
   return text;
 }
 
+// Appends to a string, as ChunkedOutput appends to a file.
+struct StringOut {
+  std::string& text;
+  void Append(std::string_view bytes) { text.append(bytes); }
+  void Append(char c) { text += c; }
+};
+
+// The lines "<prefix>0=<values[0]>", "<prefix>1=...", ..., each ended by CR LF,
+// a value that reading would change enclosed in quotes.
+template <class Out>
+void AppendNumbered(Out& out, std::string_view prefix, const std::vector<std::string>& values) {
+  // The key is counted up in place, "File#0", "File#1", ..., "File#10", ...
+  std::string key(prefix);
+  key += '0';
+  constexpr size_t kAhead = 16;  // sorted names lie far apart on the heap: fetch early
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i + kAhead < values.size()) __builtin_prefetch(values[i + kAhead].data());
+    const std::string& value = values[i];
+    out.Append(key);
+    if (NeedsQuotes(value)) {
+      out.Append(std::string_view("=\"", 2));
+      out.Append(value);
+      out.Append(std::string_view("\"\r\n", 3));
+    } else {
+      out.Append('=');
+      out.Append(value);
+      out.Append(std::string_view("\r\n", 2));
+    }
+    size_t d = key.size();
+    while (d > prefix.size() && key[d - 1] == '9') key[--d] = '0';
+    if (d == prefix.size())
+      key.insert(key.begin() + static_cast<std::ptrdiff_t>(d), '1');
+    else
+      ++key[d - 1];
+  }
+}
+
 }  // namespace
 
 struct IniFile::Doc {
@@ -163,11 +200,23 @@ struct IniFile::Doc {
     std::string raw;
     std::string_view src;
     bool src_clean = true;
+    // Or, as WriteNumberedValues left it, the caller's values under keys
+    // numbered from `numbered_key`: turned into bytes only as the file is
+    // written, or into `raw` once something looks into the section.
+    const std::vector<std::string>* numbered = nullptr;
+    std::string numbered_key;
     std::string_view Raw() const { return src.empty() ? std::string_view(raw) : src; }
     bool HasRaw() const { return !raw.empty() || !src.empty(); }
     void DropRaw() {
       std::string().swap(raw);
       src = {};
+      numbered = nullptr;
+    }
+    void SpellNumbered() {
+      if (!numbered) return;
+      StringOut out{raw};
+      AppendNumbered(out, numbered_key, *numbered);
+      numbered = nullptr;
     }
     std::vector<Line> body;  // up to and including the last entry
     std::vector<Line> tail;  // lines without "=" after the last entry, kept after new keys
@@ -319,13 +368,16 @@ struct IniFile::Doc {
 
   // The same, but a section still held as bytes stays so.
   Section* FindSectionAsStored(const std::string& name) {
-    if (last_valid && name == last_name) return &sections[last_index];
-    auto it = by_name.find(Fold(name));
-    if (it == by_name.end()) return nullptr;
-    last_name = name;
-    last_index = it->second.front();
-    last_valid = true;
-    return &sections[last_index];
+    if (!(last_valid && name == last_name)) {
+      auto it = by_name.find(Fold(name));
+      if (it == by_name.end()) return nullptr;
+      last_name = name;
+      last_index = it->second.front();
+      last_valid = true;
+    }
+    Section& s = sections[last_index];
+    s.SpellNumbered();
+    return &s;
   }
 
   // Set-by-name into an empty list from a section still held as bytes, when
@@ -379,15 +431,12 @@ struct IniFile::Doc {
     return &s;
   }
 
-  // The file's bytes as pieces: the lines gathered into `text` blocks, and
-  // sections held as bytes given as they are, so a big one is not copied again.
-  std::vector<std::string_view> Serialize(std::vector<std::string>& text) const {
-    std::vector<std::string_view> pieces;
-    text.reserve(2 * sections.size() + 1);
-    std::string* block = &text.emplace_back();
-    auto put = [&block](const std::string& line) {
-      block->append(line);
-      block->append("\r\n");
+  // The file's bytes, handed to `out` as they are made: sections held as
+  // bytes go as they are, so a big one is not copied into another buffer.
+  void WriteTo(ChunkedOutput& out) const {
+    auto put = [&out](std::string_view line) {
+      out.Append(line);
+      out.Append(std::string_view("\r\n", 2));
     };
     for (const Section& s : sections) {
       if (s.erased) continue;
@@ -395,20 +444,15 @@ struct IniFile::Doc {
       if (!s.src.empty() && !s.src_clean) {
         // Written as it reads: every line ended by CR LF, nothing after a NUL.
         bool clean;
-        for (size_t pos = 0; pos < s.src.size();) {
-          block->append(NextLine(s.src, pos, clean));
-          block->append("\r\n");
-        }
+        for (size_t pos = 0; pos < s.src.size();) put(NextLine(s.src, pos, clean));
+      } else if (s.numbered) {
+        AppendNumbered(out, s.numbered_key, *s.numbered);
       } else if (s.HasRaw()) {
-        pieces.push_back(*block);
-        pieces.push_back(s.Raw());
-        block = &text.emplace_back();
+        out.Append(s.Raw());
       }
       for (const Line& l : s.body) put(l.text);
       for (const Line& l : s.tail) put(l.text);
     }
-    pieces.push_back(*block);
-    return pieces;
   }
 };
 
@@ -465,45 +509,17 @@ void IniFile::WriteNumberedValues(const std::string& section, const std::string&
     return;
   }
   CheckStorable(section, key_prefix, "");
-  const std::string_view prefix = Trim(key_prefix);
-  Doc::Section fresh;
-  fresh.has_header = true;
-  fresh.header = "[" + std::string(Trim(section)) + "]";
-  // Sized once from the string lengths alone, then one pass of plain copies:
-  // this loop is most of a big save, and the names lie scattered in memory.
-  std::string& raw = fresh.raw;
-  size_t bound = 0;
-  for (const std::string& value : values) bound += value.size();
-  bound += values.size() * (prefix.size() + 20 + 5);
-  raw.resize(bound);
-  char* const begin = raw.data();
-  char* out = begin;
-  // The key is counted up in place, "File#0", "File#1", ..., "File#10", ...
-  std::string key(prefix);
-  key += '0';
   constexpr size_t kAhead = 16;  // sorted names lie far apart on the heap: fetch early
   for (size_t i = 0; i < values.size(); ++i) {
     if (i + kAhead < values.size()) __builtin_prefetch(values[i + kAhead].data());
-    const std::string& value = values[i];
-    if (Unstorable(value)) CheckStorable(section, key_prefix + std::to_string(i), value);
-    const bool quoted = NeedsQuotes(value);
-    std::memcpy(out, key.data(), key.size());
-    out += key.size();
-    *out++ = '=';
-    if (quoted) *out++ = '"';
-    std::memcpy(out, value.data(), value.size());
-    out += value.size();
-    if (quoted) *out++ = '"';
-    *out++ = '\r';
-    *out++ = '\n';
-    size_t d = key.size();
-    while (d > prefix.size() && key[d - 1] == '9') key[--d] = '0';
-    if (d == prefix.size())
-      key.insert(key.begin() + static_cast<std::ptrdiff_t>(d), '1');
-    else
-      ++key[d - 1];
+    if (Unstorable(values[i])) CheckStorable(section, key_prefix + std::to_string(i), values[i]);
   }
-  raw.resize(static_cast<size_t>(out - begin));
+  Doc::Section fresh;
+  fresh.has_header = true;
+  fresh.header = "[" + std::string(Trim(section)) + "]";
+  // Nothing is copied now: the lines are made from `values` as the file is written.
+  fresh.numbered = &values;
+  fresh.numbered_key = std::string(Trim(key_prefix));
   fresh.entries = values.size();
   d.by_name[Fold(section)].push_back(d.sections.size());
   d.sections.push_back(std::move(fresh));
@@ -681,8 +697,7 @@ void IniFile::Commit() {
   Doc& d = doc();
   if (d.unreadable) throw Error("Unable to write to " + path_);
   try {
-    std::vector<std::string> text;
-    ReplaceFile(path_, d.Serialize(text));
+    ReplaceFile(path_, [&d](ChunkedOutput& out) { d.WriteTo(out); });
   } catch (const FileWriteError&) {
     throw Error("Unable to write to " + path_);
   }

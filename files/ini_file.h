@@ -35,9 +35,12 @@ class IniFile {
   void WriteInteger(const std::string& section, const std::string& key, int32_t value);
   void EraseSection(const std::string& section);
   // The same as WriteString(section, key_prefix + "0", values[0]), ... in
-  // order; a section that is not in the file yet (as right after
-  // EraseSection) is built in one piece, which keeps a save of 100,000 names
-  // close to the cost of writing its bytes.
+  // order. A section that is not in the file yet (as right after
+  // EraseSection) keeps only a view of `values` and makes its lines as the
+  // file is written, which keeps a save of 100,000 names close to the cost of
+  // writing its bytes: `values` must then stay alive and unchanged until
+  // Commit(), until the section is read or written again, or until the store
+  // goes. A refused value throws here, before anything is kept.
   void WriteNumberedValues(const std::string& section, const std::string& key_prefix,
                            const std::vector<std::string>& values);
 
