@@ -12,7 +12,7 @@ namespace zq {
 void UpdateCommand(Project& project, MessageBoxes& boxes, const std::function<void()>& ShowUpdateReport,
                    const Clock& clock) {
   if (project.ProjectFile.empty()) {
-    boxes.Stop("Please open or save a project before an update can be done.", "ZIP Quillon");
+    boxes.Stop("Please open or save a project before an update can be done.", kApplicationTitle);
     return;
   }
   const std::vector<std::string> earlier = project.Unused.Items();

@@ -31,6 +31,9 @@ class DirectoryDialog {
   virtual bool SelectDirectory(std::string& dir) = 0;
 };
 
+// The caption of the program's message boxes and its application name.
+inline constexpr const char* kApplicationTitle = "ZIP Quillon";
+
 // A message box with one OK button and the stop icon.
 class MessageBoxes {
  public:

@@ -8,14 +8,6 @@ namespace zq {
 
 namespace {
 
-std::string StartDirectory() {
-  try {
-    return CurrentDir();
-  } catch (const Error&) {
-    return kRootDir;
-  }
-}
-
 // The ";"-separated patterns of a mask, empty ones left out.
 std::vector<std::string> MaskPatterns(const std::string& mask) {
   std::vector<std::string> patterns;
@@ -35,7 +27,7 @@ bool MatchesEveryName(const std::vector<std::string>& patterns) {
 
 }  // namespace
 
-FileList::FileList() : directory_(StartDirectory()) {}
+FileList::FileList() : directory_(CurrentDirOrRoot()) {}
 
 void FileList::ReadList() {
   ChangeDir(directory_);

@@ -7,16 +7,10 @@
 
 namespace zq {
 
-namespace {
-struct Less {
-  bool operator()(const std::string& a, const std::string& b) const { return NameLess(a, b); }
-};
-}  // namespace
-
 int NameList::Add(std::string name) {
   size_t pos = items_.size();
   if (order_ == kSorted)
-    pos = static_cast<size_t>(std::upper_bound(items_.begin(), items_.end(), name, Less()) - items_.begin());
+    pos = static_cast<size_t>(std::upper_bound(items_.begin(), items_.end(), name, NameOrder()) - items_.begin());
   const int index = static_cast<int>(pos);
   if (observer_) observer_->BeginInsert(index);
   items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(name));
@@ -30,7 +24,7 @@ void NameList::AddMany(std::vector<std::string> names) {
   if (observer_) observer_->BeginReset();
   if (order_ == kSorted) {
     // A saved project hands its names over in order already.
-    if (!std::is_sorted(names.begin(), names.end(), Less())) SortNames(names);
+    if (!std::is_sorted(names.begin(), names.end(), NameOrder())) SortNames(names);
     // Merged in place from the back: only the names after the first new one
     // move, and the list needs no second copy. On a tie the name already
     // there comes first, as Add places a new name after its equals.
@@ -60,7 +54,7 @@ void NameList::Assign(std::vector<std::string> names) {
   const int old_selected = selected_;
   items_ = std::move(names);
   ++fills_;
-  if (order_ == kSorted && !std::is_sorted(items_.begin(), items_.end(), Less())) SortNames(items_);
+  if (order_ == kSorted && !std::is_sorted(items_.begin(), items_.end(), NameOrder())) SortNames(items_);
   selected_ = -1;
   if (observer_) observer_->EndReset();
   if (old_selected != -1) AnnounceSelection();
@@ -123,7 +117,7 @@ void NameList::Clear() {
 int NameList::IndexOf(const std::string& name) const {
   if (order_ == kSorted) {
     // Equal bytes imply equal folded order, so the first match lies in the equal range.
-    auto range = std::equal_range(items_.begin(), items_.end(), name, Less());
+    auto range = std::equal_range(items_.begin(), items_.end(), name, NameOrder());
     for (auto it = range.first; it != range.second; ++it)
       if (*it == name) return static_cast<int>(it - items_.begin());
     return -1;

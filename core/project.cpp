@@ -73,7 +73,7 @@ void Project::RestoreTrash() {
 }
 
 void Project::UpdateTrashIndicator() {
-  trash_picture_ = TrashList.Empty() ? 0 : 1;
+  trash_picture_ = TrashList.Empty() ? kEmptyCan : kFullCan;
   trash_label_ = "Files: " + std::to_string(TrashList.Count());
   if (observer_) observer_->TrashIndicatorChanged(trash_picture_, trash_label_);
 }

@@ -12,17 +12,21 @@ namespace zq {
 
 class IniFile;
 
+// The trash picture: the design picture until the indicator first runs,
+// then the empty or the full can.
+enum TrashCan { kDesignPicture = -1, kEmptyCan = 0, kFullCan = 1 };
+
 // What the window must show when the project's own texts change.
 class ProjectObserver {
  public:
   virtual ~ProjectObserver() = default;
   virtual void CaptionChanged(const std::string& /*caption*/) {}
   virtual void StatusChanged(const std::string& /*text*/) {}
-  // picture: -1 the design picture, 0 the empty can, 1 the full can.
-  virtual void TrashIndicatorChanged(int /*picture*/, const std::string& /*label*/) {}
+  virtual void TrashIndicatorChanged(TrashCan /*picture*/, const std::string& /*label*/) {}
 };
 
 enum Category { kProgram = 0, kHelp = 1, kData = 2, kSource = 3 };
+inline constexpr int kCategoryCount = 4;
 
 class ProjectSnapshot;
 
@@ -30,7 +34,6 @@ struct Project {
   Project();
 
   // Fields in the order the window holds them.
-  std::array<const char*, 2> TrashPictures{{"LEEG", "VOL"}};
   std::string ZIPPath;
   std::string DestPath;
   std::string Appname;
@@ -43,7 +46,7 @@ struct Project {
   NameList TrashList{NameList::kArrival};
 
   // The four category lists "P", "H", "D", "S" and the unused list.
-  std::array<NameList, 4> Categories;
+  std::array<NameList, kCategoryCount> Categories;
   FileList Unused;
 
   // Window texts kept here so that every command can be checked without a window.
@@ -53,7 +56,7 @@ struct Project {
   // out names with a line break, by a note that says how many.
   const std::string& StatusText() const { return status_; }
   void SetStatusText(const std::string& text);
-  int TrashPicture() const { return trash_picture_; }
+  TrashCan TrashPicture() const { return trash_picture_; }
   const std::string& TrashLabel() const { return trash_label_; }
 
   void SetObserver(ProjectObserver* observer) { observer_ = observer; }
@@ -105,7 +108,7 @@ struct Project {
   std::string caption_;
   std::string status_;
   std::string status_text_;  // as given, without the note
-  int trash_picture_ = -1;
+  TrashCan trash_picture_ = kDesignPicture;
   std::string trash_label_ = "Files:  0";
   ProjectObserver* observer_ = nullptr;
 
@@ -141,7 +144,7 @@ class ProjectSnapshot {
   std::array<std::vector<std::string>, 4> categories_;
   std::vector<std::string> trash_;
   std::array<int, 5> selected_{};
-  int trash_picture_;
+  TrashCan trash_picture_;
   std::string trash_label_;
   FileList::State unused_;
 };

@@ -1,8 +1,14 @@
 #pragma once
 // Shared by the project and settings files; not part of the library's interface.
+#include <string>
+
 #include "core/project.h"
 
 namespace zq {
+
+// The section of the values, and the value read for a missing path.
+inline const std::string kMainForm = "MainForm";
+inline const std::string kError = "ERROR";
 
 class IniFile;
 

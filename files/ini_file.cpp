@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstring>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "platform/error.h"
+#include "platform/fs.h"
 #include "platform/textfile.h"
 
 namespace zq {
@@ -468,8 +468,7 @@ IniFile::Doc& IniFile::doc() {
     } else {
       d->sections.emplace_back();
       // Replacing a file that is there but could not be read would lose its contents.
-      struct stat st;
-      d->unreadable = ::stat(path_.c_str(), &st) == 0;
+      d->unreadable = PathExists(path_);
     }
     doc_ = std::move(d);
   }

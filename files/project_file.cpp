@@ -12,17 +12,14 @@ namespace zq {
 
 namespace {
 
-const std::string kMainForm = "MainForm";
-const std::string kError = "ERROR";
-
 // The list sections in the order they are written and read; strings, so that
 // 100,000 writes build no temporary names.
-const std::string kListSections[6] = {"Program Files", "Help Files",  "Data Files",
+const std::string kListSections[kCategoryCount + 2] = {"Program Files", "Help Files",  "Data Files",
                                       "Source Files",  "Trash Files", "Unused Files"};
-constexpr int kTrashSection = 4;
+constexpr int kTrashSection = kCategoryCount;
 
 NameList& ListOfSection(Project& project, int section) {
-  if (section < 4) return project.Categories[static_cast<size_t>(section)];
+  if (section < kCategoryCount) return project.Categories[static_cast<size_t>(section)];
   if (section == kTrashSection) return project.TrashList;
   return project.Unused;
 }
@@ -42,7 +39,7 @@ void SaveProject(Project& project) {
 
   project.Unused.ApplyPath(project.SourceDir());
 
-  for (int section = 0; section < 6; ++section) {
+  for (int section = 0; section < kCategoryCount + 2; ++section) {
     const std::string& name = kListSections[section];
     ini.EraseSection(name);
     ini.WriteNumberedValues(name, "File#", ListOfSection(project, section).Items());
@@ -68,7 +65,7 @@ void LoadProject(Project& project) {
 
   project.ClearAllLists();
 
-  for (int section = 0; section < 6; ++section) {
+  for (int section = 0; section < kCategoryCount + 2; ++section) {
     const std::string& name = kListSections[section];
     if (!ini.SectionExists(name)) continue;
     work.clear();

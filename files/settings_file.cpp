@@ -1,10 +1,5 @@
 #include "files/settings_file.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 
 #include "files/active_store.h"
@@ -16,9 +11,6 @@ namespace zq {
 
 namespace {
 
-constexpr const char* kMainForm = "MainForm";
-constexpr const char* kError = "ERROR";
-
 std::string& Override() {
   static std::string path;
   return path;
@@ -26,24 +18,11 @@ std::string& Override() {
 
 bool IsAbsolute(const char* path) { return path && path[0] == kSeparator; }
 
-// mkdir -p of the settings file's directory; private to the user, as a
-// configuration directory should be. Failures are left to the write to report.
-void MakeParentDirs(const std::string& path) {
-  std::string dir = DirPart(path);
-  while (dir.size() > 1 && dir.back() == kSeparator) dir.pop_back();
-  if (dir.empty() || DirectoryExists(dir)) return;
-  for (size_t pos = 1; pos <= dir.size(); ++pos) {
-    if (pos != dir.size() && dir[pos] != kSeparator) continue;
-    const std::string part = dir.substr(0, pos);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return;
-  }
-}
-
 }  // namespace
 
 std::string SettingsFilePath(const std::string& exe_dir, const char* xdg_config_home, const char* home) {
   const std::string beside = JoinPath(exe_dir, kSettingsFileName);
-  if (::access(exe_dir.c_str(), W_OK) == 0) return beside;
+  if (IsWritableDirectory(exe_dir)) return beside;
   std::string config;
   if (IsAbsolute(xdg_config_home)) {
     config = xdg_config_home;
@@ -56,18 +35,14 @@ std::string SettingsFilePath(const std::string& exe_dir, const char* xdg_config_
 }
 
 namespace {
-const char* Home() {
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) {
-    if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
-  }
-  return home;
-}
+// HomeDir() for the three-argument forms: null when it is not known.
+const char* Home(const std::string& home) { return home.empty() ? nullptr : home.c_str(); }
 }  // namespace
 
 std::string SettingsFilePath() {
   if (!Override().empty()) return Override();
-  return SettingsFilePath(ExecutableDir(), std::getenv("XDG_CONFIG_HOME"), Home());
+  const std::string home = HomeDir();
+  return SettingsFilePath(ExecutableDir(), std::getenv("XDG_CONFIG_HOME"), Home(home));
 }
 
 std::string SettingsStartPath(const std::string& exe_dir, const char* xdg_config_home, const char* home) {
@@ -79,7 +54,8 @@ std::string SettingsStartPath(const std::string& exe_dir, const char* xdg_config
 
 std::string SettingsStartPath() {
   if (!Override().empty()) return Override();
-  return SettingsStartPath(ExecutableDir(), std::getenv("XDG_CONFIG_HOME"), Home());
+  const std::string home = HomeDir();
+  return SettingsStartPath(ExecutableDir(), std::getenv("XDG_CONFIG_HOME"), Home(home));
 }
 
 void SetSettingsFileOverride(const std::string& path) { Override() = path; }
@@ -89,7 +65,8 @@ void LoadSettings(Project& project, WindowPosition& window) {
   // Where it is saved and where it is first read come from the same facts.
   const std::string exe_dir = ExecutableDir();
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  const char* home = Home();
+  const std::string home_dir = HomeDir();
+  const char* home = Home(home_dir);
   LoadSettings(project, window, SettingsFilePath(exe_dir, xdg, home), SettingsStartPath(exe_dir, xdg, home));
 }
 
@@ -128,7 +105,8 @@ void SaveSettings(Project& project, const WindowPosition& window, const std::str
     ini.WriteString(kMainForm, "SourcePath", project.SourcePath);
   }
 
-  MakeParentDirs(project.SettingsFile);
+  // A per-user configuration directory may not exist yet.
+  MakePrivateDirectories(DirPart(project.SettingsFile));
   ini.Commit();
 }
 

@@ -139,7 +139,7 @@ void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
   Line(sink, " ");
 
   bool values_checked = false;
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kCategoryCount; ++c) {
     if (c > 0) Line(sink, "");
     sink.Append("REM ");
     Line(sink, kArchiveSections[c].title);

@@ -18,7 +18,7 @@ namespace zq {
 PackJob PackJobFor(const Project& project) {
   PackJob job;
   job.source_dir = project.SourceDir();  // a relative one is the project file's
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kCategoryCount; ++c) {
     job.archives[c] = ArchiveName(project, c);
     job.names[c] = project.Categories[static_cast<size_t>(c)].Items();
     if (!job.names[c].empty() && !AppnameMakesFileName(project.Appname))
@@ -341,9 +341,9 @@ void PackOne(const PackJob& job, int c, ArchiveWork& work, PackOutcome& outcome)
 
 PackResult PackArchives(const PackJob& job, PackProgress* progress, const std::atomic<bool>* cancel) {
   PackResult result;
-  std::array<std::unique_ptr<ArchiveWork>, 4> works;
+  std::array<std::unique_ptr<ArchiveWork>, kCategoryCount> works;
   std::vector<std::thread> threads;
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kCategoryCount; ++c) {
     PackOutcome& outcome = result.archives[static_cast<size_t>(c)];
     const std::string& archive = job.archives[static_cast<size_t>(c)];
     outcome.archive = !archive.empty() && archive[0] == kSeparator ? archive : JoinPath(job.source_dir, archive);
@@ -366,7 +366,7 @@ PackResult PackArchives(const PackJob& job, PackProgress* progress, const std::a
   for (std::thread& t : threads) t.join();
 
   result.cancelled = cancel && cancel->load();
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kCategoryCount; ++c) {
     auto& work = works[static_cast<size_t>(c)];
     PackOutcome& outcome = result.archives[static_cast<size_t>(c)];
     if (!work || !outcome.error.empty()) continue;

@@ -12,7 +12,7 @@ struct ArchiveSection {
   const char* suffix;  // written after Appname
 };
 
-inline constexpr ArchiveSection kArchiveSections[4] = {
+inline constexpr ArchiveSection kArchiveSections[kCategoryCount] = {
     {"The program Files", "p.zip"},
     {"The Help Files", "h.zip"},
     {"The Data Files", "d.zip"},

@@ -47,7 +47,7 @@ std::string ShellScriptText(const Project& project, const Clock& clock) {
   out += "# Made: " + CommentText(date) + " -- " + CommentText(time) + "\n";
   out += " \n";
   const std::string zip = ShellQuote(project.ZIPPath.empty() ? "zip" : project.ZIPPath);
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kCategoryCount; ++c) {
     if (c > 0) out += "\n";
     out += std::string("# ") + kArchiveSections[c].title + "\n";
     const std::string prefix = zip + ' ' + ShellQuote(NotAnOption(ArchiveName(project, c))) + ' ';

@@ -9,7 +9,7 @@ namespace zq {
 
 namespace {
 
-constexpr const char* kCategoryHeaders[4] = {
+constexpr const char* kCategoryHeaders[kCategoryCount] = {
     "Removed from \"P\" Files:",
     "Removed from \"H\" Files:",
     "Removed from \"D\" Files:",
@@ -41,8 +41,7 @@ bool UnusedIndex::TakeFromRun(size_t start, const std::string& name) {
 }
 
 bool UnusedIndex::Take(const std::string& name) {
-  auto it = std::lower_bound(items_.begin(), items_.end(), name,
-                             [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+  auto it = std::lower_bound(items_.begin(), items_.end(), name, NameOrder());
   return TakeFromRun(static_cast<size_t>(it - items_.begin()), name);
 }
 
@@ -104,7 +103,7 @@ void ReconcileProject(Project& project, const std::vector<std::string>& earlier,
   for (auto& line : UpdateReportHeader(project, clock)) report.push_back(std::move(line));
 
   UnusedIndex index(project.Unused);
-  for (size_t c = 0; c < 4; ++c) {
+  for (size_t c = 0; c < kCategoryCount; ++c) {
     report.push_back(kCategoryHeaders[c]);
     ReconcileCategory(index, project.Categories[c], report);
     report.push_back(" ");
@@ -120,7 +119,7 @@ void ReconcileProject(Project& project, const std::vector<std::string>& earlier,
   // along the earlier names finds which names are new.
   const std::vector<std::string>* before = &earlier;
   std::vector<std::string> sorted_copy;
-  auto less = [](const std::string& a, const std::string& b) { return NameLess(a, b); };
+  const NameOrder less;
   if (!std::is_sorted(earlier.begin(), earlier.end(), less)) {
     sorted_copy = earlier;
     SortNames(sorted_copy);

@@ -1,16 +1,22 @@
 #include "platform/fs.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <set>
+#include <sstream>
 
 #include "platform/error.h"
 #include "platform/names.h"
+#include "platform/textfile.h"
 
 namespace zq {
 
@@ -27,6 +33,14 @@ std::string CurrentDir() {
   }
   buf.resize(std::strlen(buf.c_str()));
   return buf;
+}
+
+std::string CurrentDirOrRoot() {
+  try {
+    return CurrentDir();
+  } catch (const Error&) {
+    return kRootDir;
+  }
 }
 
 namespace {
@@ -107,6 +121,29 @@ bool FileExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool PathMissing(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+bool IsWritableDirectory(const std::string& dir) { return ::access(dir.c_str(), W_OK) == 0; }
+
+void MakePrivateDirectories(const std::string& path) {
+  std::string dir = path;
+  while (dir.size() > 1 && dir.back() == kSeparator) dir.pop_back();
+  if (dir.empty() || DirectoryExists(dir)) return;
+  for (size_t pos = 1; pos <= dir.size(); ++pos) {
+    if (pos != dir.size() && dir[pos] != kSeparator) continue;
+    const std::string part = dir.substr(0, pos);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return;
+  }
+}
+
 bool DirectoryExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -128,6 +165,83 @@ std::string ExecutableDir() {
   if (n <= 0 || static_cast<size_t>(n) >= buf.size()) return "./";
   buf.resize(static_cast<size_t>(n));
   return DirPart(buf);
+}
+
+std::string HomeDir() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  if (const passwd* pw = ::getpwuid(::getuid())) return pw->pw_dir ? pw->pw_dir : "";
+  return "";
+}
+
+namespace {
+
+// File systems that hold no user files.
+bool IsPseudoFileSystem(const std::string& type) {
+  static const std::set<std::string> kPseudo = {
+      "proc",      "sysfs",      "devtmpfs",  "devpts",     "cgroup",   "cgroup2",     "mqueue",
+      "debugfs",   "tracefs",    "securityfs", "pstore",    "bpf",      "configfs",    "fusectl",
+      "hugetlbfs", "autofs",     "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs",      "selinuxfs",
+      "ramfs",     "fuse.gvfsd-fuse", "fuse.portal", "none"};
+  return kPseudo.count(type) != 0;
+}
+
+bool UnderSystemTree(const std::string& path) {
+  for (const char* top : {"/proc", "/sys", "/dev", "/run"}) {
+    const std::string t(top);
+    if (path == t || path.compare(0, t.size() + 1, t + "/") == 0) return true;
+  }
+  return false;
+}
+
+// Mount points are written with blanks, tabs, newlines and backslashes as \ooo.
+std::string UnescapeMountPoint(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3' &&
+        text[i + 2] >= '0' && text[i + 2] <= '7' && text[i + 3] >= '0' && text[i + 3] <= '7') {
+      out += static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
+      i += 3;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> MountedDrives(const std::string& mounts_text) {
+  std::vector<std::string> drives;
+  std::istringstream in(mounts_text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string device, mount_point, type;
+    if (!(fields >> device >> mount_point >> type)) continue;
+    mount_point = UnescapeMountPoint(mount_point);
+    if (mount_point.empty() || mount_point[0] != '/' || mount_point == "/") continue;
+    if (IsPseudoFileSystem(type) || UnderSystemTree(mount_point)) continue;
+    drives.push_back(mount_point);
+  }
+  SortNames(drives);
+  drives.erase(std::unique(drives.begin(), drives.end()), drives.end());
+  drives.insert(drives.begin(), "/");
+  return drives;
+}
+
+std::vector<std::string> MountedDrives() {
+  std::string text;
+  try {
+    if (!TryReadWholeFile("/proc/self/mounts", text)) text.clear();
+  } catch (const Error&) {
+    text.clear();
+  }
+  std::vector<std::string> drives = MountedDrives(text);
+  // Bind mounts of single files (containers) are no drives.
+  drives.erase(std::remove_if(drives.begin() + 1, drives.end(), [](const std::string& d) { return !DirectoryExists(d); }),
+               drives.end());
+  return drives;
 }
 
 std::string AbsolutePath(const std::string& path) {

@@ -9,6 +9,8 @@ namespace zq {
 void ChangeDir(const std::string& dir);
 // getcwd(): absolute, no trailing "/" except for "/" itself. Throws IoError.
 std::string CurrentDir();
+// CurrentDir(), or the root when it cannot be told.
+std::string CurrentDirOrRoot();
 
 // Remembers the current directory, even one removed since, and goes back to
 // it on destruction unless Keep() was called: a directory change that is
@@ -47,6 +49,16 @@ void CheckListable(const std::string& dir);
 // True when `path` is a file that a listing would show (see ListFiles).
 bool IsListableFile(const std::string& path);
 bool FileExists(const std::string& path);  // anything at all at that path
+// Anything at that path, links followed (a dangling link is nothing).
+bool PathExists(const std::string& path);
+// Nothing at that path and no such directory on the way to it, as far as
+// the look-up can tell (a refused look-up is not "missing").
+bool PathMissing(const std::string& path);
+// A directory that this process may write into.
+bool IsWritableDirectory(const std::string& dir);
+// Makes `dir` and every missing directory above it, each private to the
+// user; failures are left to whatever writes there next.
+void MakePrivateDirectories(const std::string& dir);
 bool DirectoryExists(const std::string& path);
 // Anything but a directory at that path, links followed.
 bool NonDirectoryExists(const std::string& path);
@@ -55,6 +67,17 @@ bool RegularFileExists(const std::string& path);
 
 // The directory of the running executable, ending in "/".
 std::string ExecutableDir();
+// $HOME, else the user's home directory from the user database; "" when
+// neither is known.
+std::string HomeDir();
+
+// The mount points that hold user files, "/" first, then in name order:
+// no pseudo file systems, nothing under /proc, /sys, /dev or /run, and no
+// mount of a single file. The first form reads this process's mount table.
+std::vector<std::string> MountedDrives();
+// The same from the text of a mount table (escaped mount points undone),
+// without looking at the file system.
+std::vector<std::string> MountedDrives(const std::string& mounts_text);
 
 // Absolute form of `path` against the current directory (no normalisation
 // beyond joining).

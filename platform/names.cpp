@@ -59,7 +59,7 @@ void SortNames(std::vector<std::string>& names) {
   size_t total = 0;
   for (const auto& s : names) total += s.size();
   if (n > UINT32_MAX || total > UINT32_MAX) {
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+    std::sort(names.begin(), names.end(), NameOrder());
     return;
   }
   std::string folded(total, '\0');

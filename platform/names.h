@@ -23,6 +23,10 @@ inline bool NamesEqual(std::string_view a, std::string_view b) { return a == b; 
 // tie-break, so the order is total. <0, 0, >0 like strcmp.
 int CompareNames(std::string_view a, std::string_view b);
 inline bool NameLess(std::string_view a, std::string_view b) { return CompareNames(a, b) < 0; }
+// NameLess for the standard algorithms.
+struct NameOrder {
+  bool operator()(std::string_view a, std::string_view b) const { return NameLess(a, b); }
+};
 // Sorts into that order. Each name's folded form is made once, not at every
 // comparison; names that compare equal are equal bytes, so no stability is needed.
 void SortNames(std::vector<std::string>& names);

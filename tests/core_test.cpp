@@ -41,7 +41,7 @@ class ProjectRecorder : public ProjectObserver {
  public:
   void CaptionChanged(const std::string& c) override { events.push_back("caption " + c); }
   void StatusChanged(const std::string& t) override { events.push_back("status " + t); }
-  void TrashIndicatorChanged(int picture, const std::string& label) override {
+  void TrashIndicatorChanged(TrashCan picture, const std::string& label) override {
     events.push_back("trash " + std::to_string(picture) + " " + label);
   }
   Names events;
@@ -74,8 +74,6 @@ TEST(Project, CreationValues) {
   EXPECT_EQ(p.ActiveIni, nullptr);
   EXPECT_EQ(p.TitleText, " Quillon");
   EXPECT_EQ(p.Caption(), " Quillon");
-  EXPECT_STREQ(p.TrashPictures[0], "LEEG");
-  EXPECT_STREQ(p.TrashPictures[1], "VOL");
   EXPECT_EQ(p.TrashPicture(), -1);  // the design picture until the indicator first runs
   EXPECT_EQ(p.TrashLabel(), "Files:  0");
   EXPECT_EQ(p.TrashList.order(), NameList::kArrival);

@@ -35,7 +35,7 @@ class Resets : public ListObserver {
 
 class Indicator : public ProjectObserver {
  public:
-  void TrashIndicatorChanged(int picture, const std::string& label) override {
+  void TrashIndicatorChanged(TrashCan picture, const std::string& label) override {
     shown.push_back(std::to_string(picture) + " " + label);
   }
   Names shown;

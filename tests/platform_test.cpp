@@ -790,5 +790,24 @@ TEST(TextFile, FileOverTheLimitIsRefusedUnread) {
   EXPECT_THROW(ReadWholeFile(name), FileTooLargeError);
 }
 
+// The "drives" the directory dialog offers.
+TEST(MountedDrives, RealFileSystemsOnly) {
+  const std::string mounts =
+      "/dev/sda1 / ext4 rw 0 0\n"
+      "proc /proc proc rw 0 0\n"
+      "sysfs /sys sysfs rw 0 0\n"
+      "tmpfs /run tmpfs rw 0 0\n"
+      "tmpfs /dev/shm tmpfs rw 0 0\n"
+      "/dev/sdb1 /media/usb\\040stick vfat rw 0 0\n"
+      "/dev/sda2 /home ext4 rw 0 0\n"
+      "/dev/sda2 /home ext4 rw 0 0\n"
+      "tmpfs /tmp tmpfs rw 0 0\n"
+      "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
+      "server:/export /mnt/nfs nfs4 rw 0 0\n"
+      "garbage\n";
+  EXPECT_EQ(MountedDrives(mounts), (std::vector<std::string>{"/", "/home", "/media/usb stick", "/mnt/nfs", "/tmp"}));
+  EXPECT_EQ(MountedDrives("").front(), "/");
+}
+
 }  // namespace
 }  // namespace zq

@@ -67,7 +67,7 @@ class ActiveWatch : public ListObserver, public ProjectObserver {
  public:
   explicit ActiveWatch(const Project& p) : p_(p) {}
   void BeginReset() override { seen.push_back(p_.ActiveIni != nullptr); }
-  void TrashIndicatorChanged(int, const std::string&) override { seen.push_back(p_.ActiveIni != nullptr); }
+  void TrashIndicatorChanged(TrashCan, const std::string&) override { seen.push_back(p_.ActiveIni != nullptr); }
   std::vector<bool> seen;
 
  private:

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "output/update.h"
 #include "platform/names.h"
 #include "platform/textfile.h"
 #include "ui/services.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kOuterWidth = 246;
 constexpr int kOuterHeight = 375;
-const char kReportFile[] = "qlnupdate.txt";
 const char kDesignText[] = "UpdateReport";
 
 }  // namespace
@@ -107,7 +107,7 @@ void TForm4::FormActivate() {
   activated_ = true;  // later activations keep the user's edits
   std::string bytes;
   try {
-    bytes = ReadWholeFile(kReportFile);
+    bytes = ReadWholeFile(kUpdateReportFile);
   } catch (const Error& e) {
     ShowError(e.what());
     return;

@@ -42,8 +42,6 @@ namespace zq::ui {
 
 namespace {
 
-const char* const kHelpContextProperty = "helpContext";
-
 class FormPosition : public WindowPosition {
  public:
   explicit FormPosition(QWidget* window) : window_(window) {}
@@ -382,8 +380,8 @@ void TForm1::StatusChanged(const std::string& text) {
   StatusBar1->showMessage(ToQt(text));
 }
 
-void TForm1::TrashIndicatorChanged(int picture, const std::string& label) {
-  if (picture == 0 || picture == 1) Image1->Draw(trash_pictures_[picture]);
+void TForm1::TrashIndicatorChanged(TrashCan picture, const std::string& label) {
+  if (picture == kEmptyCan || picture == kFullCan) Image1->Draw(trash_pictures_[picture]);
   Label1->setText(ToQt(label));
   Label1->adjustSize();
 }

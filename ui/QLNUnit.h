@@ -126,7 +126,7 @@ class TForm1 : public QMainWindow, public ProjectObserver {
   // ProjectObserver
   void CaptionChanged(const std::string& caption) override;
   void StatusChanged(const std::string& text) override;
-  void TrashIndicatorChanged(int picture, const std::string& label) override;
+  void TrashIndicatorChanged(TrashCan picture, const std::string& label) override;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -1,7 +1,5 @@
 #include "ui/help.h"
 
-#include <unistd.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -13,12 +11,13 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "platform/fs.h"
+
 namespace zq::ui {
 
 namespace {
 
 const char kHelpFileProperty[] = "helpFile";
-const char kHelpContextProperty[] = "helpContext";
 
 std::string& AppHelpFile() {
   static std::string file;
@@ -108,7 +107,7 @@ const std::string& ApplicationHelpFile() { return AppHelpFile(); }
 
 std::string DefaultHelpFilePath() {
   const std::string installed = std::string(ZQ_HELP_DIR) + "/ZIPQLN.HLP";
-  if (::access(installed.c_str(), F_OK) == 0) return installed;
+  if (PathExists(installed)) return installed;
   return std::string(ZQ_BUILD_HELP_DIR) + "/ZIPQLN.HLP";
 }
 

@@ -36,6 +36,8 @@ void HelpCommand(unsigned command, const std::string& data);
 // after installing any other application event filter (a key preview), as
 // the filter installed last sees the key first and consumes it.
 void InstallMenuHelp(QWidget* main_window);
+// The QAction property that holds a menu item's help context.
+inline constexpr const char kHelpContextProperty[] = "helpContext";
 
 // The program's own help viewer behind the HelpSystem interface.
 HelpSystem* DefaultHelpSystem();

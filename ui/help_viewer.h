@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/help_file.h"
+#include "files/help_file.h"
 #include "ui/services.h"
 
 class QLabel;

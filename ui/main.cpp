@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   zq::ui::InstallQtServices();
 
   zq::ui::TForm1 form;
-  QApplication::setApplicationName(QString::fromLatin1(zq::ui::kApplicationTitle));
+  QApplication::setApplicationName(QString::fromLatin1(zq::kApplicationTitle));
   form.show();
   if (!project_file.empty())
     QTimer::singleShot(0, &form, [&form, project_file] { zq::ui::OpenProjectAtStart(form, project_file); });

@@ -34,8 +34,6 @@ class QtErrorBox : public ErrorBox {
   void Show(const std::string& text) override;
 };
 
-inline constexpr const char* kApplicationTitle = "ZIP Quillon";
-
 // Fills services() with the real dialogs, the help viewer and the URL opener.
 void InstallQtServices();
 

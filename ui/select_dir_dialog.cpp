@@ -13,9 +13,6 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <algorithm>
-#include <fstream>
-#include <set>
-#include <sstream>
 
 #include "platform/error.h"
 #include "platform/fs.h"
@@ -39,75 +36,12 @@ void SetItemPath(QTreeWidgetItem* item, const std::string& path) {
   item->setData(0, kPathRole, QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 
-// File systems that hold no user files.
-bool IsPseudoFileSystem(const std::string& type) {
-  static const std::set<std::string> kPseudo = {
-      "proc",      "sysfs",      "devtmpfs",  "devpts",     "cgroup",   "cgroup2",     "mqueue",
-      "debugfs",   "tracefs",    "securityfs", "pstore",    "bpf",      "configfs",    "fusectl",
-      "hugetlbfs", "autofs",     "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs",      "selinuxfs",
-      "ramfs",     "fuse.gvfsd-fuse", "fuse.portal", "none"};
-  return kPseudo.count(type) != 0;
-}
-
-bool UnderSystemTree(const std::string& path) {
-  for (const char* top : {"/proc", "/sys", "/dev", "/run"}) {
-    const std::string t(top);
-    if (path == t || path.compare(0, t.size() + 1, t + "/") == 0) return true;
-  }
-  return false;
-}
-
-// Mount points are written with blanks, tabs, newlines and backslashes as \ooo.
-std::string UnescapeMountPoint(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3' &&
-        text[i + 2] >= '0' && text[i + 2] <= '7' && text[i + 3] >= '0' && text[i + 3] <= '7') {
-      out += static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
-      i += 3;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 bool Contains(const std::string& drive, const std::string& dir) {
   if (drive == "/") return !dir.empty() && dir[0] == '/';
   return dir == drive || (dir.size() > drive.size() && dir.compare(0, drive.size(), drive) == 0 && dir[drive.size()] == '/');
 }
 
 }  // namespace
-
-std::vector<std::string> MountedDrives(const std::string& mounts_text) {
-  std::vector<std::string> drives;
-  std::istringstream in(mounts_text);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string device, mount_point, type;
-    if (!(fields >> device >> mount_point >> type)) continue;
-    mount_point = UnescapeMountPoint(mount_point);
-    if (mount_point.empty() || mount_point[0] != '/' || mount_point == "/") continue;
-    if (IsPseudoFileSystem(type) || UnderSystemTree(mount_point)) continue;
-    drives.push_back(mount_point);
-  }
-  std::sort(drives.begin(), drives.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
-  drives.erase(std::unique(drives.begin(), drives.end()), drives.end());
-  drives.insert(drives.begin(), "/");
-  return drives;
-}
-
-std::vector<std::string> MountedDrives() {
-  std::ifstream in("/proc/self/mounts");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::vector<std::string> drives = MountedDrives(text.str());
-  // Bind mounts of single files (containers) are no drives.
-  drives.erase(std::remove_if(drives.begin() + 1, drives.end(), [](const std::string& d) { return !DirectoryExists(d); }),
-               drives.end());
-  return drives;
-}
 
 void DirectoryContents(const std::string& dir, std::vector<std::string>& files, std::vector<std::string>& subdirs) {
   files.clear();
@@ -233,12 +167,7 @@ TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
 TSelectDirDlg::~TSelectDirDlg() = default;
 
 void TSelectDirDlg::Start(const std::string& start) {
-  std::string current;
-  try {
-    current = CurrentDir();
-  } catch (const Error&) {
-    current = kRootDir;
-  }
+  const std::string current = CurrentDirOrRoot();
   std::string target = current;
   if (!start.empty() && start != kRootDir) target = start[0] == kSeparator ? start : JoinPath(current, start);
   for (const std::string& dir : {target, current, std::string(kRootDir)}) {

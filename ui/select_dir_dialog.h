@@ -62,12 +62,6 @@ class TSelectDirDlg : public QDialog {
   FileModel* files_;
 };
 
-// The mount points that the "drives" list offers: "/" first, then every
-// mounted directory of a real file system from /proc/self/mounts, sorted.
-std::vector<std::string> MountedDrives();
-// The same from the text of a mounts file (tests).
-std::vector<std::string> MountedDrives(const std::string& mounts_text);
-
 // The files and the subdirectories (no names beginning with ".") of `dir`
 // from one listing, each in the lists' order; empty when `dir` cannot be listed.
 void DirectoryContents(const std::string& dir, std::vector<std::string>& files, std::vector<std::string>& subdirs);

@@ -6,7 +6,7 @@
 
 #include "platform/error.h"
 
-namespace zq::ui {
+namespace zq {
 
 struct HelpSpan {
   enum Kind { kText, kEmphasis, kLink };
@@ -56,4 +56,4 @@ HelpFile ParseHelpFile(const std::string& text);
 // "The help file %s is damaged: line %d: ...".
 HelpFile LoadHelpFile(const std::string& path);
 
-}  // namespace zq::ui
+}  // namespace zq

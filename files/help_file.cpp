@@ -1,16 +1,12 @@
-#include "ui/help_file.h"
+#include "files/help_file.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 
+#include "platform/fs.h"
 #include "platform/textfile.h"
 
-namespace zq::ui {
+namespace zq {
 
 namespace {
 
@@ -206,17 +202,11 @@ HelpFile ParseHelpFile(const std::string& text) {
 }
 
 HelpFile LoadHelpFile(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR || path.empty())
-      throw Error("The help file " + path + " was not found.");
-    throw Error("The help file " + path + " cannot be read.");
-  }
-  // Opened only once it is known to be a regular file: a named pipe would
-  // hang the program at F1.
+  if (path.empty() || PathMissing(path)) throw Error("The help file " + path + " was not found.");
+  // Refuses anything but a regular file before opening it: a named pipe
+  // would hang the program at F1.
   std::string text;
-  if (!S_ISREG(st.st_mode) || !TryReadWholeFile(path, text))
-    throw Error("The help file " + path + " cannot be read.");
+  if (!TryReadWholeFile(path, text)) throw Error("The help file " + path + " cannot be read.");
   try {
     return ParseHelpFile(text);
   } catch (const HelpFormatError& e) {
@@ -224,4 +214,4 @@ HelpFile LoadHelpFile(const std::string& path) {
   }
 }
 
-}  // namespace zq::ui
+}  // namespace zq
