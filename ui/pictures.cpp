@@ -2,16 +2,6 @@
 
 #include <QPixmap>
 
-// The resource file sits in a static library: nothing references its
-// initialiser, so it is pulled in by hand before the first lookup.
-static void InitResources() {
-  static const bool done = [] {
-    Q_INIT_RESOURCE(zipquillon);
-    return true;
-  }();
-  (void)done;
-}
-
 namespace zq::ui {
 
 namespace {
@@ -19,7 +9,6 @@ namespace {
 // A 32 x 32 picture at the sizes a denser screen asks for, each pixel made a
 // block of whole pixels (1.5 times: blocks of one and two), never smoothed.
 QIcon SharpIcon(const QString& resource) {
-  InitResources();
   const QImage picture = QImage(resource).convertToFormat(QImage::Format_ARGB32);
   QIcon icon;
   icon.addPixmap(QPixmap::fromImage(picture));
@@ -33,7 +22,6 @@ QIcon SharpIcon(const QString& resource) {
 }  // namespace
 
 QImage TrashPicture(int index) {
-  InitResources();
   switch (index) {
     case 0:
       return QImage(QStringLiteral(":/LEEG.bmp"));
@@ -45,7 +33,6 @@ QImage TrashPicture(int index) {
 }
 
 QImage DesignPicture() {
-  InitResources();
   return QImage(QStringLiteral(":/design.bmp"));
 }
 
