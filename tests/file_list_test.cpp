@@ -15,6 +15,7 @@
 #include "core/project.h"
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "mock/dialogs.h"
 #include "test_support.h"
 
 namespace zq {
@@ -463,27 +464,18 @@ TEST_F(SourceDirTest, EmptySourcePathTakesTheListsDirectory) {
   EXPECT_EQ(here.Unused.Items(), kAll);
 }
 
-// Answers like the directory dialog: moves the current directory to what it
-// shows, then OK with `choice` or Cancel.
-class FakeDirectoryDialog : public DirectoryDialog {
- public:
-  FakeDirectoryDialog(bool ok, std::string choice) : ok_(ok), choice_(std::move(choice)) {}
-  bool SelectDirectory(std::string& dir) override {
-    offered.push_back(dir);
-    ChangeDir(choice_);
-    if (ok_) dir = CurrentDir();
-    return ok_;
-  }
-  Names offered;
-
- private:
-  bool ok_;
-  std::string choice_;
-};
+// Answers like the directory dialog, which moves the current directory to
+// what it shows: OK with `choice`, or Cancel.
+mock::DirectoryDialog Dialog(bool ok, const std::string& choice) {
+  mock::DirectoryDialog dialog;
+  dialog.while_shown = [choice] { ChangeDir(choice); };
+  if (ok) dialog.answer = choice;
+  return dialog;
+}
 
 TEST_F(SourceDirTest, SelectDirOk) {
   p.SourcePath = tmp / "elsewhere";
-  FakeDirectoryDialog dialog(true, src);
+  mock::DirectoryDialog dialog = Dialog(true, src);
   SelectDirCommand(p, dialog);
   EXPECT_EQ(dialog.offered, (Names{tmp / "elsewhere"}));
   EXPECT_EQ(p.SourcePath, src);
@@ -498,7 +490,7 @@ TEST_F(SourceDirTest, SelectDirCancelChangesNothingElse) {
   p.Unused.Delete(0);
   const Names items = p.Unused.Items();
   const std::string status = p.StatusText();
-  FakeDirectoryDialog dialog(false, tmp / "elsewhere");
+  mock::DirectoryDialog dialog = Dialog(false, tmp / "elsewhere");
   SelectDirCommand(p, dialog);
   EXPECT_EQ(p.SourcePath, src);
   EXPECT_EQ(p.StatusText(), status);
@@ -511,7 +503,7 @@ TEST_F(SourceDirTest, SelectDirWithEmptySourcePathKeepsTheOfferedDirectory) {
   ChangeDir(src);
   Project here;
   here.SourcePath.clear();
-  FakeDirectoryDialog dialog(false, tmp / "elsewhere");
+  mock::DirectoryDialog dialog = Dialog(false, tmp / "elsewhere");
   SelectDirCommand(here, dialog);
   EXPECT_EQ(dialog.offered, (Names{src}));
   EXPECT_EQ(here.SourcePath, src);  // even though cancelled

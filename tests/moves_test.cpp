@@ -11,6 +11,7 @@
 #include "commands/select_dir.h"
 #include "commands/update.h"
 #include "core/dialogs.h"
+#include "mock/dialogs.h"
 #include "core/project.h"
 #include "files/project_file.h"
 #include "files/settings_file.h"
@@ -285,24 +286,6 @@ class HistoryTest : public ::testing::Test {
     void SetTop(int) override {}
     void SetLeft(int) override {}
   };
-  class Dialogs : public FileDialogs, public DirectoryDialog {
-   public:
-    explicit Dialogs(std::string answer) : answer_(std::move(answer)) {}
-    bool Open(FileDialogRequest& r) override { return Answer(r.file_name); }
-    bool Save(FileDialogRequest& r) override { return Answer(r.file_name); }
-    bool SelectDirectory(std::string& dir) override { return Answer(dir); }
-
-   private:
-    bool Answer(std::string& out) {
-      out = answer_;
-      return true;
-    }
-    std::string answer_;
-  };
-  class Boxes : public MessageBoxes {
-    void Stop(const std::string&, const std::string&) override {}
-  };
-
   void SetUp() override {
     for (const char* name : {"a.txt", "b.txt", "c.hlp"}) src.Write(name, "x");
     p.SourcePath = src.path();
@@ -317,8 +300,11 @@ class HistoryTest : public ::testing::Test {
 
 TEST_F(HistoryTest, FillingTheListsAnewClearsIt) {
   Window window;
-  Dialogs dialogs(src.path()), open(src / "app.qln");
-  Boxes boxes;
+  mock::DirectoryDialog dialogs;
+  dialogs.answer = src.path();
+  mock::FileDialogs open;
+  open.answer = src / "app.qln";
+  mock::MessageBoxes boxes;
   const std::vector<std::pair<const char*, std::function<void()>>> commands = {
       {"New", [&] { NewCommand(p, window, src / "none.ini"); }},
       {"Open", [&] { OpenCommand(p, open); }},

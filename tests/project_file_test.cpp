@@ -15,6 +15,7 @@
 #include "files/ini_file.h"
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "mock/dialogs.h"
 #include "test_support.h"
 
 namespace zq {
@@ -35,31 +36,6 @@ class FixedMeasure : public TextMeasure {
 
  private:
   int per_char_;
-};
-
-// Answers with a fixed path, or cancels when there is none; keeps what it was asked.
-class FakeDialogs : public FileDialogs {
- public:
-  std::optional<std::string> answer;
-  std::optional<FileDialogRequest> asked;
-  int opens = 0, saves = 0;
-
-  bool Open(FileDialogRequest& request) override {
-    ++opens;
-    return Answer(request);
-  }
-  bool Save(FileDialogRequest& request) override {
-    ++saves;
-    return Answer(request);
-  }
-
- private:
-  bool Answer(FileDialogRequest& request) {
-    asked = request;
-    if (!answer) return false;
-    request.file_name = *answer;
-    return true;
-  }
 };
 
 // Records whether a store was active when the lists or the trash indicator changed.
@@ -254,7 +230,7 @@ void SaveProjectsIn(const std::string& dir) {
   for (const char* name : {"closed/mine.qln", "sticky/shared.qln", "linked/a.qln"}) {
     if (!FileExists(dir + "/" + name)) continue;
     Project p;
-    FakeDialogs dialogs;
+    mock::FileDialogs dialogs;
     dialogs.answer = dir + "/" + name;
     OpenCommand(p, dialogs);
     p.Appname = "Saved";
@@ -486,15 +462,14 @@ TEST_F(ProjectFileTest, OpenAsksThenLoadsAndShowsTheAppname) {
 
   Project q;
   q.Unused.ApplyPath(dir.Mkdir("start"));
-  FakeDialogs dialogs;
+  mock::FileDialogs dialogs;
   dialogs.answer = file;
   OpenCommand(q, dialogs);
 
-  ASSERT_TRUE(dialogs.asked);
-  EXPECT_EQ(dialogs.asked->initial_dir, dir / "start");
-  EXPECT_EQ(dialogs.asked->filter, "ZIP Quillon files (*.qln)|*.qln");
-  EXPECT_EQ(dialogs.asked->default_ext, "qln");
-  EXPECT_EQ(dialogs.opens, 1);
+  ASSERT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_EQ(dialogs.opened[0].initial_dir, dir / "start");
+  EXPECT_EQ(dialogs.opened[0].filter, "ZIP Quillon files (*.qln)|*.qln");
+  EXPECT_EQ(dialogs.opened[0].default_ext, "qln");
   EXPECT_EQ(q.ProjectFile, file);
   EXPECT_EQ(q.StatusText(), file);
   EXPECT_EQ(q.Caption(), " Quillon - Demo");
@@ -524,7 +499,7 @@ TEST_F(ProjectFileTest, OpenListsNoDirectoryWhoseNamesItReplaces) {
   q.Unused.ApplyPath(dir.Mkdir("start"));
   ShownNames shown(q.Unused);
   q.Unused.SetObserver(&shown);
-  FakeDialogs dialogs;
+  mock::FileDialogs dialogs;
   dialogs.answer = dir / "p/demo.qln";
   OpenCommand(q, dialogs);
   q.Unused.SetObserver(nullptr);
@@ -542,9 +517,9 @@ TEST_F(ProjectFileTest, OpenCancelledChangesNothing) {
   p.ProjectFile = "/before.qln";
   p.SetStatusText("status");
   p.SetCaption("caption");
-  FakeDialogs dialogs;
+  mock::FileDialogs dialogs;
   OpenCommand(p, dialogs);
-  EXPECT_EQ(dialogs.opens, 1);
+  EXPECT_EQ(dialogs.opened.size(), 1u);
   EXPECT_EQ(p.ProjectFile, "/before.qln");
   EXPECT_EQ(p.StatusText(), "status");
   EXPECT_EQ(p.Caption(), "caption");
@@ -555,7 +530,7 @@ TEST_F(ProjectFileTest, OpenCancelledChangesNothing) {
 TEST_F(ProjectFileTest, OpenOfAMissingFileMovesTheListButKeepsTheProject) {
   FillDemo();
   dir.Write("other/here.txt");
-  FakeDialogs dialogs;
+  mock::FileDialogs dialogs;
   dialogs.answer = dir / "other/new.qln";
   OpenCommand(p, dialogs);
   EXPECT_EQ(p.ProjectFile, dir / "other/new.qln");
@@ -592,7 +567,7 @@ TEST_F(ProjectFileTest, FailedOpenLeavesTheOpenProjectAsItWas) {
       {dir / "gone/c.qln", "File not found"},  // its directory cannot be entered
   };
   for (const Case& c : cases) {
-    FakeDialogs dialogs;
+    mock::FileDialogs dialogs;
     dialogs.answer = c.file;
     try {
       OpenCommand(p, dialogs);
@@ -631,7 +606,7 @@ TEST_F(ProjectFileTest, RelativeSourcePathIsTheProjectDirectorysAtEveryUse) {
   dir.Write("elsewhere/src/wrong.txt");
   const std::string file = dir.Write("proj/r.qln", "[MainForm]\r\nAppname=R\r\nSourcePath=src\r\n");
   ChangeDir(dir / "elsewhere");
-  FakeDialogs dialogs;
+  mock::FileDialogs dialogs;
   dialogs.answer = file;
   OpenCommand(p, dialogs);
   EXPECT_EQ(p.SourcePath, "src");
@@ -653,14 +628,13 @@ TEST_F(ProjectFileTest, RelativeSourcePathIsTheProjectDirectorysAtEveryUse) {
 
 TEST_F(ProjectFileTest, SaveAsksShowsThePathThenSaves) {
   FillDemo();
-  FakeDialogs dialogs;
+  mock::FileDialogs dialogs;
   dialogs.answer = dir / "demo.qln";
   SaveCommand(p, dialogs, FixedMeasure(1));
-  ASSERT_TRUE(dialogs.asked);
-  EXPECT_EQ(dialogs.saves, 1);
-  EXPECT_EQ(dialogs.asked->initial_dir, src);
-  EXPECT_EQ(dialogs.asked->filter, "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
-  EXPECT_EQ(dialogs.asked->default_ext, "qln");
+  ASSERT_EQ(dialogs.saved.size(), 1u);
+  EXPECT_EQ(dialogs.saved[0].initial_dir, src);
+  EXPECT_EQ(dialogs.saved[0].filter, "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
+  EXPECT_EQ(dialogs.saved[0].default_ext, "qln");
   EXPECT_EQ(p.ProjectFile, dir / "demo.qln");
   EXPECT_EQ(p.StatusText(), dir / "demo.qln");
   EXPECT_EQ(p.Caption(), " Quillon - " + (dir / "demo.qln"));  // fits in 250 pixels
@@ -669,7 +643,7 @@ TEST_F(ProjectFileTest, SaveAsksShowsThePathThenSaves) {
 
 TEST_F(ProjectFileTest, SaveShowsOnlyTheNameWhenNothingElseFits) {
   FillDemo();
-  FakeDialogs dialogs;
+  mock::FileDialogs dialogs;
   dialogs.answer = dir / "demo.qln";
   SaveCommand(p, dialogs, FixedMeasure(100));  // even "demo.qln" is 800 pixels
   EXPECT_EQ(p.Caption(), " Quillon - demo.qln");
@@ -679,9 +653,9 @@ TEST_F(ProjectFileTest, SaveShowsOnlyTheNameWhenNothingElseFits) {
 TEST_F(ProjectFileTest, SaveCancelledChangesNothing) {
   FillDemo();
   p.SetCaption("caption");
-  FakeDialogs dialogs;
+  mock::FileDialogs dialogs;
   SaveCommand(p, dialogs, FixedMeasure());
-  EXPECT_EQ(dialogs.saves, 1);
+  EXPECT_EQ(dialogs.saved.size(), 1u);
   EXPECT_EQ(p.ProjectFile, "");
   EXPECT_EQ(p.Caption(), "caption");
   EXPECT_EQ(p.StatusText(), "");
@@ -689,7 +663,7 @@ TEST_F(ProjectFileTest, SaveCancelledChangesNothing) {
 
 TEST_F(ProjectFileTest, FailedSaveCommandStillShowsTheNewPath) {
   FillDemo();
-  FakeDialogs dialogs;
+  mock::FileDialogs dialogs;
   dialogs.answer = dir / "missing/demo.qln";
   try {
     SaveCommand(p, dialogs, FixedMeasure());

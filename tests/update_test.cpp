@@ -10,6 +10,7 @@
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/names.h"
+#include "mock/dialogs.h"
 #include "test_support.h"
 
 namespace zq {
@@ -21,12 +22,6 @@ using test::TempDir;
 using Lines = std::vector<std::string>;
 
 const FixedClock kClock("07.03.2024", "14:05:09");
-
-class RecordingBoxes : public MessageBoxes {
- public:
-  void Stop(const std::string& text, const std::string& caption) override { shown.push_back({text, caption}); }
-  std::vector<std::pair<std::string, std::string>> shown;
-};
 
 // A project whose source directory is a scratch directory, as after Open.
 class UpdateTest : public ::testing::Test {
@@ -71,7 +66,7 @@ class UpdateTest : public ::testing::Test {
 
   TempDir src;
   Project project;
-  RecordingBoxes boxes;
+  mock::MessageBoxes boxes;
 };
 
 TEST_F(UpdateTest, WorkedExample) {

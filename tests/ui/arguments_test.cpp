@@ -6,6 +6,7 @@
 
 #include "test_support.h"
 #include "ui/QLNUnit.h"
+#include "mock/ui_services.h"
 #include "ui/services.h"
 
 namespace zq::ui {
@@ -66,12 +67,6 @@ TEST(ArgumentsTest, ProjectFileNamesKeepTheirBytes) {
   EXPECT_EQ(a.request.project_file, "caf\xE9.qln");
 }
 
-class RecordingErrorBox : public ErrorBox {
- public:
-  std::vector<std::string> shown;
-  void Show(const std::string& text) override { shown.push_back(text); }
-};
-
 TEST(OpenProjectAtStartTest, LoadsAsFileOpenWouldAndShowsFailures) {
   TempDir dir;
   dir.Write("src/app.exe");
@@ -79,7 +74,7 @@ TEST(OpenProjectAtStartTest, LoadsAsFileOpenWouldAndShowsFailures) {
   const std::string project = dir.Write("app.qln", "[MainForm]\r\nAppname=app\r\nSourcePath=" + dir / "src" +
                                                        "\r\n[Program Files]\r\nFile#0=app.exe\r\n");
   dir.Write("broken.qln", "[MainForm]\r\nAppname=broken\r\nSourcePath=" + dir / "missing" + "\r\n");
-  RecordingErrorBox errors;
+  mock::ErrorBox errors;
   const Services saved = services();
   services().error_box = &errors;
   {

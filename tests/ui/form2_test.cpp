@@ -18,67 +18,11 @@
 #include "core/project.h"
 #include "platform/error.h"
 #include "ui/QLNForm2.h"
+#include "mock/ui_services.h"
 #include "ui/services.h"
 
 namespace zq::ui {
 namespace {
-
-// Answers each Open with the next scripted answer (nullopt: Cancel) and
-// records the request as it was handed over.
-class FakeFileDialogs : public FileDialogs {
- public:
-  std::deque<std::optional<std::string>> answers;
-  std::vector<FileDialogRequest> opened;
-  bool Open(FileDialogRequest& request) override {
-    opened.push_back(request);
-    std::optional<std::string> answer;
-    if (!answers.empty()) {
-      answer = answers.front();
-      answers.pop_front();
-    }
-    if (!answer) {
-      request.file_name = "changed by a cancelled dialog";  // must not stick
-      return false;
-    }
-    request.file_name = *answer;
-    return true;
-  }
-  bool Save(FileDialogRequest&) override { return false; }
-};
-
-class FakeDirectoryDialog : public DirectoryDialog {
- public:
-  std::optional<std::string> answer;
-  bool fail = false;
-  std::vector<std::string> asked;
-  bool SelectDirectory(std::string& dir) override {
-    asked.push_back(dir);
-    if (fail) throw Error("File access denied");
-    if (!answer) return false;
-    dir = *answer;
-    return true;
-  }
-};
-
-class FakeErrorBox : public ErrorBox {
- public:
-  std::vector<std::string> shown;
-  void Show(const std::string& text) override { shown.push_back(text); }
-};
-
-class FakeHelp : public HelpSystem {
- public:
-  struct Call {
-    QWidget* owner;
-    std::string file;
-    unsigned command;
-    std::string data;
-  };
-  std::vector<Call> calls;
-  void Request(QWidget* owner, const std::string& file, unsigned command, const std::string& data) override {
-    calls.push_back({owner, file, command, data});
-  }
-};
 
 class Form2Test : public ::testing::Test {
  protected:
@@ -110,10 +54,10 @@ class Form2Test : public ::testing::Test {
   }
 
   Project project_;
-  FakeFileDialogs files_;
-  FakeDirectoryDialog dirs_;
-  FakeErrorBox errors_;
-  FakeHelp help_;
+  mock::FileDialogs files_;
+  mock::DirectoryDialog dirs_;
+  mock::ErrorBox errors_;
+  mock::HelpSystem help_;
 
  private:
   Services saved_;
@@ -273,7 +217,7 @@ TEST_F(Form2Test, SaveAsDefaultsStartsUncheckedAndALaterOkTurnsItOff) {
 }
 
 TEST_F(Form2Test, BatchBrowsePutsTheNameWithoutDirectoryAndExtension) {
-  files_.answers = {"/work/out/demoZIP.bat", "/work/out/make.all.bat", "/work/out/makefile", std::nullopt};
+  files_.queue = {"/work/out/demoZIP.bat", "/work/out/make.all.bat", "/work/out/makefile", std::nullopt};
   std::vector<QString> seen;
   Setup([&](TForm2& f) {
     for (int i = 0; i < 4; ++i) {
@@ -293,7 +237,7 @@ TEST_F(Form2Test, BatchBrowsePutsTheNameWithoutDirectoryAndExtension) {
   EXPECT_EQ(files_.opened[3].file_name, "/work/out/makefile");
 
   // The next Setup starts with an empty dialog again.
-  files_.answers = {std::nullopt};
+  files_.queue = {std::nullopt};
   Setup([](TForm2& f) {
     f.SpeedButton1->click();
     f.Button2->click();
@@ -304,7 +248,7 @@ TEST_F(Form2Test, BatchBrowsePutsTheNameWithoutDirectoryAndExtension) {
 
 TEST_F(Form2Test, ZipBrowseSharesItsFileNameWithTheBatchBrowse) {
   project_.ZIPPath = "/usr/bin/zip";
-  files_.answers = {"/opt/tools/zip.exe", std::nullopt, std::nullopt, std::nullopt};
+  files_.queue = {"/opt/tools/zip.exe", std::nullopt, std::nullopt, std::nullopt};
   Setup([&](TForm2& f) {
     f.SpeedButton2->click();
     EXPECT_EQ(f.Edit2->text(), QString("/opt/tools/zip.exe"));
@@ -332,7 +276,7 @@ TEST_F(Form2Test, ZipBrowseSharesItsFileNameWithTheBatchBrowse) {
 
 TEST_F(Form2Test, ZipBrowseHandsTheOriginalBytesToTheDialog) {
   project_.ZIPPath = "/opt/z\xe9p";
-  files_.answers = {std::nullopt};
+  files_.queue = {std::nullopt};
   Setup([](TForm2& f) {
     f.SpeedButton2->click();
     f.Button2->click();
@@ -348,18 +292,18 @@ TEST_F(Form2Test, DestinationBrowse) {
     f.SpeedButton3->click();
     EXPECT_EQ(f.Edit3->text(), QString("/start"));
 
-    dirs_.fail = true;
+    dirs_.failure = "File access denied";
     f.SpeedButton3->click();
     EXPECT_EQ(f.Edit3->text(), QString("/start"));
     EXPECT_TRUE(f.isVisible());
 
-    dirs_.fail = false;
+    dirs_.failure.reset();
     dirs_.answer = "/chosen/dir";
     f.SpeedButton3->click();
     EXPECT_EQ(f.Edit3->text(), QString("/chosen/dir"));
     f.Button1->click();
   });
-  EXPECT_EQ(dirs_.asked, (std::vector<std::string>{"/start", "/start", "/start"}));
+  EXPECT_EQ(dirs_.offered, (std::vector<std::string>{"/start", "/start", "/start"}));
   EXPECT_EQ(errors_.shown, (std::vector<std::string>{"File access denied."}));
   EXPECT_EQ(project_.DestPath, "/chosen/dir/");
 }
@@ -395,13 +339,13 @@ TEST_F(Form2Test, F1AsksForContext120InTheDialogsOwnHelpFileOncePerPress) {
     QWidget* focused[] = {f.Edit1, f.Edit3, f.Button1, f.CheckBox1, &f};
     for (QWidget* w : focused) {
       for (auto mods : {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier}) {
-        help_.calls.clear();
+        help_.requests.clear();
         QTest::keyClick(w, Qt::Key_F1, mods);
-        ASSERT_EQ(help_.calls.size(), 1u) << w->objectName().toStdString() << " " << mods;
-        EXPECT_EQ(help_.calls[0].owner, &f);
-        EXPECT_EQ(help_.calls[0].file, "ZIPTARNWEX.HLP");
-        EXPECT_EQ(help_.calls[0].command, static_cast<unsigned>(HELP_CONTEXT));
-        EXPECT_EQ(help_.calls[0].data, "120");
+        ASSERT_EQ(help_.requests.size(), 1u) << w->objectName().toStdString() << " " << mods;
+        EXPECT_EQ(help_.requests[0].owner, &f);
+        EXPECT_EQ(help_.requests[0].file, "ZIPTARNWEX.HLP");
+        EXPECT_EQ(help_.requests[0].command, static_cast<unsigned>(HELP_CONTEXT));
+        EXPECT_EQ(help_.requests[0].data, "120");
       }
     }
     EXPECT_TRUE(f.isVisible());

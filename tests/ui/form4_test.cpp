@@ -16,36 +16,13 @@
 
 #include "test_support.h"
 #include "ui/QLNForm4.h"
+#include "mock/ui_services.h"
 #include "ui/services.h"
 
 namespace zq::ui {
 namespace {
 
 using namespace std::string_literals;
-
-class FakeFileDialogs : public FileDialogs {
- public:
-  std::deque<std::optional<std::string>> answers;  // nullopt: Cancel
-  std::vector<FileDialogRequest> saved;
-  bool Open(FileDialogRequest&) override { return false; }
-  bool Save(FileDialogRequest& request) override {
-    saved.push_back(request);
-    std::optional<std::string> answer;
-    if (!answers.empty()) {
-      answer = answers.front();
-      answers.pop_front();
-    }
-    if (!answer) return false;
-    request.file_name = *answer;
-    return true;
-  }
-};
-
-class FakeErrorBox : public ErrorBox {
- public:
-  std::vector<std::string> shown;
-  void Show(const std::string& text) override { shown.push_back(text); }
-};
 
 class Form4Test : public ::testing::Test {
  protected:
@@ -78,8 +55,8 @@ class Form4Test : public ::testing::Test {
   }
 
   test::TempDir dir_;
-  FakeFileDialogs files_;
-  FakeErrorBox errors_;
+  mock::FileDialogs files_;
+  mock::ErrorBox errors_;
 
  private:
   Services saved_;
@@ -159,7 +136,7 @@ TEST_F(Form4Test, SavingAnUneditedReportCopiesItByteForByte) {
     SCOPED_TRACE(n);
     dir_.Write("qlnupdate.txt", report);
     const std::string copy = dir_ / ("copy" + std::to_string(n++) + ".txt");
-    files_.answers = {copy};
+    files_.queue = {copy};
     Show([](TForm4& f) {
       f.Button1->click();
       f.Button2->click();
@@ -177,7 +154,7 @@ TEST_F(Form4Test, EditedTextIsSavedWithTheReportsLineEnds) {
   for (const auto& [report, saved] : cases) {
     dir_.Write("qlnupdate.txt", report);
     const std::string copy = dir_ / "edited.txt";
-    files_.answers = {copy};
+    files_.queue = {copy};
     Show([](TForm4& f) {
       f.UpdateReport->moveCursor(QTextCursor::End);
       f.UpdateReport->insertPlainText("c\nd");
@@ -194,7 +171,7 @@ TEST_F(Form4Test, CaptionAfterTwoSavesNamesTheSecond) {
   dir_.Write("qlnupdate.txt", kReport);
   const std::string first = dir_ / "first.txt";
   const std::string second = dir_.Write("sub/second.txt", "old contents");  // replaced without a question
-  files_.answers = {first, second};
+  files_.queue = {first, second};
   Show([](TForm4& f) {
     f.Button1->click();
     EXPECT_EQ(f.windowTitle(), QString(" Update Report-first.txt"));
@@ -217,7 +194,7 @@ TEST_F(Form4Test, CaptionAfterTwoSavesNamesTheSecond) {
 
 TEST_F(Form4Test, CancelledSaveKeepsCaptionAndTextAndGivesTheFocusBack) {
   dir_.Write("qlnupdate.txt", kReport);
-  files_.answers = {std::nullopt};
+  files_.queue = {std::nullopt};
   Show([](TForm4& f) {
     f.UpdateReport->setPlainText("my edit");
     f.Button1->setFocus();
@@ -233,7 +210,7 @@ TEST_F(Form4Test, CancelledSaveKeepsCaptionAndTextAndGivesTheFocusBack) {
 TEST_F(Form4Test, SaveThatCannotCreateTheFileReportsItAndLeavesTheFocus) {
   dir_.Write("qlnupdate.txt", kReport);
   const std::string blocked = dir_.Mkdir("blocked.txt");  // a directory: stops root too
-  files_.answers = {blocked};
+  files_.queue = {blocked};
   Show([](TForm4& f) {
     f.Button1->setFocus();
     f.Button1->click();

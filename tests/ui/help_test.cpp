@@ -16,6 +16,7 @@
 #include <QTextBrowser>
 #include <memory>
 
+#include "mock/ui_services.h"
 #include "test_support.h"
 #include "ui/help.h"
 #include "files/help_file.h"
@@ -24,21 +25,6 @@
 
 namespace zq::ui {
 namespace {
-
-struct Recorded {
-  QWidget* owner;
-  std::string file;
-  unsigned command;
-  std::string data;
-};
-
-class RecordingHelp : public HelpSystem {
- public:
-  void Request(QWidget* owner, const std::string& file, unsigned command, const std::string& data) override {
-    requests.push_back({owner, file, command, data});
-  }
-  std::vector<Recorded> requests;
-};
 
 void Activate(QWidget* window) {
   window->show();
@@ -63,7 +49,7 @@ class HelpRouting : public ::testing::Test {
     SetMainWindow(nullptr);
   }
 
-  RecordingHelp help_;
+  mock::HelpSystem help_;
   HelpSystem* saved_help_ = nullptr;
   std::unique_ptr<QWidget> main_;
 };

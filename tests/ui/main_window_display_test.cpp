@@ -16,6 +16,7 @@
 #include "files/project_file.h"
 #include "files/settings_file.h"
 #include "platform/fs.h"
+#include "main_window_fixture.h"
 #include "test_support.h"
 #include "ui/QLNForm3.h"
 #include "ui/QLNUnit.h"
@@ -34,87 +35,14 @@ namespace {
 
 using zq::test::TempDir;
 
-class RecordingErrorBox : public ErrorBox {
- public:
-  std::vector<std::string> shown;
-  void Show(const std::string& text) override { shown.push_back(text); }
-};
-
-class FixedDirectory : public DirectoryDialog {
- public:
-  std::string answer;
-  bool SelectDirectory(std::string& dir) override {
-    dir = answer;
-    return true;
-  }
-};
-
-class FixedFileDialogs : public FileDialogs {
- public:
-  std::string answer;
-  bool Open(FileDialogRequest& r) override {
-    r.file_name = answer;
-    return true;
-  }
-  bool Save(FileDialogRequest& r) override { return Open(r); }
-};
-
-// A drop as the toolkit delivers it, the source named in the drag data.
-void Drop(QWidget* target, const QString& source_name) {
-  QMimeData data;
-  data.setData(kDragMimeType, ListDragData(source_name));
-  const QPoint at(target->width() / 2, target->height() / 2);
-  QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &enter);
-  QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &drop);
-}
-
-class MainWindowDisplayTest : public ::testing::Test {
+class MainWindowDisplayTest : public MainWindowFixture {
  protected:
-  void SetUp() override {
-    saved_ = services();
-    services().error_box = &errors_;
-    services().directory_dialog = &dirs_;
-    services().file_dialogs = &files_;
-    ChangeDir(dir_.path());
-    SetSettingsFileOverride(dir_ / "ZIPQLN.INI");
-  }
-  void TearDown() override {
-    form_.reset();
-    SetSettingsFileOverride("");
-    services() = saved_;
-  }
-
-  TForm1& Show() {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    return *form_;
-  }
-
-  void SelectSource(const std::vector<std::string>& files) {
-    const std::string src = dir_.Mkdir("src");
-    for (const auto& f : files) dir_.Write("src/" + f);
-    dirs_.answer = src;
-    form_->seldirbtn->click();
-  }
-
   // Clicks a name as the user does, which also gives the list the focus.
   static void Click(DragListView* view, int row) {
     const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
   }
-
-  TempDir dir_;
-  RecordingErrorBox errors_;
-  FixedDirectory dirs_;
-  FixedFileDialogs files_;
-  std::unique_ptr<TForm1> form_;
-
- private:
-  Services saved_;
 };
 
 // ---------------------------------------------------------------- odd names

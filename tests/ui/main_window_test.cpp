@@ -33,6 +33,7 @@
 #include "output/packer.h"
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "main_window_fixture.h"
 #include "test_support.h"
 #include "ui/QLNUnit.h"
 #include "ui/help.h"
@@ -45,60 +46,6 @@ namespace {
 
 using zq::test::ReadFile;
 using zq::test::TempDir;
-
-class RecordingErrorBox : public ErrorBox {
- public:
-  std::vector<std::string> shown;
-  void Show(const std::string& text) override { shown.push_back(text); }
-};
-
-class FakeDirectoryDialog : public DirectoryDialog {
- public:
-  std::optional<std::string> answer;
-  std::vector<std::string> offered;
-  bool SelectDirectory(std::string& dir) override {
-    offered.push_back(dir);
-    if (!answer) return false;
-    dir = *answer;
-    return true;
-  }
-};
-
-class FakeFileDialogs : public FileDialogs {
- public:
-  std::optional<std::string> answer;
-  std::vector<FileDialogRequest> requests;
-  bool Open(FileDialogRequest& r) override { return Answer(r); }
-  bool Save(FileDialogRequest& r) override { return Answer(r); }
-
- private:
-  bool Answer(FileDialogRequest& r) {
-    requests.push_back(r);
-    if (!answer) return false;
-    r.file_name = *answer;
-    return true;
-  }
-};
-
-class FakeMessageBoxes : public MessageBoxes {
- public:
-  std::vector<std::pair<std::string, std::string>> shown;
-  void Stop(const std::string& text, const std::string& caption) override { shown.emplace_back(text, caption); }
-};
-
-class FakeHelp : public HelpSystem {
- public:
-  std::vector<std::pair<unsigned, std::string>> calls;
-  void Request(QWidget*, const std::string&, unsigned command, const std::string& data) override {
-    calls.emplace_back(command, data);
-  }
-};
-
-class FakeUrlOpener : public UrlOpener {
- public:
-  std::vector<std::string> opened;
-  void Open(const std::string& url) override { opened.push_back(url); }
-};
 
 void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -116,58 +63,7 @@ QStringList Texts(DragListView* view) {
   return out;
 }
 
-class MainWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = services();
-    services().error_box = &errors_;
-    services().directory_dialog = &dirs_;
-    services().file_dialogs = &files_;
-    services().message_boxes = &boxes_;
-    services().help = &help_;
-    services().url_opener = &urls_;
-    saved_help_file_ = ApplicationHelpFile();
-    SetApplicationHelpFile("/help/ZIPQLN.HLP");
-    ChangeDir(dir_.path());
-    settings_ = dir_ / "ZIPQLN.INI";
-    SetSettingsFileOverride(settings_);
-  }
-  void TearDown() override {
-    form_.reset();
-    SetSettingsFileOverride("");
-    SetApplicationHelpFile(saved_help_file_);
-    services() = saved_;
-  }
-
-  TForm1& Show() {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    return *form_;
-  }
-
-  // A source directory with these files, chosen with Select Dir.
-  void SelectSource(const std::vector<std::string>& files) {
-    const std::string src = dir_.Mkdir("src");
-    for (const auto& f : files) dir_.Write("src/" + f);
-    dirs_.answer = src;
-    form_->seldirbtn->click();
-  }
-
-  TempDir dir_;
-  std::string settings_;
-  RecordingErrorBox errors_;
-  FakeDirectoryDialog dirs_;
-  FakeFileDialogs files_;
-  FakeMessageBoxes boxes_;
-  FakeHelp help_;
-  FakeUrlOpener urls_;
-  std::unique_ptr<TForm1> form_;
-
- private:
-  Services saved_;
-  std::string saved_help_file_;
-};
+using MainWindowTest = MainWindowFixture;
 
 // ---------------------------------------------------------------- layout
 
@@ -323,7 +219,8 @@ TEST_F(MainWindowTest, ReopenAndSaveAsDoNothing) {
   TForm1& f = Show();
   f.Reopen1->trigger();
   f.SaveAs1->trigger();
-  EXPECT_TRUE(files_.requests.empty());
+  EXPECT_TRUE(files_.opened.empty());
+  EXPECT_TRUE(files_.saved.empty());
   EXPECT_TRUE(errors_.shown.empty());
   EXPECT_EQ(f.windowTitle(), QString(" Quillon"));
   EXPECT_TRUE(f.isVisible());
@@ -340,7 +237,7 @@ TEST_F(MainWindowTest, HelpMenuAndF1) {
                                                                    {HELP_COMMAND, "SEARCH()"},
                                                                    {HELP_CONTEXT, "9500"},
                                                                    {HELP_CONTEXT, "9999"}};
-  EXPECT_EQ(help_.calls, expected);
+  EXPECT_EQ(help_.Commands(), expected);
   f.MyHomepage1->trigger();
   EXPECT_EQ(urls_.opened, std::vector<std::string>{HomePageUrl()});
 
@@ -351,16 +248,16 @@ TEST_F(MainWindowTest, HelpMenuAndF1) {
       {f.FileListBox1, Qt::NoModifier}, {f.seldirbtn, Qt::ShiftModifier}, {f.ListBox3, Qt::ControlModifier},
       {f.Edit1, Qt::NoModifier},        {f.updatebtn, Qt::NoModifier}};
   for (const auto& [widget, modifiers] : presses) {
-    help_.calls.clear();
+    help_.requests.clear();
     widget->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), widget);
     QTest::keyClick(widget, Qt::Key_F1, modifiers);
-    EXPECT_EQ(help_.calls, (std::vector<std::pair<unsigned, std::string>>{{HELP_CONTEXT, "100"}}))
+    EXPECT_EQ(help_.Commands(), (std::vector<std::pair<unsigned, std::string>>{{HELP_CONTEXT, "100"}}))
         << widget->objectName().toStdString();
   }
-  help_.calls.clear();
+  help_.requests.clear();
   QTest::keyClick(f.Edit1, Qt::Key_A);
-  EXPECT_TRUE(help_.calls.empty());
+  EXPECT_TRUE(help_.requests.empty());
 }
 
 // ---------------------------------------------------------------- lists
@@ -506,18 +403,6 @@ TEST_F(MainWindowTest, OnlyTheCategoryListsAndTheTrashTakeDrops) {
                                    f.ListBox2->viewport(), f.ListBox3->viewport(), f.ListBox4->viewport(), f.Image1};
   EXPECT_EQ(targets, expected);
   EXPECT_FALSE(f.acceptDrops());
-}
-
-// The drop events as the toolkit delivers them, source named in the data.
-void Drop(QWidget* target, const QString& source_name) {
-  QMimeData data;
-  data.setData(kDragMimeType, ListDragData(source_name));
-  const QPoint at(target->width() / 2, target->height() / 2);
-  QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &enter);
-  ASSERT_TRUE(enter.isAccepted()) << target->objectName().toStdString();
-  QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &drop);
 }
 
 // A drag from another running copy names its own lists; taking it would move
@@ -734,9 +619,9 @@ TEST_F(MainWindowTest, SaveShowsTheShortenedPathAndOpenTheName) {
   files_.answer = file;
   f.Save1->trigger();
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
-  ASSERT_EQ(files_.requests.size(), 1u);
-  EXPECT_EQ(files_.requests[0].filter, "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
-  EXPECT_EQ(files_.requests[0].default_ext, "qln");
+  ASSERT_EQ(files_.saved.size(), 1u);
+  EXPECT_EQ(files_.saved[0].filter, "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
+  EXPECT_EQ(files_.saved[0].default_ext, "qln");
   EXPECT_EQ(f.StatusBar1->currentMessage(), QString::fromStdString(file));
   const std::string shortened = ShortenPath(file, 250, f.Measure());
   EXPECT_NE(shortened, file);

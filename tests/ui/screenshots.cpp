@@ -16,6 +16,7 @@
 #include "dark_palette.h"
 #include "commands/select_dir.h"
 #include "files/settings_file.h"
+#include "mock/dialogs.h"
 #include "test_support.h"
 #include "ui/QLNForm3.h"
 #include "ui/QLNForm4.h"
@@ -28,18 +29,6 @@ namespace {
 
 using namespace zq;
 using namespace zq::ui;
-
-class FixedDirectory : public DirectoryDialog {
- public:
-  explicit FixedDirectory(std::string dir) : dir_(std::move(dir)) {}
-  bool SelectDirectory(std::string& dir) override {
-    dir = dir_;
-    return true;
-  }
-
- private:
-  std::string dir_;
-};
 
 bool Save(QWidget* window, const QString& out, const QString& name) {
   window->show();
@@ -72,7 +61,8 @@ int Run(const QString& out, bool dark, const QString& suffix) {
   form.show();  // the first show empties the unused list
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   Project& p = form.project();
-  FixedDirectory chooser(src);
+  mock::DirectoryDialog chooser;
+  chooser.answer = src;
   SelectDirCommand(p, chooser);
   Move(p, p.Unused, "setup.exe", kProgram);
   Move(p, p.Unused, "demo.exe", kProgram);

@@ -22,18 +22,13 @@
 #include "test_support.h"
 #include "ui/qt_dialogs.h"
 #include "ui/select_dir_dialog.h"
+#include "mock/ui_services.h"
 #include "ui/services.h"
 
 namespace zq::ui {
 namespace {
 
 using zq::test::TempDir;
-
-class RecordingErrorBox : public ErrorBox {
- public:
-  std::vector<std::string> shown;
-  void Show(const std::string& text) override { shown.push_back(text); }
-};
 
 class SelectDirDlgTest : public ::testing::Test {
  protected:
@@ -74,7 +69,7 @@ class SelectDirDlgTest : public ::testing::Test {
 
   TempDir dir_;
   std::string work_;
-  RecordingErrorBox errors_;
+  mock::ErrorBox errors_;
 
  private:
   Services saved_;

@@ -1,0 +1,74 @@
+#pragma once
+// Stand-ins for the dialogs the commands ask: scripted answers in place of a
+// user, and every request kept for the test to look at.
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/dialogs.h"
+#include "platform/error.h"
+
+namespace zq::mock {
+
+// Answers each dialog with the next queued answer, then with `answer` once the
+// queue is empty; nullopt is Cancel.
+class FileDialogs : public zq::FileDialogs {
+ public:
+  std::deque<std::optional<std::string>> queue;
+  std::optional<std::string> answer;
+  std::vector<FileDialogRequest> opened, saved;  // as handed over, before the answer
+
+  bool Open(FileDialogRequest& request) override {
+    opened.push_back(request);
+    return Answer(request);
+  }
+  bool Save(FileDialogRequest& request) override {
+    saved.push_back(request);
+    return Answer(request);
+  }
+
+ private:
+  bool Answer(FileDialogRequest& request) {
+    std::optional<std::string> next = answer;
+    if (!queue.empty()) {
+      next = std::move(queue.front());
+      queue.pop_front();
+    }
+    if (!next) {
+      request.file_name = "changed by a cancelled dialog";  // must not be taken
+      return false;
+    }
+    request.file_name = *next;
+    return true;
+  }
+};
+
+// Answers with `answer` (nullopt: Cancel), or fails with `failure`.
+class DirectoryDialog : public zq::DirectoryDialog {
+ public:
+  std::optional<std::string> answer;
+  std::optional<std::string> failure;  // the text of the Error it throws
+  std::function<void()> while_shown;   // what the real dialog does meanwhile, e.g. change directory
+  std::vector<std::string> offered;    // the directory it was shown with
+
+  bool SelectDirectory(std::string& dir) override {
+    offered.push_back(dir);
+    if (while_shown) while_shown();
+    if (failure) throw Error(*failure);
+    if (!answer) return false;
+    dir = *answer;
+    return true;
+  }
+};
+
+// Keeps each stop box as (text, caption).
+class MessageBoxes : public zq::MessageBoxes {
+ public:
+  std::vector<std::pair<std::string, std::string>> shown;
+  void Stop(const std::string& text, const std::string& caption) override { shown.emplace_back(text, caption); }
+};
+
+}  // namespace zq::mock
