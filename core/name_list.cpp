@@ -25,20 +25,35 @@ void NameList::AddMany(std::vector<std::string> names) {
   if (order_ == kSorted) {
     // A saved project hands its names over in order already.
     if (!std::is_sorted(names.begin(), names.end(), NameOrder())) SortNames(names);
-    // Merged in place from the back: only the names after the first new one
-    // move, and the list needs no second copy. On a tie the name already
-    // there comes first, as Add places a new name after its equals.
+    // Merged in place from the back, so the list needs no second copy. On a
+    // tie the name already there comes first, as Add places a new name after
+    // its equals.
     const int old_selected = selected_;
     size_t i = items_.size(), j = names.size();
     items_.resize(i + j);
-    size_t out = items_.size();
-    while (j > 0) {
-      if (i > 0 && NameLess(names[j - 1], items_[i - 1])) {
-        --i;
-        if (static_cast<int>(i) == old_selected) selected_ = static_cast<int>(out - 1);
-        items_[--out] = std::move(items_[i]);
-      } else {
-        items_[--out] = std::move(names[--j]);
+    const auto at = [this](size_t k) { return items_.begin() + static_cast<std::ptrdiff_t>(k); };
+    if (j * 32 < i) {
+      // A few names into a long list (a Restore): each finds its place by a
+      // binary search and the old names after it move up in one block.
+      while (j > 0) {
+        const size_t place = static_cast<size_t>(std::upper_bound(at(0), at(i), names[j - 1], NameOrder()) - at(0));
+        if (old_selected >= static_cast<int>(place) && old_selected < static_cast<int>(i))
+          selected_ = old_selected + static_cast<int>(j);
+        std::move_backward(at(place), at(i), at(i + j));
+        i = place;
+        --j;
+        items_[i + j] = std::move(names[j]);
+      }
+    } else {
+      size_t out = items_.size();
+      while (j > 0) {
+        if (i > 0 && NameLess(names[j - 1], items_[i - 1])) {
+          --i;
+          if (static_cast<int>(i) == old_selected) selected_ = static_cast<int>(out - 1);
+          items_[--out] = std::move(items_[i]);
+        } else {
+          items_[--out] = std::move(names[--j]);
+        }
       }
     }
   } else {

@@ -140,6 +140,39 @@ TEST(NameList, AddManyEqualsAddingOneByOne) {
   }
 }
 
+// A few names into a list many times longer take another way in (a Restore
+// into a big unused list); the result and the selected entry must be the same.
+TEST(NameList, AddManyOfAFewIntoALongList) {
+  std::mt19937 rng(11);
+  const Names pool = {"a", "A", "b", "B.txt", "b.txt", "_x", "10", "9", "\xc3\xa9", "zz", "Zz", "m"};
+  for (int round = 0; round < 40; ++round) {
+    Names before, added;
+    for (int i = 0; i < 300; ++i) before.push_back(pool[rng() % pool.size()] + std::to_string(rng() % 50));
+    for (int i = 0, n = static_cast<int>(rng() % 5) + 1; i < n; ++i)
+      added.push_back(rng() % 2 ? before[rng() % before.size()] : pool[rng() % pool.size()]);
+    NameList one, many;
+    Fill(one, before);
+    Fill(many, before);
+    const int selected = static_cast<int>(rng() % before.size());
+    many.Select(selected);
+    const std::string name = many.At(selected);
+    // Equal names: the selected one is told apart by how many equals stand before it.
+    const auto rank = [](const NameList& l, int index) {
+      int r = 0;
+      for (int k = 0; k < index; ++k) r += l.At(k) == l.At(index);
+      return r;
+    };
+    const int rank_before = rank(many, selected);
+    if (round % 2) added.push_back(name);  // an equal of the selected entry goes after it
+    Fill(one, added);
+    many.AddMany(added);
+    ASSERT_EQ(many.Items(), one.Items()) << "round " << round;
+    ASSERT_GE(many.Selected(), 0);
+    EXPECT_EQ(many.At(many.Selected()), name) << "round " << round;
+    EXPECT_EQ(rank(many, many.Selected()), rank_before) << "round " << round;
+  }
+}
+
 TEST(NameList, AssignSortsAndDropsTheSelection) {
   NameList list;
   Fill(list, {"x", "y"});
