@@ -1,5 +1,6 @@
 #include "output/batch_file.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -14,6 +15,8 @@
 
 namespace zq {
 namespace {
+
+using ::testing::ThrowsMessage;
 
 using test::CrLfLines;
 using test::ReadFile;
@@ -183,13 +186,9 @@ TEST_F(BatchFileTest, UnsafeNameOrValueIsRefusedByNameAndNothingIsWritten) {
     Fill(p, field == "app" ? c.text : "demo", field == "zip" ? c.text : "zip", field == "dest" ? c.text : "",
          {{{"fine.exe"}, {}, {}, {field == "name" ? c.text : "ok.src"}}});
     dir.Write(BatchFileName(p), "old");
-    try {
-      MakeBatchFile(p, kClock);
-      ADD_FAILURE() << "no refusal for " << c.shown;
-    } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "Cannot write " + c.shown + " into the batch file: it holds a double quote or a control character");
-    }
+    EXPECT_THAT([&] { MakeBatchFile(p, kClock); },
+                ThrowsMessage<Error>("Cannot write " + c.shown +
+                                     " into the batch file: it holds a double quote or a control character"));
     EXPECT_EQ(ReadFile(dir / BatchFileName(p)), "old") << c.shown;
     std::filesystem::remove(dir / BatchFileName(p));
     EXPECT_TRUE(Entries().empty());
@@ -217,12 +216,7 @@ TEST_F(BatchFileTest, EntriesOutsideTheSourceDirectoryAndAMissingZipProgramAreRe
   for (const auto& c : cases) {
     Fill(project, "demo", c.zip, "", {{{"fine.exe"}, {}, {}, {c.name}}});
     dir.Write("demoZIP.bat", "old");
-    try {
-      MakeBatchFile(project, kClock);
-      ADD_FAILURE() << "no refusal for " << c.name;
-    } catch (const Error& e) {
-      EXPECT_EQ(e.what(), c.message);
-    }
+    EXPECT_THAT([&] { MakeBatchFile(project, kClock); }, ThrowsMessage<Error>(c.message)) << c.name;
     EXPECT_EQ(ReadFile(dir / "demoZIP.bat"), "old") << c.name;
     EXPECT_EQ(Entries(), std::vector<std::string>{"demoZIP.bat"});
   }
@@ -239,12 +233,9 @@ TEST_F(BatchFileTest, AppnameThatIsNoFileNameCannotBeCreated) {
   dir.Mkdir("sub");
   for (const std::string& app : std::vector<std::string>{"sub/x", "sub\\x", "a\tb", "a\rb", "a\x1b"}) {
     Fill(project, app, "zip", "", {{{"a.exe"}, {}, {}, {}}});
-    try {
-      MakeBatchFile(project, kClock);
-      ADD_FAILURE() << app;
-    } catch (const FileWriteError& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot create file " + app + "ZIP.bat");
-    }
+    EXPECT_THAT([&] { MakeBatchFile(project, kClock); },
+                ThrowsMessage<FileWriteError>("Cannot create file " + app + "ZIP.bat"))
+        << app;
   }
   EXPECT_EQ(Entries(), std::vector<std::string>{"sub"});
   EXPECT_TRUE(std::filesystem::is_empty(dir / "sub"));
@@ -274,12 +265,7 @@ TEST_F(BatchFileTest, FileThatCannotBeCreated) {
   const std::string gone = dir.Mkdir("gone");
   ChangeDir(gone);
   std::filesystem::remove(gone);
-  try {
-    MakeBatchFile(project, kClock);
-    ADD_FAILURE();
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "Cannot create file demoZIP.bat");
-  }
+  EXPECT_THAT([&] { MakeBatchFile(project, kClock); }, ThrowsMessage<Error>("Cannot create file demoZIP.bat"));
 }
 
 // A source tree may come from anyone: a link planted at the batch file's name

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -20,6 +21,10 @@
 
 namespace zq {
 namespace {
+
+using ::testing::Property;
+using ::testing::Throws;
+using ::testing::ThrowsMessage;
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
@@ -178,15 +183,10 @@ TEST_F(FileListTest, MissingDirectoryChangesNothing) {
   list.ApplyPath(src + "/*.txt");
   ChangeDir(tmp / "elsewhere");
   const Snapshot before = Take();
+  EXPECT_EQ(ErrorBoxText("File not found"), "File not found.");
   for (const std::string& path : {tmp / "missing", tmp / "missing/", tmp / "missing/*.dat", src + "/b.txt/x",
                                   std::string("relative-missing")}) {
-    try {
-      list.ApplyPath(path);
-      ADD_FAILURE() << "no failure for " << path;
-    } catch (const IoError& e) {
-      EXPECT_STREQ(e.what(), "File not found") << path;
-      EXPECT_EQ(ErrorBoxText(e.what()), "File not found.");
-    }
+    EXPECT_THAT([&] { list.ApplyPath(path); }, ThrowsMessage<IoError>("File not found")) << path;
     EXPECT_EQ(Take(), before) << path;
   }
 }
@@ -208,12 +208,7 @@ TEST_F(FileListTest, DirectoryThatCannotBeListedChangesNothing) {
   rlimit tight = old;
   tight.rlim_cur = static_cast<rlim_t>(lowest + 1);
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
-  try {
-    list.ApplyPath(tmp / "elsewhere");
-    ADD_FAILURE() << "listing succeeded";
-  } catch (const IoError& e) {
-    EXPECT_STREQ(e.what(), "Too many open files");
-  }
+  EXPECT_THAT([&] { list.ApplyPath(tmp / "elsewhere"); }, ThrowsMessage<IoError>("Too many open files"));
   ::setrlimit(RLIMIT_NOFILE, &old);
   const Snapshot after = Take();
   EXPECT_EQ(after.dir, before.dir);
@@ -279,12 +274,7 @@ TEST_F(FileListTest, ReadListOfAVanishedDirectory) {
   list.ApplyPath(tmp / "doomed");
   ChangeDir(tmp.path());
   fs::remove_all(tmp / "doomed");
-  try {
-    list.ReadList();
-    ADD_FAILURE();
-  } catch (const IoError& e) {
-    EXPECT_EQ(e.code(), ENOENT);
-  }
+  EXPECT_THAT([&] { list.ReadList(); }, Throws<IoError>(Property(&IoError::code, ENOENT)));
   EXPECT_EQ(list.Items(), (Names{"f"}));
   EXPECT_EQ(list.Directory(), tmp / "doomed");
 }
@@ -313,12 +303,7 @@ TEST_F(FileListTest, FileThatVanishesIsAnInvalidName) {
   RemoveOnReset remover(src + "/b.txt");
   list.SetObserver(&remover);
   const std::string path = src + "/b.txt";
-  try {
-    list.ApplyPath(path);
-    ADD_FAILURE();
-  } catch (const Error& e) {
-    EXPECT_EQ(e.what(), "Invalid file name - " + path);
-  }
+  EXPECT_THAT([&] { list.ApplyPath(path); }, ThrowsMessage<Error>("Invalid file name - " + path));
   list.SetObserver(nullptr);
 }
 
@@ -442,12 +427,7 @@ TEST_F(SourceDirTest, ApplySourceDirOfAMissingDirectory) {
   p.SourcePath = src;
   ApplySourceDir(p);
   p.SourcePath = tmp / "missing";
-  try {
-    ApplySourceDir(p);
-    ADD_FAILURE();
-  } catch (const IoError& e) {
-    EXPECT_STREQ(e.what(), "File not found");
-  }
+  EXPECT_THAT([&] { ApplySourceDir(p); }, ThrowsMessage<IoError>("File not found"));
   EXPECT_EQ(p.StatusText(), "Source dir - " + (tmp / "missing"));
   EXPECT_TRUE(p.Unused.Empty());
   EXPECT_EQ(p.Unused.Directory(), src);

@@ -1,5 +1,6 @@
 #include "output/packer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,8 @@
 
 namespace zq {
 namespace {
+
+using ::testing::ThrowsMessage;
 
 using test::ReadFile;
 using test::TempDir;
@@ -333,12 +336,7 @@ TEST(PackJobFor, ArchivesNamedLikeTheBatchFilesAndAppnameRule) {
   project.ProjectFile = "/home/u/proj/demo.qln";
   EXPECT_EQ(PackJobFor(project).source_dir, "/home/u/proj/src");
   project.Appname = "a/b";
-  try {
-    PackJobFor(project);
-    ADD_FAILURE();
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "Cannot create file /dist/a/bh.zip");
-  }
+  EXPECT_THAT([&] { PackJobFor(project); }, ThrowsMessage<Error>("Cannot create file /dist/a/bh.zip"));
 }
 
 // Answers with a fixed result and remembers the job it was given.

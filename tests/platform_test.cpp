@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -24,6 +25,11 @@
 
 namespace zq {
 namespace {
+
+using ::testing::AllOf;
+using ::testing::Property;
+using ::testing::Throws;
+using ::testing::ThrowsMessage;
 
 namespace fs = std::filesystem;
 using test::TempDir;
@@ -230,13 +236,9 @@ TEST(CurrentDirectory, FailuresCarryTheErrnoText) {
       {std::string(300, 'n'), ENAMETOOLONG},
   };
   for (const auto& c : cases) {
-    try {
-      ChangeDir(c.dir);
-      ADD_FAILURE() << "no failure for " << c.dir;
-    } catch (const IoError& e) {
-      EXPECT_EQ(e.code(), c.code) << c.dir;
-      EXPECT_EQ(e.what(), ErrnoText(c.code));
-    }
+    EXPECT_THAT([&] { ChangeDir(c.dir); },
+                Throws<IoError>(AllOf(Property(&IoError::code, c.code), Property(&IoError::what, ErrnoText(c.code)))))
+        << c.dir;
     EXPECT_EQ(CurrentDir(), tmp.path());
   }
 }
@@ -315,18 +317,8 @@ TEST_F(Listing, ExistenceTests) {
 }
 
 TEST_F(Listing, DirectoryThatCannotBeReadFails) {
-  try {
-    ListFiles(tmp / "missing");
-    ADD_FAILURE();
-  } catch (const IoError& e) {
-    EXPECT_STREQ(e.what(), "File not found");
-  }
-  try {
-    ListFiles(tmp / "regular.txt");
-    ADD_FAILURE();
-  } catch (const IoError& e) {
-    EXPECT_EQ(e.code(), ENOTDIR);
-  }
+  EXPECT_THAT([&] { ListFiles(tmp / "missing"); }, ThrowsMessage<IoError>("File not found"));
+  EXPECT_THAT([&] { ListFiles(tmp / "regular.txt"); }, Throws<IoError>(Property(&IoError::code, ENOTDIR)));
 }
 
 TEST(ExecutableDir, IsTheDirectoryOfThisProgram) {
@@ -450,12 +442,7 @@ TEST(TextFile, ReadWholeFile) {
   // A pipe with no writer would block a reader for ever; it is no file to read.
   ASSERT_EQ(::mkfifo((tmp / "pipe").c_str(), 0644), 0);
   EXPECT_FALSE(TryReadWholeFile(tmp / "pipe", out));
-  try {
-    ReadWholeFile(tmp / "missing");
-    ADD_FAILURE();
-  } catch (const Error& e) {
-    EXPECT_EQ(e.what(), "Cannot open file " + (tmp / "missing"));
-  }
+  EXPECT_THAT([&] { ReadWholeFile(tmp / "missing"); }, ThrowsMessage<Error>("Cannot open file " + (tmp / "missing")));
 }
 
 class Replace : public ::testing::Test {
@@ -522,12 +509,8 @@ TEST_F(Replace, ThroughSymlinkReplacesTheTargetAndKeepsTheLink) {
 TEST_F(Replace, ALoopOfLinksIsRefusedAndStaysALoop) {
   fs::create_symlink("l2", tmp / "l1");
   fs::create_symlink("l1", tmp / "l2");
-  try {
-    ReplaceFile(tmp / "l1", "new");
-    ADD_FAILURE();
-  } catch (const FileWriteError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot create file " + (tmp / "l1"));
-  }
+  EXPECT_THAT([&] { ReplaceFile(tmp / "l1", "new"); },
+              ThrowsMessage<FileWriteError>("Cannot create file " + (tmp / "l1")));
   EXPECT_TRUE(fs::is_symlink(tmp / "l1"));
   EXPECT_TRUE(fs::is_symlink(tmp / "l2"));
   ExpectEntries(tmp.path(), {"l1", "l2"});
@@ -625,24 +608,25 @@ TEST_F(Replace, MadeWhileWrittenWholeOrNotAtAll) {
     SCOPED_TRACE(second_name ? "in place" : "by rename");
     TempDir dir;
     dir.Write("out.txt", "old content");
-    if (second_name) ASSERT_EQ(::link((dir / "out.txt").c_str(), (dir / "other").c_str()), 0);
+    if (second_name) {
+      ASSERT_EQ(::link((dir / "out.txt").c_str(), (dir / "other").c_str()), 0);
+    }
     const std::vector<std::string> entries = AllEntries(dir.path());
 
     ReplaceFile(dir / "out.txt", produce);
     EXPECT_EQ(test::ReadFile(dir / "out.txt"), expected);
     ReplaceFile(dir / "out.txt", "old content");
 
-    try {
+    EXPECT_THAT([&] {
       ReplaceFile(dir / "out.txt", [&](ChunkedOutput& out) {
         produce(out);
         throw Error("refused");
       });
-      ADD_FAILURE() << "no failure";
-    } catch (const Error& e) {
-      EXPECT_STREQ(e.what(), "refused");
-    }
+    }, ThrowsMessage<Error>("refused"));
     EXPECT_EQ(test::ReadFile(dir / "out.txt"), "old content");
-    if (second_name) EXPECT_EQ(test::ReadFile(dir / "other"), "old content");
+    if (second_name) {
+      EXPECT_EQ(test::ReadFile(dir / "other"), "old content");
+    }
     EXPECT_EQ(AllEntries(dir.path()), entries);
   }
 }
@@ -714,12 +698,9 @@ TEST_F(Replace, HardLinkedFileIsWrittenInPlaceAndRestoredOnFailure) {
 // Run as the ordinary user by the test below; `dir` holds the places it set up.
 void WriteIntoClosedPlaces(const std::string& dir) {
   ReplaceFile(dir + "/closed/mine.txt", "new");
-  try {
-    ReplaceFile(dir + "/closed/theirs.txt", "new");
-    ADD_FAILURE() << "a file the user may not write was written";
-  } catch (const FileWriteError& e) {
-    EXPECT_EQ(e.what(), "Cannot create file " + dir + "/closed/theirs.txt");
-  }
+  EXPECT_THAT([&] { ReplaceFile(dir + "/closed/theirs.txt", "new"); },
+              ThrowsMessage<FileWriteError>("Cannot create file " + dir + "/closed/theirs.txt"))
+      << "a file the user may not write";
   if (FileExists(dir + "/sticky/shared.txt")) ReplaceFile(dir + "/sticky/shared.txt", "new");
 }
 
@@ -780,12 +761,8 @@ TEST(TextFile, FileOverTheLimitIsRefusedUnread) {
   tmp.Write("huge.qln");
   ASSERT_EQ(::truncate(name.c_str(), static_cast<off_t>(kMaxReadSize) + 1), 0);  // sparse: costs no disk
   std::string out = "unchanged";
-  try {
-    TryReadWholeFile(name, out);
-    ADD_FAILURE();
-  } catch (const FileTooLargeError& e) {
-    EXPECT_EQ(e.what(), "File " + name + " is larger than 1 GiB and was not read");
-  }
+  EXPECT_THAT([&] { TryReadWholeFile(name, out); },
+              ThrowsMessage<FileTooLargeError>("File " + name + " is larger than 1 GiB and was not read"));
   EXPECT_EQ(out, "unchanged");
   EXPECT_THROW(ReadWholeFile(name), FileTooLargeError);
 }

@@ -21,6 +21,8 @@
 namespace zq {
 namespace {
 
+using ::testing::ThrowsMessage;
+
 namespace fs = std::filesystem;
 using test::ReadFile;
 using test::TempDir;
@@ -209,12 +211,7 @@ TEST_F(ProjectFileTest, FailedSaveLeavesTheOldFileUntouched) {
     SCOPED_TRACE(c.what);
     FillDemo();
     p.ProjectFile = c.setup();
-    try {
-      SaveProject(p);
-      ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-      EXPECT_THAT(e.what(), StartsWith("Unable to write to " + p.ProjectFile));
-    }
+    EXPECT_THAT([&] { SaveProject(p); }, ThrowsMessage<Error>(StartsWith("Unable to write to " + p.ProjectFile)));
     EXPECT_EQ(p.ActiveIni, nullptr);
     if (c.file_there) {
       EXPECT_EQ(ReadFile(p.ProjectFile), old);
@@ -293,12 +290,7 @@ TEST_F(ProjectFileTest, SaveWithASourcePathThatCannotBeEnteredWritesNothing) {
   FillDemo();
   p.SourcePath = dir / "vanished";
   p.ProjectFile = dir.Write("demo.qln", "[MainForm]\r\nAppname=Old\r\n");
-  try {
-    SaveProject(p);
-    ADD_FAILURE() << "no error";
-  } catch (const IoError& e) {
-    EXPECT_STREQ(e.what(), "File not found");
-  }
+  EXPECT_THAT([&] { SaveProject(p); }, ThrowsMessage<IoError>("File not found"));
   EXPECT_EQ(ReadFile(p.ProjectFile), "[MainForm]\r\nAppname=Old\r\n");
   EXPECT_EQ(p.ActiveIni, nullptr);
 }
@@ -403,12 +395,7 @@ TEST_F(ProjectFileTest, LoadStopsAtASourcePathThatCannotBeEntered) {
                             "SourcePath=" + (dir / "vanished") + "\r\n"
                             "[Program Files]\r\n"
                             "File#0=new.exe\r\n");
-  try {
-    LoadProject(p);
-    ADD_FAILURE() << "no error";
-  } catch (const IoError& e) {
-    EXPECT_STREQ(e.what(), "File not found");
-  }
+  EXPECT_THAT([&] { LoadProject(p); }, ThrowsMessage<IoError>("File not found"));
   EXPECT_EQ(p.Appname, "Other");
   EXPECT_EQ(p.ZIPPath, "/z");
   EXPECT_EQ(p.DestPath, "/d/");
@@ -569,12 +556,7 @@ TEST_F(ProjectFileTest, FailedOpenLeavesTheOpenProjectAsItWas) {
   for (const Case& c : cases) {
     mock::FileDialogs dialogs;
     dialogs.answer = c.file;
-    try {
-      OpenCommand(p, dialogs);
-      ADD_FAILURE() << "no failure for " << c.file;
-    } catch (const Error& e) {
-      EXPECT_EQ(e.what(), c.error);
-    }
+    EXPECT_THAT([&] { OpenCommand(p, dialogs); }, ThrowsMessage<Error>(c.error)) << c.file;
     EXPECT_EQ(p.ProjectFile, dir / "a.qln");
     EXPECT_EQ(p.Appname, "Demo");
     EXPECT_EQ(p.ZIPPath, "/tools/zip");
@@ -665,12 +647,8 @@ TEST_F(ProjectFileTest, FailedSaveCommandStillShowsTheNewPath) {
   FillDemo();
   mock::FileDialogs dialogs;
   dialogs.answer = dir / "missing/demo.qln";
-  try {
-    SaveCommand(p, dialogs, FixedMeasure());
-    ADD_FAILURE() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()), "Unable to write to " + (dir / "missing/demo.qln"));
-  }
+  EXPECT_THAT([&] { SaveCommand(p, dialogs, FixedMeasure()); },
+              ThrowsMessage<Error>("Unable to write to " + (dir / "missing/demo.qln")));
   EXPECT_EQ(p.ProjectFile, dir / "missing/demo.qln");
   EXPECT_EQ(p.StatusText(), dir / "missing/demo.qln");
   EXPECT_EQ(p.Caption(), " Quillon - " + (dir / "missing/demo.qln"));

@@ -13,6 +13,8 @@
 namespace zq {
 namespace {
 
+using ::testing::ThrowsMessage;
+
 using test::ReadFile;
 using test::TempDir;
 using ::testing::ElementsAre;
@@ -177,12 +179,7 @@ TEST_F(SettingsFileTest, SaveThatCannotWriteRaisesAndLeavesTheOldFile) {
   ::chmod(cases[1].path.c_str(), 0444);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    try {
-      SaveSettings(p, window, c.path);
-      ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()), "Unable to write to " + c.path);
-    }
+    EXPECT_THAT([&] { SaveSettings(p, window, c.path); }, ThrowsMessage<Error>("Unable to write to " + c.path));
     EXPECT_EQ(p.SettingsFile, c.path);
     EXPECT_EQ(p.ActiveIni, nullptr);
   }

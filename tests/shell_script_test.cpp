@@ -1,5 +1,6 @@
 #include "output/shell_script.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,8 @@
 
 namespace zq {
 namespace {
+
+using ::testing::ThrowsMessage;
 
 using test::ReadFile;
 using test::TempDir;
@@ -167,12 +170,9 @@ TEST_F(ShellScriptTest, LinkAtTheNameIsReplacedNotFollowed) {
 TEST_F(ShellScriptTest, AppnameThatIsNoFileNameOrUnwritableDirectoryWritesNothing) {
   for (const std::string app : {"a/b", "a\\b", "a\nb"}) {
     Fill(project, app, "zip", "", {{{"x"}, {}, {}, {}}});
-    try {
-      MakeShellScript(project, kClock);
-      ADD_FAILURE() << app;
-    } catch (const FileWriteError& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot create file " + app + "ZIP.sh");
-    }
+    EXPECT_THAT([&] { MakeShellScript(project, kClock); },
+                ThrowsMessage<FileWriteError>("Cannot create file " + app + "ZIP.sh"))
+        << app;
   }
   if (::geteuid() != 0) {
     ::chmod(dir.path().c_str(), 0555);

@@ -1,5 +1,6 @@
 #include "output/update.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 
 namespace zq {
 namespace {
+
+using ::testing::ThrowsMessage;
 
 using test::CrLfLines;
 using test::ReadFile;
@@ -188,12 +191,7 @@ TEST_F(UpdateTest, ListingThatFailsKeepsTheEarlierReport) {
   ChangeDir(elsewhere.path());
   std::filesystem::remove_all(src.path());
 
-  try {
-    Update();
-    ADD_FAILURE() << "no failure";
-  } catch (const IoError& e) {
-    EXPECT_STREQ(e.what(), "File not found");
-  }
+  EXPECT_THAT([&] { Update(); }, ThrowsMessage<IoError>("File not found"));
   EXPECT_EQ(ReadFile(elsewhere / kUpdateReportFile), "earlier report\r\n");
   EXPECT_EQ(CurrentDir(), elsewhere.path());
   EXPECT_TRUE(project.Unused.Empty());
@@ -206,12 +204,8 @@ TEST_F(UpdateTest, ReportThatCannotBeCreatedKeepsTheReconciliation) {
   Load({"a.exe"}, {{{"a.exe", "gone.exe"}, {}, {}, {}}}, {"gone.bak"}, {});
   src.Mkdir(kUpdateReportFile);  // a directory where the report should go
   bool shown = false;
-  try {
-    UpdateCommand(project, boxes, [&] { shown = true; }, kClock);
-    ADD_FAILURE() << "no failure";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "Cannot create file qlnupdate.txt");
-  }
+  EXPECT_THAT([&] { UpdateCommand(project, boxes, [&] { shown = true; }, kClock); },
+              ThrowsMessage<Error>("Cannot create file qlnupdate.txt"));
   EXPECT_FALSE(shown);
   EXPECT_EQ(project.Categories[kProgram].Items(), Lines{"a.exe"});
   EXPECT_TRUE(project.TrashList.Empty());
