@@ -2,7 +2,6 @@
 // against the category list filling itself with the same names, in the order
 // a directory listing gives them.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -23,20 +22,24 @@ int main() {
   std::vector<std::string> already;
   for (int i = 0; i < 1000; ++i) already.push_back("lib" + std::to_string(i) + ".so");
 
-  std::vector<double> ours, base;
-  for (int run = 0; run < 9; ++run) {
-    auto project = std::make_unique<zq::Project>();
-    project->Unused.Assign(unused);
-    project->Categories[zq::kData].Assign(already);
-    int moved = 0;
-    ours.push_back(zq::bench::Time([&] { moved = project->MoveShown("*.dat;*.exe", project->Categories[zq::kData]); }));
-    if (moved != kShown) std::abort();
-
-    auto list = std::make_unique<zq::NameList>();
-    std::vector<std::string> names = listed;
-    base.push_back(zq::bench::Time([&] { list->Assign(std::move(names)); }));
-  }
-  zq::bench::Report("move " + std::to_string(kShown) + " shown names into one category vs its sorted fill",
-                    zq::bench::MedianOf(ours), zq::bench::MedianOf(base));
+  std::unique_ptr<zq::Project> project;
+  std::unique_ptr<zq::NameList> list;
+  std::vector<std::string> names;
+  int moved = 0;
+  const auto times = zq::bench::Alternate(
+      9,
+      {[&] {
+         project = std::make_unique<zq::Project>();
+         project->Unused.Assign(unused);
+         project->Categories[zq::kData].Assign(already);
+       },
+       [&] { moved = project->MoveShown("*.dat;*.exe", project->Categories[zq::kData]); }},
+      {[&] {
+         list = std::make_unique<zq::NameList>();
+         names = listed;
+       },
+       [&] { list->Assign(std::move(names)); }});
+  if (moved != kShown) std::abort();
+  zq::bench::Report("move " + std::to_string(kShown) + " shown names into one category vs its sorted fill", times);
   return 0;
 }

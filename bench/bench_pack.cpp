@@ -2,7 +2,6 @@
 // the same name lists at the same level, one process per archive, one after
 // the other; and, for information, against the generated shell script (one
 // zip process per file).
-#include <sys/resource.h>
 #include <sys/statvfs.h>
 
 #include <algorithm>
@@ -85,20 +84,17 @@ void RemoveArchives(const zq::Project& p) {
 
 // Alternating runs of ours and the baseline, each starting without archives.
 void Compare(const std::string& label, zq::Project& project, const std::function<void()>& baseline, int runs) {
-  std::vector<double> ours, base;
-  for (int r = 0; r < runs; ++r) {
-    RemoveArchives(project);
-    ours.push_back(zq::bench::Time([&] {
-      const zq::PackResult result = zq::PackArchives(zq::PackJobFor(project));
-      if (!result.Errors().empty()) {
-        std::fprintf(stderr, "%s\n", result.Errors().c_str());
-        std::exit(1);
-      }
-    }));
-    RemoveArchives(project);
-    base.push_back(zq::bench::Time(baseline));
-  }
-  zq::bench::Report(label, zq::bench::MedianOf(ours), zq::bench::MedianOf(base));
+  const auto times = zq::bench::Alternate(runs,
+                                          {[&] { RemoveArchives(project); },
+                                           [&] {
+                                             const zq::PackResult result = zq::PackArchives(zq::PackJobFor(project));
+                                             if (!result.Errors().empty()) {
+                                               std::fprintf(stderr, "%s\n", result.Errors().c_str());
+                                               std::exit(1);
+                                             }
+                                           }},
+                                          {[&] { RemoveArchives(project); }, baseline});
+  zq::bench::Report(label, times);
 }
 
 }  // namespace
@@ -143,9 +139,7 @@ int main() {
                 names.size(), static_cast<double>(total) / 1e6);
   Compare(label, project, zip_each, 5);
 
-  struct rusage ru;
-  ::getrusage(RUSAGE_SELF, &ru);
-  std::printf("pack: peak resident memory %.1f MB (largest file %.1f MB)\n", static_cast<double>(ru.ru_maxrss) / 1024,
+  std::printf("pack: peak resident memory %.1f MiB (largest file %.1f MB)\n", zq::bench::PeakRssMiB(),
               2.5e6 * scale / 1e6);
 
   // For information: the shell script, one zip process per file, on 1,000 files.

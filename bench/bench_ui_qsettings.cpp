@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,29 +21,18 @@ using namespace zq;
 namespace {
 
 // QSettings keeps parsed files in a process-wide cache keyed by path, so
-// every timed read gets a copy under a name it has not seen.
-double QSettingsRead(const std::string& dir, const std::string& bytes, int i, size_t& values) {
-  const std::string copy = dir + "/copy" + std::to_string(i) + ".ini";
-  ReplaceFile(copy, bytes);
-  const auto t0 = std::chrono::steady_clock::now();
-  {
-    QSettings settings(QString::fromStdString(copy), QSettings::IniFormat);
-    values = 0;
-    for (const QString& group : settings.childGroups()) {
-      settings.beginGroup(group);
-      for (const QString& key : settings.childKeys()) {
-        if (!settings.value(key).toString().isNull()) ++values;
-      }
-      settings.endGroup();
+// every timed read gets a copy, written untimed, under a name it has not seen.
+size_t QSettingsRead(const std::string& copy) {
+  size_t values = 0;
+  QSettings settings(QString::fromStdString(copy), QSettings::IniFormat);
+  for (const QString& group : settings.childGroups()) {
+    settings.beginGroup(group);
+    for (const QString& key : settings.childKeys()) {
+      if (!settings.value(key).toString().isNull()) ++values;
     }
+    settings.endGroup();
   }
-  const auto t1 = std::chrono::steady_clock::now();
-  return std::chrono::duration<double>(t1 - t0).count();
-}
-
-double MedianOf(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  return values;
 }
 
 }  // namespace
@@ -67,12 +55,14 @@ int main(int argc, char** argv) {
     q.ProjectFile = p.ProjectFile;
     q.Unused.ApplyPath(source);
     size_t values = 0;
-    std::vector<double> ours, theirs;
-    for (int i = 0; i < runs; ++i) {
-      ours.push_back(bench::Time([&] { LoadProject(q); }));
-      theirs.push_back(QSettingsRead(dir, bytes, i, values));
-    }
-    const double load = MedianOf(ours), qsettings = MedianOf(theirs);
+    int copies = 0;
+    std::string copy;
+    const auto times = bench::Alternate(runs, {{}, [&] { LoadProject(q); }},
+                                        {[&] {
+                                           copy = dir + "/copy" + std::to_string(copies++) + ".ini";
+                                           ReplaceFile(copy, bytes);
+                                         },
+                                         [&] { values = QSettingsRead(copy); }});
     // Four "MainForm" values besides the names.
     if (values != static_cast<size_t>(count) + 4) {
       std::fprintf(stderr, "QSettings read %zu values, expected %d\n", values, count + 4);
@@ -80,7 +70,7 @@ int main(int argc, char** argv) {
     }
     bench::Report("LoadProject against QSettings (INI) reading the file, " + std::to_string(count) +
                       " names (information)",
-                  load, qsettings);
+                  times);
   }
   return 0;
 }

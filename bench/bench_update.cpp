@@ -20,11 +20,6 @@ class NoBoxes : public zq::MessageBoxes {
   void Stop(const std::string&, const std::string&) override { std::abort(); }
 };
 
-double MedianOf(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -58,29 +53,24 @@ int main() {
     NoBoxes boxes;
     const zq::FixedClock clock("07.03.2024", "14:05:09");
 
-    // Alternating runs, the median of each, so that both meet the same load.
-    std::vector<double> ours, base;
-    for (int run = 0; run < (files >= 1000000 ? 5 : 9); ++run) {
-      for (size_t c = 0; c < 4; ++c) project.Categories[c].Assign(lists[c]);
-      project.TrashList.Assign(lists[4]);
-      project.Unused.Assign(lists[5]);
-      bool shown = false;
-      auto update = [&] { ours.push_back(zq::bench::Time([&] { zq::UpdateCommand(project, boxes, [&] { shown = true; }, clock); })); };
-      auto floor = [&] { base.push_back(zq::bench::Time([&] { (void)zq::bench::FloorList(dir); })); };
-      if (run % 2) {
-        update();
-        floor();
-      } else {
-        floor();
-        update();
-      }
-      if (!shown) std::abort();
-    }
+    bool shown = false;
+    const auto times = zq::bench::Alternate(
+        files >= 1000000 ? 5 : 9,
+        {[&] {
+           for (size_t c = 0; c < 4; ++c) project.Categories[c].Assign(lists[c]);
+           project.TrashList.Assign(lists[4]);
+           project.Unused.Assign(lists[5]);
+           shown = false;
+         },
+         [&] {
+           zq::UpdateCommand(project, boxes, [&] { shown = true; }, clock);
+           if (!shown) std::abort();
+         }},
+        {{}, [&] { (void)zq::bench::FloorList(dir); }});
     std::printf("update: %d files, %zu names in the lists before\n", files,
                 lists[0].size() + lists[1].size() + lists[2].size() + lists[3].size() + lists[4].size() +
                     lists[5].size());
-    zq::bench::Report("update of " + std::to_string(files) + " files vs readdir+sort", MedianOf(ours),
-                      MedianOf(base));
+    zq::bench::Report("update of " + std::to_string(files) + " files vs readdir+sort", times);
     ::unlink((dir + "/qlnupdate.txt").c_str());
     zq::ChangeDir("/");
   }

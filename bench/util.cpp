@@ -31,20 +31,28 @@ double MedianOf(std::vector<double> v) {
   return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
-std::pair<double, double> Alternate(int runs, const std::function<void()>& ours,
-                                    const std::function<void()>& baseline) {
+std::pair<double, double> Alternate(int runs, const Timed& ours, const Timed& baseline) {
   std::vector<double> a, b;
+  auto once = [](const Timed& side, std::vector<double>& times) {
+    if (side.prepare) side.prepare();
+    times.push_back(Time(side.run));
+  };
   for (int i = 0; i < runs; ++i) {
     // Who goes first changes every round, so neither always meets warm caches.
     if (i % 2) {
-      a.push_back(Time(ours));
-      b.push_back(Time(baseline));
+      once(ours, a);
+      once(baseline, b);
     } else {
-      b.push_back(Time(baseline));
-      a.push_back(Time(ours));
+      once(baseline, b);
+      once(ours, a);
     }
   }
   return {MedianOf(a), MedianOf(b)};
+}
+
+std::pair<double, double> Alternate(int runs, const std::function<void()>& ours,
+                                    const std::function<void()>& baseline) {
+  return Alternate(runs, Timed{{}, ours}, Timed{{}, baseline});
 }
 
 double Median(int runs, const std::function<void()>& fn) {

@@ -18,6 +18,14 @@ double Time(const std::function<void()>& fn);
 // meet the same load on the machine; the median time of each, in seconds.
 std::pair<double, double> Alternate(int runs, const std::function<void()>& ours,
                                     const std::function<void()>& baseline);
+// One side of a comparison: `prepare` (may be empty) runs untimed before
+// each timed run of `run`.
+struct Timed {
+  std::function<void()> prepare;
+  std::function<void()> run;
+};
+// The same, each side with its own untimed preparation.
+std::pair<double, double> Alternate(int runs, const Timed& ours, const Timed& baseline);
 // The median of timings taken by the caller, in seconds.
 double MedianOf(std::vector<double> times);
 // Median of `runs` timings of `fn`, in seconds.
