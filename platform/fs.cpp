@@ -244,6 +244,8 @@ std::vector<std::string> MountedDrives() {
   return drives;
 }
 
+std::string PathFromExecutable(std::string_view relative) { return ClimbPath(ExecutableDir(), relative); }
+
 std::string AbsolutePath(const std::string& path) {
   if (!path.empty() && path[0] == kSeparator) return path;
   return JoinPath(CurrentDir(), path);

@@ -1,6 +1,7 @@
 #pragma once
 // The file system as the rest of the program sees it.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zq {
@@ -67,6 +68,9 @@ bool RegularFileExists(const std::string& path);
 
 // The directory of the running executable, ending in "/".
 std::string ExecutableDir();
+// `relative` taken from the executable's directory (see ClimbPath): where an
+// installation keeps its files, wherever the installation was put.
+std::string PathFromExecutable(std::string_view relative);
 // $HOME, else the user's home directory from the user database; "" when
 // neither is known.
 std::string HomeDir();

@@ -23,6 +23,36 @@ std::string JoinPath(std::string_view dir, std::string_view name) {
   return out;
 }
 
+std::string ClimbPath(std::string_view dir, std::string_view relative) {
+  std::string base(dir);
+  while (base.size() > 1 && base.back() == kSeparator) base.pop_back();
+  const auto up = [&base] {
+    if (base == kRootDir) return;
+    const size_t slash = base.rfind(kSeparator);
+    const std::string_view last = std::string_view(base).substr(slash == std::string::npos ? 0 : slash + 1);
+    if (last.empty() || last == ".") {
+      base.resize(base.size() - last.size());
+      base += "..";
+    } else if (last == "..") {
+      base += "/..";
+    } else {
+      base.resize(slash == std::string::npos ? 0 : slash == 0 ? 1 : slash);
+    }
+  };
+  for (;;) {
+    if (relative.starts_with("./")) {
+      relative.remove_prefix(2);
+    } else if (relative.starts_with("../") || relative == "..") {
+      relative.remove_prefix(relative.size() > 2 ? 3 : 2);
+      up();
+    } else {
+      break;
+    }
+  }
+  if (relative.empty()) return base.empty() ? "." : base;
+  return JoinPath(base, relative);
+}
+
 static inline unsigned char Fold(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
 }

@@ -15,6 +15,10 @@ std::string BareName(std::string_view path);
 std::string DirPart(std::string_view path);
 // Joins a directory and a name with exactly one separator between them.
 std::string JoinPath(std::string_view dir, std::string_view name);
+// A relative path taken from directory `dir`, its leading "../" and "./"
+// steps worked out on the text (a "../" at "/" stays at "/"), so that a path
+// shown to the user reads "/usr/share/x" rather than "/usr/bin/../share/x".
+std::string ClimbPath(std::string_view dir, std::string_view relative);
 
 // Whole-name equality, byte for byte (Linux file systems keep case apart).
 inline bool NamesEqual(std::string_view a, std::string_view b) { return a == b; }

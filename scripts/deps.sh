@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev
   libzip-dev zip unzip
   xvfb xauth xdotool x11-utils fonts-dejavu-core
+  dpkg-dev file  # dpkg-shlibdeps gives the Debian package its dependencies
 )
 missing=()
 for p in "${packages[@]}"; do

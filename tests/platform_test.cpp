@@ -329,6 +329,40 @@ TEST(ExecutableDir, IsTheDirectoryOfThisProgram) {
   EXPECT_EQ(dir, DirPart(fs::read_symlink("/proc/self/exe").string()));
 }
 
+TEST(Names, ClimbPath) {
+  struct Case {
+    const char* dir;
+    const char* relative;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"/usr/bin/", "../share/zipquillon/help", "/usr/share/zipquillon/help"},
+      {"/usr/bin", "../share/zipquillon/help", "/usr/share/zipquillon/help"},
+      {"/home/u/.local/bin/", "./../share/x", "/home/u/.local/share/x"},
+      {"/opt/zq/bin/", "../../lib", "/opt/lib"},
+      {"/bin/", "../share", "/share"},
+      {"/", "../../share", "/share"},  // no step above the root
+      {"/usr/bin/", "help", "/usr/bin/help"},
+      {"/usr/bin/", "", "/usr/bin"},
+      {"/usr/bin/", "..", "/usr"},
+      {"/a/b/", "x/../y", "/a/b/x/../y"},  // only leading steps are worked out
+      // A relative directory climbs above itself by "..".
+      {"bin/", "../share", "share"},
+      {"bin/", "..", "."},
+      {"./", "../share", "../share"},
+      {"", "../share", "../share"},
+      {"../", "../share", "../../share"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClimbPath(c.dir, c.relative), c.path) << c.dir << " + " << c.relative;
+}
+
+TEST(ExecutableDir, PathsFromTheExecutableClimbOutOfItsDirectory) {
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  EXPECT_EQ(PathFromExecutable("../share/zipquillon/help"),
+            (self.parent_path().parent_path() / "share/zipquillon/help").string());
+  EXPECT_EQ(PathFromExecutable("x"), (self.parent_path() / "x").string());
+}
+
 // ---- date and time text --------------------------------------------------
 
 std::tm FixedTime() {

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "platform/fs.h"
+#include "platform/names.h"
 
 namespace zq::ui {
 
@@ -106,7 +107,7 @@ void SetApplicationHelpFile(const std::string& file) { AppHelpFile() = file; }
 const std::string& ApplicationHelpFile() { return AppHelpFile(); }
 
 std::string DefaultHelpFilePath() {
-  const std::string installed = std::string(ZQ_HELP_DIR) + "/ZIPQLN.HLP";
+  const std::string installed = JoinPath(PathFromExecutable(ZQ_HELP_FROM_BIN), "ZIPQLN.HLP");
   if (PathExists(installed)) return installed;
   return std::string(ZQ_BUILD_HELP_DIR) + "/ZIPQLN.HLP";
 }

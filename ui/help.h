@@ -12,8 +12,10 @@ namespace zq::ui {
 // The application help file (the absolute path of "ZIPQLN.HLP"); empty: none.
 void SetApplicationHelpFile(const std::string& file);
 const std::string& ApplicationHelpFile();
-// ZQ_HELP_DIR "/ZIPQLN.HLP" when that file exists, else the source tree's copy,
-// so that a run from the build tree finds its help too.
+// "ZIPQLN.HLP" where an installation keeps it, found from the program's own
+// directory (ZQ_HELP_FROM_BIN, "../share/zipquillon/help"), so the whole
+// installation can be moved; when that file does not exist, the source
+// tree's copy, so that a run from the build tree finds its help too.
 std::string DefaultHelpFilePath();
 
 // The window that owns requests sent to the application help file.
