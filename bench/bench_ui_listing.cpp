@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QEvent>
 #include <QListView>
 #include <QStringListModel>
 #include <cstdio>
@@ -16,29 +15,8 @@
 #include "platform/fs.h"
 #include "ui/drag_list_view.h"
 #include "ui/list_model.h"
+#include "ui_util.h"
 #include "util.h"
-
-namespace {
-
-// Counts the paints of the view's viewport.
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
-void WaitForPaint(QWidget* viewport, const PaintCounter& counter) {
-  const int before = counter.paints;
-  viewport->update();
-  while (counter.paints == before) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -54,8 +32,7 @@ int main(int argc, char** argv) {
   view.setModel(&model);
   view.setSelectionModel(model.selection());
   view.setGeometry(100, 100, 159, 260);
-  PaintCounter counter;
-  view.viewport()->installEventFilter(&counter);
+  zq::bench::PaintCounter counter(view.viewport());
   view.show();
   shown.ApplyPath(dir);
   QApplication::processEvents();
@@ -65,8 +42,7 @@ int main(int argc, char** argv) {
   plain_view.setModel(&plain_model);
   plain_view.setUniformItemSizes(true);
   plain_view.setGeometry(300, 100, 159, 260);
-  PaintCounter plain_counter;
-  plain_view.viewport()->installEventFilter(&plain_counter);
+  zq::bench::PaintCounter plain_counter(plain_view.viewport());
   plain_view.show();
   QApplication::processEvents();
 
@@ -74,7 +50,7 @@ int main(int argc, char** argv) {
       9,
       [&] {
         shown.ReadList();
-        WaitForPaint(view.viewport(), counter);
+        counter.Wait();
       },
       [&] {
         const std::vector<std::string> names = zq::bench::FloorList(dir);
@@ -82,7 +58,7 @@ int main(int argc, char** argv) {
         list.reserve(static_cast<qsizetype>(names.size()));
         for (const std::string& n : names) list.append(QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size())));
         plain_model.setStringList(list);
-        WaitForPaint(plain_view.viewport(), plain_counter);
+        plain_counter.Wait();
       });
   if (shown.Count() != files || model.rowCount() != files || plain_model.rowCount() != files) {
     std::fprintf(stderr, "listed %d / %d / %d of %d files\n", shown.Count(), model.rowCount(),

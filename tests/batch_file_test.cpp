@@ -19,30 +19,17 @@ namespace {
 using ::testing::ThrowsMessage;
 
 using test::CrLfLines;
+using test::Fill;
 using test::ReadFile;
 using test::TempDir;
 
 const FixedClock kClock("07.03.2024", "14:05:09");
 
-// A project with the given values; `lists` are "P", "H", "D", "S".
-void Fill(Project& p, const std::string& app, const std::string& zip, const std::string& dest,
-          const std::array<std::vector<std::string>, 4>& lists = {}) {
-  p.Appname = app;
-  p.ZIPPath = zip;
-  p.DestPath = dest;
-  for (size_t c = 0; c < 4; ++c) p.Categories[c].Assign(lists[c]);
-}
-
 // Works in a scratch directory that is the current directory.
 class BatchFileTest : public ::testing::Test {
  protected:
   void SetUp() override { ChangeDir(dir.path()); }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Entries() const { return test::DirectoryEntries(dir.path()); }
   TempDir dir;
   Project project;
 };

@@ -73,12 +73,7 @@ std::vector<std::string> Names(const std::vector<Stored>& entries) {
 }
 
 // Files left beside the archives: temporary ones would show here.
-std::vector<std::string> Entries(const std::string& dir) {
-  std::vector<std::string> names;
-  for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using test::DirectoryEntries;
 
 class PackerTest : public ::testing::Test {
  protected:
@@ -141,7 +136,7 @@ TEST_F(PackerTest, EveryNameAndItsBytesTimeAndModeInListOrder) {
   }
   EXPECT_EQ(ReadArchive(Archive('p'))[0].mtime, 1000000000);
   EXPECT_EQ(ReadFile(untouched), "the old data archive");
-  EXPECT_EQ(Entries(src + "/out"), (std::vector<std::string>{"demod.zip", "demoh.zip", "demop.zip", "demos.zip"}));
+  EXPECT_EQ(DirectoryEntries(src + "/out"), (std::vector<std::string>{"demod.zip", "demoh.zip", "demop.zip", "demos.zip"}));
 
   const PackProgress::Snapshot done = progress.Now();
   EXPECT_EQ(done.files_done, 11u);
@@ -198,7 +193,7 @@ TEST_F(PackerTest, FileThatCannotBeReadStopsOnlyItsOwnArchive) {
     EXPECT_FALSE(result.archives[3].made);
     EXPECT_TRUE(result.archives[0].made);
     EXPECT_EQ(ReadFile(Archive('s')), "old source archive");
-    EXPECT_EQ(Entries(src + "/out"), (std::vector<std::string>{"demop.zip", "demos.zip"}));
+    EXPECT_EQ(DirectoryEntries(src + "/out"), (std::vector<std::string>{"demop.zip", "demos.zip"}));
   }
 }
 
@@ -222,7 +217,7 @@ TEST_F(PackerTest, FileThatVanishesWhilePackingLeavesNoTemporaryFile) {
   remover.join();
   if (result.archives[0].made) GTEST_SKIP() << "packing outran the removal";
   EXPECT_EQ(result.Errors(), "Cannot read file " + src + "/zz_last: No such file or directory");
-  EXPECT_TRUE(Entries(src + "/out").empty());
+  EXPECT_TRUE(DirectoryEntries(src + "/out").empty());
 }
 
 TEST_F(PackerTest, CancelMidwayLeavesEveryOldArchiveAndNoTemporaryFile) {
@@ -255,7 +250,7 @@ TEST_F(PackerTest, CancelMidwayLeavesEveryOldArchiveAndNoTemporaryFile) {
   EXPECT_TRUE(result.cancelled);
   EXPECT_LT(progress.Now().bytes_done, progress.Now().bytes_total) << "stopped at once, not at the end";
   for (char letter : std::string("phds")) EXPECT_EQ(ReadFile(Archive(letter)), "old") << letter;
-  EXPECT_EQ(Entries(src + "/out").size(), 4u);
+  EXPECT_EQ(DirectoryEntries(src + "/out").size(), 4u);
   EXPECT_EQ(result.Summary(), "0 archives, 0 files, 0 bytes");
 }
 

@@ -33,17 +33,12 @@ using ::testing::ThrowsMessage;
 
 namespace fs = std::filesystem;
 using test::TempDir;
+// Every entry of a directory, dot files included (temporary files start with ".").
+using test::DirectoryEntries;
 
 std::vector<std::string> Sorted(std::vector<std::string> v) {
   std::sort(v.begin(), v.end());
   return v;
-}
-
-// Every entry of a directory, dot files included (temporary files start with ".").
-std::vector<std::string> AllEntries(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  return Sorted(names);
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -483,7 +478,7 @@ class Replace : public ::testing::Test {
  protected:
   // Asserts the directory holds exactly these entries: no temporary left behind.
   void ExpectEntries(const std::string& dir, std::vector<std::string> names) {
-    EXPECT_EQ(AllEntries(dir), Sorted(names));
+    EXPECT_EQ(DirectoryEntries(dir), Sorted(names));
   }
   // Runs ReplaceFile and returns the failure it raised.
   static FileWriteError Failure(const std::string& name, const std::string& bytes) {
@@ -645,7 +640,7 @@ TEST_F(Replace, MadeWhileWrittenWholeOrNotAtAll) {
     if (second_name) {
       ASSERT_EQ(::link((dir / "out.txt").c_str(), (dir / "other").c_str()), 0);
     }
-    const std::vector<std::string> entries = AllEntries(dir.path());
+    const std::vector<std::string> entries = DirectoryEntries(dir.path());
 
     ReplaceFile(dir / "out.txt", produce);
     EXPECT_EQ(test::ReadFile(dir / "out.txt"), expected);
@@ -661,7 +656,7 @@ TEST_F(Replace, MadeWhileWrittenWholeOrNotAtAll) {
     if (second_name) {
       EXPECT_EQ(test::ReadFile(dir / "other"), "old content");
     }
-    EXPECT_EQ(AllEntries(dir.path()), entries);
+    EXPECT_EQ(DirectoryEntries(dir.path()), entries);
   }
 }
 

@@ -19,31 +19,12 @@ namespace {
 
 using ::testing::ThrowsMessage;
 
+using test::Fill;
 using test::ReadFile;
+using test::ShellOutput;
 using test::TempDir;
 
 const FixedClock kClock("07.03.2024", "14:05:09");
-
-void Fill(Project& p, const std::string& app, const std::string& zip, const std::string& dest,
-          const std::array<std::vector<std::string>, 4>& lists = {}) {
-  p.Appname = app;
-  p.ZIPPath = zip;
-  p.DestPath = dest;
-  for (size_t c = 0; c < 4; ++c) p.Categories[c].Assign(lists[c]);
-}
-
-// Output of a shell command line, and its exit status.
-std::string Shell(const std::string& command, int* status = nullptr) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int rc = ::pclose(p);
-  if (status) *status = rc;
-  return out;
-}
 
 TEST(ShellScriptText, SectionsCommentsAndQuotingInTheBatchFilesOrder) {
   Project project;
@@ -135,7 +116,7 @@ TEST_F(ShellScriptTest, RunBySh_ZipGetsEveryHostileNameAsOneArgument) {
 
   // Run from elsewhere, by its full path: the script finds its own directory.
   int status = -1;
-  const std::string log = Shell("cd / && sh " + ShellQuote(dir / "it'sZIP.sh") + " 2>&1", &status);
+  const std::string log = ShellOutput("cd / && sh " + ShellQuote(dir / "it'sZIP.sh") + " 2>&1", &status);
   ASSERT_EQ(status, 0) << log;
 
   const char letters[] = "phds";
@@ -147,7 +128,7 @@ TEST_F(ShellScriptTest, RunBySh_ZipGetsEveryHostileNameAsOneArgument) {
     }
     std::string expected;
     for (const std::string& name : project.Categories[c].Items()) expected += AsListed(name) + "\n";
-    std::string listed = Shell("unzip -Z1 " + ShellQuote(archive), &status);
+    std::string listed = ShellOutput("unzip -Z1 " + ShellQuote(archive), &status);
     ASSERT_EQ(status, 0) << archive;
     // unzip lists in archive order, which is the list's order: zip was called in it.
     EXPECT_EQ(listed, expected) << archive;

@@ -1,14 +1,20 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
 
 namespace fs = std::filesystem;
 
@@ -72,6 +78,60 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
   }
   return lines;
 }
+
+std::vector<std::string> DirectoryEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ShellOutput(const std::string& command, int* status) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  const int rc = ::pclose(pipe);
+  if (status) *status = rc;
+  return out;
+}
+
+int WaitExit(pid_t pid, int seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (std::chrono::steady_clock::now() >= until) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void Fill(Project& p, const std::string& app, const std::string& zip, const std::string& dest,
+          const std::array<std::vector<std::string>, kCategoryCount>& lists) {
+  p.Appname = app;
+  p.ZIPPath = zip;
+  p.DestPath = dest;
+  for (size_t c = 0; c < lists.size(); ++c) p.Categories[c].Assign(lists[c]);
+}
+
+std::string MakeListingTree(const TempDir& tmp) {
+  for (const char* name : {"b.txt", "A.txt", "a.txt", "C.dat", "notes"}) tmp.Write(std::string("src/") + name, "x");
+  tmp.Write("src/ro.txt", "x");
+  ::chmod((tmp / "src/ro.txt").c_str(), 0444);  // read-only files are listed
+  tmp.Write("src/.hidden.txt", "x");
+  tmp.Mkdir("src/sub.txt");
+  tmp.Write("src/sub.txt/inner.txt", "x");
+  fs::create_symlink("notes", tmp / "src/link.txt");
+  fs::create_symlink("gone", tmp / "src/dangling.txt");
+  tmp.Mkdir("empty/onlydir");
+  tmp.Write("empty/.dotfile", "x");
+  tmp.Mkdir("elsewhere");
+  return tmp / "src";
+}
+
+std::vector<std::string> ListingTreeFiles() { return {"A.txt", "a.txt", "b.txt", "C.dat", "link.txt", "notes", "ro.txt"}; }
 
 namespace {
 constexpr const char* kOrdinaryUserDirVar = "ZQ_TEST_ORDINARY_USER_DIR";

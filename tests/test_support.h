@@ -1,7 +1,12 @@
 #pragma once
 // Shared helpers for tests: scratch directories, files, reading bytes back.
+#include <sys/types.h>
+
+#include <array>
 #include <string>
 #include <vector>
+
+#include "core/project.h"
 
 namespace zq::test {
 
@@ -27,6 +32,26 @@ class TempDir {
 };
 
 std::string ReadFile(const std::string& path);
+// The names a directory holds (no "." or ".."), sorted by their bytes.
+std::vector<std::string> DirectoryEntries(const std::string& dir);
+
+// The standard output of a shell command line; `status` gets what pclose returned.
+std::string ShellOutput(const std::string& command, int* status = nullptr);
+// Waits up to `seconds` for the child process `pid` to end: its exit status,
+// 128 + the signal that ended it, or -1 when it is still running.
+int WaitExit(pid_t pid, int seconds);
+
+// A project with these values; `lists` are "P", "H", "D", "S".
+void Fill(Project& p, const std::string& app, const std::string& zip, const std::string& dest,
+          const std::array<std::vector<std::string>, kCategoryCount>& lists = {});
+
+// A scratch tree with the kinds of entry a listing must tell apart: src/ holds
+// files in both cases, a read-only one, a hidden one, a directory named like a
+// file, a link and a dangling link; empty/ holds only a subdirectory and a dot
+// file; elsewhere/ is empty. Returns the path of src/.
+std::string MakeListingTree(const TempDir& tmp);
+// What a listing of that src/ shows, in the listing's order.
+std::vector<std::string> ListingTreeFiles();
 
 // What an ordinary user may do cannot be tested as root, whom permission bits
 // do not stop. As root, RunTestAsOrdinaryUser runs the test `child_test`

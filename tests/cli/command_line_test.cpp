@@ -32,6 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::CrLfLines;
+using test::DirectoryEntries;
 using test::ReadFile;
 using test::TempDir;
 
@@ -40,14 +41,6 @@ struct Result {
   std::string out;
   std::string err;
 };
-
-// Sorted names in a directory.
-std::vector<std::string> Entries(const std::string& dir) {
-  std::vector<std::string> names;
-  for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 class CommandLineTest : public ::testing::Test {
  protected:
@@ -62,7 +55,7 @@ class CommandLineTest : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     EXPECT_EQ(ReadFile(settings_), kSettings);
-    EXPECT_TRUE(Entries(config_).empty());
+    EXPECT_TRUE(DirectoryEntries(config_).empty());
     delete home_;
   }
 
@@ -98,16 +91,10 @@ class CommandLineTest : public ::testing::Test {
       ::_exit(127);
     }
     Result result;
-    int status = 0;
-    for (int i = 0; i < 3000; ++i) {
-      if (::waitpid(pid, &status, WNOHANG) == pid) {
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    result.status = test::WaitExit(pid, 30);
     if (result.status == -1) {
       ::kill(pid, SIGKILL);
+      int status = 0;
       ::waitpid(pid, &status, 0);
       ADD_FAILURE() << "the program did not end";
     }
@@ -303,14 +290,7 @@ TEST_F(CommandLineTest, BatchAndScriptWriteWhatTheMenuCommandsWrite) {
 // The entries of an archive as an independent reader lists them.
 std::vector<std::string> ArchiveEntries(const std::string& archive) {
   std::vector<std::string> entries;
-  FILE* pipe = ::popen(("unzip -Z1 '" + archive + "' 2>/dev/null").c_str(), "r");
-  if (!pipe) return entries;
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  ::pclose(pipe);
-  for (auto& line : LfLines(out))
+  for (auto& line : LfLines(test::ShellOutput("unzip -Z1 '" + archive + "' 2>/dev/null")))
     if (!line.empty()) entries.push_back(line);
   std::sort(entries.begin(), entries.end());
   return entries;
@@ -323,7 +303,7 @@ TEST_F(CommandLineTest, PackMakesTheArchivesSilentlyUnlessAskedOrOnATerminal) {
   const Result quiet = Run({"--pack", "app.qln"});
   EXPECT_EQ(quiet.status, 0) << quiet.err;
   EXPECT_EQ(quiet.err, "");
-  EXPECT_EQ(Entries(dir / "src/dist"), (std::vector<std::string>{"appd.zip", "apph.zip", "appp.zip"}));
+  EXPECT_EQ(DirectoryEntries(dir / "src/dist"), (std::vector<std::string>{"appd.zip", "apph.zip", "appp.zip"}));
   EXPECT_EQ(ArchiveEntries(dir / "src/dist/appp.zip"), std::vector<std::string>{"app.exe"});
   EXPECT_EQ(ArchiveEntries(dir / "src/dist/apph.zip"), std::vector<std::string>{"readme.txt"});
   EXPECT_EQ(ArchiveEntries(dir / "src/dist/appd.zip"), std::vector<std::string>{"notes.txt"});
@@ -350,7 +330,7 @@ TEST_F(CommandLineTest, PackOfAMissingFileFailsAndKeepsTheOldArchive) {
   EXPECT_NE(r.err.find("gone.dat"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.rfind("zipquillon: ", 0), 0u) << r.err;
   EXPECT_EQ(ReadFile(old_archive), "old archive");
-  EXPECT_EQ(Entries(dir / "src/dist"), (std::vector<std::string>{"appd.zip", "apph.zip", "appp.zip"}));
+  EXPECT_EQ(DirectoryEntries(dir / "src/dist"), (std::vector<std::string>{"appd.zip", "apph.zip", "appp.zip"}));
 }
 
 // A relative source directory means the project file's own directory, from
@@ -400,7 +380,7 @@ TEST_F(CommandLineTest, CommandsRunInOrderUntilTheFirstFailure) {
     const Result r = Run(c.args);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(Entries(dir / "src"), c.files_in_src);
+    EXPECT_EQ(DirectoryEntries(dir / "src"), c.files_in_src);
   }
 }
 

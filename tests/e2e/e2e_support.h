@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "test_support.h"
+
 namespace zq::e2e {
 
 // Height of the main window's client area: the window's bottom pixels, under the menu bar.
@@ -24,14 +26,7 @@ inline void Pause(int ms) { std::this_thread::sleep_for(std::chrono::millisecond
 
 // Runs a shell command; its standard output, trimmed.
 inline std::string Sh(const std::string& command, int* status = nullptr) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  const int rc = ::pclose(pipe);
-  if (status) *status = rc;
+  std::string out = zq::test::ShellOutput(command, status);
   while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
   return out;
 }
@@ -51,15 +46,7 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const std::string& cwd,
   return pid;
 }
 
-// Waits up to `seconds` for the process; its exit status, or -1.
-inline int WaitExit(pid_t pid, int seconds) {
-  for (int i = 0; i < seconds * 20; ++i) {
-    int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    Pause(50);
-  }
-  return -1;
-}
+using zq::test::WaitExit;
 
 // Centre of row `row` of a list whose top edge in its window is `list_top`.
 inline int RowY(int list_top, int row, int item_height) { return list_top + 1 + item_height * row + item_height / 2; }

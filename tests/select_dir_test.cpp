@@ -1,0 +1,199 @@
+// Choosing the source directory: Select Dir and the listing it starts.
+#include "commands/select_dir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/project.h"
+#include "mock/dialogs.h"
+#include "platform/error.h"
+#include "platform/fs.h"
+#include "test_support.h"
+
+namespace zq {
+namespace {
+
+using Names = std::vector<std::string>;
+using ::testing::ThrowsMessage;
+using test::TempDir;
+
+// The scratch tree of test::MakeListingTree, its src/ as the source directory to be.
+class SourceDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override { src = test::MakeListingTree(tmp); }
+
+  TempDir tmp;
+  std::string src;
+  Project p;
+};
+
+const Names kAll = test::ListingTreeFiles();
+
+TEST_F(SourceDirTest, ApplySourceDirListsEverythingAgain) {
+  p.SourcePath = src + "/";
+  ApplySourceDir(p);
+  EXPECT_EQ(p.StatusText(), "Source dir - " + src + "/");  // SourcePath keeps its own text
+  EXPECT_EQ(p.Unused.Directory(), src);
+  EXPECT_EQ(p.Unused.Items(), kAll);
+  EXPECT_EQ(CurrentDir(), src);
+
+  // Moved away, then the same directory chosen again: the names come back.
+  p.Unused.Select(0);
+  p.MoveToTrash(p.Unused);
+  p.Unused.Select(0);
+  p.MoveToCategory(p.Unused, p.Categories[kProgram]);
+  ChangeDir("/");
+  ApplySourceDir(p);
+  EXPECT_EQ(p.Unused.Items(), kAll);
+  EXPECT_EQ(p.Unused.Selected(), -1);
+  EXPECT_EQ(CurrentDir(), src);
+}
+
+// Counts the resets a list announces: each listing is one.
+class ResetCounter : public ListObserver {
+ public:
+  int resets = 0;
+  void BeginReset() override { ++resets; }
+};
+
+TEST_F(SourceDirTest, ApplySourceDirListsOnce) {
+  ResetCounter counter;
+  p.Unused.SetObserver(&counter);
+  for (const std::string& path : {src, tmp / "empty", src}) {  // a new directory, and one already shown
+    counter.resets = 0;
+    p.SourcePath = path;
+    ApplySourceDir(p);
+    EXPECT_EQ(counter.resets, 2) << path;  // the emptying, then one listing
+  }
+  p.Unused.SetObserver(nullptr);
+}
+
+TEST_F(SourceDirTest, ApplySourceDirWithAPatternOrAFile) {
+  p.SourcePath = src + "/*.txt";
+  ApplySourceDir(p);
+  EXPECT_EQ(p.Unused.Items(), (Names{"A.txt", "a.txt", "b.txt", "link.txt", "ro.txt"}));
+  EXPECT_EQ(p.Unused.Mask(), "*.txt");
+
+  // A file of the shown directory: the list was emptied first, so the file is
+  // not found among the items and its name becomes the mask.
+  p.SourcePath = src + "/b.txt";
+  ApplySourceDir(p);
+  EXPECT_EQ(p.Unused.Mask(), "b.txt");
+  EXPECT_EQ(p.Unused.Items(), (Names{"b.txt"}));
+  EXPECT_EQ(p.Unused.Selected(), -1);  // the closing read drops the selection
+
+  // A file of a directory not yet shown: read with the mask in force, so the
+  // file is found there and the mask stays.
+  ChangeDir(tmp.path());
+  Project other;
+  other.SourcePath = src + "/a.txt";
+  ApplySourceDir(other);
+  EXPECT_EQ(other.Unused.Mask(), "*.*");
+  EXPECT_EQ(other.Unused.Items(), kAll);
+  EXPECT_EQ(other.Unused.Selected(), -1);
+}
+
+// A name with a line break could be saved in no project or batch file: it is
+// listed nowhere, and the status bar says so while such names are left out.
+TEST_F(SourceDirTest, NamesWithLineBreaksAreNotListedAndTheStatusBarSaysSo) {
+  for (const char* name : {"two\nlines.txt", "cr\r.txt", "end\r\n", "\nstart.dat"}) tmp.Write("broken/" + std::string(name));
+  tmp.Write("broken/fine.txt");
+  std::vector<std::string> left_out;
+  EXPECT_EQ(ListFiles(tmp / "broken", &left_out), Names{"fine.txt"});
+  EXPECT_EQ(left_out.size(), 4u);
+  EXPECT_FALSE(IsListableFile(tmp / "broken/cr\r.txt"));
+  struct Case {
+    std::string source;
+    std::string status;
+  } cases[] = {
+      {tmp / "broken", " (4 files with line breaks in their names are not listed)"},
+      {tmp / "broken/*.txt", " (2 files with line breaks in their names are not listed)"},
+      {tmp / "broken/*.dat", " (1 file with a line break in its name is not listed)"},
+      {src, ""},
+  };
+  for (const Case& c : cases) {
+    p.SourcePath = c.source;
+    ApplySourceDir(p);
+    EXPECT_EQ(p.StatusText(), "Source dir - " + c.source + c.status);
+    for (const auto& name : p.Unused.Items()) EXPECT_FALSE(HasLineBreak(name)) << name;
+  }
+  // The note follows the listing, whichever text stands before it.
+  p.SourcePath = tmp / "broken/*.*";
+  ApplySourceDir(p);
+  p.SetStatusText("/a/project.qln");
+  EXPECT_EQ(p.StatusText(), "/a/project.qln (4 files with line breaks in their names are not listed)");
+}
+
+TEST_F(SourceDirTest, ApplySourceDirOfAMissingDirectory) {
+  p.SourcePath = src;
+  ApplySourceDir(p);
+  p.SourcePath = tmp / "missing";
+  EXPECT_THAT([&] { ApplySourceDir(p); }, ThrowsMessage<IoError>("File not found"));
+  EXPECT_EQ(p.StatusText(), "Source dir - " + (tmp / "missing"));
+  EXPECT_TRUE(p.Unused.Empty());
+  EXPECT_EQ(p.Unused.Directory(), src);
+  EXPECT_EQ(p.Unused.Mask(), "*.*");
+}
+
+TEST_F(SourceDirTest, EmptySourcePathTakesTheListsDirectory) {
+  ChangeDir(src);
+  Project here;
+  here.SourcePath.clear();
+  ApplySourceDir(here);
+  EXPECT_EQ(here.SourcePath, src);
+  EXPECT_EQ(here.StatusText(), "Source dir - " + src);
+  EXPECT_EQ(here.Unused.Items(), kAll);
+}
+
+// Answers like the directory dialog, which moves the current directory to
+// what it shows: OK with `choice`, or Cancel.
+mock::DirectoryDialog Dialog(bool ok, const std::string& choice) {
+  mock::DirectoryDialog dialog;
+  dialog.while_shown = [choice] { ChangeDir(choice); };
+  if (ok) dialog.answer = choice;
+  return dialog;
+}
+
+TEST_F(SourceDirTest, SelectDirOk) {
+  p.SourcePath = tmp / "elsewhere";
+  mock::DirectoryDialog dialog = Dialog(true, src);
+  SelectDirCommand(p, dialog);
+  EXPECT_EQ(dialog.offered, (Names{tmp / "elsewhere"}));
+  EXPECT_EQ(p.SourcePath, src);
+  EXPECT_EQ(p.StatusText(), "Source dir - " + src);
+  EXPECT_EQ(p.Unused.Items(), kAll);
+  EXPECT_EQ(CurrentDir(), src);
+}
+
+TEST_F(SourceDirTest, SelectDirCancelChangesNothingElse) {
+  p.SourcePath = src;
+  ApplySourceDir(p);
+  p.Unused.Delete(0);
+  const Names items = p.Unused.Items();
+  const std::string status = p.StatusText();
+  mock::DirectoryDialog dialog = Dialog(false, tmp / "elsewhere");
+  SelectDirCommand(p, dialog);
+  EXPECT_EQ(p.SourcePath, src);
+  EXPECT_EQ(p.StatusText(), status);
+  EXPECT_EQ(p.Unused.Items(), items);
+  EXPECT_EQ(p.Unused.Directory(), src);
+  EXPECT_EQ(CurrentDir(), tmp / "elsewhere");  // where the dialog left it
+}
+
+TEST_F(SourceDirTest, SelectDirWithEmptySourcePathKeepsTheOfferedDirectory) {
+  ChangeDir(src);
+  Project here;
+  here.SourcePath.clear();
+  mock::DirectoryDialog dialog = Dialog(false, tmp / "elsewhere");
+  SelectDirCommand(here, dialog);
+  EXPECT_EQ(dialog.offered, (Names{src}));
+  EXPECT_EQ(here.SourcePath, src);  // even though cancelled
+  EXPECT_EQ(here.StatusText(), "");
+  EXPECT_TRUE(here.Unused.Empty());
+}
+
+}  // namespace
+}  // namespace zq
