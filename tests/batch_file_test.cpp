@@ -232,16 +232,7 @@ TEST_F(BatchFileTest, FileThatCannotBeCreated) {
   Fill(project, "demo", "zip", "", {{{"a.exe"}, {}, {}, {}}});
   // A directory of the name, and a file without write bits (refused for root too).
   dir.Mkdir("demoZIP.bat");
-  EXPECT_THROW(
-      {
-        try {
-          MakeBatchFile(project, kClock);
-        } catch (const Error& e) {
-          EXPECT_STREQ(e.what(), "Cannot create file demoZIP.bat");
-          throw;
-        }
-      },
-      FileWriteError);
+  EXPECT_THAT([&] { MakeBatchFile(project, kClock); }, ThrowsMessage<FileWriteError>("Cannot create file demoZIP.bat"));
   std::filesystem::remove(dir / "demoZIP.bat");
   dir.Write("demoZIP.bat", "kept");
   std::filesystem::permissions(dir / "demoZIP.bat", std::filesystem::perms::owner_read);

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 
 namespace zq {
 namespace {
+
+using ::testing::ThrowsMessage;
 
 using Names = std::vector<std::string>;
 
@@ -49,15 +52,6 @@ class ProjectRecorder : public ProjectObserver {
 
 void Fill(NameList& list, const Names& names) {
   for (const auto& n : names) list.Add(n);
-}
-
-std::string ErrorOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 // ---- Project creation ----------------------------------------------------
@@ -238,9 +232,9 @@ TEST(NameList, AddManyKeepsTheSelectedEntry) {
 TEST(NameList, BadIndexes) {
   NameList list;
   Fill(list, {"a", "b"});
-  EXPECT_EQ(ErrorOf([&] { list.Delete(-1); }), "List index out of bounds (-1)");
-  EXPECT_EQ(ErrorOf([&] { list.Delete(2); }), "List index out of bounds (2)");
-  EXPECT_EQ(ErrorOf([&] { list.Select(5); }), "List index out of bounds (5)");
+  EXPECT_THAT([&] { list.Delete(-1); }, ThrowsMessage<Error>("List index out of bounds (-1)"));
+  EXPECT_THAT([&] { list.Delete(2); }, ThrowsMessage<Error>("List index out of bounds (2)"));
+  EXPECT_THAT([&] { list.Select(5); }, ThrowsMessage<Error>("List index out of bounds (5)"));
   EXPECT_EQ(list.Count(), 2);
   EXPECT_EQ(list.Selected(), -1);
 }
@@ -315,10 +309,9 @@ TEST_F(Moves, NothingSelectedMovesNothing) {
 }
 
 TEST_F(Moves, TrashWithNothingSelectedFails) {
-  const std::string message = ErrorOf([&] { p.MoveToTrash(S()); });
-  EXPECT_EQ(message, "List index out of bounds (-1)");
-  EXPECT_EQ(ErrorBoxText(message), message);  // no full stop after ")"
-  EXPECT_EQ(ErrorOf([&] { p.MoveToTrash(p.Unused); }), "List index out of bounds (-1)");
+  EXPECT_THAT([&] { p.MoveToTrash(S()); }, ThrowsMessage<Error>("List index out of bounds (-1)"));
+  EXPECT_EQ(ErrorBoxText("List index out of bounds (-1)"), "List index out of bounds (-1)");  // no full stop after ")"
+  EXPECT_THAT([&] { p.MoveToTrash(p.Unused); }, ThrowsMessage<Error>("List index out of bounds (-1)"));
   EXPECT_TRUE(p.TrashList.Empty());
   EXPECT_EQ(p.Unused.Count(), 3);
   EXPECT_TRUE(rec.events.empty());  // the indicator is not redrawn

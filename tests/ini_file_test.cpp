@@ -1,5 +1,6 @@
 #include "files/ini_file.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,6 +14,8 @@
 namespace zq {
 namespace {
 
+using ::testing::ThrowsMessage;
+
 using Lines = std::vector<std::string>;
 using test::ReadFile;
 using test::TempDir;
@@ -21,15 +24,6 @@ std::string CrLf(const Lines& lines) {
   std::string out;
   for (const auto& l : lines) out += l + "\r\n";
   return out;
-}
-
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 // --- Numbers -----------------------------------------------------------------
@@ -369,14 +363,14 @@ TEST(IniFile, LineBreaksAndNulAreRefusedByName) {
   IniFile ini(p);
   ini.WriteString("S", "ok", "1");
   const std::string prefix = "Unable to write to " + p + ": ";
-  EXPECT_EQ(ErrorOf([&] { ini.WriteString("S", "K", "a\nb"); }),
-            prefix + "the value \"a<LF>b\" of key \"K\" in section \"S\" holds a line break");
-  EXPECT_EQ(ErrorOf([&] { ini.WriteString("S", "K\r", "v"); }),
-            prefix + "the key \"K<CR>\" of section \"S\" holds a line break");
-  EXPECT_EQ(ErrorOf([&] { ini.WriteString(std::string("S\0x", 3), "K", "v"); }),
-            prefix + "the section name \"S<NUL>x\" holds a NUL byte");
-  EXPECT_EQ(ErrorOf([&] { ini.WriteString("New", "K", std::string("a\0", 2)); }),
-            prefix + "the value \"a<NUL>\" of key \"K\" in section \"New\" holds a NUL byte");
+  EXPECT_THAT([&] { ini.WriteString("S", "K", "a\nb"); },
+              ThrowsMessage<Error>(prefix + "the value \"a<LF>b\" of key \"K\" in section \"S\" holds a line break"));
+  EXPECT_THAT([&] { ini.WriteString("S", "K\r", "v"); },
+              ThrowsMessage<Error>(prefix + "the key \"K<CR>\" of section \"S\" holds a line break"));
+  EXPECT_THAT([&] { ini.WriteString(std::string("S\0x", 3), "K", "v"); },
+              ThrowsMessage<Error>(prefix + "the section name \"S<NUL>x\" holds a NUL byte"));
+  EXPECT_THAT([&] { ini.WriteString("New", "K", std::string("a\0", 2)); },
+              ThrowsMessage<Error>(prefix + "the value \"a<NUL>\" of key \"K\" in section \"New\" holds a NUL byte"));
   EXPECT_EQ(ini.ReadString("S", "K", "none"), "none");
   ini.Commit();
   EXPECT_EQ(ReadFile(p), CrLf({"[S]", "ok=1"}));
@@ -408,7 +402,7 @@ TEST(IniFile, CommitFailureLeavesOldFile) {
   for (const std::string& p : {readonly, nodir, isdir}) {
     IniFile ini(p);
     ini.WriteString("MainForm", "Appname", "New");
-    EXPECT_EQ(ErrorOf([&] { ini.Commit(); }), "Unable to write to " + p);
+    EXPECT_THAT([&] { ini.Commit(); }, ThrowsMessage<Error>("Unable to write to " + p));
   }
   EXPECT_EQ(ReadFile(readonly), bytes);
   struct stat st;
