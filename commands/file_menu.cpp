@@ -40,7 +40,9 @@ void OpenCommand(Project& project, FileDialogs& dialogs) {
 
   // A failure at any step leaves the project as it was before the Open.
   CurrentDirGuard current_dir;
-  ProjectSnapshot before(project);
+  // The lists are emptied only by LoadProject, which leaves their names with
+  // the snapshot: they are not copied first.
+  ProjectSnapshot before(project, ProjectSnapshot::kTakenWhenCleared);
   try {
     project.ProjectFile = request.file_name;
     // A file to load replaces the names, so its directory is not listed for them;
@@ -48,7 +50,7 @@ void OpenCommand(Project& project, FileDialogs& dialogs) {
     project.Unused.ApplyPath(DirPart(project.ProjectFile),
                              RegularFileExists(project.ProjectFile) ? FileList::kDeferred : FileList::kListNow);
     project.SetStatusText(project.ProjectFile);
-    LoadProject(project);
+    LoadProject(project, &before);
     ShowCaption(project, project.Appname);
   } catch (...) {
     before.Restore(project);

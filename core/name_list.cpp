@@ -129,6 +129,18 @@ void NameList::Clear() {
   Assign({});
 }
 
+std::vector<std::string> NameList::TakeAll() {
+  std::vector<std::string> names;
+  if (observer_) observer_->BeginReset();
+  const int old_selected = selected_;
+  names.swap(items_);
+  ++fills_;
+  selected_ = -1;
+  if (observer_) observer_->EndReset();
+  if (old_selected != -1) AnnounceSelection();
+  return names;
+}
+
 int NameList::IndexOf(const std::string& name) const {
   if (order_ == kSorted) {
     // Equal bytes imply equal folded order, so the first match lies in the equal range.

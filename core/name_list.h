@@ -49,6 +49,8 @@ class NameList {
   // unless it went.
   std::vector<std::string> RemoveMany(const std::vector<int>& indices);
   void Clear();
+  // Empties the list as Clear() does and hands over the names it held.
+  std::vector<std::string> TakeAll();
   // How often the whole content was replaced (Assign, Clear): moves recorded
   // for Undo hold only while this stays the same.
   unsigned Fills() const { return fills_; }

@@ -83,23 +83,34 @@ std::string Project::SourceDir() const {
   return DirPart(ProjectFile) + SourcePath;
 }
 
-ProjectSnapshot::ProjectSnapshot(const Project& project)
-    : appname_(project.Appname),
+ProjectSnapshot::ProjectSnapshot(const Project& project, Lists lists)
+    : held_(lists == kCopied),
+      appname_(project.Appname),
       zip_path_(project.ZIPPath),
       dest_path_(project.DestPath),
       source_path_(project.SourcePath),
       project_file_(project.ProjectFile),
       caption_(project.Caption()),
       status_text_(project.status_text_),
-      trash_(project.TrashList.Items()),
       trash_picture_(project.TrashPicture()),
       trash_label_(project.TrashLabel()),
       unused_(project.Unused.SavedState()) {
   for (size_t c = 0; c < 4; ++c) {
-    categories_[c] = project.Categories[c].Items();
+    if (held_) categories_[c] = project.Categories[c].Items();
     selected_[c] = project.Categories[c].Selected();
   }
+  if (held_) trash_ = project.TrashList.Items();
   selected_[4] = project.TrashList.Selected();
+}
+
+void ProjectSnapshot::ClearAllLists(Project& project) {
+  if (held_) return project.ClearAllLists();
+  // In the order Project::ClearAllLists empties them.
+  for (size_t c = 0; c < 4; ++c) categories_[c] = project.Categories[c].TakeAll();
+  trash_ = project.TrashList.TakeAll();
+  held_ = true;
+  project.Unused.Clear();
+  project.UpdateTrashIndicator();
 }
 
 void ProjectSnapshot::Restore(Project& project) {
@@ -108,8 +119,10 @@ void ProjectSnapshot::Restore(Project& project) {
   project.DestPath = std::move(dest_path_);
   project.SourcePath = std::move(source_path_);
   project.ProjectFile = std::move(project_file_);
-  auto put_back = [](NameList& list, std::vector<std::string>& items, int selected) {
-    list.Assign(std::move(items));
+  // Lists never emptied are as they were: they are put back all the same,
+  // so that every list counts as filled anew.
+  auto put_back = [this](NameList& list, std::vector<std::string>& items, int selected) {
+    list.Assign(held_ ? std::move(items) : list.TakeAll());
     if (selected >= 0 && selected < list.Count()) list.Select(selected);
   };
   for (size_t c = 0; c < 4; ++c) put_back(project.Categories[c], categories_[c], selected_[c]);

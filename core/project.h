@@ -136,10 +136,18 @@ struct Project {
 // file's name, the caption, the status bar and the trash indicator.
 class ProjectSnapshot {
  public:
-  explicit ProjectSnapshot(const Project& project);
+  // kTakenWhenCleared: the names of the four category lists and the trash
+  // are not copied; the command promises not to change those lists before
+  // it empties them through ClearAllLists() here, which keeps their names.
+  enum Lists { kCopied, kTakenWhenCleared };
+  explicit ProjectSnapshot(const Project& project, Lists lists = kCopied);
+  // Project::ClearAllLists, the names of the category lists and the trash
+  // kept here to be put back.
+  void ClearAllLists(Project& project);
   void Restore(Project& project);
 
  private:
+  bool held_;  // the five lists' names are in categories_ and trash_
   std::string appname_, zip_path_, dest_path_, source_path_, project_file_, caption_, status_text_;
   std::array<std::vector<std::string>, 4> categories_;
   std::vector<std::string> trash_;

@@ -49,7 +49,7 @@ void SaveProject(Project& project) {
   ini.Commit();
 }
 
-void LoadProject(Project& project) {
+void LoadProject(Project& project, ProjectSnapshot* before) {
   std::vector<std::string> work;
   IniFile ini(project.ProjectFile);
   ActiveStore active(project, ini);
@@ -63,7 +63,10 @@ void LoadProject(Project& project) {
   // The names are replaced from the file below: no listing to throw away.
   project.Unused.ApplyPath(project.SourceDir(), FileList::kDeferred);
 
-  project.ClearAllLists();
+  if (before)
+    before->ClearAllLists(project);
+  else
+    project.ClearAllLists();
 
   for (int section = 0; section < kCategoryCount + 2; ++section) {
     const std::string& name = kListSections[section];

@@ -384,5 +384,57 @@ TEST_F(Moves, ClearAllLists) {
   EXPECT_EQ(p.Unused.Mask(), "*.*");
 }
 
+// A snapshot that takes the lists' names when they are cleared, instead of
+// copying them, puts back the same project whether or not the command got
+// that far; every list counts as filled anew.
+TEST_F(Moves, SnapshotTakingTheListsPutsEverythingBack) {
+  for (const bool cleared : {false, true}) {
+    SCOPED_TRACE(cleared ? "cleared through the snapshot" : "failed before the lists were cleared");
+    p.ClearAllLists();
+    Fill(p.Unused, {"readme.txt", "app.exe", "data.dat"});
+    Fill(P(), {"b.exe", "a.exe", "c.exe"});
+    P().Select(1);
+    Fill(D(), {"x.dat"});
+    p.TrashList.Add("z.bak");
+    p.TrashList.Add("y.bak");
+    p.TrashList.Select(1);
+    p.Unused.Select(p.Unused.IndexOf("data.dat"));
+    p.UpdateTrashIndicator();
+    const auto fills = [&] {
+      std::vector<unsigned> f;
+      for (auto& list : p.Categories) f.push_back(list.Fills());
+      f.push_back(p.TrashList.Fills());
+      return f;
+    };
+    const std::vector<unsigned> fills_before = fills();
+
+    ProjectSnapshot before(p, ProjectSnapshot::kTakenWhenCleared);
+    p.Appname = "other";
+    if (cleared) {
+      before.ClearAllLists(p);
+      for (auto& list : p.Categories) EXPECT_TRUE(list.Empty());
+      EXPECT_TRUE(p.TrashList.Empty());
+      EXPECT_TRUE(p.Unused.Empty());
+      EXPECT_EQ(p.TrashLabel(), "Files: 0");
+      Fill(P(), {"new.exe"});
+      p.TrashList.Add("new.bak");
+      Fill(p.Unused, {"new.txt"});
+    }
+    before.Restore(p);
+    EXPECT_EQ(p.Appname, "");
+    EXPECT_EQ(P().Items(), (Names{"a.exe", "b.exe", "c.exe"}));
+    EXPECT_EQ(P().Selected(), 1);
+    EXPECT_EQ(D().Items(), (Names{"x.dat"}));
+    EXPECT_TRUE(S().Empty());
+    EXPECT_EQ(p.TrashList.Items(), (Names{"z.bak", "y.bak"}));
+    EXPECT_EQ(p.TrashList.Selected(), 1);
+    EXPECT_EQ(p.Unused.Items(), (Names{"app.exe", "data.dat", "readme.txt"}));
+    EXPECT_EQ(p.Unused.At(p.Unused.Selected()), "data.dat");
+    EXPECT_EQ(p.TrashLabel(), "Files: 2");
+    const std::vector<unsigned> fills_after = fills();
+    for (size_t i = 0; i < fills_after.size(); ++i) EXPECT_NE(fills_after[i], fills_before[i]) << "list " << i;
+  }
+}
+
 }  // namespace
 }  // namespace zq
