@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -150,8 +151,10 @@ struct StringOut {
 
 // The lines "<prefix>0=<values[0]>", "<prefix>1=...", ..., each ended by CR LF,
 // a value that reading would change enclosed in quotes.
-template <class Out>
-void AppendNumbered(Out& out, std::string_view prefix, const std::vector<std::string>& values) {
+// `refuse(i)` runs, when given, for a value that cannot be stored.
+template <class Out, class Refuse = std::nullptr_t>
+void AppendNumbered(Out& out, std::string_view prefix, const std::vector<std::string>& values,
+                    const Refuse& refuse = nullptr) {
   // The key is counted up in place, "File#0", "File#1", ..., "File#10", ...
   std::string key(prefix);
   key += '0';
@@ -159,6 +162,9 @@ void AppendNumbered(Out& out, std::string_view prefix, const std::vector<std::st
   for (size_t i = 0; i < values.size(); ++i) {
     if (i + kAhead < values.size()) __builtin_prefetch(values[i + kAhead].data());
     const std::string& value = values[i];
+    if constexpr (!std::is_same_v<Refuse, std::nullptr_t>) {
+      if (Unstorable(value)) refuse(i);
+    }
     out.Append(key);
     if (NeedsQuotes(value)) {
       out.Append(std::string_view("=\"", 2));
@@ -205,6 +211,17 @@ struct IniFile::Doc {
     // written, or into `raw` once something looks into the section.
     const std::vector<std::string>* numbered = nullptr;
     std::string numbered_key;
+    // Values not checked yet: looked at as they are turned into bytes, a
+    // refused one named as WriteString would name it.
+    const IniFile* unchecked_for = nullptr;
+    std::string unchecked_section, unchecked_prefix;
+    template <class Out>
+    void AppendNumberedTo(Out& out) const {
+      if (!unchecked_for) return AppendNumbered(out, numbered_key, *numbered);
+      AppendNumbered(out, numbered_key, *numbered, [this](size_t i) {
+        unchecked_for->CheckStorable(unchecked_section, unchecked_prefix + std::to_string(i), (*numbered)[i]);
+      });
+    }
     std::string_view Raw() const { return src.empty() ? std::string_view(raw) : src; }
     bool HasRaw() const { return !raw.empty() || !src.empty(); }
     void DropRaw() {
@@ -214,9 +231,12 @@ struct IniFile::Doc {
     }
     void SpellNumbered() {
       if (!numbered) return;
-      StringOut out{raw};
-      AppendNumbered(out, numbered_key, *numbered);
+      std::string bytes;
+      StringOut out{bytes};
+      AppendNumberedTo(out);
+      raw = std::move(bytes);
       numbered = nullptr;
+      unchecked_for = nullptr;
     }
     std::vector<Line> body;  // up to and including the last entry
     std::vector<Line> tail;  // lines without "=" after the last entry, kept after new keys
@@ -446,7 +466,7 @@ struct IniFile::Doc {
         bool clean;
         for (size_t pos = 0; pos < s.src.size();) put(NextLine(s.src, pos, clean));
       } else if (s.numbered) {
-        AppendNumbered(out, s.numbered_key, *s.numbered);
+        s.AppendNumberedTo(out);
       } else if (s.HasRaw()) {
         out.Append(s.Raw());
       }
@@ -500,7 +520,7 @@ void IniFile::CheckStorable(const std::string& section, const std::string& key, 
 }
 
 void IniFile::WriteNumberedValues(const std::string& section, const std::string& key_prefix,
-                                  const std::vector<std::string>& values) {
+                                  const std::vector<std::string>& values, Check check) {
   if (values.empty()) return;
   Doc& d = doc();
   if (d.FindSection(section)) {
@@ -508,12 +528,19 @@ void IniFile::WriteNumberedValues(const std::string& section, const std::string&
     return;
   }
   CheckStorable(section, key_prefix, "");
-  constexpr size_t kAhead = 16;  // sorted names lie far apart on the heap: fetch early
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (i + kAhead < values.size()) __builtin_prefetch(values[i + kAhead].data());
-    if (Unstorable(values[i])) CheckStorable(section, key_prefix + std::to_string(i), values[i]);
-  }
   Doc::Section fresh;
+  if (check == kCheckNow) {
+    constexpr size_t kAhead = 16;  // sorted names lie far apart on the heap: fetch early
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (i + kAhead < values.size()) __builtin_prefetch(values[i + kAhead].data());
+      if (Unstorable(values[i])) CheckStorable(section, key_prefix + std::to_string(i), values[i]);
+    }
+  } else {
+    // One pass over names that lie scattered in memory instead of two.
+    fresh.unchecked_for = this;
+    fresh.unchecked_section = section;
+    fresh.unchecked_prefix = key_prefix;
+  }
   fresh.has_header = true;
   fresh.header = "[" + std::string(Trim(section)) + "]";
   // Nothing is copied now: the lines are made from `values` as the file is written.

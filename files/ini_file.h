@@ -40,9 +40,13 @@ class IniFile {
   // file is written, which keeps a save of 100,000 names close to the cost of
   // writing its bytes: `values` must then stay alive and unchanged until
   // Commit(), until the section is read or written again, or until the store
-  // goes. A refused value throws here, before anything is kept.
+  // goes. A refused value throws here, before anything is kept; with
+  // kCheckAsWritten the values are looked at only as their lines are made,
+  // so a refused one throws the same error from Commit() (the file stays as
+  // it was) or from the first read of the section.
+  enum Check { kCheckNow, kCheckAsWritten };
   void WriteNumberedValues(const std::string& section, const std::string& key_prefix,
-                           const std::vector<std::string>& values);
+                           const std::vector<std::string>& values, Check check = kCheckNow);
 
   // "List keys": empties `keys`, then the section's key names in file order.
   void ReadSection(const std::string& section, std::vector<std::string>& keys);

@@ -42,7 +42,8 @@ void SaveProject(Project& project) {
   for (int section = 0; section < kCategoryCount + 2; ++section) {
     const std::string& name = kListSections[section];
     ini.EraseSection(name);
-    ini.WriteNumberedValues(name, "File#", ListOfSection(project, section).Items());
+    // A name that cannot be stored fails the Commit below, the file untouched.
+    ini.WriteNumberedValues(name, "File#", ListOfSection(project, section).Items(), IniFile::kCheckAsWritten);
   }
 
   // Every write above is held by the store; this is the one replacement of the file.

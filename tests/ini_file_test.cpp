@@ -476,5 +476,38 @@ TEST(IniFile, NumberedValuesMatchSingleWrites) {
   EXPECT_FALSE(test::ReadFile(dir / "refused.ini").size());
 }
 
+// Values checked only as their lines are made: a refused one fails the
+// Commit, or the first read of the section, with the error a write would
+// give, and the file stays as it was.
+TEST(IniFile, NumberedValuesCheckedAsWritten) {
+  TempDir dir;
+  const std::string old = "[S]\r\nFile#0=old\r\n";
+  const std::vector<std::string> values = {"ok", "also ok", "bad\nname"};
+  const std::string error =
+      "Unable to write to " + (dir / "a.ini") + ": the value \"bad<LF>name\" of key \"File#2\" in section \"S\" holds a line break";
+  for (const bool read_first : {false, true}) {
+    SCOPED_TRACE(read_first ? "read first" : "commit");
+    const std::string path = dir.Write("a.ini", old);
+    IniFile ini(path);
+    ini.EraseSection("S");
+    ini.WriteNumberedValues("S", "File#", values, IniFile::kCheckAsWritten);
+    if (read_first) {
+      EXPECT_THAT([&] { ini.ReadString("S", "File#0", ""); }, ThrowsMessage<Error>(error));
+    } else {
+      EXPECT_THAT([&] { ini.Commit(); }, ThrowsMessage<Error>(error));
+    }
+    EXPECT_EQ(test::ReadFile(path), old);
+  }
+  // Storable values give the same file as when checked at once.
+  IniFile now(dir.Write("now.ini", old)), later(dir.Write("later.ini", old));
+  for (IniFile* ini : {&now, &later}) ini->EraseSection("S");
+  const std::vector<std::string> fine = {"a", " b", "c"};
+  now.WriteNumberedValues("S", "File#", fine);
+  later.WriteNumberedValues("S", "File#", fine, IniFile::kCheckAsWritten);
+  now.Commit();
+  later.Commit();
+  EXPECT_EQ(test::ReadFile(dir / "later.ini"), test::ReadFile(dir / "now.ini"));
+}
+
 }  // namespace
 }  // namespace zq
