@@ -29,6 +29,11 @@ int NameListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : list_.Count();
 }
 
+QModelIndex NameListModel::index(int row, int column, const QModelIndex& parent) const {
+  if (row < 0 || column != 0 || row >= list_.Count() || parent.isValid()) return {};
+  return createIndex(row, 0);
+}
+
 QVariant NameListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= list_.Count()) return {};
   switch (role) {
