@@ -1,6 +1,7 @@
 #include "core/name_list.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/error.h"
 #include "platform/names.h"
@@ -70,6 +71,23 @@ void NameList::Assign(std::vector<std::string> names) {
   items_ = std::move(names);
   ++fills_;
   if (order_ == kSorted && !std::is_sorted(items_.begin(), items_.end(), NameOrder())) SortNames(items_);
+  selected_ = -1;
+  if (observer_) observer_->EndReset();
+  if (old_selected != -1) AnnounceSelection();
+}
+
+void NameList::AssignUnmarked(const std::vector<char>& marked) {
+  if (marked.size() != items_.size()) throw std::logic_error("AssignUnmarked needs one flag per entry");
+  if (observer_) observer_->BeginReset();
+  const int old_selected = selected_;
+  size_t out = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (marked[i]) continue;
+    if (out != i) items_[out] = std::move(items_[i]);
+    ++out;
+  }
+  items_.resize(out);
+  ++fills_;
   selected_ = -1;
   if (observer_) observer_->EndReset();
   if (old_selected != -1) AnnounceSelection();

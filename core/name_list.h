@@ -42,6 +42,9 @@ class NameList {
   void AddMany(std::vector<std::string> names);
   // Replaces the whole content (sorted as the list keeps itself).
   void Assign(std::vector<std::string> names);
+  // Assign() of the entries whose flag in `marked` (one per entry) is 0, in
+  // their order: the names are moved, not copied, and need no sorting.
+  void AssignUnmarked(const std::vector<char>& marked);
   // Throws Error("List index out of bounds (i)") for a bad index.
   void Delete(int index);
   // Removes the entries at `indices` (ascending, no repeats) in one step and

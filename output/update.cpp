@@ -52,12 +52,8 @@ bool UnusedIndex::TakeInOrder(const std::string& name, size_t& cursor) {
 
 void UnusedIndex::Apply(NameList& unused) {
   if (taken_count_ == 0) return;
-  std::vector<std::string> kept;
-  kept.reserve(items_.size() - taken_count_);
-  for (size_t i = 0; i < items_.size(); ++i)
-    if (!taken_[i]) kept.push_back(items_[i]);
   taken_count_ = 0;
-  unused.Assign(std::move(kept));
+  unused.AssignUnmarked(taken_);
 }
 
 void ReconcileCategory(UnusedIndex& unused, NameList& list, std::vector<std::string>& report) {

@@ -182,6 +182,25 @@ TEST(NameList, AssignSortsAndDropsTheSelection) {
   EXPECT_EQ(rec.Take(), (Names{"BeginReset @3", "EndReset @0"}));
 }
 
+// Unmarked entries stay in their order, with equal names kept apart, as one
+// replacement of the whole content.
+TEST(NameList, AssignUnmarkedKeepsTheRestInOrderAsOneReplacement) {
+  NameList list;
+  Fill(list, {"a", "B", "b", "b", "c"});
+  list.Select(2);
+  const unsigned fills = list.Fills();
+  Recorder rec(list);
+  list.SetObserver(&rec);
+  list.AssignUnmarked({1, 0, 1, 0, 0});
+  EXPECT_EQ(list.Items(), (Names{"B", "b", "c"}));
+  EXPECT_EQ(list.Selected(), -1);
+  EXPECT_NE(list.Fills(), fills);
+  EXPECT_EQ(rec.Take(), (Names{"BeginReset @5", "EndReset @3", "Selection -1 @3"}));
+  list.AssignUnmarked({1, 1, 1});
+  EXPECT_TRUE(list.Empty());
+  EXPECT_THROW(list.AssignUnmarked({0}), std::logic_error);
+}
+
 TEST(NameList, SelectionFollowsItsEntry) {
   NameList list;
   Fill(list, {"b", "d", "f"});
