@@ -15,9 +15,10 @@ void UpdateCommand(Project& project, MessageBoxes& boxes, const std::function<vo
     boxes.Stop("Please open or save a project before an update can be done.", kApplicationTitle);
     return;
   }
-  const std::vector<std::string> earlier = project.Unused.TakeAll();
+  const std::vector<std::string> earlier = project.Unused.Items();
   std::vector<std::string> report;
 
+  project.Unused.Clear();
   // A listing that fails has gathered no report line: an earlier report stays.
   project.Unused.ReadList();
 

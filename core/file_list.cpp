@@ -65,11 +65,6 @@ void FileList::Clear() {
   stale_ = false;
 }
 
-std::vector<std::string> FileList::TakeAll() {
-  stale_ = false;
-  return NameList::TakeAll();
-}
-
 void FileList::ReadListOf(const std::string& dir, const std::string& mask, Listing listing) {
   const std::string old_dir = directory_, old_mask = mask_;
   const bool old_stale = stale_;

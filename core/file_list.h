@@ -34,8 +34,6 @@ class FileList : public NameList {
 
   // Empties the list; its names no longer wait for a deferred listing.
   void Clear();
-  // Clear() that hands over the names the list held.
-  std::vector<std::string> TakeAll();
 
   // How many files the last listing left out for a line break in the name.
   int LineBreakNames() const { return line_break_names_; }
