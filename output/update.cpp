@@ -69,17 +69,13 @@ void ReconcileCategory(UnusedIndex& unused, NameList& list, std::vector<std::str
     any = true;
   }
   if (!any) return;
-  // One rebuild instead of a deletion per name; the selected entry keeps its selection.
+  // One pass that moves the kept names up instead of a deletion per name;
+  // the selected entry keeps its selection.
   const int selected = list.Selected();
   int new_selected = -1;
-  std::vector<std::string> kept;
-  kept.reserve(items.size());
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (dropped[i]) continue;
-    if (static_cast<int>(i) == selected) new_selected = static_cast<int>(kept.size());
-    kept.push_back(items[i]);
-  }
-  list.Assign(std::move(kept));
+  if (selected >= 0 && !dropped[static_cast<size_t>(selected)])
+    new_selected = selected - static_cast<int>(std::count(dropped.begin(), dropped.begin() + selected, 1));
+  list.AssignUnmarked(dropped);
   if (new_selected >= 0) list.Select(new_selected);
 }
 

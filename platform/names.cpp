@@ -1,6 +1,7 @@
 #include "platform/names.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -59,10 +60,27 @@ static inline unsigned char Fold(unsigned char c) {
 
 int CompareNames(std::string_view a, std::string_view b) {
   const size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char x = Fold(static_cast<unsigned char>(a[i]));
-    unsigned char y = Fold(static_cast<unsigned char>(b[i]));
-    if (x != y) return x < y ? -1 : 1;
+  const char* p = a.data();
+  const char* q = b.data();
+  size_t i = 0;
+  while (i < n) {
+    // Neighbours in a sorted list share long beginnings: skip equal bytes
+    // eight at a time and fold only where the bytes differ.
+    if (i + 8 <= n) {
+      uint64_t x, y;
+      std::memcpy(&x, p + i, 8);
+      std::memcpy(&y, q + i, 8);
+      if (x == y) {
+        i += 8;
+        continue;
+      }
+      if constexpr (std::endian::native == std::endian::little)
+        i += static_cast<size_t>(std::countr_zero(x ^ y)) / 8;
+    }
+    const unsigned char fx = Fold(static_cast<unsigned char>(p[i]));
+    const unsigned char fy = Fold(static_cast<unsigned char>(q[i]));
+    if (fx != fy) return fx < fy ? -1 : 1;
+    ++i;
   }
   if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
   int c = a.compare(b);

@@ -101,6 +101,36 @@ TEST(Names, OrderFoldsAsciiLettersThenBytes) {
     }
 }
 
+// Pairs that share beginnings of every length up to 20 bytes and then differ
+// in case only, in letters, or in the bytes around the letters: the result
+// must be what folding every byte and comparing one by one gives.
+TEST(Names, CompareNamesAgreesWithFoldingByteByByte) {
+  const auto reference = [](const std::string& a, const std::string& b) {
+    const auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+      const int x = fold(static_cast<unsigned char>(a[i])), y = fold(static_cast<unsigned char>(b[i]));
+      if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return a == b ? 0 : (a < b ? -1 : 1);
+  };
+  const std::string alphabet = std::string("aAzZ@[`{_.\x01\xff", 12);
+  unsigned seed = 777;
+  const auto next = [&seed](unsigned range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string shared;
+    for (unsigned k = next(21); k > 0; --k) shared += alphabet[next(12)];
+    std::string a = shared, b = shared;
+    for (unsigned k = next(12); k > 0; --k) a += alphabet[next(12)];
+    for (unsigned k = next(12); k > 0; --k) b += alphabet[next(12)];
+    if (next(3) == 0 && !a.empty()) b = a, b[next(static_cast<unsigned>(a.size()))] ^= 0x20;
+    EXPECT_EQ(CompareNames(a, b), reference(a, b)) << a << " " << b;
+  }
+}
+
 // The sort used by every list must give exactly the comparison's order; the
 // alphabet holds letters of both cases and the bytes on either side of them,
 // and the lengths straddle the eight bytes that the sort compares first.
