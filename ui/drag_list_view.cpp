@@ -1,5 +1,6 @@
 #include "ui/drag_list_view.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -7,8 +8,11 @@
 #include <QFocusEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <cstdlib>
 
+#include "ui/list_accessibility.h"
 #include "ui/list_model.h"
 
 namespace zq::ui {
@@ -68,9 +72,9 @@ QObject* DropSource(const QDropEvent* event, const QWidget* window) {
 
 // ---------------------------------------------------------------- the view
 
-DragListView::DragListView(QWidget* parent) : QListView(parent) {
+DragListView::DragListView(QWidget* parent) : QAbstractItemView(parent) {
+  InstallListAccessibility();
   setSelectionMode(QAbstractItemView::SingleSelection);
-  setUniformItemSizes(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setDragEnabled(false);
@@ -90,6 +94,287 @@ NameListModel* DragListView::nameModel() const {
   return qobject_cast<NameListModel*>(model());
 }
 
+void DragListView::setModel(QAbstractItemModel* model) {
+  if (QAbstractItemModel* old = this->model()) disconnect(old, nullptr, this, nullptr);
+  QAbstractItemView::setModel(model);
+  row_height_ = -1;
+  if (model) {
+    // Rows that come or go only move the scroll bar's end and what is painted.
+    connect(model, &QAbstractItemModel::rowsInserted, this, &DragListView::RowsChanged);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &DragListView::RowsChanged);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &DragListView::RowsChanged);
+  }
+  RowsChanged();
+}
+
+int DragListView::RowCount() const {
+  return model() ? model()->rowCount(rootIndex()) : 0;
+}
+
+int DragListView::RowHeight() const {
+  if (row_height_ < 0) {
+    // As QListView with uniform sizes: the first row's size stands for all.
+    int height = 0;
+    if (RowCount() > 0) {
+      QStyleOptionViewItem option;
+      initViewItemOption(&option);
+      const QModelIndex first = model()->index(0, 0, rootIndex());
+      height = itemDelegateForIndex(first)->sizeHint(option, first).height();
+    }
+    if (height <= 0) return qMax(1, fontMetrics().height());  // asked again once there are rows
+    row_height_ = height;
+  }
+  return row_height_;
+}
+
+int DragListView::RowsPerPage() const {
+  return qMax(1, viewport()->height() / RowHeight());
+}
+
+int DragListView::PageMove() const {
+  // Page Up and Page Down keep one row of the page they leave, as in QListView.
+  return qMax(1, RowsPerPage() - 1);
+}
+
+int DragListView::RowAt(int y) const {
+  const int content_y = y + verticalOffset();
+  if (content_y < 0) return -1;
+  const int row = content_y / RowHeight();
+  return row < RowCount() ? row : -1;
+}
+
+void DragListView::RowsChanged() {
+  updateGeometries();
+  viewport()->update();
+}
+
+void DragListView::reset() {
+  QAbstractItemView::reset();
+  row_height_ = -1;
+  RowsChanged();
+}
+
+int DragListView::horizontalOffset() const { return 0; }
+
+int DragListView::verticalOffset() const {
+  const int value = verticalScrollBar()->value();
+  return verticalScrollMode() == ScrollPerItem ? value * RowHeight() : value;
+}
+
+bool DragListView::isIndexHidden(const QModelIndex& /*index*/) const { return false; }
+
+QRect DragListView::visualRect(const QModelIndex& index) const {
+  if (!index.isValid() || index.model() != model() || index.parent() != rootIndex() || index.column() != 0) return {};
+  const int h = RowHeight();
+  return {-horizontalOffset(), index.row() * h - verticalOffset(), viewport()->width(), h};
+}
+
+QModelIndex DragListView::indexAt(const QPoint& point) const {
+  if (point.x() < 0 || point.x() >= viewport()->width()) return {};
+  const int row = RowAt(point.y());
+  return row < 0 ? QModelIndex() : model()->index(row, 0, rootIndex());
+}
+
+void DragListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  const QRect rect = visualRect(index);
+  if (!rect.isValid()) return;
+  const QRect area = viewport()->rect();
+  if (hint == EnsureVisible && area.contains(rect)) {
+    viewport()->update(rect);
+    return;
+  }
+  const bool above = hint == EnsureVisible && rect.top() < area.top();
+  const bool below = hint == EnsureVisible && rect.bottom() > area.bottom();
+  if (above) hint = PositionAtTop;
+  if (below) hint = PositionAtBottom;
+  QScrollBar* bar = verticalScrollBar();
+  if (verticalScrollMode() == ScrollPerItem) {
+    const int row = index.row();
+    // The rows that fit whole above and with `row` at the bottom.
+    const int fit = qMin(RowsPerPage(), row + 1);
+    switch (hint) {
+      case PositionAtTop:
+        bar->setValue(row);
+        break;
+      case PositionAtBottom:
+        bar->setValue(row - fit + 1);
+        break;
+      case PositionAtCenter:
+        bar->setValue(row - fit / 2);
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  int value = bar->value();
+  if (hint == PositionAtTop)
+    value += rect.top();
+  else if (hint == PositionAtBottom)
+    value += qMin(rect.top(), rect.bottom() - area.height() + 1);
+  else if (hint == PositionAtCenter)
+    value += rect.top() - (area.height() - rect.height()) / 2;
+  bar->setValue(value);
+}
+
+QModelIndex DragListView::moveCursor(CursorAction action, Qt::KeyboardModifiers /*modifiers*/) {
+  const int count = RowCount();
+  if (count == 0) return {};
+  const QModelIndex current = currentIndex();
+  // With no current name every key starts at the first, as in QListView.
+  if (!current.isValid()) return model()->index(0, 0, rootIndex());
+  int row = current.row();
+  switch (action) {
+    case MoveUp:
+    case MovePrevious:
+      row = qMax(0, row - 1);
+      break;
+    case MoveDown:
+    case MoveNext:
+      row = qMin(count - 1, row + 1);
+      break;
+    case MovePageUp:
+      row = qMax(0, row - PageMove());
+      break;
+    case MovePageDown:
+      row = qMin(count - 1, row + PageMove());
+      break;
+    case MoveHome:
+      row = 0;
+      break;
+    case MoveEnd:
+      row = count - 1;
+      break;
+    case MoveLeft:
+    case MoveRight:
+      break;  // one column
+  }
+  return model()->index(row, 0, rootIndex());
+}
+
+void DragListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+  if (!selectionModel()) return;
+  const QRect r = rect.normalized();
+  int top = -1, bottom = -1;
+  if (r.right() >= 0 && r.left() < viewport()->width() && RowCount() > 0) {
+    const int h = RowHeight();
+    const int y0 = qMax(0, r.top() + verticalOffset()), y1 = r.bottom() + verticalOffset();
+    if (y1 >= 0) {
+      top = y0 / h;
+      bottom = qMin(RowCount() - 1, y1 / h);
+    }
+  }
+  if (top < 0 || top > bottom) {
+    selectionModel()->select(QItemSelection(), command);
+    return;
+  }
+  selectionModel()->select(
+      QItemSelection(model()->index(top, 0, rootIndex()), model()->index(bottom, 0, rootIndex())), command);
+}
+
+QRegion DragListView::visualRegionForSelection(const QItemSelection& selection) const {
+  // Only the rows on screen: a selection may span the whole list.
+  const int h = RowHeight();
+  const int first = verticalOffset() / h;
+  const int last = first + viewport()->height() / h + 1;
+  QRegion region;
+  for (const QItemSelectionRange& range : selection) {
+    if (range.parent() != rootIndex() || range.left() > 0) continue;
+    const int top = qMax(range.top(), first), bottom = qMin(range.bottom(), last);
+    if (top > bottom) continue;
+    region += QRect(0, top * h - verticalOffset(), viewport()->width(), (bottom - top + 1) * h);
+  }
+  return region;
+}
+
+void DragListView::updateGeometries() {
+  const int count = RowCount();
+  const int h = RowHeight();
+  const int height = viewport()->height();
+  QScrollBar* bar = verticalScrollBar();
+  if (verticalScrollMode() == ScrollPerItem) {
+    // As QListView: the bar counts rows and ends with the last row at the bottom.
+    const int page = static_cast<qint64>(count) * h > height ? qMax(1, height / h) : count + 1;
+    bar->setSingleStep(1);
+    bar->setPageStep(page);
+    bar->setRange(0, qMax(0, count - page));
+  } else {
+    bar->setSingleStep(h);
+    bar->setPageStep(height);
+    bar->setRange(0, qMax(0, count * h - height));
+  }
+  horizontalScrollBar()->setRange(0, 0);
+  QAbstractItemView::updateGeometries();
+}
+
+void DragListView::scrollContentsBy(int /*dx*/, int /*dy*/) { viewport()->update(); }
+
+QSize DragListView::viewportSizeHint() const {
+  return {viewport()->width(), RowCount() * RowHeight()};
+}
+
+void DragListView::paintEvent(QPaintEvent* event) {
+  QStyleOptionViewItem base;
+  initViewItemOption(&base);
+  QPainter painter(viewport());
+  const int count = RowCount();
+  if (count == 0) return;
+  const int h = RowHeight();
+  const QRect area = event->rect();
+  const int first = qMax(0, (area.top() + verticalOffset()) / h);
+  const int last = qMin(count - 1, (area.bottom() + verticalOffset()) / h);
+  const QModelIndex current = currentIndex();
+  const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+  const bool enabled = base.state & QStyle::State_Enabled;
+  for (int row = first; row <= last; ++row) {
+    const QModelIndex index = model()->index(row, 0, rootIndex());
+    QStyleOptionViewItem option = base;
+    option.rect = visualRect(index);
+    if (selectionModel() && selectionModel()->isSelected(index)) option.state |= QStyle::State_Selected;
+    if (enabled) {
+      const bool item_enabled = model()->flags(index) & Qt::ItemIsEnabled;
+      if (!item_enabled) option.state &= ~QStyle::State_Enabled;
+      option.palette.setCurrentColorGroup(item_enabled ? QPalette::Normal : QPalette::Disabled);
+    }
+    if (focus && current == index) option.state |= QStyle::State_HasFocus;
+    itemDelegateForIndex(index)->paint(&painter, option, index);
+  }
+}
+
+void DragListView::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    row_height_ = -1;
+    RowsChanged();
+  }
+  QAbstractItemView::changeEvent(event);
+}
+
+void DragListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(current.row());
+    QAccessible::updateAccessibility(&focus);
+  }
+  QAbstractItemView::currentChanged(current, previous);
+}
+
+void DragListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+  if (QAccessible::isActive()) {
+    // One name at most is selected: tell each change by its row.
+    auto tell = [this](const QItemSelection& rows, QAccessible::Event kind) {
+      for (const QItemSelectionRange& range : rows) {
+        if (range.parent() != rootIndex() || range.height() > 1) continue;
+        QAccessibleEvent event(this, kind);
+        event.setChild(range.top());
+        QAccessible::updateAccessibility(&event);
+      }
+    };
+    tell(deselected, QAccessible::SelectionRemove);
+    tell(selected, QAccessible::SelectionAdd);
+  }
+  QAbstractItemView::selectionChanged(selected, deselected);
+}
+
 void DragListView::PrepareDrag(const QPoint& pos) {
   drag_prepared_ = true;
   press_pos_ = pos;
@@ -100,7 +385,7 @@ void DragListView::focusInEvent(QFocusEvent* event) {
   // only Tab should, or the return of the focus after a drop or a message
   // box would outline a name that nobody selected.
   const bool had_current = currentIndex().isValid();
-  QListView::focusInEvent(event);
+  QAbstractItemView::focusInEvent(event);
   const bool by_tab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
   if (!had_current && !by_tab && currentIndex().isValid() && !selectionModel()->isSelected(currentIndex()))
     selectionModel()->clearCurrentIndex();
@@ -110,7 +395,7 @@ void DragListView::mousePressEvent(QMouseEvent* event) {
   drag_prepared_ = false;
   // Only the left button selects, as in a list box: a right click opens the
   // context menu over the list as it stands.
-  if (event->button() == Qt::LeftButton) QListView::mousePressEvent(event);
+  if (event->button() == Qt::LeftButton) QAbstractItemView::mousePressEvent(event);
   const QPoint pos = event->position().toPoint();
   if (auto_drag_ && event->button() == Qt::LeftButton) PrepareDrag(pos);
   emit mousePressed(event->button(), pos);
@@ -118,7 +403,7 @@ void DragListView::mousePressEvent(QMouseEvent* event) {
 
 QItemSelectionModel::SelectionFlags DragListView::selectionCommand(const QModelIndex& index,
                                                                    const QEvent* event) const {
-  const QItemSelectionModel::SelectionFlags flags = QListView::selectionCommand(index, event);
+  const QItemSelectionModel::SelectionFlags flags = QAbstractItemView::selectionCommand(index, event);
   if (index.isValid() && (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)))
     return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
   return flags;
@@ -138,12 +423,12 @@ void DragListView::mouseMoveEvent(QMouseEvent* event) {
       return;  // the selection stays on the pressed name while a drag may begin
     }
   }
-  QListView::mouseMoveEvent(event);
+  QAbstractItemView::mouseMoveEvent(event);
 }
 
 void DragListView::mouseReleaseEvent(QMouseEvent* event) {
   drag_prepared_ = false;
-  if (event->button() == Qt::LeftButton) QListView::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton) QAbstractItemView::mouseReleaseEvent(event);
 }
 
 void DragListView::dragEnterEvent(QDragEnterEvent* event) { AnswerDragOver(event, acceptDrops()); }

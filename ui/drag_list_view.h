@@ -2,8 +2,8 @@
 // A list box over one NameList that can start a drag and, when it takes
 // drops, takes the program's own drags; and the drag data that the list
 // boxes and the trash picture share.
+#include <QAbstractItemView>
 #include <QByteArray>
-#include <QListView>
 #include <QString>
 
 #include "core/name_list.h"
@@ -37,15 +37,22 @@ bool AcceptOwnDrop(QDropEvent* event, bool takes_drops);
 // The dragged list: the drag's own source, else the one the drag names.
 QObject* DropSource(const QDropEvent* event, const QWidget* window);
 
-class DragListView : public QListView {
+// One column of one-line names, every row the same height. Unlike QListView,
+// which lays out every row again after each insertion, removal or reset, the
+// row of a point and the point of a row are plain arithmetic, so a change in
+// a list of 100,000 names costs no more than one in a list of ten.
+class DragListView : public QAbstractItemView {
   Q_OBJECT
 
  public:
   explicit DragListView(QWidget* parent = nullptr);
 
   // Shows `list` through a model of this view's own, rows `item_height`
-  // pixels high (0: the style's own).
+  // pixels high (0: the delegate's own).
   void SetList(NameList& list, int item_height);
+
+  // Rows are always one height.
+  bool uniformItemSizes() const { return true; }
 
   // Distance the mouse must move, horizontally or vertically, before a
   // prepared drag begins.
@@ -62,6 +69,11 @@ class DragListView : public QListView {
 
   NameListModel* nameModel() const;
 
+  void setModel(QAbstractItemModel* model) override;
+  QRect visualRect(const QModelIndex& index) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  QModelIndex indexAt(const QPoint& point) const override;
+
  signals:
   // After the view's own handling of a press.
   void mousePressed(Qt::MouseButton button, const QPoint& pos);
@@ -71,6 +83,21 @@ class DragListView : public QListView {
   void dropped(QObject* source);
 
  protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  int horizontalOffset() const override;
+  int verticalOffset() const override;
+  bool isIndexHidden(const QModelIndex& index) const override;
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+  QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+  void updateGeometries() override;
+  void scrollContentsBy(int dx, int dy) override;
+  QSize viewportSizeHint() const override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+  void reset() override;
+
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -84,10 +111,23 @@ class DragListView : public QListView {
                                                        const QEvent* event = nullptr) const override;
 
  private:
+  int RowCount() const;
+  // The height of every row in pixels.
+  int RowHeight() const;
+  // The row under viewport height `y`, or -1.
+  int RowAt(int y) const;
+  // Rows that fit in the viewport whole (at least one).
+  int RowsPerPage() const;
+  // Rows a Page Up or Page Down moves the current name.
+  int PageMove() const;
+  // After rows came or went: the scroll bar's range and a repaint.
+  void RowsChanged();
+
   bool drag_prepared_ = false;
   bool auto_drag_ = false;
   bool runs_drag_ = true;
   QPoint press_pos_;
+  mutable int row_height_ = -1;  // -1: to be asked of the delegate
 };
 
 }  // namespace zq::ui
