@@ -100,9 +100,12 @@ void DragListView::setModel(QAbstractItemModel* model) {
   row_height_ = -1;
   if (model) {
     // Rows that come or go only move the scroll bar's end and what is painted.
-    connect(model, &QAbstractItemModel::rowsInserted, this, &DragListView::RowsChanged);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &DragListView::RowsChanged);
-    connect(model, &QAbstractItemModel::layoutChanged, this, &DragListView::RowsChanged);
+    const auto from = [this](const QModelIndex& parent, int first, int) {
+      if (parent == rootIndex()) RowsChanged(first);
+    };
+    connect(model, &QAbstractItemModel::rowsInserted, this, from);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, from);
+    connect(model, &QAbstractItemModel::layoutChanged, this, [this] { RowsChanged(); });
   }
   RowsChanged();
 }
@@ -143,9 +146,11 @@ int DragListView::RowAt(int y) const {
   return row < RowCount() ? row : -1;
 }
 
-void DragListView::RowsChanged() {
+void DragListView::RowsChanged(int first) {
   updateGeometries();
-  viewport()->update();
+  // The rows above `first` stay where they were.
+  const int top = qMax(0, first * RowHeight() - verticalOffset());
+  if (top < viewport()->height()) viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
 }
 
 void DragListView::reset() {

@@ -120,8 +120,9 @@ class DragListView : public QAbstractItemView {
   int RowsPerPage() const;
   // Rows a Page Up or Page Down moves the current name.
   int PageMove() const;
-  // After rows came or went: the scroll bar's range and a repaint.
-  void RowsChanged();
+  // After rows from `first` on came or went: the scroll bar's range and a
+  // repaint of what moved.
+  void RowsChanged(int first = 0);
 
   bool drag_prepared_ = false;
   bool auto_drag_ = false;
