@@ -18,10 +18,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -303,6 +305,102 @@ TEST_F(MainWindowTest, HundredThousandNamesArriveInOneReset) {
   f.FileListBox1->scrollToBottom();
   QApplication::processEvents();
   EXPECT_EQ(f.FileListBox1->indexAt(QPoint(5, f.FileListBox1->viewport()->height() - 3)).row(), 99999);
+}
+
+// Names "n0000", "n0001", ... in the file list, which shows 16 rows of 16 pixels.
+std::vector<std::string> Numbered(int count) {
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "n%04d", i);
+    names.push_back(name);
+  }
+  return names;
+}
+
+int TopRow(DragListView* view) { return view->indexAt(QPoint(5, 1)).row(); }
+
+TEST_F(MainWindowTest, KeysMoveTheCurrentNameByRowAndPage) {
+  TForm1& f = Show();
+  DragListView* view = f.FileListBox1;
+  struct Case {
+    int names, start;  // start -1: no current name
+    Qt::Key key;
+    int row, top;  // the current name after the key, and the first row shown
+  };
+  const Case cases[] = {
+      {100, 0, Qt::Key_Down, 1, 0},       {100, 0, Qt::Key_Up, 0, 0},         {100, 99, Qt::Key_Down, 99, 84},
+      {100, 0, Qt::Key_PageDown, 15, 0},  {100, 15, Qt::Key_PageDown, 30, 15}, {100, 50, Qt::Key_PageDown, 65, 50},
+      {100, 50, Qt::Key_PageUp, 35, 35},  {100, 10, Qt::Key_PageUp, 0, 0},     {100, 95, Qt::Key_PageDown, 99, 84},
+      {100, 40, Qt::Key_Home, 0, 0},      {100, 40, Qt::Key_End, 99, 84},      {100, 40, Qt::Key_Left, 40, 25},
+      {100, 40, Qt::Key_Right, 40, 25},   {100, -1, Qt::Key_Down, 0, 0},       {100, -1, Qt::Key_End, 0, 0},
+      {5, 0, Qt::Key_PageDown, 4, 0},     {5, 4, Qt::Key_PageUp, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.names << " names from " << c.start << ", key " << QTest::toString(c.key));
+    f.project().Unused.Assign(Numbered(c.names));
+    ASSERT_EQ(view->viewport()->height() / 16, 16);
+    view->scrollToTop();
+    f.project().Unused.Select(c.start);  // scrolled into view from the top
+    QTest::keyClick(view, c.key);
+    EXPECT_EQ(view->currentIndex().row(), c.row);
+    EXPECT_EQ(f.project().Unused.Selected(), c.row);
+    EXPECT_EQ(TopRow(view), c.top);
+    EXPECT_EQ(view->visualRect(view->currentIndex()).top(), (c.row - c.top) * 16);
+  }
+}
+
+TEST_F(MainWindowTest, RowsUnderPointsFollowInsertsAndRemovalsWhileScrolled) {
+  TForm1& f = Show();
+  DragListView* view = f.FileListBox1;
+  NameList& unused = f.project().Unused;
+  unused.Assign(Numbered(1000));
+  QApplication::processEvents();
+  QScrollBar* bar = view->verticalScrollBar();
+  EXPECT_EQ(bar->maximum(), 1000 - 16);
+  view->scrollTo(view->model()->index(500, 0), QAbstractItemView::PositionAtTop);
+  QApplication::processEvents();
+  EXPECT_EQ(TopRow(view), 500);
+  EXPECT_EQ(view->visualRect(view->model()->index(503, 0)), QRect(0, 48, view->viewport()->width(), 16));
+  EXPECT_EQ(view->visualRect(view->model()->index(0, 0)).top(), -500 * 16);
+
+  // A name taken out above: the rows shown stay where they are, each now
+  // showing the name that followed.
+  unused.Delete(10);
+  QApplication::processEvents();
+  EXPECT_EQ(TopRow(view), 500);
+  EXPECT_EQ(Text(view, 500), QString("n0501"));
+  EXPECT_EQ(bar->maximum(), 999 - 16);
+  // A name put in below what is shown changes nothing shown.
+  unused.Add("z.txt");
+  QApplication::processEvents();
+  EXPECT_EQ(TopRow(view), 500);
+  EXPECT_EQ(view->indexAt(QPoint(5, 16 * 16 - 3)).row(), 515);
+  EXPECT_EQ(bar->maximum(), 1000 - 16);
+
+  // At the end of the list, names taken from the end pull the view back so
+  // that the last row still ends at the bottom.
+  view->scrollToBottom();
+  QApplication::processEvents();
+  EXPECT_EQ(view->indexAt(QPoint(5, view->viewport()->height() - 3)).row(), 999);
+  for (int i = 0; i < 3; ++i) unused.Delete(unused.Count() - 1);
+  QApplication::processEvents();
+  EXPECT_EQ(bar->value(), 997 - 16);
+  EXPECT_EQ(view->indexAt(QPoint(5, view->viewport()->height() - 3)).row(), 996);
+  EXPECT_EQ(view->indexAt(QPoint(5, view->viewport()->height() - 3)).data().toString(), QString("n0997"));
+
+  // Clicks land on the row under the mouse, and nowhere past the names.
+  const QPoint third = view->visualRect(view->model()->index(unused.Count() - 14, 0)).center();
+  SendMouse(view->viewport(), QEvent::MouseButtonPress, third, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(view->viewport(), QEvent::MouseButtonRelease, third, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(unused.Selected(), unused.Count() - 14);
+  unused.Assign(Numbered(3));
+  QApplication::processEvents();
+  EXPECT_EQ(bar->maximum(), 0);
+  EXPECT_EQ(TopRow(view), 0);
+  EXPECT_EQ(view->indexAt(QPoint(5, 3 * 16 + 1)), QModelIndex());
+  EXPECT_EQ(view->indexAt(QPoint(view->viewport()->width(), 5)), QModelIndex());
+  EXPECT_EQ(view->indexAt(QPoint(5, -1)), QModelIndex());
 }
 
 TEST_F(MainWindowTest, NamesThatAreNotUtf8ComeBackAsTheyWere) {
@@ -942,6 +1040,55 @@ TEST_F(MainWindowTest, ScreenReadersHearTheListAndItsSelectedEntry) {
   EXPECT_EQ(entry->text(QAccessible::Name), QString("b.txt"));
   EXPECT_TRUE(entry->state().selected);
   EXPECT_EQ(QAccessible::queryAccessibleInterface(f.ListBox3)->text(QAccessible::Name), QString("\"D\" ZIP File"));
+}
+
+TEST_F(MainWindowTest, ScreenReadersHearEachListAsAListOfItsNames) {
+  TForm1& f = Show();
+  SelectSource({"a.txt", "b.txt", "c.txt"});
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.FileListBox1);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->role(), QAccessible::List);
+  ASSERT_EQ(list->childCount(), 3);
+  for (int row = 0; row < 3; ++row) {
+    QAccessibleInterface* entry = list->child(row);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->role(), QAccessible::ListItem);
+    EXPECT_EQ(entry->text(QAccessible::Name), Text(f.FileListBox1, row));
+    EXPECT_EQ(entry->parent(), list);
+    EXPECT_EQ(list->indexOfChild(entry), row);
+    EXPECT_EQ(list->child(row), entry);  // the same entry each time it is asked for
+    EXPECT_FALSE(entry->state().selected);
+  }
+  EXPECT_EQ(list->child(3), nullptr);
+  EXPECT_EQ(list->child(-1), nullptr);
+
+  // The selection and the focus are heard on the entry that has them.
+  f.FileListBox1->setFocus();
+  f.project().Unused.Select(1);
+  EXPECT_TRUE(list->child(1)->state().selected);
+  EXPECT_FALSE(list->child(0)->state().selected);
+  EXPECT_TRUE(list->child(1)->state().focused);
+  EXPECT_EQ(list->focusChild(), list->child(1));
+  const QRect row2 = f.FileListBox1->visualRect(f.FileListBox1->model()->index(2, 0));
+  EXPECT_EQ(list->child(2)->rect(), QRect(f.FileListBox1->viewport()->mapToGlobal(row2.topLeft()), row2.size()));
+  const QPoint at = list->child(2)->rect().center();
+  EXPECT_EQ(list->childAt(at.x(), at.y()), list->child(2));
+
+  // An entry speaks for its row: after a name leaves, the row shows the next
+  // name, and a row past the end is no entry at all.
+  QAccessibleInterface* last = list->child(2);
+  f.project().Unused.Delete(0);
+  EXPECT_EQ(list->childCount(), 2);
+  EXPECT_EQ(list->child(0)->text(QAccessible::Name), QString("b.txt"));
+  EXPECT_FALSE(last->isValid());
+  EXPECT_EQ(list->indexOfChild(last), -1);
+
+  // Every list is a list; an odd name is heard spelled out.
+  f.project().Categories[kProgram].Add("bad\xff.exe");
+  QAccessibleInterface* p = QAccessible::queryAccessibleInterface(f.ListBox1);
+  EXPECT_EQ(p->role(), QAccessible::List);
+  ASSERT_EQ(p->childCount(), 1);
+  EXPECT_EQ(p->child(0)->text(QAccessible::Name), QString("bad\\xFF.exe"));
 }
 
 }  // namespace
