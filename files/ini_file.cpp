@@ -28,6 +28,9 @@ std::string_view Trim(std::string_view s) {
   return s.substr(b, e - b);
 }
 
+// White space that can stand inside a line.
+bool IsIniBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 // What a reader gets back: trimmed, then one pair of enclosing quotes removed.
@@ -142,6 +145,19 @@ std::string_view NextLine(std::string_view bytes, size_t& pos, bool& clean) {
   return text;
 }
 
+// True when every line of `bytes` ends in CR LF and holds no NUL: the form
+// the file is written in.
+bool IsClean(std::string_view bytes) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p < end) {
+    p = FindBreak(p, end);
+    if (end - p < 2 || p[0] != '\r' || p[1] != '\n') return false;
+    p += 2;
+  }
+  return true;
+}
+
 // Appends to a string, as ChunkedOutput appends to a file.
 struct StringOut {
   std::string& text;
@@ -202,10 +218,9 @@ struct IniFile::Doc {
     // Entries kept as bytes, turned into lines only when something looks
     // into the section again: either written in one piece (`raw`, each line
     // ended by CR LF) or a span of the file's bytes as read (`src`, not
-    // copied; `src_clean` when it is already in the form the file is written in).
+    // copied).
     std::string raw;
     std::string_view src;
-    bool src_clean = true;
     // Or, as WriteNumberedValues left it, the caller's values under keys
     // numbered from `numbered_key`: turned into bytes only as the file is
     // written, or into `raw` once something looks into the section.
@@ -324,45 +339,45 @@ struct IniFile::Doc {
   std::unordered_map<std::string, std::vector<size_t>> by_name;  // folded name -> sections, file order
   bool unreadable = false;  // there is a file, but it could not be read
 
-  std::string source;  // the file's bytes, read once; sections point into it
+  FileBytes source;  // the file's bytes, read once; sections point into it
 
   // One pass that only looks for section lines; the lines between them stay
   // where they are in `source` until something looks into their section, so
   // reading copies no byte of them and a save that erases and rewrites big
-  // sections never splits them.
+  // sections never splits them. Only a "[" can begin one, so the search
+  // jumps from one "[" to the next instead of walking every line.
   void Parse() {
-    const std::string_view bytes = source;
+    const std::string_view bytes = source.View();
     sections.emplace_back();
     size_t span = 0;  // where the current section's lines begin
-    bool clean = true;
-    auto close_span = [&](size_t at) {
-      Section& s = sections.back();
-      s.src = bytes.substr(span, at - span);
-      s.src_clean = clean;
-    };
     size_t pos = 0;
     while (pos < bytes.size()) {
-      const size_t line_start = pos;
-      bool line_clean = true;
-      const std::string_view text = NextLine(bytes, pos, line_clean);
-      std::string_view t = Trim(text);
-      if (!t.empty() && t.front() == '[') {
-        const size_t close = t.rfind(']');
-        if (close != std::string_view::npos) {
-          close_span(line_start);
-          Section s;
-          s.has_header = true;
-          s.header = std::string(text);
-          by_name[Fold(t.substr(1, close - 1))].push_back(sections.size());
-          sections.push_back(std::move(s));
-          span = pos;
-          clean = true;
-          continue;
-        }
+      const void* found = std::memchr(bytes.data() + pos, '[', bytes.size() - pos);
+      if (!found) break;
+      const size_t bracket = static_cast<size_t>(static_cast<const char*>(found) - bytes.data());
+      // A section line has only blanks before its "[" (a line break ends
+      // the line before it; a NUL would end the text before the "[").
+      size_t line_start = bracket;
+      while (line_start > 0 && IsIniBlank(bytes[line_start - 1])) --line_start;
+      if (line_start > 0 && bytes[line_start - 1] != '\n' && bytes[line_start - 1] != '\r') {
+        pos = bracket + 1;
+        continue;
       }
-      clean = clean && line_clean;
+      pos = line_start;
+      bool clean;
+      const std::string_view text = NextLine(bytes, pos, clean);
+      const std::string_view t = Trim(text);
+      const size_t close = t.rfind(']');
+      if (close == std::string_view::npos) continue;
+      sections.back().src = bytes.substr(span, line_start - span);
+      Section s;
+      s.has_header = true;
+      s.header = std::string(text);
+      by_name[Fold(t.substr(1, close - 1))].push_back(sections.size());
+      sections.push_back(std::move(s));
+      span = pos;
     }
-    close_span(bytes.size());
+    sections.back().src = bytes.substr(span);
   }
 
   // Comment lines and lines without "=" are kept, never taken as entries.
@@ -461,7 +476,7 @@ struct IniFile::Doc {
     for (const Section& s : sections) {
       if (s.erased) continue;
       if (s.has_header) put(s.header);
-      if (!s.src.empty() && !s.src_clean) {
+      if (!s.src.empty() && !IsClean(s.src)) {
         // Written as it reads: every line ended by CR LF, nothing after a NUL.
         bool clean;
         for (size_t pos = 0; pos < s.src.size();) put(NextLine(s.src, pos, clean));

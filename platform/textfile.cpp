@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/names.h"
 #include "platform/stream_file.h"
@@ -113,11 +114,12 @@ void ChunkedOutput::AppendLarge(std::string_view bytes) {
 
 namespace {
 
-// Reads from `fd` into `out` until the end; false on a read error or once
-// more than `limit` bytes came.
-bool ReadAll(int fd, size_t size_hint, uint64_t limit, std::string& out, bool& too_large) {
+// Reads from `fd` into `buf` until the end; false on a read error or once
+// more than `limit` bytes came. `buf` is a std::string or a FileBytes.
+template <class Buffer>
+bool ReadAll(int fd, size_t size_hint, uint64_t limit, Buffer& out, bool& too_large) {
   too_large = false;
-  std::string buf;
+  Buffer buf;
   // One byte more than expected, so that the read that finds the end needs
   // no bigger buffer (growing would copy the whole file again).
   buf.resize(size_hint + 1);
@@ -265,7 +267,27 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
   return out;
 }
 
-bool TryReadWholeFile(const std::string& name, std::string& out) {
+void FileBytes::resize(size_t size) {
+  if (size > capacity_) {
+    // Left uncleared: the read fills it.
+    std::unique_ptr<char[]> bigger(new char[size]);
+    if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
+    data_ = std::move(bigger);
+    capacity_ = size;
+  }
+  size_ = size;
+}
+
+void FileBytes::swap(FileBytes& other) noexcept {
+  data_.swap(other.data_);
+  std::swap(size_, other.size_);
+  std::swap(capacity_, other.capacity_);
+}
+
+namespace {
+
+template <class Buffer>
+bool TryReadWholeFileInto(const std::string& name, Buffer& out) {
   // Non-blocking, and regular files only: a pipe or a device at the path
   // would otherwise hang the program or read without end. The size is known
   // before a byte is read, so a huge file costs nothing to refuse.
@@ -280,6 +302,12 @@ bool TryReadWholeFile(const std::string& name, std::string& out) {
   if (too_large) throw FileTooLargeError(name);
   return false;
 }
+
+}  // namespace
+
+bool TryReadWholeFile(const std::string& name, std::string& out) { return TryReadWholeFileInto(name, out); }
+
+bool TryReadWholeFile(const std::string& name, FileBytes& out) { return TryReadWholeFileInto(name, out); }
 
 std::string ReadWholeFile(const std::string& name) {
   std::string out;

@@ -117,4 +117,22 @@ std::string ReadWholeFile(const std::string& name);
 // a file too large still throws FileTooLargeError. `out` is untouched on false.
 bool TryReadWholeFile(const std::string& name, std::string& out);
 
+// A file's bytes in a buffer that the read fills without clearing it first:
+// for a big file that is only looked at, not changed.
+class FileBytes {
+ public:
+  std::string_view View() const { return {data_.get(), size_}; }
+  size_t size() const { return size_; }
+  char* data() { return data_.get(); }
+  // A bigger size keeps the bytes so far; the new ones are undefined.
+  void resize(size_t size);
+  void swap(FileBytes& other) noexcept;
+
+ private:
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+bool TryReadWholeFile(const std::string& name, FileBytes& out);
+
 }  // namespace zq
