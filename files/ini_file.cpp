@@ -165,6 +165,27 @@ struct StringOut {
   void Append(char c) { text += c; }
 };
 
+// Copies a short piece without a call: two overlapping moves of a fixed
+// size cover any length between that size and twice it.
+inline void CopyShort(char* to, const char* from, size_t n) {
+  if (n >= 16) {
+    if (n > 32) {
+      std::memcpy(to, from, n);
+      return;
+    }
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
 // The lines "<prefix>0=<values[0]>", "<prefix>1=...", ..., each ended by CR LF,
 // a value that reading would change enclosed in quotes.
 // `refuse(i)` runs, when given, for a value that cannot be stored.
@@ -181,15 +202,31 @@ void AppendNumbered(Out& out, std::string_view prefix, const std::vector<std::st
     if constexpr (!std::is_same_v<Refuse, std::nullptr_t>) {
       if (Unstorable(value)) refuse(i);
     }
-    out.Append(key);
-    if (NeedsQuotes(value)) {
-      out.Append(std::string_view("=\"", 2));
+    const bool quoted = NeedsQuotes(value);
+    const size_t size = key.size() + value.size() + (quoted ? 5 : 3);
+    bool written = false;
+    if constexpr (requires { out.Room(size); }) {
+      // A line that fits the buffer is made in place, in one step.
+      if (size <= Out::kChunk) {
+        char* p = out.Room(size);
+        CopyShort(p, key.data(), key.size());
+        p += key.size();
+        *p++ = '=';
+        if (quoted) *p++ = '"';
+        CopyShort(p, value.data(), value.size());
+        p += value.size();
+        if (quoted) *p++ = '"';
+        p[0] = '\r';
+        p[1] = '\n';
+        out.Advance(size);
+        written = true;
+      }
+    }
+    if (!written) {
+      out.Append(key);
+      out.Append(std::string_view(quoted ? "=\"" : "=", quoted ? 2 : 1));
       out.Append(value);
-      out.Append(std::string_view("\"\r\n", 3));
-    } else {
-      out.Append('=');
-      out.Append(value);
-      out.Append(std::string_view("\r\n", 2));
+      out.Append(std::string_view(quoted ? "\"\r\n" : "\r\n", quoted ? 3 : 2));
     }
     size_t d = key.size();
     while (d > prefix.size() && key[d - 1] == '9') key[--d] = '0';

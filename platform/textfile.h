@@ -69,6 +69,13 @@ class ChunkedOutput {
     if (used_ == kChunk) Flush();
     buffer_[used_++] = c;
   }
+  // Room for `size` bytes (at most kChunk), to be written straight into the
+  // buffer; Advance() then counts them in.
+  char* Room(size_t size) {
+    if (size > kChunk - used_) Flush();
+    return buffer_.get() + used_;
+  }
+  void Advance(size_t size) { used_ += size; }
 
  private:
   friend class ChunkedOutputAccess;

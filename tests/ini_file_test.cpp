@@ -248,6 +248,39 @@ TEST(IniFile, LoneCrEndsALineAndNulEndsAValue) {
                                "File#1=i.hlp", "[Other]", "k=v"}));
 }
 
+// Which lines open a section: a "[" with only blanks before it on its line
+// and a "]" after it. A "[" anywhere else is plain text of its line.
+TEST(IniFile, SectionLinesAreFoundWhereverTheyStand) {
+  TempDir dir;
+  const std::string bytes = std::string("k=[not a section]\r\n") +  // a "[" inside a value
+                            "x[Not]\r\n" +                          // text before the "["
+                            " \t\v\f[Blanks]\r\nk=blanks\r\n" +    // blanks before it
+                            "[Open\r\nk=open\r\n" +                  // no "]": a line of text
+                            "[Closed] trailing ]\rk=closed\r\n" +     // the last "]" closes; a lone CR ends it
+                            "a\nb\n[Lf]\nk=lf\n" +                  // after LF endings
+                            "k=v" + '\0' + "[Nul]\r\n" +              // after a NUL: the rest of the line is not read
+                            "[[Double]]\r\nk=double\r\n" +
+                            "[First]\r\nk=1\r\n[";                   // a "[" as the very last byte
+  const std::string p = dir.Write("s.ini", bytes);
+  IniFile ini(p);
+  struct Case {
+    const char* section;
+    const char* value;  // of key "k"; "-" when there is no such section
+  } cases[] = {{"Blanks", "blanks"}, {"Closed] trailing ", "closed"}, {"Lf", "lf"}, {"[Double]", "double"},
+               {"First", "1"},     {"Not", "-"},                    {"Open", "-"},  {"Nul", "-"},
+               {"not a section", "-"}};
+  for (const Case& c : cases) EXPECT_EQ(ini.ReadString(c.section, "k", "-"), c.value) << c.section;
+  Lines keys;
+  ini.ReadSection("Blanks", keys);
+  EXPECT_EQ(keys, (Lines{"k", "k"}));
+  // Lines before the first section belong to no section, and stay.
+  ini.WriteString("First", "k", "2");
+  ini.Commit();
+  EXPECT_EQ(ReadFile(p), CrLf({"k=[not a section]", "x[Not]", " \t\v\f[Blanks]", "k=blanks", "[Open", "k=open",
+                               "[Closed] trailing ]", "k=closed", "a", "b", "[Lf]", "k=lf", "k=v", "[[Double]]",
+                               "k=double", "[First]", "k=2", "["}));
+}
+
 // --- Writing -----------------------------------------------------------------
 
 TEST(IniFile, ProjectLayoutIntoEmptyPath) {
@@ -474,6 +507,34 @@ TEST(IniFile, NumberedValuesMatchSingleWrites) {
   EXPECT_THROW(c.WriteNumberedValues("S", "File#", {"ok", "bad\nname"}), Error);
   c.Commit();
   EXPECT_FALSE(test::ReadFile(dir / "refused.ini").size());
+}
+
+// Lines of every length, quoted or not, well past the size that the file is
+// written out in, give the same file as single writes.
+TEST(IniFile, NumberedValuesOfEveryLengthAcrossTheWriteBuffer) {
+  TempDir dir;
+  std::vector<std::string> values;
+  for (int round = 0; values.size() < 30000; ++round)
+    for (size_t n = 0; n <= 70; ++n) {
+      std::string v(n, static_cast<char>('a' + (n + static_cast<size_t>(round)) % 26));
+      if (n >= 2 && n % 7 == 0) v.front() = v.back() = '\'';  // enclosed in quotes: quoted once more
+      if (n >= 1 && n % 5 == 0) v.back() = ' ';                 // ends in a blank: quoted
+      values.push_back(v);
+    }
+  values.push_back(std::string(300 * 1024, 'z'));  // longer than the buffer
+  values.push_back("after");
+  IniFile a(dir / "bulk.ini"), b(dir / "single.ini");
+  a.WriteNumberedValues("S", "File#", values, IniFile::kCheckAsWritten);
+  for (size_t i = 0; i < values.size(); ++i) b.WriteString("S", "File#" + std::to_string(i), values[i]);
+  a.Commit();
+  b.Commit();
+  EXPECT_EQ(ReadFile(dir / "bulk.ini"), ReadFile(dir / "single.ini"));
+  IniFile c(dir / "bulk.ini");
+  Lines lines;
+  c.ReadSectionValues("S", lines);
+  ASSERT_EQ(lines.size(), values.size() - values.size() / 71);  // empty values are not listed
+  EXPECT_EQ(lines.back(), "File#" + std::to_string(values.size() - 1) + "=after");
+  EXPECT_EQ(c.ReadString("S", "File#" + std::to_string(values.size() - 2), ""), values[values.size() - 2]);
 }
 
 // Values checked only as their lines are made: a refused one fails the
