@@ -57,6 +57,9 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
 class ChunkedOutput {
  public:
   static constexpr size_t kChunk = 256 * 1024;
+  ~ChunkedOutput();
+  ChunkedOutput(const ChunkedOutput&) = delete;
+  ChunkedOutput& operator=(const ChunkedOutput&) = delete;
   void Append(std::string_view bytes) {
     if (bytes.size() <= kChunk - used_) {
       std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
