@@ -11,6 +11,7 @@
 
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "platform/stream_file.h"
 #include "platform/textfile.h"
 
 namespace zq {
@@ -158,12 +159,70 @@ bool IsClean(std::string_view bytes) {
   return true;
 }
 
+// Just past the last `c` in the first `end` bytes of `buf`, or 0.
+size_t EndOfLast(const char* buf, size_t end, char c) {
+  const void* found = ::memrchr(buf, c, end);
+  return found ? static_cast<size_t>(static_cast<const char*>(found) - buf) + 1 : 0;
+}
+
+// A section line: "[", with only blanks before it on its line, and a "]"
+// after it in the line's text.
+struct SectionLine {
+  size_t start = 0;        // where the line begins
+  size_t next = 0;         // where the line after it begins
+  std::string_view text;   // the line as it stands
+  std::string_view name;   // between the "[" and the last "]", untrimmed
+};
+
+// The first section line in `bytes` from `pos` on, `pos` then past it; false
+// when there is none. Index 0 of `bytes` must begin a line. Only a "[" can
+// begin one, so the search jumps from one "[" to the next instead of walking
+// every line.
+bool FindSectionLine(std::string_view bytes, size_t& pos, SectionLine& out) {
+  while (pos < bytes.size()) {
+    const void* found = std::memchr(bytes.data() + pos, '[', bytes.size() - pos);
+    if (!found) break;
+    const size_t bracket = static_cast<size_t>(static_cast<const char*>(found) - bytes.data());
+    // A line break ends the line before it; a NUL would end the text before the "[".
+    size_t line_start = bracket;
+    while (line_start > 0 && IsIniBlank(bytes[line_start - 1])) --line_start;
+    if (line_start > 0 && bytes[line_start - 1] != '\n' && bytes[line_start - 1] != '\r') {
+      pos = bracket + 1;
+      continue;
+    }
+    pos = line_start;
+    bool clean;
+    const std::string_view text = NextLine(bytes, pos, clean);
+    const std::string_view t = Trim(text);
+    const size_t close = t.rfind(']');
+    if (close == std::string_view::npos) continue;
+    out.start = line_start;
+    out.next = pos;
+    out.text = text;
+    out.name = t.substr(1, close - 1);
+    return true;
+  }
+  pos = bytes.size();
+  return false;
+}
+
 // Appends to a string, as ChunkedOutput appends to a file.
 struct StringOut {
   std::string& text;
   void Append(std::string_view bytes) { text.append(bytes); }
   void Append(char c) { text += c; }
 };
+
+// Sorted names lie far apart on the heap: each is fetched a few names ahead,
+// its last byte too, as half of them cross into a second cache line.
+inline void PrefetchAhead(const std::vector<std::string>& values, size_t i) {
+  constexpr size_t kAhead = 16;
+  if (i + kAhead < values.size()) {
+    const std::string& next = values[i + kAhead];
+    __builtin_prefetch(next.data());
+    __builtin_prefetch(next.data() + next.size());
+  }
+}
 
 // Copies a short piece without a call: two overlapping moves of a fixed
 // size cover any length between that size and twice it.
@@ -195,9 +254,8 @@ void AppendNumbered(Out& out, std::string_view prefix, const std::vector<std::st
   // The key is counted up in place, "File#0", "File#1", ..., "File#10", ...
   std::string key(prefix);
   key += '0';
-  constexpr size_t kAhead = 16;  // sorted names lie far apart on the heap: fetch early
   for (size_t i = 0; i < values.size(); ++i) {
-    if (i + kAhead < values.size()) __builtin_prefetch(values[i + kAhead].data());
+    PrefetchAhead(values, i);
     const std::string& value = values[i];
     if constexpr (!std::is_same_v<Refuse, std::nullptr_t>) {
       if (Unstorable(value)) refuse(i);
@@ -377,44 +435,115 @@ struct IniFile::Doc {
   bool unreadable = false;  // there is a file, but it could not be read
 
   FileBytes source;  // the file's bytes, read once; sections point into it
+  std::string kept;  // or, read erasing, only the bytes of the sections that stay
 
   // One pass that only looks for section lines; the lines between them stay
   // where they are in `source` until something looks into their section, so
   // reading copies no byte of them and a save that erases and rewrites big
-  // sections never splits them. Only a "[" can begin one, so the search
-  // jumps from one "[" to the next instead of walking every line.
+  // sections never splits them.
   void Parse() {
     const std::string_view bytes = source.View();
     sections.emplace_back();
     size_t span = 0;  // where the current section's lines begin
     size_t pos = 0;
-    while (pos < bytes.size()) {
-      const void* found = std::memchr(bytes.data() + pos, '[', bytes.size() - pos);
-      if (!found) break;
-      const size_t bracket = static_cast<size_t>(static_cast<const char*>(found) - bytes.data());
-      // A section line has only blanks before its "[" (a line break ends
-      // the line before it; a NUL would end the text before the "[").
-      size_t line_start = bracket;
-      while (line_start > 0 && IsIniBlank(bytes[line_start - 1])) --line_start;
-      if (line_start > 0 && bytes[line_start - 1] != '\n' && bytes[line_start - 1] != '\r') {
-        pos = bracket + 1;
-        continue;
-      }
-      pos = line_start;
-      bool clean;
-      const std::string_view text = NextLine(bytes, pos, clean);
-      const std::string_view t = Trim(text);
-      const size_t close = t.rfind(']');
-      if (close == std::string_view::npos) continue;
-      sections.back().src = bytes.substr(span, line_start - span);
-      Section s;
-      s.has_header = true;
-      s.header = std::string(text);
-      by_name[Fold(t.substr(1, close - 1))].push_back(sections.size());
-      sections.push_back(std::move(s));
-      span = pos;
+    SectionLine line;
+    while (FindSectionLine(bytes, pos, line)) {
+      sections.back().src = bytes.substr(span, line.start - span);
+      AddSection(line);
+      span = line.next;
     }
     sections.back().src = bytes.substr(span);
+  }
+
+  void AddSection(const SectionLine& line) {
+    Section s;
+    s.has_header = true;
+    s.header = std::string(line.text);
+    by_name[Fold(line.name)].push_back(sections.size());
+    sections.push_back(std::move(s));
+  }
+
+  // The same as Parse() followed by EraseSection() of each of `erased`
+  // (folded names), but reading the file piece by piece through one small
+  // buffer: the bytes of the erased sections are never kept, so a save that
+  // replaces big sections holds only what stays. True when one of them was
+  // in the file; false, with `failed`, when the file could not be read.
+  bool ParseErasing(InputFile& in, const std::string& path, const std::vector<std::string>& erased, bool& failed) {
+    std::unique_ptr<char[]> chunk = TakeChunkBuffer();
+    std::unique_ptr<char[]> longer;  // only for a line longer than the chunk
+    char* buf = chunk.get();
+    size_t capacity = ChunkedOutput::kChunk;
+    size_t held = 0;  // bytes in buf, from a line's start on
+    uint64_t total = 0;
+    bool at_end = false, found = false;
+    failed = false;
+    sections.emplace_back();
+    std::vector<std::pair<size_t, size_t>> spans = {{0, 0}};  // in `kept`, one per section
+    bool keep = true;
+    while (!at_end) {
+      if (held == capacity) {
+        // A line that fills the buffer: a bigger one, until the line ends.
+        std::unique_ptr<char[]> bigger(new char[capacity * 2]);
+        std::memcpy(bigger.get(), buf, held);
+        longer = std::move(bigger);
+        buf = longer.get();
+        capacity *= 2;
+      }
+      const int64_t n = in.Read(buf + held, capacity - held);
+      if (n < 0) {
+        failed = true;
+        break;
+      }
+      total += static_cast<uint64_t>(n);
+      if (total > kMaxReadSize) {
+        GiveBackChunkBuffer(std::move(chunk));
+        throw FileTooLargeError(path);
+      }
+      held += static_cast<size_t>(n);
+      at_end = n == 0;
+      // Whole lines only: up to the last line break, but not a CR that the
+      // next read may pair with an LF.
+      size_t whole = held;
+      if (!at_end) {
+        whole = 0;
+        for (size_t end = held; end > 0;) {
+          const size_t after = std::max(EndOfLast(buf, end, '\n'), EndOfLast(buf, end, '\r'));
+          if (after == 0) break;
+          if (after == held && buf[after - 1] == '\r') {
+            end = after - 1;
+            continue;
+          }
+          whole = after;
+          break;
+        }
+      }
+      const std::string_view bytes(buf, whole);
+      size_t pos = 0, from = 0;
+      SectionLine line;
+      while (FindSectionLine(bytes, pos, line)) {
+        if (keep) {
+          kept.append(bytes.substr(from, line.start - from));
+          spans.back().second = kept.size();
+        }
+        from = line.next;
+        keep = std::find(erased.begin(), erased.end(), Fold(line.name)) == erased.end();
+        found = found || !keep;
+        if (!keep) continue;
+        AddSection(line);
+        spans.emplace_back(kept.size(), kept.size());
+      }
+      if (keep) {
+        kept.append(bytes.substr(from));
+        spans.back().second = kept.size();
+      }
+      held -= whole;
+      std::memmove(buf, buf + whole, held);
+    }
+    GiveBackChunkBuffer(std::move(chunk));
+    // Views only now: `kept` moved as it grew.
+    for (size_t i = 0; i < sections.size(); ++i)
+      sections[i].src = std::string_view(kept).substr(spans[i].first, spans[i].second - spans[i].first);
+    return found;
   }
 
   // Comment lines and lines without "=" are kept, never taken as entries.
@@ -535,9 +664,25 @@ IniFile::~IniFile() = default;
 IniFile::Doc& IniFile::doc() {
   if (!doc_) {
     auto d = std::make_unique<Doc>();
-    if (TryReadWholeFile(path_, d->source)) {
-      d->Parse();
+    bool read = false;
+    if (erase_on_read_.empty()) {
+      read = TryReadWholeFile(path_, d->source);
+      if (read) d->Parse();
     } else {
+      // Regular files only, as for a whole read: a pipe or a device would hang.
+      FileFacts facts;
+      std::string why;
+      InputFile in;
+      if (StatRegularFile(path_, facts, why) && in.Open(path_)) {
+        if (in.Size() > kMaxReadSize) throw FileTooLargeError(path_);
+        bool failed;
+        if (d->ParseErasing(in, path_, erase_on_read_, failed)) dirty_ = true;
+        if (failed) d = std::make_unique<Doc>();
+        read = !failed;
+      }
+      erase_on_read_.clear();
+    }
+    if (!read) {
       d->sections.emplace_back();
       // Replacing a file that is there but could not be read would lose its contents.
       d->unreadable = PathExists(path_);
@@ -582,9 +727,8 @@ void IniFile::WriteNumberedValues(const std::string& section, const std::string&
   CheckStorable(section, key_prefix, "");
   Doc::Section fresh;
   if (check == kCheckNow) {
-    constexpr size_t kAhead = 16;  // sorted names lie far apart on the heap: fetch early
     for (size_t i = 0; i < values.size(); ++i) {
-      if (i + kAhead < values.size()) __builtin_prefetch(values[i + kAhead].data());
+      PrefetchAhead(values, i);
       if (Unstorable(values[i])) CheckStorable(section, key_prefix + std::to_string(i), values[i]);
     }
   } else {
@@ -647,7 +791,12 @@ void IniFile::WriteInteger(const std::string& section, const std::string& key, i
 }
 
 void IniFile::EraseSection(const std::string& section) {
-  Doc& d = doc();
+  if (!doc_) {
+    // Before the file is read: its bytes are then never kept.
+    erase_on_read_.push_back(Fold(section));
+    return;
+  }
+  Doc& d = *doc_;
   d.last_valid = false;
   auto it = d.by_name.find(Fold(section));
   if (it == d.by_name.end()) return;
@@ -771,8 +920,9 @@ void IniFile::ReadSectionValues(const std::string& section, std::vector<std::str
 }
 
 void IniFile::Commit() {
+  if (!dirty_ && erase_on_read_.empty()) return;
+  Doc& d = doc();  // an erased section found in the file marks it changed
   if (!dirty_) return;
-  Doc& d = doc();
   if (d.unreadable) throw Error("Unable to write to " + path_);
   try {
     ReplaceFile(path_, [&d](ChunkedOutput& out) { d.WriteTo(out); });

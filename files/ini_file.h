@@ -68,6 +68,8 @@ class IniFile {
   std::string path_;
   std::unique_ptr<Doc> doc_;
   bool dirty_ = false;
+  // Sections erased before the file was read (folded names).
+  std::vector<std::string> erase_on_read_;
 };
 
 // Parses the value text of ReadInteger; false when it does not parse.

@@ -32,6 +32,10 @@ void SaveProject(Project& project) {
   IniFile ini(project.ProjectFile.empty() ? project.ProjectFile : AbsolutePath(project.ProjectFile));
   ActiveStore active(project, ini);
 
+  // Erased before the file is read, the old lists are never held: only the
+  // other sections of the old file are kept.
+  for (const std::string& name : kListSections) ini.EraseSection(name);
+
   ini.WriteString(kMainForm, "Appname", project.Appname);
   ini.WriteString(kMainForm, "ZIPPath", project.ZIPPath);
   ini.WriteString(kMainForm, "DestPath", project.DestPath);
@@ -40,10 +44,9 @@ void SaveProject(Project& project) {
   project.Unused.ApplyPath(project.SourceDir());
 
   for (int section = 0; section < kCategoryCount + 2; ++section) {
-    const std::string& name = kListSections[section];
-    ini.EraseSection(name);
     // A name that cannot be stored fails the Commit below, the file untouched.
-    ini.WriteNumberedValues(name, "File#", ListOfSection(project, section).Items(), IniFile::kCheckAsWritten);
+    ini.WriteNumberedValues(kListSections[section], "File#", ListOfSection(project, section).Items(),
+                            IniFile::kCheckAsWritten);
   }
 
   // Every write above is held by the store; this is the one replacement of the file.

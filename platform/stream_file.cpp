@@ -111,6 +111,7 @@ bool InputFile::Open(const std::string& path) {
     Close();
     return false;
   }
+  size_ = static_cast<uint64_t>(st.st_size);
 #ifdef POSIX_FADV_SEQUENTIAL
   (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif

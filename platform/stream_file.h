@@ -42,9 +42,12 @@ class InputFile {
   int64_t Read(void* buffer, size_t size);
   void Close();
   const std::string& Reason() const { return reason_; }
+  // The size when it was opened.
+  uint64_t Size() const { return size_; }
 
  private:
   int fd_ = -1;
+  uint64_t size_ = 0;
   std::string reason_;
 };
 

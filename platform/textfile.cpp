@@ -80,18 +80,23 @@ class ChunkedOutputAccess {
 };
 
 namespace {
-// The buffer of the last ChunkedOutput on this thread, kept for the next one:
-// a fresh one would be faulted in page by page on every save, and the heap
+// The buffer last given back on this thread, kept for the next taker: a
+// fresh one would be faulted in page by page on every save, and the heap
 // hands memory of this size back to the system as soon as it is freed.
 thread_local std::unique_ptr<char[]> spare_chunk;
 }  // namespace
 
-ChunkedOutput::ChunkedOutput(int fd)
-    : fd_(fd), buffer_(spare_chunk ? std::move(spare_chunk) : std::unique_ptr<char[]>(new char[kChunk])) {}
-
-ChunkedOutput::~ChunkedOutput() {
-  if (!spare_chunk) spare_chunk = std::move(buffer_);
+std::unique_ptr<char[]> TakeChunkBuffer() {
+  return spare_chunk ? std::move(spare_chunk) : std::unique_ptr<char[]>(new char[ChunkedOutput::kChunk]);
 }
+
+void GiveBackChunkBuffer(std::unique_ptr<char[]> buffer) {
+  if (!spare_chunk) spare_chunk = std::move(buffer);
+}
+
+ChunkedOutput::ChunkedOutput(int fd) : fd_(fd), buffer_(TakeChunkBuffer()) {}
+
+ChunkedOutput::~ChunkedOutput() { GiveBackChunkBuffer(std::move(buffer_)); }
 
 void ChunkedOutput::Flush() {
   if (used_ == 0) return;

@@ -101,6 +101,12 @@ class ChunkedOutput {
 void ReplaceFile(const std::string& name, const std::function<void(ChunkedOutput&)>& produce,
                  Links links = Links::kFollow, unsigned new_mode = 0666);
 
+// A buffer of ChunkedOutput::kChunk bytes: the one last given back on this
+// thread when there is one, else a new one.
+std::unique_ptr<char[]> TakeChunkBuffer();
+// Keeps a buffer from TakeChunkBuffer() for the next taker on this thread.
+void GiveBackChunkBuffer(std::unique_ptr<char[]> buffer);
+
 // The lines, each followed by CR LF, the bytes as they are.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 inline void WriteTextFile(const std::string& name, const std::vector<std::string>& lines,
