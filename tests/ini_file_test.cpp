@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/fs.h"
+#include "platform/textfile.h"
 #include "test_support.h"
 
 namespace zq {
@@ -341,6 +343,94 @@ TEST(IniFile, RewriteKeepsLayoutAndOtherSections) {
   EXPECT_EQ(ReadFile(p), CrLf({"; kept", "[Settings]", "Left=10", "Top=20", "[MainForm]", " appname =New",
                                "ZIPPath=/old/zip", "DestPath=/dest/", "free text", "; trailing comment", "",
                                "[Other]", "k=v", "[Program Files]", "File#0=new.exe", "[Brand New]", "k=v"}));
+}
+
+// Sections erased before anything is read are dropped as the file is read
+// in pieces. The result must be the same as erasing them after a whole read,
+// wherever the pieces end: in a CR LF pair, inside a line longer than a
+// piece, on a section line.
+TEST(IniFile, EraseBeforeReadingGivesTheSameFileAsEraseAfter) {
+  TempDir dir;
+  const size_t piece = ChunkedOutput::kChunk;
+  const std::string big(piece + 1000, 'v');
+  // Filler lines that end exactly `at` bytes into the file, the last one
+  // ended by `end`.
+  auto fill_to = [](std::string& bytes, size_t at, const std::string& end) {
+    while (bytes.size() + 80 + end.size() < at) bytes += "k=" + std::string(70, 'f') + end;
+    bytes += "k=" + std::string(at - bytes.size() - 2 - end.size(), 'g') + end;
+  };
+  struct Case {
+    const char* what;
+    std::function<std::string()> bytes;
+    Lines erased;
+  };
+  const Case cases[] = {
+      {"a CR LF split between two pieces",
+       [&] {
+         std::string b = "; top\r\n[Keep]\r\n";
+         fill_to(b, piece - 8, "\r\n");  // the CR after "[Keep2]" is the last byte of the first piece
+         return b + "[Keep2]\r\nk=2\r\n[Drop]\r\nk=1\r\n";
+       },
+       {"drop"}},
+      {"a lone CR, then a section line, at the end of a piece",
+       [&] {
+         std::string b = "[Keep]\r";
+         fill_to(b, piece, "\r");
+         return b + "[Drop]\rk=1\r[Keep2]\rk=2";  // no line end at all at the end
+       },
+       {"Drop"}},
+      {"a section line split between two pieces",
+       [&] {
+         std::string b = "[Drop]\n";
+         fill_to(b, piece - 3, "\n");
+         return b + "  [Keep]\nk=1\n[Drop]\nk=2\n";  // the name again: every copy goes
+       },
+       {"DROP"}},
+      {"lines longer than a piece, kept and dropped",
+       [&] {
+         return "[Keep]\r\nlong=" + big + "\r\n[Drop]\r\nlong=" + big + "\r\n[" + big + "]\r\nk=3\r\n" +
+                "[Keep2]\r\nk=" + std::string(1, '\0') + "nul\r\n";
+       },
+       {"drop", "missing"}},
+      {"every section erased",
+       [&] { return "[A]\r\nk=1\r\n[B]\nk=2\n"; },
+       {"a", " B "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = c.bytes();
+    const std::string before = dir.Write("before.ini", bytes), after = dir.Write("after.ini", bytes);
+    IniFile first(before), late(after);
+    for (const std::string& name : c.erased) first.EraseSection(name);
+    EXPECT_EQ(late.ReadString("Keep", "k", "-"), IniFile(after).ReadString("Keep", "k", "-"));  // the whole read
+    for (const std::string& name : c.erased) late.EraseSection(name);
+    for (IniFile* ini : {&first, &late}) {
+      EXPECT_EQ(ini->ReadString("Keep2", "k", "-"), late.ReadString("Keep2", "k", "-"));
+      EXPECT_FALSE(ini->SectionExists("Drop"));
+      ini->WriteString("New", "k", "v");
+      ini->Commit();
+    }
+    EXPECT_EQ(ReadFile(before), ReadFile(after));
+  }
+}
+
+// Nothing of the file is changed when no erased section was in it.
+TEST(IniFile, EraseBeforeReadingOfMissingSectionsWritesNothing) {
+  TempDir dir;
+  const std::string p = dir.Write("p.ini", "[A]\nk=1\n");
+  struct stat old_st;
+  ASSERT_EQ(::stat(p.c_str(), &old_st), 0);
+  IniFile ini(p);
+  ini.EraseSection("B");
+  ini.Commit();
+  struct stat st;
+  ASSERT_EQ(::stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_ino, old_st.st_ino);  // not replaced
+  EXPECT_EQ(ReadFile(p), "[A]\nk=1\n");
+  IniFile missing(dir / "none.ini");
+  missing.EraseSection("A");
+  missing.Commit();
+  EXPECT_FALSE(FileExists(dir / "none.ini"));
 }
 
 TEST(IniFile, EraseSectionOfMissingSectionChangesNothing) {
