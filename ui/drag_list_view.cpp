@@ -10,6 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QImage>
+#include <QPaintEngine>
+#include <cmath>
 #include <cstdlib>
 
 #include "ui/list_accessibility.h"
@@ -318,6 +321,10 @@ QSize DragListView::viewportSizeHint() const {
   return {viewport()->width(), RowCount() * RowHeight()};
 }
 
+size_t qHash(const DragListView::RowKey& key, size_t seed) {
+  return qHashMulti(seed, key.text, key.state, key.width, key.height, key.palette, key.group, key.font, key.delegate);
+}
+
 void DragListView::paintEvent(QPaintEvent* event) {
   QStyleOptionViewItem base;
   initViewItemOption(&base);
@@ -331,6 +338,23 @@ void DragListView::paintEvent(QPaintEvent* event) {
   const QModelIndex current = currentIndex();
   const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
   const bool enabled = base.state & QStyle::State_Enabled;
+  // A row's picture is kept while its text and look stay the same: names
+  // that only moved up or down a row, or a list filled again with much the
+  // same names, are copied instead of laid out and drawn once more. Only
+  // over a plain background at a whole pixel ratio, where a picture drawn
+  // apart is exactly what would be drawn in place.
+  const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
+  const qreal ratio = viewport()->devicePixelRatioF();
+  // Drawn in the format of the image painted on, as blending differs by a
+  // shade between formats.
+  const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+  const QImage::Format format =
+      device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device)->format() : QImage::Format_Invalid;
+  const bool keep = format != QImage::Format_Invalid && viewport()->autoFillBackground() &&
+                    background.style() == Qt::SolidPattern && background.color().alpha() == 255 &&
+                    ratio == std::round(ratio);
+  if (!keep) pictures_.clear();
+  ++paints_;
   for (int row = first; row <= last; ++row) {
     const QModelIndex index = model()->index(row, 0, rootIndex());
     QStyleOptionViewItem option = base;
@@ -342,13 +366,50 @@ void DragListView::paintEvent(QPaintEvent* event) {
       option.palette.setCurrentColorGroup(item_enabled ? QPalette::Normal : QPalette::Disabled);
     }
     if (focus && current == index) option.state |= QStyle::State_HasFocus;
-    itemDelegateForIndex(index)->paint(&painter, option, index);
+    QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
+    // The selected row is drawn in place: the style shades it with a gradient
+    // that comes out a shade apart when drawn at another height.
+    if (!keep || (option.state & QStyle::State_Selected)) {
+      delegate->paint(&painter, option, index);
+      continue;
+    }
+    const RowKey key{index.data(Qt::DisplayRole).toString(),
+                     static_cast<int>(option.state),
+                     option.rect.width(),
+                     option.rect.height(),
+                     option.palette.cacheKey(),
+                     static_cast<int>(option.palette.currentColorGroup()),
+                     option.font.key(),
+                     delegate};
+    auto found = pictures_.find(key);
+    if (found == pictures_.end()) {
+      QImage picture(option.rect.size() * ratio, format);
+      picture.setDevicePixelRatio(ratio);
+      picture.fill(background.color());
+      QPainter row_painter(&picture);
+      QStyleOptionViewItem apart = option;
+      apart.rect.moveTo(0, 0);
+      delegate->paint(&row_painter, apart, index);
+      found = pictures_.insert(key, {picture, 0});
+    }
+    found->painted = paints_;
+    painter.drawImage(option.rect.topLeft(), found->picture);
+  }
+  // Keep about two pages of pictures; the oldest go first.
+  const qsizetype most = 2 * qsizetype(RowsPerPage()) + 8;
+  while (pictures_.size() > most) {
+    auto oldest = pictures_.begin();
+    for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
+      if (it->painted < oldest->painted) oldest = it;
+    pictures_.erase(oldest);
   }
 }
 
 void DragListView::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) pictures_.clear();
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
     row_height_ = -1;
+    pictures_.clear();
     RowsChanged();
   }
   QAbstractItemView::changeEvent(event);

@@ -4,6 +4,8 @@
 // boxes and the trash picture share.
 #include <QAbstractItemView>
 #include <QByteArray>
+#include <QHash>
+#include <QImage>
 #include <QString>
 
 #include "core/name_list.h"
@@ -124,11 +126,30 @@ class DragListView : public QAbstractItemView {
   // repaint of what moved.
   void RowsChanged(int first = 0);
 
+  // What a row's picture depends on.
+  struct RowKey {
+    QString text;
+    int state;
+    int width, height;
+    qint64 palette;
+    int group;
+    QString font;
+    const void* delegate;
+    bool operator==(const RowKey&) const = default;
+  };
+  friend size_t qHash(const RowKey& key, size_t seed);
+  struct RowPicture {
+    QImage picture;
+    quint64 painted;  // the paint that last showed it
+  };
+
   bool drag_prepared_ = false;
   bool auto_drag_ = false;
   bool runs_drag_ = true;
   QPoint press_pos_;
   mutable int row_height_ = -1;  // -1: to be asked of the delegate
+  QHash<RowKey, RowPicture> pictures_;
+  quint64 paints_ = 0;
 };
 
 }  // namespace zq::ui

@@ -7,12 +7,15 @@
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <memory>
 
+#include "dark_palette.h"
 #include "files/project_file.h"
 #include "files/settings_file.h"
 #include "platform/fs.h"
@@ -184,6 +187,65 @@ TEST_F(MainWindowDisplayTest, NoFocusOutlineOnAnUnselectedNameAfterADropOrAMove)
   f.seldirbtn->setFocus(Qt::OtherFocusReason);
   f.FileListBox1->setFocus(Qt::BacktabFocusReason);
   EXPECT_TRUE(f.FileListBox1->currentIndex().isValid());
+}
+
+// ---------------------------------------------------------------- rows as drawn
+
+// A row as it stands in the window's own picture on the screen.
+QImage RowOnScreen(QWidget* window, QAbstractItemView* view, int row) {
+  QTest::qWait(20);  // the repaint that was asked for
+  const QRect rect = view->visualRect(view->model()->index(row, 0));
+  const QPoint at = view->viewport()->mapTo(window, rect.topLeft());
+  return window->screen()->grabWindow(window->winId(), at.x(), at.y(), rect.width(), rect.height()).toImage();
+}
+
+// The lists keep the pictures of the rows they drew; whatever changes, a row
+// must look exactly as a QListView over the same names draws it afresh.
+TEST_F(MainWindowDisplayTest, RowsLookAsAListViewDrawsThem) {
+  TForm1& f = Show();
+  const std::vector<std::string> names = {"a.txt", "b\xff.txt", "c.txt", "d.txt", "e.txt"};
+  NameList& ours = f.project().Unused;
+  ours.Assign(names);
+  NameList theirs;
+  theirs.Assign(names);
+  // A QListView as the lists were before, in the "S" frame in place of its list.
+  f.ListBox4->hide();
+  QListView plain(f.GroupBox5);
+  plain.setGeometry(QRect(f.ListBox4->pos(), f.FileListBox1->size()));
+  plain.setUniformItemSizes(true);
+  plain.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* model = new NameListModel(theirs, 16, &plain);
+  plain.setModel(model);
+  plain.setSelectionModel(model->selection());
+  ShowNamesReadably(&plain);
+  plain.show();
+  f.Edit1->setFocus();
+
+  const auto same = [&](const char* when) {
+    ASSERT_EQ(ours.Count(), theirs.Count());
+    for (int row = 0; row < ours.Count(); ++row)
+      EXPECT_TRUE(RowOnScreen(&f, f.FileListBox1, row) == RowOnScreen(&f, &plain, row)) << when << ", row " << row;
+  };
+  same("at first");
+  ours.Select(1);
+  theirs.Select(1);
+  same("one selected");
+  ours.Delete(0);
+  theirs.Delete(0);
+  same("each name a row up");
+  ours.Add("0.txt");
+  theirs.Add("0.txt");
+  same("each name a row down");
+  f.FileListBox1->setEnabled(false);
+  plain.setEnabled(false);
+  same("disabled");
+  f.FileListBox1->setEnabled(true);
+  plain.setEnabled(true);
+  const QPalette light = QApplication::palette();
+  QApplication::setPalette(palettes::DarkPalette());
+  same("dark");
+  QApplication::setPalette(light);
+  same("light again");
 }
 
 // ---------------------------------------------------------------- frames and pictures
