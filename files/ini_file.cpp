@@ -245,46 +245,99 @@ inline void CopyShort(char* to, const char* from, size_t n) {
   }
 }
 
+// Copies `n` bytes; true when one of them is below 14, as CR, LF and NUL
+// are. Whole words are copied and looked at together, so that the bytes are
+// fetched once and no loop runs over them one by one.
+inline bool CopyFlagged(char* to, const char* from, size_t n) {
+  using Bytes16 = unsigned char __attribute__((vector_size(16)));
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  if (n >= 16) {
+    Bytes16 low = {}, block;
+    for (size_t i = 0; i + 16 < n; i += 16) {
+      std::memcpy(&block, from + i, 16);
+      std::memcpy(to + i, &block, 16);
+      low |= block < 14;
+    }
+    std::memcpy(&block, from + n - 16, 16);
+    std::memcpy(to + n - 16, &block, 16);
+    low |= block < 14;
+    uint64_t words[2];
+    std::memcpy(words, &low, 16);
+    return (words[0] | words[1]) != 0;
+  }
+  if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+    return ((((a - kOnes * 14) & ~a) | ((b - kOnes * 14) & ~b)) & kHigh) != 0;
+  }
+  bool flagged = false;
+  for (size_t i = 0; i < n; ++i) {
+    to[i] = from[i];
+    flagged |= static_cast<unsigned char>(from[i]) < 14;
+  }
+  return flagged;
+}
+
 // The lines "<prefix>0=<values[0]>", "<prefix>1=...", ..., each ended by CR LF,
 // a value that reading would change enclosed in quotes.
 // `refuse(i)` runs, when given, for a value that cannot be stored.
 template <class Out, class Refuse = std::nullptr_t>
 void AppendNumbered(Out& out, std::string_view prefix, const std::vector<std::string>& values,
                     const Refuse& refuse = nullptr) {
+  auto check = [&](size_t i) {
+    if constexpr (!std::is_same_v<Refuse, std::nullptr_t>) {
+      if (Unstorable(values[i])) refuse(i);
+    }
+  };
   // The key is counted up in place, "File#0", "File#1", ..., "File#10", ...
   std::string key(prefix);
   key += '0';
+  constexpr bool kDirect = requires { out.Room(0); };
+  // Lines that fit the buffer are made straight in it, the write position
+  // kept here rather than in `out` for a run of them.
+  char* p = nullptr;
+  char* limit = nullptr;
+  if constexpr (kDirect) {
+    p = out.Room(0);
+    limit = out.BufferEnd();
+  }
   for (size_t i = 0; i < values.size(); ++i) {
     PrefetchAhead(values, i);
     const std::string& value = values[i];
-    if constexpr (!std::is_same_v<Refuse, std::nullptr_t>) {
-      if (Unstorable(value)) refuse(i);
-    }
     const bool quoted = NeedsQuotes(value);
     const size_t size = key.size() + value.size() + (quoted ? 5 : 3);
     bool written = false;
-    if constexpr (requires { out.Room(size); }) {
-      // A line that fits the buffer is made in place, in one step.
+    if constexpr (kDirect) {
       if (size <= Out::kChunk) {
-        char* p = out.Room(size);
+        if (static_cast<size_t>(limit - p) < size) {
+          out.WrittenTo(p);
+          p = out.Room(size);
+        }
         CopyShort(p, key.data(), key.size());
         p += key.size();
         *p++ = '=';
         if (quoted) *p++ = '"';
-        CopyShort(p, value.data(), value.size());
+        if (CopyFlagged(p, value.data(), value.size())) check(i);
         p += value.size();
         if (quoted) *p++ = '"';
         p[0] = '\r';
         p[1] = '\n';
-        out.Advance(size);
+        p += 2;
         written = true;
+      } else {
+        out.WrittenTo(p);
       }
     }
     if (!written) {
+      check(i);
       out.Append(key);
       out.Append(std::string_view(quoted ? "=\"" : "=", quoted ? 2 : 1));
       out.Append(value);
       out.Append(std::string_view(quoted ? "\"\r\n" : "\r\n", quoted ? 3 : 2));
+      if constexpr (kDirect) p = out.Room(0);
     }
     size_t d = key.size();
     while (d > prefix.size() && key[d - 1] == '9') key[--d] = '0';
@@ -293,6 +346,7 @@ void AppendNumbered(Out& out, std::string_view prefix, const std::vector<std::st
     else
       ++key[d - 1];
   }
+  if constexpr (kDirect) out.WrittenTo(p);
 }
 
 }  // namespace

@@ -72,13 +72,15 @@ class ChunkedOutput {
     if (used_ == kChunk) Flush();
     buffer_[used_++] = c;
   }
-  // Room for `size` bytes (at most kChunk), to be written straight into the
-  // buffer; Advance() then counts them in.
+  // Where the next byte goes, with room for at least `size` bytes (at most
+  // kChunk) up to BufferEnd(): bytes written straight into the buffer there
+  // count once WrittenTo() is told where they end.
   char* Room(size_t size) {
     if (size > kChunk - used_) Flush();
     return buffer_.get() + used_;
   }
-  void Advance(size_t size) { used_ += size; }
+  char* BufferEnd() const { return buffer_.get() + kChunk; }
+  void WrittenTo(const char* end) { used_ = static_cast<size_t>(end - buffer_.get()); }
 
  private:
   friend class ChunkedOutputAccess;

@@ -627,6 +627,34 @@ TEST(IniFile, NumberedValuesOfEveryLengthAcrossTheWriteBuffer) {
   EXPECT_EQ(c.ReadString("S", "File#" + std::to_string(values.size() - 2), ""), values[values.size() - 2]);
 }
 
+// A line break or NUL anywhere in a value of any length is found as its
+// line is made; other control characters pass.
+TEST(IniFile, NumberedValuesRefusedWhereverTheBreakStands) {
+  TempDir dir;
+  for (const size_t n : {1, 5, 8, 12, 16, 17, 31, 32, 33, 48, 70}) {
+    for (const size_t at : {size_t{0}, n / 2, n - 1}) {
+      for (const char c : {'\r', '\n', '\0', '\t'}) {
+        std::string bad(n, 'x');
+        bad[at] = c;
+        SCOPED_TRACE(testing::Message() << "length " << n << ", byte " << int(c) << " at " << at);
+        const std::string path = dir.Write("a.ini", "[S]\r\nFile#0=old\r\n");
+        const std::vector<std::string> values = {"ok", bad, "after\n"};
+        IniFile ini(path);
+        ini.EraseSection("S");
+        ini.WriteNumberedValues("S", "File#", values, IniFile::kCheckAsWritten);
+        const std::string why = c == '\0' ? "a NUL byte" : "a line break";
+        if (c == '\t') {
+          EXPECT_THAT([&] { ini.Commit(); }, ThrowsMessage<Error>(testing::HasSubstr("key \"File#2\"")));
+        } else {
+          EXPECT_THAT([&] { ini.Commit(); },
+                      ThrowsMessage<Error>(testing::AllOf(testing::HasSubstr("key \"File#1\""), testing::EndsWith(why))));
+        }
+        EXPECT_EQ(ReadFile(path), "[S]\r\nFile#0=old\r\n");
+      }
+    }
+  }
+}
+
 // Values checked only as their lines are made: a refused one fails the
 // Commit, or the first read of the section, with the error a write would
 // give, and the file stays as it was.
