@@ -196,7 +196,9 @@ QImage RowOnScreen(QWidget* window, QAbstractItemView* view, int row) {
   QTest::qWait(20);  // the repaint that was asked for
   const QRect rect = view->visualRect(view->model()->index(row, 0));
   const QPoint at = view->viewport()->mapTo(window, rect.topLeft());
-  return window->screen()->grabWindow(window->winId(), at.x(), at.y(), rect.width(), rect.height()).toImage();
+  const QImage whole = window->screen()->grabWindow(window->winId()).toImage();
+  const qreal ratio = window->devicePixelRatioF();
+  return whole.copy(QRectF(QPointF(at) * ratio, QSizeF(rect.size()) * ratio).toRect());
 }
 
 // The lists keep the pictures of the rows they drew; whatever changes, a row
