@@ -191,14 +191,12 @@ TEST_F(MainWindowDisplayTest, NoFocusOutlineOnAnUnselectedNameAfterADropOrAMove)
 
 // ---------------------------------------------------------------- rows as drawn
 
-// A row as it stands in the window's own picture on the screen.
-QImage RowOnScreen(QWidget* window, QAbstractItemView* view, int row) {
-  QTest::qWait(20);  // the repaint that was asked for
+// A row as it stands in `shown`, the window's own picture on the screen.
+QImage RowOnScreen(const QImage& shown, QWidget* window, QAbstractItemView* view, int row) {
   const QRect rect = view->visualRect(view->model()->index(row, 0));
   const QPoint at = view->viewport()->mapTo(window, rect.topLeft());
-  const QImage whole = window->screen()->grabWindow(window->winId()).toImage();
   const qreal ratio = window->devicePixelRatioF();
-  return whole.copy(QRectF(QPointF(at) * ratio, QSizeF(rect.size()) * ratio).toRect());
+  return shown.copy(QRectF(QPointF(at) * ratio, QSizeF(rect.size()) * ratio).toRect());
 }
 
 // The lists keep the pictures of the rows they drew; whatever changes, a row
@@ -225,8 +223,11 @@ TEST_F(MainWindowDisplayTest, RowsLookAsAListViewDrawsThem) {
 
   const auto same = [&](const char* when) {
     ASSERT_EQ(ours.Count(), theirs.Count());
+    QTest::qWait(20);  // the repaints asked for
+    const QImage shown = f.screen()->grabWindow(f.winId()).toImage();
     for (int row = 0; row < ours.Count(); ++row)
-      EXPECT_TRUE(RowOnScreen(&f, f.FileListBox1, row) == RowOnScreen(&f, &plain, row)) << when << ", row " << row;
+      EXPECT_TRUE(RowOnScreen(shown, &f, f.FileListBox1, row) == RowOnScreen(shown, &f, &plain, row))
+          << when << ", row " << row;
   };
   same("at first");
   ours.Select(1);
