@@ -354,6 +354,7 @@ void DragListView::paintEvent(QPaintEvent* event) {
                     background.style() == Qt::SolidPattern && background.color().alpha() == 255 &&
                     ratio == std::round(ratio);
   if (!keep) pictures_.clear();
+  const QString font_key = keep ? base.font.key() : QString();
   ++paints_;
   for (int row = first; row <= last; ++row) {
     const QModelIndex index = model()->index(row, 0, rootIndex());
@@ -379,7 +380,7 @@ void DragListView::paintEvent(QPaintEvent* event) {
                      option.rect.height(),
                      option.palette.cacheKey(),
                      static_cast<int>(option.palette.currentColorGroup()),
-                     option.font.key(),
+                     font_key,
                      delegate};
     auto found = pictures_.find(key);
     if (found == pictures_.end()) {
