@@ -250,9 +250,11 @@ inline void CopyShort(char* to, const char* from, size_t n) {
 // fetched once and no loop runs over them one by one.
 inline bool CopyFlagged(char* to, const char* from, size_t n) {
   using Bytes16 = unsigned char __attribute__((vector_size(16)));
+  using Mask16 = signed char __attribute__((vector_size(16)));  // what comparing Bytes16 gives
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
   if (n >= 16) {
-    Bytes16 low = {}, block;
+    Mask16 low = {};
+    Bytes16 block;
     for (size_t i = 0; i + 16 < n; i += 16) {
       std::memcpy(&block, from + i, 16);
       std::memcpy(to + i, &block, 16);
