@@ -213,15 +213,18 @@ struct StringOut {
   void Append(char c) { text += c; }
 };
 
-// Sorted names lie far apart on the heap: each is fetched a few names ahead,
-// its last byte too, as half of them cross into a second cache line.
+// Sorted names lie far apart on the heap. Prefetches alone hid little of
+// the wait for them (their pages' translations miss too), so the name 16
+// ahead is also read for real, and the one 32 ahead prefetched, its last
+// byte too, as half of the names cross into a second cache line.
 inline void PrefetchAhead(const std::vector<std::string>& values, size_t i) {
-  constexpr size_t kAhead = 16;
-  if (i + kAhead < values.size()) {
-    const std::string& next = values[i + kAhead];
+  constexpr size_t kPrefetch = 32, kRead = 16;
+  if (i + kPrefetch < values.size()) {
+    const std::string& next = values[i + kPrefetch];
     __builtin_prefetch(next.data());
     __builtin_prefetch(next.data() + next.size());
   }
+  if (i + kRead < values.size()) static_cast<void>(*static_cast<const volatile char*>(values[i + kRead].data()));
 }
 
 // Copies a short piece without a call: two overlapping moves of a fixed
