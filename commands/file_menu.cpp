@@ -40,15 +40,15 @@ void OpenCommand(Project& project, FileDialogs& dialogs) {
 
   // A failure at any step leaves the project as it was before the Open.
   CurrentDirGuard current_dir;
-  // The lists are emptied only by LoadProject, which leaves their names with
-  // the snapshot: they are not copied first.
-  ProjectSnapshot before(project, ProjectSnapshot::kTakenWhenCleared);
+  // A file to load replaces the names, so its directory is not listed for
+  // them, and the lists are emptied only by LoadProject, which leaves their
+  // names with the snapshot: they are not copied first. Without a file the
+  // unused list shows that directory, and its names are copied.
+  const bool file_to_load = RegularFileExists(request.file_name);
+  ProjectSnapshot before(project, file_to_load ? ProjectSnapshot::kTakenWhenCleared : ProjectSnapshot::kCopied);
   try {
     project.ProjectFile = request.file_name;
-    // A file to load replaces the names, so its directory is not listed for them;
-    // without one the list shows that directory.
-    project.Unused.ApplyPath(DirPart(project.ProjectFile),
-                             RegularFileExists(project.ProjectFile) ? FileList::kDeferred : FileList::kListNow);
+    project.Unused.ApplyPath(DirPart(project.ProjectFile), file_to_load ? FileList::kDeferred : FileList::kListNow);
     project.SetStatusText(project.ProjectFile);
     LoadProject(project, &before);
     ShowCaption(project, project.Appname);

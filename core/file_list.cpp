@@ -65,6 +65,12 @@ void FileList::Clear() {
   stale_ = false;
 }
 
+std::vector<std::string> FileList::TakeAll() {
+  std::vector<std::string> names = NameList::TakeAll();
+  stale_ = false;
+  return names;
+}
+
 void FileList::ReadListOf(const std::string& dir, const std::string& mask, Listing listing) {
   const std::string old_dir = directory_, old_mask = mask_;
   const bool old_stale = stale_;

@@ -34,6 +34,8 @@ class FileList : public NameList {
 
   // Empties the list; its names no longer wait for a deferred listing.
   void Clear();
+  // Clear() that hands over the names the list held.
+  std::vector<std::string> TakeAll();
 
   // How many files the last listing left out for a line break in the name.
   int LineBreakNames() const { return line_break_names_; }
@@ -63,6 +65,8 @@ class FileList : public NameList {
     int line_break_names = 0;
   };
   State SavedState() const { return {directory_, mask_, Items(), Selected(), line_break_names_}; }
+  // SavedState() without the names, for a caller that takes them later.
+  State SavedStateWithoutNames() const { return {directory_, mask_, {}, Selected(), line_break_names_}; }
   // Shows `state` again without reading the directory; the current directory
   // is the caller's to put back.
   void Restore(State state);

@@ -94,7 +94,8 @@ ProjectSnapshot::ProjectSnapshot(const Project& project, Lists lists)
       status_text_(project.status_text_),
       trash_picture_(project.TrashPicture()),
       trash_label_(project.TrashLabel()),
-      unused_(project.Unused.SavedState()) {
+      unused_(held_ ? project.Unused.SavedState() : project.Unused.SavedStateWithoutNames()),
+      unused_fills_(project.Unused.Fills()) {
   for (size_t c = 0; c < 4; ++c) {
     if (held_) categories_[c] = project.Categories[c].Items();
     selected_[c] = project.Categories[c].Selected();
@@ -105,11 +106,15 @@ ProjectSnapshot::ProjectSnapshot(const Project& project, Lists lists)
 
 void ProjectSnapshot::ClearAllLists(Project& project) {
   if (held_) return project.ClearAllLists();
+  // Names listed anew since the snapshot are not the ones to put back, and
+  // those are gone.
+  if (project.Unused.Fills() != unused_fills_)
+    throw std::logic_error("the unused list was filled anew before the snapshot took it");
   // In the order Project::ClearAllLists empties them.
   for (size_t c = 0; c < 4; ++c) categories_[c] = project.Categories[c].TakeAll();
   trash_ = project.TrashList.TakeAll();
+  unused_.items = project.Unused.TakeAll();
   held_ = true;
-  project.Unused.Clear();
   project.UpdateTrashIndicator();
 }
 
@@ -127,6 +132,8 @@ void ProjectSnapshot::Restore(Project& project) {
   };
   for (size_t c = 0; c < 4; ++c) put_back(project.Categories[c], categories_[c], selected_[c]);
   put_back(project.TrashList, trash_, selected_[4]);
+  // The names stay as they are when they were never taken.
+  if (!held_) unused_.items = project.Unused.NameList::TakeAll();
   project.Unused.Restore(std::move(unused_));
   project.trash_picture_ = trash_picture_;
   project.trash_label_ = std::move(trash_label_);

@@ -136,9 +136,10 @@ struct Project {
 // file's name, the caption, the status bar and the trash indicator.
 class ProjectSnapshot {
  public:
-  // kTakenWhenCleared: the names of the four category lists and the trash
-  // are not copied; the command promises not to change those lists before
-  // it empties them through ClearAllLists() here, which keeps their names.
+  // kTakenWhenCleared: the names of the four category lists, the trash and
+  // the unused list are not copied; the command promises not to change those
+  // lists before it empties them through ClearAllLists() here, which keeps
+  // their names.
   enum Lists { kCopied, kTakenWhenCleared };
   explicit ProjectSnapshot(const Project& project, Lists lists = kCopied);
   // Project::ClearAllLists, the names of the category lists and the trash
@@ -147,7 +148,7 @@ class ProjectSnapshot {
   void Restore(Project& project);
 
  private:
-  bool held_;  // the five lists' names are in categories_ and trash_
+  bool held_;  // the six lists' names are in categories_, trash_ and unused_
   std::string appname_, zip_path_, dest_path_, source_path_, project_file_, caption_, status_text_;
   std::array<std::vector<std::string>, 4> categories_;
   std::vector<std::string> trash_;
@@ -155,6 +156,7 @@ class ProjectSnapshot {
   TrashCan trash_picture_;
   std::string trash_label_;
   FileList::State unused_;
+  unsigned unused_fills_;  // the unused list's Fills() when the snapshot was made
 };
 
 }  // namespace zq

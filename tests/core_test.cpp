@@ -455,5 +455,17 @@ TEST_F(Moves, SnapshotTakingTheListsPutsEverythingBack) {
   }
 }
 
+// The unused list's names are not copied either: listed anew before the
+// snapshot took them, they are gone, and the snapshot says so instead of
+// putting back the wrong names later.
+TEST_F(Moves, SnapshotTakingTheListsRefusesAnUnusedListFilledAnew) {
+  Fill(p.Unused, {"a.txt"});
+  Fill(P(), {"b.exe"});
+  ProjectSnapshot before(p, ProjectSnapshot::kTakenWhenCleared);
+  p.Unused.Assign({"c.txt"});
+  EXPECT_THROW(before.ClearAllLists(p), std::logic_error);
+  EXPECT_EQ(P().Items(), (Names{"b.exe"}));
+}
+
 }  // namespace
 }  // namespace zq
