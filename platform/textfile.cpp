@@ -109,8 +109,10 @@ void ChunkedOutput::Flush() {
 void ChunkedOutput::StartWriteback() {
   // The disk starts on what is written while the rest is still being made,
   // so the final fsync waits only for the last part. Only a hint: a failure
-  // shows up at fsync.
-  if (at_ - started_ >= kWritebackStep) {
+  // shows up at fsync. Smaller steps at first, so that a file of a few MiB
+  // gets a head start too; bigger ones after, as each step costs a call.
+  const int64_t step = at_ < kWritebackStep ? kWritebackStep / 4 : kWritebackStep;
+  if (at_ - started_ >= step) {
     (void)::sync_file_range(fd_, started_, at_ - started_, SYNC_FILE_RANGE_WRITE);
     started_ = at_;
   }
