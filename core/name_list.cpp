@@ -65,32 +65,35 @@ void NameList::AddMany(std::vector<std::string> names) {
   if (selected_ != -1) AnnounceSelection();
 }
 
-void NameList::Assign(std::vector<std::string> names) {
+template <class Change>
+void NameList::ReplaceContent(Change change) {
   if (observer_) observer_->BeginReset();
   const int old_selected = selected_;
-  items_ = std::move(names);
+  change();
   ++fills_;
-  if (order_ == kSorted && !std::is_sorted(items_.begin(), items_.end(), NameOrder())) SortNames(items_);
   selected_ = -1;
   if (observer_) observer_->EndReset();
   if (old_selected != -1) AnnounceSelection();
 }
 
+void NameList::Assign(std::vector<std::string> names) {
+  ReplaceContent([&] {
+    items_ = std::move(names);
+    if (order_ == kSorted && !std::is_sorted(items_.begin(), items_.end(), NameOrder())) SortNames(items_);
+  });
+}
+
 void NameList::AssignUnmarked(const std::vector<char>& marked) {
   if (marked.size() != items_.size()) throw std::logic_error("AssignUnmarked needs one flag per entry");
-  if (observer_) observer_->BeginReset();
-  const int old_selected = selected_;
-  size_t out = 0;
-  for (size_t i = 0; i < items_.size(); ++i) {
-    if (marked[i]) continue;
-    if (out != i) items_[out] = std::move(items_[i]);
-    ++out;
-  }
-  items_.resize(out);
-  ++fills_;
-  selected_ = -1;
-  if (observer_) observer_->EndReset();
-  if (old_selected != -1) AnnounceSelection();
+  ReplaceContent([&] {
+    size_t out = 0;
+    for (size_t i = 0; i < items_.size(); ++i) {
+      if (marked[i]) continue;
+      if (out != i) items_[out] = std::move(items_[i]);
+      ++out;
+    }
+    items_.resize(out);
+  });
 }
 
 void NameList::CheckIndex(int index) const {
@@ -149,13 +152,7 @@ void NameList::Clear() {
 
 std::vector<std::string> NameList::TakeAll() {
   std::vector<std::string> names;
-  if (observer_) observer_->BeginReset();
-  const int old_selected = selected_;
-  names.swap(items_);
-  ++fills_;
-  selected_ = -1;
-  if (observer_) observer_->EndReset();
-  if (old_selected != -1) AnnounceSelection();
+  ReplaceContent([&] { names.swap(items_); });
   return names;
 }
 

@@ -78,6 +78,10 @@ class NameList {
  private:
   void AnnounceSelection();
   void CheckIndex(int index) const;
+  // Runs `change` on the entries as one reset: the selection goes, and the
+  // whole content counts as filled anew.
+  template <class Change>
+  void ReplaceContent(Change change);
 
   Order order_;
   std::vector<std::string> items_;

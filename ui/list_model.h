@@ -24,8 +24,8 @@ class NameListModel : public QAbstractListModel, public zq::ListObserver {
   QItemSelectionModel* selection() const { return selection_; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  // A view lays out by asking every row's index after each change: answered
-  // here without the base class's virtual round trips.
+  // Asked for every row a view paints or looks into: answered here without
+  // the base class's virtual round trips.
   QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
