@@ -8,7 +8,11 @@ packages=(
   libgtest-dev libgmock-dev
   libzip-dev zip unzip
   xvfb xauth xdotool x11-utils fonts-dejavu-core
-  dpkg-dev file  # dpkg-shlibdeps gives the Debian package its dependencies
+  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools  # translations: lupdate, lrelease
+  librsvg2-bin  # the icon's sizes from its vectors
+  bash-completion
+  # The Debian package and the checks of what it installs.
+  dpkg-dev debhelper lintian appstream desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

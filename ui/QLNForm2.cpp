@@ -22,8 +22,8 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int left, int top) {
-  auto* label = new QLabel(QString::fromLatin1(text), parent);
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
+  auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   label->move(left, top);
   label->adjustSize();
@@ -41,14 +41,14 @@ QToolButton* MakeBrowse(QWidget* parent, const char* name, int top) {
   auto* button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setText(QStringLiteral("..."));
-  button->setToolTip(QStringLiteral("Browse"));
+  button->setToolTip(TForm2::tr("Browse"));
   button->setGeometry(277, top, 23, 22);
   button->setFocusPolicy(Qt::NoFocus);  // speed buttons take no focus
   return button;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int left) {
-  auto* button = new QPushButton(QString::fromLatin1(text), parent);
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, int left) {
+  auto* button = new QPushButton(text, parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(left, 170, 75, 25);
   // Neither a default nor a cancel button: Enter in an edit box does nothing.
@@ -88,23 +88,23 @@ TForm2::TForm2(std::string title_text, QWidget* parent) : QDialog(parent), title
   setFont(WindowFont());
   SetWindowHelpFile(this, "ZIPTARNWEX.HLP");
 
-  Label1 = MakeLabel(this, "Label1", "Batch Filename", 11, 11);
+  Label1 = MakeLabel(this, "Label1", tr("Batch Filename"), 11, 11);
   Edit1 = MakeEdit(this, "Edit1", "Batch Filename", 30);
   SpeedButton1 = MakeBrowse(this, "SpeedButton1", 30);
-  Label2 = MakeLabel(this, "Label2", "ZIP Progam and Path", 11, 64);
+  Label2 = MakeLabel(this, "Label2", tr("ZIP Program and Path"), 11, 64);
   Edit2 = MakeEdit(this, "Edit2", "ZIP Program amd Path", 85);
   SpeedButton2 = MakeBrowse(this, "SpeedButton2", 85);
-  Label3 = MakeLabel(this, "Label3", "Destination Dir.", 11, 117);
+  Label3 = MakeLabel(this, "Label3", tr("Destination Dir."), 11, 117);
   Edit3 = MakeEdit(this, "Edit3", "Destination Dir.", 135);
   SpeedButton3 = MakeBrowse(this, "SpeedButton3", 135);
-  Button1 = MakeButton(this, "Button1", "OK", 8);
-  CheckBox1 = new QCheckBox(QStringLiteral("Save as Defaults"), this);
+  Button1 = MakeButton(this, "Button1", tr("OK"), 8);
+  CheckBox1 = new QCheckBox(tr("Save as Defaults"), this);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   // Wider than designed only when the font's caption would not fit; it
   // stays clear of Cancel.
   CheckBox1->setGeometry(102, 174, std::clamp(CheckBox1->sizeHint().width(), 106, 226 - 102 - 2), 17);
   CheckBox1->setChecked(false);
-  Button2 = MakeButton(this, "Button2", "Cancel", 226);
+  Button2 = MakeButton(this, "Button2", tr("Cancel"), 226);
 
   setTabOrder(Edit1, Edit2);
   setTabOrder(Edit2, Edit3);
@@ -156,7 +156,7 @@ void TForm2::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void TForm2::FormShow() { setWindowTitle(ToQt(title_text_ + "- Setup")); }
+void TForm2::FormShow() { setWindowTitle(ToQt(title_text_) + tr("- Setup")); }
 
 void TForm2::keyPressEvent(QKeyEvent* event) {
   // No cancel button: Esc must not close the dialog (QDialog would reject).

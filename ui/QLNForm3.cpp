@@ -16,7 +16,7 @@ TForm3* Form3 = nullptr;
 
 TForm3::TForm3(const Project& project, QWidget* parent) : QDialog(parent), project_(project) {
   setObjectName(QStringLiteral("Form3"));
-  setWindowTitle(QStringLiteral(" Trascan"));
+  setWindowTitle(tr(" Trascan"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(191, 186);

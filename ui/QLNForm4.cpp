@@ -32,7 +32,7 @@ const char kDesignText[] = "UpdateReport";
 TForm4::TForm4(std::string file_list_directory, QWidget* parent)
     : QDialog(parent), file_list_directory_(std::move(file_list_directory)) {
   setObjectName(QStringLiteral("Form4"));
-  setWindowTitle(QStringLiteral(" Update Report"));
+  setWindowTitle(tr(" Update Report"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   resize(238, 348);
@@ -53,10 +53,10 @@ TForm4::TForm4(std::string file_list_directory, QWidget* parent)
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFixedHeight(31);
 
-  Button1 = new QPushButton(QStringLiteral("Save"), Panel1);
+  Button1 = new QPushButton(tr("Save"), Panel1);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(14, 5, 62, 21);
-  Button2 = new QPushButton(QStringLiteral("Close"), Panel1);
+  Button2 = new QPushButton(tr("Close"), Panel1);
   Button2->setObjectName(QStringLiteral("Button2"));
   Button2->setGeometry(156, 7, 62, 20);
 
@@ -148,7 +148,7 @@ void TForm4::Button1Click() {
     FileDialogRequest request = SaveDialog1;
     if (dialogs->Save(request)) {
       SaveDialog1 = request;
-      setWindowTitle(ToQt(" Update Report-" + BareName(request.file_name)));
+      setWindowTitle(tr(" Update Report-%1").arg(ToQt(BareName(request.file_name))));
       try {
         ReplaceFile(request.file_name, ReportBytes());
       } catch (const std::exception& e) {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -32,6 +33,7 @@
 #include "ui/QLNForm4.h"
 #include "ui/help.h"
 #include "ui/list_model.h"
+#include "ui/messages.h"
 #include "ui/pack_dialog.h"
 #include "ui/pictures.h"
 #include "ui/services.h"
@@ -131,33 +133,33 @@ void TForm1::BuildControls() {
   StatusBar1->setGeometry(0, 338, 575, 20);
   StatusBar1->setSizeGripEnabled(false);
 
-  GroupBox1 = MakeGroup(QStringLiteral(" Directory "), QStringLiteral("GroupBox1"), {6, 0, 169, 335});
+  GroupBox1 = MakeGroup(tr(" Directory "), QStringLiteral("GroupBox1"), {6, 0, 169, 335});
   FileListBox1 = MakeList(GroupBox1, QStringLiteral("FileListBox1"), project_.Unused, 16, {5, 15, 159, 260});
-  seldirbtn = new QPushButton(QStringLiteral("Select Dir"), GroupBox1);
+  seldirbtn = new QPushButton(tr("Select Dir"), GroupBox1);
   seldirbtn->setObjectName(QStringLiteral("seldirbtn"));
   seldirbtn->setGeometry(8, 281, 60, 20);
-  updatebtn = new QPushButton(QStringLiteral("Update"), GroupBox1);
+  updatebtn = new QPushButton(tr("Update"), GroupBox1);
   updatebtn->setObjectName(QStringLiteral("updatebtn"));
   updatebtn->setGeometry(8, 308, 60, 20);
   Image1 = new TrashImage(GroupBox1);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(113, 281, 26, 36);
-  Image1->setAccessibleName(QStringLiteral("Trash"));
-  Label1 = new QLabel(QStringLiteral("Files:  0"), GroupBox1);
+  Image1->setAccessibleName(tr("Trash"));
+  Label1 = new QLabel(TranslatedMessage(std::string("Files:  0")), GroupBox1);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->move(112, 319);
   Label1->adjustSize();
 
-  GroupBox2 = MakeGroup(QStringLiteral(" \"P\" ZIP File "), QStringLiteral("GroupBox2"), {376, 0, 185, 73});
+  GroupBox2 = MakeGroup(tr(" \"P\" ZIP File "), QStringLiteral("GroupBox2"), {376, 0, 185, 73});
   ListBox1 = MakeList(GroupBox2, QStringLiteral("ListBox1"), project_.Categories[kProgram], 13, {5, 15, 172, 43});
 
-  GroupBox3 = MakeGroup(QStringLiteral(" \"H\" ZIP File "), QStringLiteral("GroupBox3"), {376, 76, 185, 99});
+  GroupBox3 = MakeGroup(tr(" \"H\" ZIP File "), QStringLiteral("GroupBox3"), {376, 76, 185, 99});
   ListBox2 = MakeList(GroupBox3, QStringLiteral("ListBox2"), project_.Categories[kHelp], 13, {5, 15, 171, 69});
 
-  GroupBox4 = MakeGroup(QStringLiteral(" \"D\" ZIP File "), QStringLiteral("GroupBox4"), {376, 175, 185, 125});
+  GroupBox4 = MakeGroup(tr(" \"D\" ZIP File "), QStringLiteral("GroupBox4"), {376, 175, 185, 125});
   ListBox3 = MakeList(GroupBox4, QStringLiteral("ListBox3"), project_.Categories[kData], 13, {5, 15, 169, 95});
 
-  GroupBox5 = MakeGroup(QStringLiteral(" \"S\" ZIP File "), QStringLiteral("GroupBox5"), {184, 0, 185, 301});
+  GroupBox5 = MakeGroup(tr(" \"S\" ZIP File "), QStringLiteral("GroupBox5"), {184, 0, 185, 301});
   ListBox4 = MakeList(GroupBox5, QStringLiteral("ListBox4"), project_.Categories[kSource], 13, {5, 15, 168, 277});
 
   Edit1 = new QLineEdit(QStringLiteral("*.*"), Client);
@@ -197,14 +199,14 @@ void TForm1::BuildMenus() {
   setMenuBar(MainMenu1);
 
   auto menu = [this](const char* caption, const char* name, int context) {
-    QMenu* m = MainMenu1->addMenu(QString::fromLatin1(caption));
+    QMenu* m = MainMenu1->addMenu(tr(caption));
     m->setObjectName(QString::fromLatin1(name));
     m->menuAction()->setObjectName(QString::fromLatin1(name));
     m->menuAction()->setProperty(kHelpContextProperty, context);
     return m;
   };
   auto item = [this](QMenu* m, const char* caption, const char* name, int context, void (TForm1::*handler)()) {
-    QAction* a = m->addAction(QString::fromLatin1(caption));
+    QAction* a = m->addAction(tr(caption));
     a->setObjectName(QString::fromLatin1(name));
     a->setProperty(kHelpContextProperty, context);
     if (handler) connect(a, &QAction::triggered, this, handler);
@@ -216,39 +218,42 @@ void TForm1::BuildMenus() {
     a->setProperty(kHelpContextProperty, context);
   };
 
-  File1 = menu("&File", "File1", 110);
-  New1 = item(File1, "&New", "New1", 110, &TForm1::New1Click);
+  File1 = menu(QT_TR_NOOP("&File"), "File1", 110);
+  New1 = item(File1, QT_TR_NOOP("&New"), "New1", 110, &TForm1::New1Click);
   separator(File1, "N1", 110);
-  Open1 = item(File1, "&Open", "Open1", 110, &TForm1::Open1Click);
-  Reopen1 = item(File1, "&Reopen", "Reopen1", 110, nullptr);
+  Open1 = item(File1, QT_TR_NOOP("&Open"), "Open1", 110, &TForm1::Open1Click);
+  Reopen1 = item(File1, QT_TR_NOOP("&Reopen"), "Reopen1", 110, nullptr);
   separator(File1, "N2", 110);
-  Save1 = item(File1, "&Save", "Save1", 110, &TForm1::Save1Click);
-  SaveAs1 = item(File1, "Save &As", "SaveAs1", 110, nullptr);
+  Save1 = item(File1, QT_TR_NOOP("&Save"), "Save1", 110, &TForm1::Save1Click);
+  SaveAs1 = item(File1, QT_TR_NOOP("Save &As"), "SaveAs1", 110, nullptr);
   separator(File1, "N3", 110);
-  Exit1 = item(File1, "E&xit", "Exit1", 110, &TForm1::Exit1Click);
+  Exit1 = item(File1, QT_TR_NOOP("E&xit"), "Exit1", 110, &TForm1::Exit1Click);
 
-  Setup1 = menu("&Setup", "Setup1", 120);
-  Setup2 = item(Setup1, "&Setup", "Setup2", 120, &TForm1::Setup2Click);
+  Setup1 = menu(QT_TR_NOOP("&Setup"), "Setup1", 120);
+  Setup2 = item(Setup1, QT_TR_NOOP("&Setup"), "Setup2", 120, &TForm1::Setup2Click);
 
-  Output1 = menu("&Output           ", "Output1", 2100);
-  MakebatchFile1 = item(Output1, "&Make batch File", "MakebatchFile1", 2100, &TForm1::MakebatchFile1Click);
-  MakeshellScript1 = item(Output1, "Make &shell Script", "MakeshellScript1", 2110, &TForm1::MakeshellScript1Click);
-  PackArchivesNow1 = item(Output1, "&Pack Archives Now", "PackArchivesNow1", 2120, &TForm1::PackArchivesNow1Click);
+  Output1 = menu(QT_TR_NOOP("&Output           "), "Output1", 2100);
+  MakebatchFile1 = item(Output1, QT_TR_NOOP("&Make batch File"), "MakebatchFile1", 2100, &TForm1::MakebatchFile1Click);
+  MakeshellScript1 = item(Output1, QT_TR_NOOP("Make &shell Script"), "MakeshellScript1", 2110, &TForm1::MakeshellScript1Click);
+  PackArchivesNow1 = item(Output1, QT_TR_NOOP("&Pack Archives Now"), "PackArchivesNow1", 2120, &TForm1::PackArchivesNow1Click);
 
-  Help1 = menu("&Help", "Help1", 0);
-  Contents1 = item(Help1, "&Contents", "Contents1", 0, &TForm1::Contents1Click);
-  Index1 = item(Help1, "&Index", "Index1", 0, &TForm1::Index1Click);
+  Help1 = menu(QT_TR_NOOP("&Help"), "Help1", 0);
+  Contents1 = item(Help1, QT_TR_NOOP("&Contents"), "Contents1", 0, &TForm1::Contents1Click);
+  Index1 = item(Help1, QT_TR_NOOP("&Index"), "Index1", 0, &TForm1::Index1Click);
   separator(Help1, "N4", 0);
-  MyHomepage1 = item(Help1, "&My Home Page", "MyHomepage1", 0, &TForm1::MyHomepage1Click);
-  History1 = item(Help1, "&History", "History1", 0, &TForm1::History1Click);
+  MyHomepage1 = item(Help1, QT_TR_NOOP("&My Home Page"), "MyHomepage1", 0, &TForm1::MyHomepage1Click);
+  History1 = item(Help1, QT_TR_NOOP("&History"), "History1", 0, &TForm1::History1Click);
   separator(Help1, "N5", 0);
-  About1 = item(Help1, "&About", "About1", 0, &TForm1::About1Click);
+  About1 = item(Help1, QT_TR_NOOP("&About"), "About1", 0, &TForm1::About1Click);
+  separator(Help1, "N6", 0);
+  AboutZipQuillon1 = item(Help1, QT_TR_NOOP("&About ZIP Quillon"), "AboutZipQuillon1", 0, &TForm1::AboutZipQuillon1Click);
+  AboutQt1 = item(Help1, QT_TR_NOOP("About &Qt"), "AboutQt1", 0, &TForm1::AboutQt1Click);
 
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
   PopupMenu1->menuAction()->setProperty(kHelpContextProperty, 0);
-  Restore1 = item(PopupMenu1, "Restore", "Restore1", 0, &TForm1::Restore1Click);
-  View1 = item(PopupMenu1, "View", "View1", 0, &TForm1::View1Click);
+  Restore1 = item(PopupMenu1, QT_TR_NOOP("Restore"), "Restore1", 0, &TForm1::Restore1Click);
+  View1 = item(PopupMenu1, QT_TR_NOOP("View"), "View1", 0, &TForm1::View1Click);
   DragListView* lists[5] = {FileListBox1, ListBox1, ListBox2, ListBox3, ListBox4};
   for (int i = 0; i < 5; ++i) ListMenus[i] = MakeListMenu(lists[i]);
 
@@ -268,7 +273,7 @@ QMenu* TForm1::MakeListMenu(DragListView* view) {
     action->setShortcutContext(Qt::WidgetShortcut);
     view->addAction(action);
   };
-  keyed(menu->addAction(QStringLiteral("Undo"), this, &TForm1::UndoClick), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  keyed(menu->addAction(tr("Undo"), this, &TForm1::UndoClick), QKeySequence(Qt::CTRL | Qt::Key_Z));
   menu->addSeparator();
 
   struct Target {
@@ -276,26 +281,26 @@ QMenu* TForm1::MakeListMenu(DragListView* view) {
     NameList* list;
     QKeySequence key;
   } const targets[] = {
-      {"\"P\" ZIP File", &project_.Categories[kProgram], QKeySequence(Qt::CTRL | Qt::Key_1)},
-      {"\"H\" ZIP File", &project_.Categories[kHelp], QKeySequence(Qt::CTRL | Qt::Key_2)},
-      {"\"D\" ZIP File", &project_.Categories[kData], QKeySequence(Qt::CTRL | Qt::Key_3)},
-      {"\"S\" ZIP File", &project_.Categories[kSource], QKeySequence(Qt::CTRL | Qt::Key_4)},
-      {"Trash", &project_.TrashList, QKeySequence(Qt::Key_Delete)},
+      {QT_TR_NOOP("\"P\" ZIP File"), &project_.Categories[kProgram], QKeySequence(Qt::CTRL | Qt::Key_1)},
+      {QT_TR_NOOP("\"H\" ZIP File"), &project_.Categories[kHelp], QKeySequence(Qt::CTRL | Qt::Key_2)},
+      {QT_TR_NOOP("\"D\" ZIP File"), &project_.Categories[kData], QKeySequence(Qt::CTRL | Qt::Key_3)},
+      {QT_TR_NOOP("\"S\" ZIP File"), &project_.Categories[kSource], QKeySequence(Qt::CTRL | Qt::Key_4)},
+      {QT_TR_NOOP("Trash"), &project_.TrashList, QKeySequence(Qt::Key_Delete)},
   };
-  QMenu* by_key = menu->addMenu(QStringLiteral("Move to"));
-  QMenu* all = menu->addMenu(file_list ? QStringLiteral("Move All Shown to") : QStringLiteral("Move All to"));
+  QMenu* by_key = menu->addMenu(tr("Move to"));
+  QMenu* all = menu->addMenu(file_list ? tr("Move All Shown to") : tr("Move All to"));
   for (const Target& t : targets) {
     NameList& target = *t.list;
     // A category list's own key drops its name on itself, as a drag can; its menus leave it out.
-    auto* key_move = new QAction(QString::fromLatin1(t.caption), menu);
+    auto* key_move = new QAction(tr(t.caption), menu);
     connect(key_move, &QAction::triggered, this, [this, view, &target] { MoveByKey(view, target); });
     keyed(key_move, t.key);
     if (&target == own) continue;
     by_key->addAction(key_move);
     if (file_list)
-      all->addAction(QString::fromLatin1(t.caption), this, [this, &target] { MoveAllShownClick(target); });
+      all->addAction(tr(t.caption), this, [this, &target] { MoveAllShownClick(target); });
     else
-      all->addAction(QString::fromLatin1(t.caption), this, [this, view, &target] { MoveAllClick(view, target); });
+      all->addAction(tr(t.caption), this, [this, view, &target] { MoveAllClick(view, target); });
   }
 
   // Right click and the Menu key; the position is the viewport's.
@@ -377,12 +382,12 @@ void TForm1::CaptionChanged(const std::string& caption) {
 }
 
 void TForm1::StatusChanged(const std::string& text) {
-  StatusBar1->showMessage(ToQt(text));
+  StatusBar1->showMessage(TranslatedMessage(text));
 }
 
 void TForm1::TrashIndicatorChanged(TrashCan picture, const std::string& label) {
   if (picture == kEmptyCan || picture == kFullCan) Image1->Draw(trash_pictures_[picture]);
-  Label1->setText(ToQt(label));
+  Label1->setText(TranslatedMessage(label));
   Label1->adjustSize();
 }
 
@@ -507,6 +512,14 @@ void TForm1::History1Click() {
 
 void TForm1::About1Click() {
   HelpContext(9999);
+}
+
+void TForm1::AboutZipQuillon1Click() {
+  QMessageBox::about(this, tr("About ZIP Quillon"), AboutText());
+}
+
+void TForm1::AboutQt1Click() {
+  QMessageBox::aboutQt(this);
 }
 
 void TForm1::Restore1Click() {

@@ -73,6 +73,8 @@ class TForm1 : public QMainWindow, public ProjectObserver {
   QAction* MyHomepage1;
   QAction* History1;
   QAction* About1;
+  QAction* AboutZipQuillon1;
+  QAction* AboutQt1;
   QMenu* PopupMenu1;
   QAction* Restore1;
   QAction* View1;
@@ -111,6 +113,8 @@ class TForm1 : public QMainWindow, public ProjectObserver {
   void MyHomepage1Click();
   void History1Click();
   void About1Click();
+  void AboutZipQuillon1Click();
+  void AboutQt1Click();
   void Restore1Click();
   void View1Click();
   // The lists' menus and keys.

@@ -149,4 +149,12 @@ UrlOpener* DefaultUrlOpener() {
 
 std::string HomePageUrl() { return ZQ_HOME_PAGE; }
 
+QString AboutText() {
+  const QString home = QString::fromStdString(HomePageUrl()).toHtmlEscaped();
+  return QStringLiteral("<h3>ZIP Quillon %1</h3><p>%2</p><p>%3</p><p><a href=\"%4\">%4</a></p>")
+      .arg(QStringLiteral(ZQ_VERSION),
+           QCoreApplication::translate("About", "Prepares the packing of a software distribution into ZIP archives."),
+           QCoreApplication::translate("About", "Free software under the MIT licence."), home);
+}
+
 }  // namespace zq::ui

@@ -1,6 +1,7 @@
 #pragma once
 // Help requests: the choice of help file and owner window, F1 on a
 // highlighted menu item, and the real help system and URL opener.
+#include <QString>
 #include <string>
 
 #include "ui/services.h"
@@ -47,5 +48,8 @@ HelpSystem* DefaultHelpSystem();
 UrlOpener* DefaultUrlOpener();
 // The maker's home page, fixed at build time.
 std::string HomePageUrl();
+// What Help, About ZIP Quillon says (rich text): the name and version of the
+// build, what the program is for, its licence and the home page as a link.
+QString AboutText();
 
 }  // namespace zq::ui

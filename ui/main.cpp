@@ -19,6 +19,7 @@
 #include "ui/qt_dialogs.h"
 #include "platform/names.h"
 #include "ui/services.h"
+#include "ui/translations.h"
 
 int main(int argc, char** argv) {
   QStringList arguments;
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
   QApplication app(qt_argc, qt_argv);
   // Date and time texts come from the C library's locale.
   std::setlocale(LC_ALL, "");
+  zq::ui::InstallTranslations();
   QApplication::setWindowIcon(zq::ui::ApplicationIcon());
   zq::ui::SetApplicationHelpFile(zq::ui::DefaultHelpFilePath());
   zq::ui::InstallQtServices();

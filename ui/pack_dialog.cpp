@@ -1,5 +1,7 @@
 #include "ui/pack_dialog.h"
 
+#include "ui/messages.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -12,7 +14,7 @@ namespace zq::ui {
 
 PackDialog::PackDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("PackDialog"));
-  setWindowTitle(QStringLiteral("Pack Archives Now"));
+  setWindowTitle(tr("Pack Archives Now"));
   setModal(true);
   auto* layout = new QVBoxLayout(this);
   for (int c = 0; c < 4; ++c) {
@@ -32,7 +34,7 @@ PackDialog::PackDialog(QWidget* parent) : QDialog(parent) {
   BytesLabel->setObjectName(QStringLiteral("BytesLabel"));
   BytesLabel->setTextFormat(Qt::PlainText);
   layout->addWidget(BytesLabel);
-  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  CancelButton = new QPushButton(tr("Cancel"), this);
   CancelButton->setObjectName(QStringLiteral("CancelButton"));
   layout->addWidget(CancelButton, 0, Qt::AlignHCenter);
   connect(CancelButton, &QPushButton::clicked, this, &PackDialog::CancelButtonClick);
@@ -64,7 +66,7 @@ PackResult PackDialog::Run(const PackJob& job) {
 void PackDialog::CancelButtonClick() {
   cancel_ = true;
   CancelButton->setEnabled(false);
-  BytesLabel->setText(QStringLiteral("Cancelling..."));
+  BytesLabel->setText(tr("Cancelling..."));
 }
 
 void PackDialog::reject() {
@@ -89,10 +91,11 @@ void PackDialog::Poll() {
                              : static_cast<int>(static_cast<double>(now.bytes_done) * 1000.0 /
                                                 static_cast<double>(now.bytes_total)));
   if (!cancel_)
-    BytesLabel->setText(QString::fromStdString(ByteSizeText(now.bytes_done) + " of " +
-                                               ByteSizeText(now.bytes_total) + ", " +
-                                               GroupedNumber(now.files_done) + " of " +
-                                               GroupedNumber(now.files_total) + " files"));
+    BytesLabel->setText(tr("%1 of %2, %3 of %4 files")
+                            .arg(TranslatedMessage(ByteSizeText(now.bytes_done)),
+                                 TranslatedMessage(ByteSizeText(now.bytes_total)),
+                                 QString::fromStdString(GroupedNumber(now.files_done)),
+                                 QString::fromStdString(GroupedNumber(now.files_total))));
 }
 
 void PackDialog::Ended() {

@@ -36,7 +36,14 @@ QImage DesignPicture() {
   return QImage(QStringLiteral(":/design.bmp"));
 }
 
-QIcon ApplicationIcon() { return SharpIcon(QStringLiteral(":/zipquillon.png")); }
+// The files the desktop's icon theme gets, one per size: a window shows the
+// same picture as the menu.
+QIcon ApplicationIcon() {
+  QIcon icon;
+  for (int size : kApplicationIconSizes)
+    icon.addFile(QStringLiteral(":/icons/%1/zipquillon.png").arg(size), QSize(size, size));
+  return icon;
+}
 
 QIcon SetupIcon() { return SharpIcon(QStringLiteral(":/setup.png")); }
 

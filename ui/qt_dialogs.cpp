@@ -1,5 +1,7 @@
 #include "ui/qt_dialogs.h"
 
+#include "ui/messages.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -42,7 +44,8 @@ QWidget* DialogParent() {
 }
 
 bool RunFileDialog(FileDialogRequest& request, bool save) {
-  QFileDialog dialog(DialogParent(), save ? QStringLiteral("Save As") : QStringLiteral("Open"));
+  QFileDialog dialog(DialogParent(), save ? QCoreApplication::translate("FileDialog", "Save As")
+                                          : QCoreApplication::translate("FileDialog", "Open"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -59,7 +62,7 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
     // by the position in the box, so only the shown text changes.
     const std::vector<std::string> parts = Split(request.filter, '|');
     if (filter_box && filter_box->count() == filters.size())
-      for (int i = 0; i < filter_box->count(); ++i) filter_box->setItemText(i, ToQt(parts[static_cast<size_t>(i) * 2]));
+      for (int i = 0; i < filter_box->count(); ++i) filter_box->setItemText(i, TranslatedMessage(parts[static_cast<size_t>(i) * 2]));
   }
   if (!request.default_ext.empty()) dialog.setDefaultSuffix(ToQt(request.default_ext));
   if (!request.file_name.empty()) dialog.selectFile(ToQt(request.file_name));
@@ -101,14 +104,14 @@ bool QtFileDialogs::Save(FileDialogRequest& request) {
 }
 
 void QtMessageBoxes::Stop(const std::string& text, const std::string& caption) {
-  QMessageBox box(QMessageBox::Critical, ToQt(caption), ToQt(text), QMessageBox::Ok, DialogParent());
+  QMessageBox box(QMessageBox::Critical, ToQt(caption), TranslatedMessage(text), QMessageBox::Ok, DialogParent());
   box.setObjectName(QStringLiteral("MessageBox"));
   box.setTextFormat(Qt::PlainText);  // a name such as "<i>x</i>" is shown as it is
   box.exec();
 }
 
 void QtErrorBox::Show(const std::string& text) {
-  QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), ToQt(text), QMessageBox::Ok,
+  QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), TranslatedMessage(text), QMessageBox::Ok,
                   DialogParent());
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.setTextFormat(Qt::PlainText);

@@ -82,18 +82,18 @@ class TSelectDirDlg::FileModel : public QAbstractListModel {
 
 TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("SelectDirDlg"));
-  setWindowTitle(QStringLiteral("Select Directory"));
+  setWindowTitle(tr("Select Directory"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(WindowFont());
 
-  DirLabel = new QLabel(QStringLiteral("Directory &Name:"), this);
+  DirLabel = new QLabel(tr("Directory &Name:"), this);
   DirLabel->setObjectName(QStringLiteral("DirLabel"));
   DirEdit = new QLineEdit(this);
   DirEdit->setObjectName(QStringLiteral("DirEdit"));
   DirEdit->setReadOnly(true);
   DirLabel->setBuddy(DirEdit);
 
-  DirListLabel = new QLabel(QStringLiteral("&Directories:"), this);
+  DirListLabel = new QLabel(tr("&Directories:"), this);
   DirListLabel->setObjectName(QStringLiteral("DirListLabel"));
   DirList = new QTreeWidget(this);
   DirList->setObjectName(QStringLiteral("DirList"));
@@ -107,7 +107,7 @@ TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
   DirListLabel->setBuddy(DirList);
   connect(DirList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { OpenItem(item); });
 
-  FileListLabel = new QLabel(QStringLiteral("&Files: (*.*)"), this);
+  FileListLabel = new QLabel(tr("&Files: (*.*)"), this);
   FileListLabel->setObjectName(QStringLiteral("FileListLabel"));
   files_ = new FileModel(this);
   FileList = new QListView(this);
@@ -119,17 +119,17 @@ TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
   FileListLabel->setBuddy(FileList);
   FileListLabel->setEnabled(false);
 
-  DriveLabel = new QLabel(QStringLiteral("D&rives:"), this);
+  DriveLabel = new QLabel(tr("D&rives:"), this);
   DriveLabel->setObjectName(QStringLiteral("DriveLabel"));
   DriveList = new QComboBox(this);
   DriveList->setObjectName(QStringLiteral("DriveList"));
   DriveLabel->setBuddy(DriveList);
   connect(DriveList, &QComboBox::activated, this, [this](int index) { DriveChosen(index); });
 
-  OKButton = new QPushButton(QStringLiteral("OK"), this);
+  OKButton = new QPushButton(tr("OK"), this);
   OKButton->setObjectName(QStringLiteral("OKButton"));
   OKButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  CancelButton = new QPushButton(tr("Cancel"), this);
   CancelButton->setObjectName(QStringLiteral("CancelButton"));
   CancelButton->setAutoDefault(false);
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -254,6 +254,68 @@ def app_icon():
     return c
 
 
+# Capitals for the small icons, where the 7 x 11 letters do not fit: thin
+# ones 4 x 5 for 16 px, bold ones 6 x 8 for 22 and 24 px. Scaling the large
+# letters down smears them; these keep every stroke on whole pixels.
+THIN = {
+    "Z": ["####", "   #", "  # ", " #  ", "####"],
+    "I": ["####", " ## ", " ## ", " ## ", "####"],
+    "P": ["### ", "#  #", "### ", "#   ", "#   "],
+    "Q": [" ## ", "#  #", "#  #", "# ##", " ###"],
+    "L": ["#   ", "#   ", "#   ", "#   ", "####"],
+    "N": ["#  #", "## #", "# ##", "#  #", "#  #"],
+}
+BOLD = {
+    "Z": ["######", "######", "   ## ", "  ##  ", " ##   ", "##    ", "######", "######"],
+    "I": ["######", "######", "  ##  ", "  ##  ", "  ##  ", "  ##  ", "######", "######"],
+    "P": ["##### ", "######", "##  ##", "######", "##### ", "##    ", "##    ", "##    "],
+    "Q": [" #### ", "######", "##  ##", "##  ##", "## ###", "######", " #####", "     #"],
+    "L": ["##    ", "##    ", "##    ", "##    ", "##    ", "##    ", "######", "######"],
+    "N": ["##  ##", "### ##", "### ##", "######", "## ###", "## ###", "##  ##", "##  ##"],
+}
+
+
+def small_icon(size, font, step, x, y, line_gap):
+    """ZIP above QLN in one of the small fonts, centred on a yellow square."""
+    c = Canvas(size, size, YELLOW)
+    height = len(font["Z"])
+    for row, word in enumerate(("ZIP", "QLN")):
+        gx = x
+        for ch in word:
+            for dy, line in enumerate(font[ch]):
+                for dx, cell in enumerate(line):
+                    if cell == "#":
+                        c.set(gx + dx, y + row * (height + line_gap) + dy, BLACK)
+            gx += step
+    return c
+
+
+def svg(canvas, ink):
+    """The icon as scalable vectors: the ground, then each run of ink pixels as
+    one rectangle. Edges stay crisp, so every size that is a whole multiple of
+    the drawing is as sharp as the drawing itself."""
+    ground = "#%02x%02x%02x" % STD16[canvas.px[0][0]]
+    runs = []
+    for y in range(canvas.h):
+        x = 0
+        while x < canvas.w:
+            if canvas.px[y][x] != ink:
+                x += 1
+                continue
+            start = x
+            while x < canvas.w and canvas.px[y][x] == ink:
+                x += 1
+            runs.append("M%d %dh%dv1h-%dz" % (start, y, x - start, x - start))
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d"'
+            ' shape-rendering="crispEdges">\n'
+            '  <title>ZIP Quillon</title>\n'
+            '  <rect width="%d" height="%d" fill="%s"/>\n'
+            '  <path fill="#%02x%02x%02x" d="%s"/>\n'
+            '</svg>\n') % (canvas.w, canvas.h, canvas.w, canvas.h, canvas.w, canvas.h, ground,
+                           *STD16[ink], "".join(runs))
+
+
 def setup_icon():
     c = Canvas(32, 32, YELLOW)
     # Three capitals stepping down to the right.
@@ -339,6 +401,12 @@ def main():
     icon = app_icon()
     write("zipquillon.png", png(icon, STD16))
     write("zipquillon.ico", ico(icon, STD16))
+    # The desktop's icon theme: the vectors for 32 px and up (made into PNGs
+    # at build time), drawings of their own for the small sizes.
+    write("icons/zipquillon.svg", svg(icon, BLACK).encode())
+    write("icons/zipquillon-16.png", png(small_icon(16, THIN, 5, 1, 2, 2), STD16))
+    write("icons/zipquillon-22.png", png(small_icon(22, BOLD, 7, 1, 2, 2), STD16))
+    write("icons/zipquillon-24.png", png(small_icon(24, BOLD, 7, 2, 3, 2), STD16))
     write("setup.png", png(setup_icon(), STD16))
     return 0
 

@@ -1,9 +1,11 @@
 // The program as a user installs it: cmake --install into a prefix of one's
-// own, moved afterwards, and the Debian package that cpack makes. Each
-// installation must hold all of its files under its own root, and the
-// program must find its help there: F1 in its window shows the installed
-// help file, whose title is changed first so that the source tree's copy
-// (the fallback of a run from the build tree) cannot pass for it.
+// own, moved afterwards, and the Debian package that dpkg-buildpackage makes
+// from a copy of the source tree. Each installation must hold all of its files
+// under its own root, the desktop's checkers must accept its menu entry and
+// AppStream data, Debian's package checker must accept the package, and the
+// program must find its help there: F1 in its window shows the installed help
+// file, whose title is changed first so that the source tree's copy (the
+// fallback of a run from the build tree) cannot pass for it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,14 +26,28 @@ using namespace zq::e2e;
 using zq::test::ReadFile;
 using zq::test::TempDir;
 
+#define ZQ_APP_ID "io.github.zipquillon.zipquillon"
+
 // What an installation holds, relative to its prefix.
-const std::set<std::string> kInstalledFiles = {
-    "bin/zipquillon",
-    "share/applications/zipquillon.desktop",
-    "share/icons/hicolor/32x32/apps/zipquillon.png",
-    "share/man/man1/zipquillon.1",
-    "share/zipquillon/help/ZIPQLN.HLP",
-    "share/zipquillon/help/ZIPTARNWEX.HLP",
+std::set<std::string> InstalledFiles(const std::string& manual_page) {
+  std::set<std::string> files = {
+      "bin/zipquillon",
+      "share/applications/" ZQ_APP_ID ".desktop",
+      "share/metainfo/" ZQ_APP_ID ".metainfo.xml",
+      "share/bash-completion/completions/zipquillon",
+      "share/icons/hicolor/scalable/apps/zipquillon.svg",
+      "share/man/man1/" + manual_page,
+      "share/zipquillon/help/ZIPQLN.HLP",
+      "share/zipquillon/help/ZIPTARNWEX.HLP",
+  };
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    files.insert("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/zipquillon.png");
+  return files;
+}
+
+// What the pedantic, informative run of lintian may still say about the
+// package, tag by tag, and why each is kept.
+const std::set<std::string> kKeptLintianTags = {
 };
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
@@ -89,8 +105,21 @@ TEST_F(Install, APrefixHoldsEverythingAndStillWorksWhenMoved) {
     EXPECT_EQ(line.rfind(prefix + "/", 0), 0u) << line << " lies outside " << prefix;
     written.insert(line.substr(std::min(line.size(), prefix.size() + 1)));
   }
-  EXPECT_EQ(written, kInstalledFiles);
-  EXPECT_EQ(FilesUnder(prefix), kInstalledFiles);
+  EXPECT_EQ(written, InstalledFiles("zipquillon.1"));
+  EXPECT_EQ(FilesUnder(prefix), InstalledFiles("zipquillon.1"));
+
+  // The desktop's own checkers accept the menu entry and the software
+  // centre's data without a remark.
+  if (!Sh("command -v desktop-file-validate").empty())
+    EXPECT_EQ(Sh("desktop-file-validate " + Quoted(prefix + "/share/applications/" ZQ_APP_ID ".desktop") + " 2>&1"), "");
+  if (!Sh("command -v appstreamcli").empty()) {
+    int status = -1;
+    const std::string said = Sh("appstreamcli validate --pedantic --no-net --no-color " +
+                                    Quoted(prefix + "/share/metainfo/" ZQ_APP_ID ".metainfo.xml") + " 2>&1",
+                                &status);
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_EQ(said.find(ZQ_APP_ID ":"), std::string::npos) << said;  // no issue of any level
+  }
 
   // The installation moved as a whole still finds its own help.
   const std::string moved = scratch / "elsewhere";
@@ -99,29 +128,62 @@ TEST_F(Install, APrefixHoldsEverythingAndStillWorksWhenMoved) {
   ExpectHelpShown(moved + "/bin/zipquillon", scratch.Mkdir("start"), "Help of the moved installation");
 }
 
-TEST_F(Install, TheDebianPackageInstallsUnderUsr) {
-  if (Sh("command -v dpkg-deb").empty()) GTEST_SKIP() << "dpkg-deb is missing: the package is not checked";
+// A copy of the source tree without its build folders, as a fresh clone has it.
+void CopySourceTree(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to);
+  for (const auto& entry : fs::directory_iterator(from)) {
+    const std::string name = entry.path().filename().string();
+    if (name == ".git" || name.rfind("build", 0) == 0 || name.rfind("_build", 0) == 0 || name.rfind("obj-", 0) == 0)
+      continue;
+    fs::copy(entry.path(), to / name, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  }
+}
+
+// The tags that a lintian run printed, one per line of its output.
+std::set<std::string> LintianTags(const std::string& output) {
+  std::set<std::string> tags;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    // "W: zipquillon: tag-name [details]"
+    std::istringstream fields(line);
+    std::string level, package, tag;
+    if (fields >> level >> package >> tag && level.size() == 2 && level[1] == ':') tags.insert(tag);
+  }
+  return tags;
+}
+
+TEST_F(Install, TheDebianPackageIsAcceptedAndInstallsUnderUsr) {
+  if (Sh("command -v dpkg-buildpackage").empty() || Sh("command -v dh").empty() || Sh("command -v lintian").empty())
+    GTEST_SKIP() << "dpkg-buildpackage, debhelper or lintian is missing: the package is not checked";
+  // The package is built the way a maintainer does, from the source tree, in
+  // a folder of the build tree whose path stays the same from run to run (a
+  // compiler cache then finds its earlier work). Its own build skips the tests
+  // (nocheck): this suite runs them already.
+  const fs::path work = fs::path(ZQ_BUILD_DIR) / "debian-package";
+  fs::remove_all(work);
+  const fs::path source = work / "zipquillon";
+  CopySourceTree(ZQ_SOURCE_DIR, source);
   TempDir scratch;
-  const std::string out = scratch.Mkdir("package");
-  const std::string log = scratch / "cpack.log";
-  ASSERT_TRUE(Succeeds("cd " + Quoted(ZQ_BUILD_DIR) + " && " + Quoted(ZQ_CPACK) + " -G DEB -B " + Quoted(out), log))
+  const std::string log = scratch / "package.log";
+  ASSERT_TRUE(Succeeds("cd " + Quoted(source) + " && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -b -us -uc", log))
       << ReadFile(log);
-  std::vector<std::string> debs;
-  for (const auto& entry : fs::directory_iterator(out))
-    if (entry.path().extension() == ".deb") debs.push_back(entry.path().string());
-  ASSERT_EQ(debs.size(), 1u) << ReadFile(log);
-  const std::string deb = debs[0];
-  EXPECT_EQ(fs::path(deb).filename().string().rfind("zipquillon_" ZQ_VERSION "_", 0), 0u) << deb;
+  const std::string deb = (work / ("zipquillon_" ZQ_VERSION "_" + Sh("dpkg --print-architecture") + ".deb")).string();
+  ASSERT_TRUE(fs::exists(deb)) << ReadFile(log);
+
+  // Debian's package checker: no error and no warning; in its pedantic and
+  // informative run nothing but the tags kept on purpose.
+  ASSERT_TRUE(Succeeds("lintian --fail-on error,warning " + Quoted(deb), log)) << ReadFile(log);
+  const std::string pedantic = Sh("lintian --pedantic --info --fail-on none " + Quoted(deb) + " 2>&1");
+  for (const std::string& tag : LintianTags(pedantic))
+    EXPECT_TRUE(kKeptLintianTags.count(tag)) << tag << " in:\n" << pedantic;
 
   EXPECT_EQ(Sh("dpkg-deb -f " + Quoted(deb) + " Package"), "zipquillon");
   const std::string depends = Sh("dpkg-deb -f " + Quoted(deb) + " Depends");
   for (const char* library : {"libqt6widgets6", "libzip4"})
     EXPECT_NE(depends.find(library), std::string::npos) << depends;
-  EXPECT_NE(Sh("dpkg-deb -f " + Quoted(deb) + " Maintainer"), "");
-  EXPECT_NE(Sh("dpkg-deb -f " + Quoted(deb) + " Description"), "");
 
   // Its file list: everything under /usr, owned by root, the help files where
-  // the program looks for them from /usr/bin.
+  // the program looks for them from /usr/bin, the manual page compressed.
   std::istringstream listing(Sh("dpkg-deb -c " + Quoted(deb)));
   std::set<std::string> files;
   for (std::string line; std::getline(listing, line);) {
@@ -133,13 +195,16 @@ TEST_F(Install, TheDebianPackageInstallsUnderUsr) {
     ASSERT_EQ(path.rfind("./usr/", 0), 0u) << line;
     if (path.back() != '/') files.insert(path.substr(6));
   }
-  EXPECT_EQ(files, kInstalledFiles);
+  std::set<std::string> expected = InstalledFiles("zipquillon.1.gz");
+  expected.insert({"share/doc/zipquillon/changelog.gz", "share/doc/zipquillon/copyright"});
+  EXPECT_EQ(files, expected);
 
   // Unpacked anywhere, its program finds the help that it brings.
   const std::string root = scratch.Mkdir("root");
   ASSERT_TRUE(Succeeds("dpkg-deb -x " + Quoted(deb) + " " + Quoted(root), log)) << ReadFile(log);
   MarkHelp(root + "/usr", "Help of the package");
   ExpectHelpShown(root + "/usr/bin/zipquillon", scratch.Mkdir("start"), "Help of the package");
+  fs::remove_all(work);
 }
 
 }  // namespace

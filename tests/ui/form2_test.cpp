@@ -85,7 +85,7 @@ TEST_F(Form2Test, LayoutTextsAndFilledBoxes) {
         {"Label1", "Batch Filename", {11, 11, 0, 0}},
         {"Edit1", "demo", {8, 30, 270, 21}},
         {"SpeedButton1", "...", {277, 30, 23, 22}},
-        {"Label2", "ZIP Progam and Path", {11, 64, 0, 0}},
+        {"Label2", "ZIP Program and Path", {11, 64, 0, 0}},
         {"Edit2", "ERROR", {8, 85, 270, 21}},
         {"SpeedButton2", "...", {277, 85, 23, 22}},
         {"Label3", "Destination Dir.", {11, 117, 0, 0}},

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
@@ -190,7 +191,8 @@ TEST_F(MainWindowTest, MenusCaptionsAndHelpContexts) {
       {{"&New", 110}, {"-", 110}, {"&Open", 110}, {"&Reopen", 110}, {"-", 110}, {"&Save", 110}, {"Save &As", 110}, {"-", 110}, {"E&xit", 110}},
       {{"&Setup", 120}},
       {{"&Make batch File", 2100}, {"Make &shell Script", 2110}, {"&Pack Archives Now", 2120}},
-      {{"&Contents", 0}, {"&Index", 0}, {"-", 0}, {"&My Home Page", 0}, {"&History", 0}, {"-", 0}, {"&About", 0}},
+      {{"&Contents", 0}, {"&Index", 0}, {"-", 0}, {"&My Home Page", 0}, {"&History", 0}, {"-", 0}, {"&About", 0},
+       {"-", 0}, {"&About ZIP Quillon", 0}, {"About &Qt", 0}},
   };
   for (int i = 0; i < 4; ++i) {
     const std::vector<Entry> got = entries(top[i]->menu());
@@ -213,7 +215,8 @@ TEST_F(MainWindowTest, MenusCaptionsAndHelpContexts) {
   // Handlers are found by name.
   for (const char* name : {"New1", "Open1", "Reopen1", "Save1", "SaveAs1", "Exit1", "Setup2", "MakebatchFile1",
                            "MakeshellScript1", "PackArchivesNow1",
-                           "Contents1", "Index1", "MyHomepage1", "History1", "About1", "Restore1", "View1"})
+                           "Contents1", "Index1", "MyHomepage1", "History1", "About1", "AboutZipQuillon1", "AboutQt1",
+                           "Restore1", "View1"})
     EXPECT_NE(f.findChild<QAction*>(name), nullptr) << name;
 }
 
@@ -807,6 +810,39 @@ TEST_F(MainWindowTest, ClosingStillEndsWhenTheSettingsCannotBeWritten) {
   EXPECT_TRUE(f.close());
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(errors_.shown, std::vector<std::string>{"Unable to write to " + settings_ + "."});
+}
+
+// The program's own About box and Qt's: each a message box over the window,
+// which asks the help system nothing.
+TEST_F(MainWindowTest, AboutBoxesTellVersionPurposeLicenceAndHomePage) {
+  TForm1& f = Show();
+  struct Case {
+    QAction* action;
+    QString title;
+    QStringList says;
+  };
+  const Case cases[] = {
+      {f.AboutZipQuillon1, "About ZIP Quillon",
+       {"ZIP Quillon " ZQ_VERSION, "packing of a software distribution into ZIP archives", "MIT licence",
+        QString::fromStdString(HomePageUrl())}},
+      {f.AboutQt1, "About Qt", {QString::fromLatin1(QT_VERSION_STR)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title.toStdString());
+    QString title, text;
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        title = box->windowTitle();
+        text = box->text();
+        box->close();
+      }
+    });
+    c.action->trigger();
+    EXPECT_EQ(title, c.title);
+    for (const QString& part : c.says) EXPECT_TRUE(text.contains(part)) << text.toStdString();
+  }
+  EXPECT_TRUE(help_.Commands().empty());
+  EXPECT_TRUE(urls_.opened.empty());
 }
 
 TEST_F(MainWindowTest, TrashViewOpensAndCloses) {

@@ -50,5 +50,30 @@ TEST(Pictures, DesignPictureAndIcons) {
   EXPECT_NE(ApplicationIcon().pixmap(32, 32).toImage(), SetupIcon().pixmap(32, 32).toImage());
 }
 
+// The theme's icon files, which the window icon is made of: one picture per
+// size, each yellow with black letters and no blur. Made from the vectors, 32
+// px is the drawing itself and the larger sizes are its pixels as blocks.
+TEST(Pictures, ApplicationIconHasEveryThemeSizeSharp) {
+  const QIcon icon = ApplicationIcon();
+  const QImage drawing = QImage(QStringLiteral(":/zipquillon.png")).convertToFormat(QImage::Format_RGB32);
+  for (int size : kApplicationIconSizes) {
+    SCOPED_TRACE(size);
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
+    const QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), QSize(size, size));
+    int ink = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const QRgb pixel = image.pixel(x, y);
+        ASSERT_TRUE(pixel == qRgb(255, 255, 0) || pixel == qRgb(0, 0, 0)) << x << "," << y;
+        ink += pixel == qRgb(0, 0, 0);
+      }
+    EXPECT_GT(ink, size * size / 8);
+    EXPECT_LT(ink, size * size / 2);
+    if (size % 32 == 0)
+      EXPECT_EQ(image, drawing.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  }
+}
+
 }  // namespace
 }  // namespace zq::ui

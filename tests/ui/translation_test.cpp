@@ -1,0 +1,121 @@
+// The window in the language of the system's locale. ctest runs this file
+// twice: with LANG=de_DE.UTF-8 the window speaks German, with LANG=C.UTF-8
+// every text is the English one, unchanged; ZQ_EXPECT_LANGUAGE says which.
+// The German file itself is checked too: complete, and each translation
+// keeps its source's placeholders and menu accelerator.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QXmlStreamReader>
+
+#include "main_window_fixture.h"
+#include "ui/QLNForm2.h"
+#include "ui/messages.h"
+#include "ui/translations.h"
+
+namespace zq::ui {
+namespace {
+
+bool German() { return qEnvironmentVariable("ZQ_EXPECT_LANGUAGE") == QLatin1String("de"); }
+
+class Translation : public MainWindowFixture {
+ protected:
+  static void SetUpTestSuite() { InstallTranslations(); }
+};
+
+TEST_F(Translation, MenusControlsAndDialogsSpeakTheLocalesLanguage) {
+  TForm1& f = Show();
+  struct Case {
+    QString shown, english, german;
+  };
+  auto* setup = new TForm2(" Quillon", &f);
+  const Case cases[] = {
+      {f.File1->title(), "&File", "&Datei"},
+      {f.Output1->title(), "&Output           ", "&Ausgabe           "},
+      {f.PackArchivesNow1->text(), "&Pack Archives Now", "Archive &jetzt packen"},
+      {f.AboutZipQuillon1->text(), "&About ZIP Quillon", "Über &ZIP Quillon"},
+      {f.seldirbtn->text(), "Select Dir", "Wählen"},
+      {f.GroupBox2->title(), " \"P\" ZIP File ", " ZIP-Datei \"P\" "},
+      {f.Label1->text(), "Files:  0", "Dateien:  0"},
+      {setup->Label2->text(), "ZIP Program and Path", "ZIP-Programm und Pfad"},
+      {setup->CheckBox1->text(), "Save as Defaults", "Als Standard speichern"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.shown.toStdString(), (German() ? c.german : c.english).toStdString());
+  // The product's name is no word to translate.
+  EXPECT_EQ(f.windowTitle(), QString(" Quillon"));
+}
+
+// Messages made below the windows, in English with names put in: translated
+// by their pattern, a name never, whatever words it holds.
+TEST_F(Translation, MessagesFromBelowTheWindows) {
+  struct Case {
+    const char* english;
+    const char* german;
+  };
+  const Case cases[] = {
+      {"Unable to write to /x/%2 y.", "In /x/%2 y kann nicht geschrieben werden."},
+      {"Cannot read file /a/File not found: File not found",
+       "Datei /a/File not found kann nicht gelesen werden: Datei nicht gefunden"},
+      {"Packed 2 archives, 1 file, 512 bytes", "Gepackt: 2 Archive, 1 Datei, 512 Bytes"},
+      {"Source dir - /Packed 5 bytes (1 file with a line break in its name is not listed)",
+       "Quellverzeichnis - /Packed 5 bytes (1 Datei mit einem Zeilenumbruch im Namen wird nicht gezeigt)"},
+      {"Cannot write the ZIP program \"a\"b\" into the batch file: it holds a double quote or a control character",
+       "Das ZIP-Programm \"a\"b\" kann nicht in die Batchdatei geschrieben werden: Der Text enthält ein doppeltes "
+       "Anführungszeichen oder ein Steuerzeichen"},
+      {"A text that no pattern makes", "A text that no pattern makes"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TranslatedMessage(std::string(c.english)).toStdString(), German() ? c.german : c.english);
+
+  // The status bar and the trash count go through the same.
+  TForm1& f = Show();
+  f.project().SetStatusText("Source dir - /src");
+  EXPECT_EQ(f.StatusBar1->currentMessage().toStdString(), German() ? "Quellverzeichnis - /src" : "Source dir - /src");
+}
+
+// Each message of the German file: translated, with the source's
+// placeholders and as many accelerators ("&" before a letter).
+TEST(TranslationFile, GermanIsCompleteAndKeepsPlaceholdersAndAccelerators) {
+  QFile file(QStringLiteral(ZQ_GERMAN_TS));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&file);
+  QString source;
+  int messages = 0;
+  static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+  static const QRegularExpression accelerator(QStringLiteral("&[^& ]"));
+  auto all = [](const QRegularExpression& re, const QString& text) {
+    QStringList found;
+    for (auto it = re.globalMatch(text); it.hasNext();) found << it.next().captured().left(1 + (re == placeholder));
+    found.sort();
+    return found;
+  };
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QLatin1String("source")) {
+      source = xml.readElementText();
+    } else if (xml.name() == QLatin1String("translation")) {
+      const QString type = xml.attributes().value(QLatin1String("type")).toString();
+      const QString translation = xml.readElementText();
+      if (type == QLatin1String("vanished") || type == QLatin1String("obsolete")) continue;
+      ++messages;
+      SCOPED_TRACE(source.toStdString());
+      EXPECT_TRUE(type.isEmpty()) << type.toStdString();
+      EXPECT_FALSE(translation.isEmpty());
+      EXPECT_EQ(all(placeholder, translation), all(placeholder, source));
+      EXPECT_EQ(all(accelerator, translation).size(), all(accelerator, source).size());
+    }
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_GT(messages, 100);
+}
+
+}  // namespace
+}  // namespace zq::ui
