@@ -985,8 +985,9 @@ void IniFile::Commit() {
   if (d.unreadable) throw Error("Unable to write to " + path_);
   try {
     ReplaceFile(path_, [&d](ChunkedOutput& out) { d.WriteTo(out); });
-  } catch (const FileWriteError&) {
-    throw Error("Unable to write to " + path_);
+  } catch (const FileWriteError& e) {
+    // The window's words; the path and the reason go along for the command line.
+    throw FileWriteError(e.kind(), "Unable to write to " + path_, e.path(), e.reason());
   }
   dirty_ = false;
 }
