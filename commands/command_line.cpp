@@ -237,6 +237,16 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err) {
     messages.Fail("Cannot open project file " + request.project_file + ": " + reason);
     return kExitUsage;
   }
+  // Any other file would be rewritten as a project, and its source directory taken as "/".
+  try {
+    if (!IsProjectFile(request.project_file)) {
+      messages.Fail(request.project_file + ": not a ZIP Quillon project file (no [MainForm] section)");
+      return kExitUsage;
+    }
+  } catch (const Error& e) {
+    messages.Fail(e.what());
+    return kExitUsage;
+  }
 
   Project project;
   // One watch for the whole run: a signal stops the file being written (its

@@ -192,6 +192,69 @@ TEST_F(CommandLineTest, BadUsageExitsWithTwoAndWritesNothing) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// A file with no [MainForm] section is no project: taken for one, it would
+// be rewritten as a project and "/" listed, reported into and packed as its
+// source directory. Every option refuses it before anything is opened.
+TEST_F(CommandLineTest, AFileThatIsNotAProjectExitsWithTwoAndTouchesNothing) {
+  const bool report_in_root = fs::exists("/qlnupdate.txt");
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"Makefile", "all:\n\tcc -o app app.c\n"},
+      {"empty.qln", ""},
+      {"lists.qln", "[Program Files]\r\nFile#0=app.exe\r\n"},
+      {"inline.qln", "x=[MainForm]\r\nAppname=app\r\n"},   // not a section line
+      {"comment.qln", "; [MainForm]\r\nAppname=app\r\n"},
+  };
+  for (const auto& f : files) dir.Write(f.name, f.bytes);
+  const auto before = Snapshot();
+  for (const auto& f : files) {
+    for (const char* option : {"--update", "--check", "--batch", "--script", "--pack"}) {
+      SCOPED_TRACE(std::string(f.name) + " " + option);
+      const Result r = Run({"-v", option, f.name});
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "zipquillon: " + std::string(f.name) +
+                           ": not a ZIP Quillon project file (no [MainForm] section)\n");
+    }
+  }
+  EXPECT_EQ(Snapshot(), before);
+  if (!report_in_root && fs::exists("/qlnupdate.txt")) {
+    fs::remove("/qlnupdate.txt");
+    ADD_FAILURE() << "a report was written into /";
+  }
+
+  // A [MainForm] section makes a project, however few keys it holds and
+  // wherever it stands; so does one after a byte order mark.
+  MakeProject(kAllClassified);
+  for (const std::string& bytes : {"[Other]\r\nk=v\r\n" + ReadFile(dir / "app.qln"),
+                                   "\xEF\xBB\xBF" + ReadFile(dir / "app.qln")}) {
+    dir.Write("app.qln", bytes);
+    const Result r = Run({"--check", "app.qln"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// An editor's byte order mark does not hide the first section: the update
+// keeps every classified name, and the saved project keeps the mark.
+TEST_F(CommandLineTest, UpdateOfAProjectWithAByteOrderMarkKeepsItsNames) {
+  MakeProject(kAllClassified);
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string project = dir.Write("app.qln", bom + ReadFile(dir / "app.qln"));
+  const Result r = Run({"--update", "app.qln"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string saved = ReadFile(project);
+  EXPECT_EQ(saved.rfind(bom + "[MainForm]\r\nAppname=app\r\n", 0), 0u) << saved;
+  EXPECT_EQ(saved.find(bom, 1), std::string::npos);
+  EXPECT_NE(saved.find("[Program Files]\r\nFile#0=app.exe\r\n[Help Files]\r\nFile#0=readme.txt\r\n"
+                       "[Trash Files]\r\nFile#0=notes.txt\r\n"),
+            std::string::npos)
+      << saved;
+  const std::string report = ReadFile(dir / "src/qlnupdate.txt");
+  EXPECT_EQ(report.find(" -- app.exe"), std::string::npos) << report;
+}
+
 TEST_F(CommandLineTest, UpdateWritesTheReportAndSavesTheProject) {
   MakeProject("[Program Files]\r\nFile#0=app.exe\r\nFile#1=gone.dll\r\n[Help Files]\r\nFile#0=readme.txt\r\n");
   dir.Write("src/new.dat", "new");
