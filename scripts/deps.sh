@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev
   libzip-dev zip unzip
   xvfb xauth xdotool x11-utils fonts-dejavu-core
+  openbox  # a real window manager for the window-position test
   qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools  # translations: lupdate, lrelease
   librsvg2-bin  # the icon's sizes from its vectors
   bash-completion

@@ -221,6 +221,22 @@
         <source>ZIP Program, like PKZip (*.exe)</source>
         <translation>ZIP-Programm, etwa PKZip (*.exe)</translation>
     </message>
+    <message>
+        <source>Cannot open file %1: %2</source>
+        <translation>Datei %1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Refused &quot;%1&quot; in &quot;%2&quot; Files: it is no file of the source directory</source>
+        <translation>&quot;%1&quot; in den Dateien &quot;%2&quot; abgelehnt: Es ist keine Datei des Quellverzeichnisses</translation>
+    </message>
+    <message>
+        <source>Refused &quot;%1&quot;: it is no file of the source directory</source>
+        <translation>&quot;%1&quot; abgelehnt: Es ist keine Datei des Quellverzeichnisses</translation>
+    </message>
+    <message>
+        <source>Interrupted</source>
+        <translation>Unterbrochen</translation>
+    </message>
 </context>
 <context>
     <name>zq::ui::PackDialog</name>
