@@ -2,6 +2,8 @@
 
 #include "ui/group_box.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -194,8 +196,7 @@ void TForm1::BuildControls() {
   Image1->setAccessibleName(tr("Trash"));
   Label1 = new QLabel(TranslatedMessage(std::string("Files:  0")), GroupBox1);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->move(112, 319);
-  Label1->adjustSize();
+  PlaceTrashLabel();
 
   GroupBox2 = MakeGroup(tr(" \"P\" ZIP File "), QStringLiteral("GroupBox2"), {376, 0, 185, 73});
   ListBox1 = MakeList(GroupBox2, QStringLiteral("ListBox1"), project_.Categories[kProgram], 13, {5, 15, 172, 43});
@@ -435,7 +436,14 @@ void TForm1::StatusChanged(const std::string& text) {
 void TForm1::TrashIndicatorChanged(TrashCan picture, const std::string& label) {
   if (picture == kEmptyCan || picture == kFullCan) Image1->Draw(trash_pictures_[picture]);
   Label1->setText(TranslatedMessage(label));
+  PlaceTrashLabel();
+}
+
+// The trash count keeps its place while it fits the group box; a longer text
+// (a translation, a big count) moves left so that none of it is cut off.
+void TForm1::PlaceTrashLabel() {
   Label1->adjustSize();
+  Label1->move(std::clamp(GroupBox1->width() - 5 - Label1->width(), 0, 112), 319);
 }
 
 // ---------------------------------------------------------------- lists and drags

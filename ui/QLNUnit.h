@@ -141,6 +141,7 @@ class TForm1 : public QMainWindow, public ProjectObserver {
   void BuildControls();
   void BuildMenus();
   QMenu* MakeListMenu(DragListView* view);
+  void PlaceTrashLabel();
   QGroupBox* MakeGroup(const QString& caption, const QString& name, const QRect& geometry);
   DragListView* MakeList(QGroupBox* group, const QString& name, NameList& list, int item_height,
                          const QRect& geometry);

@@ -49,6 +49,12 @@ TEST_F(Translation, MenusControlsAndDialogsSpeakTheLocalesLanguage) {
       {setup->CheckBox1->text(), "Save as Defaults", "Als Standard speichern"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown.toStdString(), (German() ? c.german : c.english).toStdString());
+  // A longer text still fits where the English one does: the trash count,
+  // at its designed place in English, is never cut off by its group box.
+  EXPECT_LE(f.Label1->x() + f.Label1->width(), f.GroupBox1->width());
+  if (!German()) {
+    EXPECT_EQ(f.Label1->pos(), QPoint(112, 319));
+  }
   // The product's name is no word to translate.
   EXPECT_EQ(f.windowTitle(), QString(" Quillon"));
 }
