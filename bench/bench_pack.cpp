@@ -1,11 +1,13 @@
-// Packing the four archives against Debian's zip making the same archives from
-// the same name lists at the same level, one process per archive, one after
-// the other; and, for information, against the generated shell script (one
-// zip process per file).
-#include <sys/statvfs.h>
+// Packing the four archives against, in the same run and in turn: Debian's zip
+// making the same archives from the same name lists at the same level, one
+// process after another (1) and all four at once (2); and the deflate limit,
+// libdeflate-gzip -6 over the same files on every core (3). Three trees: a
+// distribution mix, the same mix with 90% of its bytes in one category, and
+// 100,000 small files. ZQ_BENCH_SCALE (default 1) scales the sizes down to
+// try things out on a busy machine.
+#include <libdeflate.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "output/packer.h"
@@ -35,41 +38,119 @@ struct Rng {
   }
 };
 
-// Mostly small files, some medium, a few large; text that compresses well
-// and noise that does not.
-uint64_t MakeTree(const std::string& dir, int count, double scale, std::vector<std::string>& names) {
+enum Kind { kText, kBinary, kPacked };
+
+// Bytes that look like a kind of file: text (words and lines), machine code
+// and tables (short noise among repeated pieces, about 2.5:1 at level 6), and
+// data already compressed (noise).
+void Fill(std::string& buf, size_t size, Kind kind, Rng& rng) {
   static const char* const kWords[] = {"alpha", "beta", "gamma", "delta", "window", "archive", "value",
                                        "return", "static", "const", "include", "struct", "if", "for",
                                        "while", "std::string", "namespace", "template", "0x1f", "42"};
-  Rng rng;
-  uint64_t total = 0;
-  std::string buf;
-  for (int i = 0; i < count; ++i) {
-    const int kind = i % 200;
-    uint64_t size = kind < 190 ? 1000 + rng.Next() % 13000 : kind < 199 ? 50000 + rng.Next() % 250000
-                                                                        : 500000 + rng.Next() % 2000000;
-    size = static_cast<uint64_t>(static_cast<double>(size) * scale);
-    buf.clear();
-    if (i % 5 < 3) {
-      while (buf.size() < size) {
-        buf += kWords[rng.Next() % 20];
-        buf += (rng.Next() % 9 == 0) ? '\n' : ' ';
-      }
-      buf.resize(size);
-    } else {
-      buf.resize(size);
-      for (size_t k = 0; k + 8 <= size; k += 8) {
-        const uint64_t v = rng.Next();
-        std::memcpy(buf.data() + k, &v, 8);
+  buf.clear();
+  if (kind == kText) {
+    while (buf.size() < size) {
+      buf += kWords[rng.Next() % 20];
+      buf += (rng.Next() % 9 == 0) ? '\n' : ' ';
+    }
+  } else if (kind == kBinary) {
+    while (buf.size() < size) {
+      const uint64_t r = rng.Next();
+      if (r % 3 == 0 && buf.size() > 4096) {
+        // A piece seen before, as code repeats its instruction patterns.
+        const size_t len = 8 + r % 56, from = buf.size() - 1 - (r >> 20) % 4000;
+        for (size_t i = 0; i < len; ++i) buf += buf[from + i % (buf.size() - from)];
+      } else {
+        const size_t len = 2 + r % 6;
+        for (size_t i = 0; i < len; ++i) buf += static_cast<char>(((r >> (8 * i)) & 0xff) % ((r & 1) ? 16 : 256));
       }
     }
-    names.push_back(zq::bench::DistributionName(i));
-    std::ofstream(dir + "/" + names.back(), std::ios::binary) << buf;
-    total += size;
+  } else {
+    buf.resize(size + 8);
+    for (size_t k = 0; k + 8 <= buf.size(); k += 8) {
+      const uint64_t v = rng.Next();
+      std::memcpy(buf.data() + k, &v, 8);
+    }
   }
-  return total;
+  buf.resize(size);
 }
 
+// Writes a file of `size` bytes of `kind` through a buffer of at most 1 MiB,
+// so that making the tree adds nothing to the peak memory measured later.
+void WriteFile(const std::string& path, uint64_t size, Kind kind, Rng& rng) {
+  std::ofstream out(path, std::ios::binary);
+  std::string buf;
+  while (size > 0) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(size, 1 << 20));
+    Fill(buf, n, kind, rng);
+    out.write(buf.data(), static_cast<std::streamsize>(n));
+    size -= n;
+  }
+}
+
+struct Tree {
+  std::string dir;
+  std::vector<std::string> lists[4];
+  uint64_t bytes = 0;
+  size_t files = 0;
+};
+
+// A distribution: many small files, some medium, a few large; in bytes about
+// 45% machine code, 35% text, 20% compressed data. With `skew` 90% of the
+// bytes go to the program category.
+Tree MakeMix(const std::string& dir, double scale, bool skew) {
+  Tree t;
+  t.dir = dir;
+  fs::create_directories(dir);
+  Rng rng;
+  const uint64_t target = static_cast<uint64_t>(300e6 * scale);
+  int i = 0;
+  uint64_t per_category[4] = {};
+  while (t.bytes < target) {
+    const uint64_t r = rng.Next();
+    const int band = static_cast<int>(r % 1000);
+    uint64_t size = band < 900 ? 500 + r % 30000 : band < 990 ? 50000 + r % 400000 : 1000000 + r % 24000000;
+    size = std::max<uint64_t>(1, static_cast<uint64_t>(static_cast<double>(size) * std::min(1.0, scale * 4)));
+    const Kind kind = (r >> 40) % 20 < 9 ? kBinary : (r >> 40) % 20 < 16 ? kText : kPacked;
+    int category = static_cast<int>((r >> 50) % 4);
+    if (skew) {
+      // The category furthest below its share takes the file.
+      const double share[4] = {0.9, 0.033, 0.033, 0.034};
+      double worst = 1e300;
+      for (int c = 0; c < 4; ++c) {
+        const double need = static_cast<double>(per_category[c]) - share[c] * static_cast<double>(t.bytes + size);
+        if (need < worst) {
+          worst = need;
+          category = c;
+        }
+      }
+    }
+    const std::string name = zq::bench::DistributionName(i++);
+    WriteFile(dir + "/" + name, size, kind, rng);
+    t.lists[category].push_back(name);
+    per_category[category] += size;
+    t.bytes += size;
+    ++t.files;
+  }
+  return t;
+}
+
+// `count` files of 1 to 4 KB of machine code and text.
+Tree MakeSmall(const std::string& dir, int count) {
+  Tree t;
+  t.dir = dir;
+  fs::create_directories(dir);
+  Rng rng;
+  for (int i = 0; i < count; ++i) {
+    const uint64_t size = 1000 + rng.Next() % 4000;
+    const std::string name = zq::bench::DistributionName(i);
+    WriteFile(dir + "/" + name, size, i % 2 ? kText : kBinary, rng);
+    t.lists[i % 4].push_back(name);
+    t.bytes += size;
+    ++t.files;
+  }
+  return t;
+}
 
 void Run(const std::string& command) {
   if (std::system(command.c_str()) != 0) {
@@ -78,78 +159,147 @@ void Run(const std::string& command) {
   }
 }
 
+uint64_t ArchiveBytes(const zq::Project& p) {
+  uint64_t total = 0;
+  for (int c = 0; c < 4; ++c) {
+    std::error_code ec;
+    const uint64_t n = fs::file_size(p.SourcePath + "/" + zq::ArchiveName(p, c), ec);
+    if (!ec) total += n;
+  }
+  return total;
+}
+
 void RemoveArchives(const zq::Project& p) {
   for (int c = 0; c < 4; ++c) fs::remove(p.SourcePath + "/" + zq::ArchiveName(p, c));
 }
 
-// Alternating runs of ours and the baseline, each starting without archives.
-void Compare(const std::string& label, zq::Project& project, const std::function<void()>& baseline, int runs) {
-  const auto times = zq::bench::Alternate(runs,
-                                          {[&] { RemoveArchives(project); },
-                                           [&] {
-                                             const zq::PackResult result = zq::PackArchives(zq::PackJobFor(project));
-                                             if (!result.Errors().empty()) {
-                                               std::fprintf(stderr, "%s\n", result.Errors().c_str());
-                                               std::exit(1);
-                                             }
-                                           }},
-                                          {[&] { RemoveArchives(project); }, baseline});
-  zq::bench::Report(label, times);
+// Peak resident memory from here on: the kernel's high-water mark is reset.
+void ResetPeak() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// What storing costs on this tree: the bytes that level 6 would have saved on
+// the files that save less than 1/64 of their size.
+void StoreCost(const Tree& t) {
+  libdeflate_compressor* c = libdeflate_alloc_compressor(6);
+  uint64_t stored = 0, lost = 0;
+  std::string in, out;
+  for (const auto& list : t.lists)
+    for (const std::string& name : list) {
+      std::ifstream f(t.dir + "/" + name, std::ios::binary);
+      in.assign(std::istreambuf_iterator<char>(f), {});
+      if (in.size() > (1u << 20)) in.resize(1u << 20);  // the first piece decides
+      out.resize(libdeflate_deflate_compress_bound(c, in.size()));
+      const size_t n = libdeflate_deflate_compress(c, in.data(), in.size(), out.data(), out.size());
+      if (n + std::max<size_t>(1, in.size() / 64) > in.size()) {
+        stored += in.size();
+        if (n < in.size()) lost += in.size() - n;
+      }
+    }
+  libdeflate_free_compressor(c);
+  std::printf("pack: storing what saves less than 1/64 costs %.3f%% of the data (%.2f MB stored; %s, first MiB of each)\n",
+              100.0 * static_cast<double>(lost) / static_cast<double>(t.bytes), static_cast<double>(stored) / 1e6,
+              "level 6");
+}
+
+void Compare(const std::string& label, const Tree& t, int runs) {
+  zq::ChangeDir(t.dir);
+  zq::Project project;
+  project.SourcePath = t.dir;
+  project.Appname = "bench";
+  project.DestPath = "";
+  project.ZIPPath = "zip";
+  for (int c = 0; c < 4; ++c) project.Categories[static_cast<size_t>(c)].Assign(t.lists[c]);
+  // zip's name list on its standard input, in the list's order; the same
+  // names in one list for libdeflate-gzip.
+  {
+    std::ofstream all(t.dir + "/.names.all", std::ios::binary);
+    for (int c = 0; c < 4; ++c) {
+      std::ofstream out(t.dir + "/.names" + std::to_string(c));
+      for (const std::string& n : project.Categories[static_cast<size_t>(c)].Items()) {
+        out << n << '\n';
+        all << n << '\0';
+      }
+    }
+  }
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  auto zip_one = [&](int c) {
+    return "zip -q -6 -@ " + zq::ShellQuote(zq::ArchiveName(project, c)) + " < .names" + std::to_string(c);
+  };
+  double peak = 0;
+  uint64_t ours_size = 0, zip_size = 0;
+  std::vector<std::function<void()>> sides = {
+      [&] {
+        ResetPeak();
+        const zq::PackResult result = zq::PackArchives(zq::PackJobFor(project));
+        if (!result.Errors().empty()) {
+          std::fprintf(stderr, "%s\n", result.Errors().c_str());
+          std::exit(1);
+        }
+        peak = std::max(peak, zq::bench::PeakRssMiB());
+        ours_size = ArchiveBytes(project);
+      },
+      [&] {
+        for (int c = 0; c < 4; ++c) Run(zip_one(c));
+        zip_size = ArchiveBytes(project);
+      },
+      [&] {
+        std::string all;
+        for (int c = 0; c < 4; ++c) all += (c ? " & " : "") + zip_one(c);
+        Run("(" + all + " & wait)");
+      },
+      [&] {
+        Run("xargs -0 -n 256 -P " + std::to_string(cores) + " libdeflate-gzip -6 -c < .names.all > /dev/null");
+      },
+  };
+  std::vector<std::vector<double>> times(sides.size());
+  for (int r = 0; r < runs; ++r)
+    for (size_t k = 0; k < sides.size(); ++k) {
+      // Each round starts with a different side, so none always meets warm caches.
+      const size_t s = (k + static_cast<size_t>(r)) % sides.size();
+      RemoveArchives(project);
+      times[s].push_back(zq::bench::Time(sides[s]));
+    }
+  RemoveArchives(project);
+  const double ours = zq::bench::MedianOf(times[0]);
+  char head[200];
+  std::snprintf(head, sizeof head, "pack, %s, %zu files (%.0f MB)", label.c_str(), t.files,
+                static_cast<double>(t.bytes) / 1e6);
+  zq::bench::Report(std::string(head) + " vs zip -q -6 -@ one archive after another", ours,
+                    zq::bench::MedianOf(times[1]));
+  zq::bench::Report(std::string(head) + " vs the four zip processes at once", ours, zq::bench::MedianOf(times[2]));
+  zq::bench::Report(std::string(head) + " vs libdeflate-gzip -6 on " + std::to_string(cores) + " cores (the deflate limit)",
+                    ours, zq::bench::MedianOf(times[3]));
+  std::printf("pack, %s: peak resident memory %.1f MiB; archives %.2f MB, zip -6's %.2f MB (%+.2f%%)\n", label.c_str(),
+              peak, static_cast<double>(ours_size) / 1e6, static_cast<double>(zip_size) / 1e6,
+              100.0 * (static_cast<double>(ours_size) / static_cast<double>(zip_size) - 1));
+  std::fflush(stdout);
+  zq::ChangeDir("/");
 }
 
 }  // namespace
 
 int main() {
-  if (std::system("zip -v >/dev/null 2>&1") != 0) {
-    std::printf("pack: Debian's zip is missing, skipped\n");
+  if (std::system("zip -v >/dev/null 2>&1") != 0 || std::system("libdeflate-gzip -V >/dev/null 2>&1") != 0) {
+    std::printf("pack: Debian's zip or libdeflate-gzip is missing, skipped\n");
     return 0;
   }
-  const std::string dir = zq::bench::ScratchDir("pack");
-  // About 200 MB of files; less where the disk is short (the archives need room too).
-  struct statvfs vfs;
-  double scale = 1.0;
-  if (::statvfs(dir.c_str(), &vfs) == 0) {
-    const double free_bytes = static_cast<double>(vfs.f_bavail) * static_cast<double>(vfs.f_frsize);
-    scale = std::clamp(free_bytes / 1e9, 0.05, 1.0);
-  }
-  std::vector<std::string> names;
-  const uint64_t total = MakeTree(dir, 10000, scale, names);
-  zq::ChangeDir(dir);
+  const char* scale_text = std::getenv("ZQ_BENCH_SCALE");
+  const double scale = std::clamp(scale_text ? std::atof(scale_text) : 1.0, 0.001, 1.0);
+  const int runs = scale < 1 ? 3 : 3;
+  const std::string root = zq::bench::ScratchDir("pack");
 
-  zq::Project project;
-  project.SourcePath = dir;
-  project.Appname = "bench";
-  project.DestPath = "";
-  project.ZIPPath = "zip";
-  std::vector<std::string> lists[4];
-  for (size_t i = 0; i < names.size(); ++i) lists[i % 4].push_back(names[i]);
-  for (int c = 0; c < 4; ++c) project.Categories[static_cast<size_t>(c)].Assign(lists[c]);
+  const Tree mix = MakeMix(root + "/mix", scale, false);
+  Compare("distribution mix", mix, runs);
+  StoreCost(mix);
+  fs::remove_all(mix.dir);
 
-  // zip's name list on its standard input, in the list's order.
-  for (int c = 0; c < 4; ++c) {
-    std::ofstream out(dir + "/.names" + std::to_string(c));
-    for (const std::string& n : project.Categories[static_cast<size_t>(c)].Items()) out << n << '\n';
-  }
-  auto zip_each = [&] {
-    for (int c = 0; c < 4; ++c)
-      Run("zip -q -6 -@ " + zq::ShellQuote(zq::ArchiveName(project, c)) + " < .names" + std::to_string(c));
-  };
-  char label[160];
-  std::snprintf(label, sizeof label, "pack, %zu files (%.0f MB), 4 archives vs zip -q -@ one after the other",
-                names.size(), static_cast<double>(total) / 1e6);
-  Compare(label, project, zip_each, 5);
+  const Tree skewed = MakeMix(root + "/skewed", scale, true);
+  Compare("skewed mix (90% of the bytes in one category)", skewed, runs);
+  fs::remove_all(skewed.dir);
 
-  std::printf("pack: peak resident memory %.1f MiB (largest file %.1f MB)\n", zq::bench::PeakRssMiB(),
-              2.5e6 * scale / 1e6);
-
-  // For information: the shell script, one zip process per file, on 1,000 files.
-  for (int c = 0; c < 4; ++c) {
-    std::vector<std::string> some(lists[c].begin(), lists[c].begin() + 250);
-    project.Categories[static_cast<size_t>(c)].Assign(some);
-  }
-  zq::MakeShellScript(project);
-  Compare("pack, 1000 files vs the generated shell script (one zip per file)", project,
-          [&] { Run("sh ./benchZIP.sh >/dev/null"); }, 3);
-  zq::ChangeDir("/");
+  const Tree small = MakeSmall(root + "/small", static_cast<int>(100000 * scale));
+  Compare("small files", small, runs);
+  fs::remove_all(small.dir);
   return 0;
 }

@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins
   libgtest-dev libgmock-dev
   libzip-dev zip unzip
+  libdeflate-dev zlib1g-dev libdeflate-tools  # libdeflate-gzip: the deflate limit in bench_pack
   xvfb xauth xdotool x11-utils fonts-dejavu-core
   dpkg-dev file  # dpkg-shlibdeps gives the Debian package its dependencies
 )
