@@ -1,11 +1,13 @@
 // Packing the four archives against, in the same run and in turn: Debian's zip
 // making the same archives from the same name lists at the same level, one
 // process after another (1) and all four at once (2); and the deflate limit,
-// libdeflate-gzip -6 over the same files on every core (3). Three trees: a
-// distribution mix, the same mix with 90% of its bytes in one category, and
-// 100,000 small files. ZQ_BENCH_SCALE (default 1) scales the sizes down to
-// try things out on a busy machine.
+// libdeflate-gzip -6 over the same files on every core (3). Three trees made
+// of this machine's own files: a distribution mix, the same mix with 90% of
+// its bytes in one category, and 100,000 small files cut from them.
+// ZQ_BENCH_SCALE (default 1) scales the sizes down to try things out on a busy
+// machine.
 #include <libdeflate.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,64 +30,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Rng {
-  uint64_t x = 88172645463325252ull;
-  uint64_t Next() {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    return x;
-  }
-};
-
-enum Kind { kText, kBinary, kPacked };
-
-// Bytes that look like a kind of file: text (words and lines), machine code
-// and tables (short noise among repeated pieces, about 2.5:1 at level 6), and
-// data already compressed (noise).
-void Fill(std::string& buf, size_t size, Kind kind, Rng& rng) {
-  static const char* const kWords[] = {"alpha", "beta", "gamma", "delta", "window", "archive", "value",
-                                       "return", "static", "const", "include", "struct", "if", "for",
-                                       "while", "std::string", "namespace", "template", "0x1f", "42"};
-  buf.clear();
-  if (kind == kText) {
-    while (buf.size() < size) {
-      buf += kWords[rng.Next() % 20];
-      buf += (rng.Next() % 9 == 0) ? '\n' : ' ';
-    }
-  } else if (kind == kBinary) {
-    while (buf.size() < size) {
-      const uint64_t r = rng.Next();
-      if (r % 3 == 0 && buf.size() > 4096) {
-        // A piece seen before, as code repeats its instruction patterns.
-        const size_t len = 8 + r % 56, from = buf.size() - 1 - (r >> 20) % 4000;
-        for (size_t i = 0; i < len; ++i) buf += buf[from + i % (buf.size() - from)];
-      } else {
-        const size_t len = 2 + r % 6;
-        for (size_t i = 0; i < len; ++i) buf += static_cast<char>(((r >> (8 * i)) & 0xff) % ((r & 1) ? 16 : 256));
-      }
-    }
-  } else {
-    buf.resize(size + 8);
-    for (size_t k = 0; k + 8 <= buf.size(); k += 8) {
-      const uint64_t v = rng.Next();
-      std::memcpy(buf.data() + k, &v, 8);
+// The files of this machine's /usr, in an order fixed by their paths' hash:
+// programs, libraries, text, headers and compressed manuals, as a
+// distribution holds them. Files above 64 MB are left out.
+std::vector<std::pair<std::string, uint64_t>> SystemFiles() {
+  std::vector<std::pair<std::string, uint64_t>> files;
+  for (const char* top : {"/usr/bin", "/usr/lib", "/usr/share", "/usr/include"}) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(top, fs::directory_options::skip_permission_denied, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      if (ec) break;
+      if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+      const uint64_t size = it->file_size(ec);
+      if (ec || size == 0 || size > 64000000 || ::access(it->path().c_str(), R_OK) != 0) continue;
+      files.emplace_back(it->path().string(), size);
     }
   }
-  buf.resize(size);
-}
-
-// Writes a file of `size` bytes of `kind` through a buffer of at most 1 MiB,
-// so that making the tree adds nothing to the peak memory measured later.
-void WriteFile(const std::string& path, uint64_t size, Kind kind, Rng& rng) {
-  std::ofstream out(path, std::ios::binary);
-  std::string buf;
-  while (size > 0) {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(size, 1 << 20));
-    Fill(buf, n, kind, rng);
-    out.write(buf.data(), static_cast<std::streamsize>(n));
-    size -= n;
-  }
+  auto key = [](const std::string& path) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : path) h = (h ^ c) * 1099511628211ull;
+    return h;
+  };
+  std::sort(files.begin(), files.end(), [&](const auto& a, const auto& b) { return key(a.first) < key(b.first); });
+  return files;
 }
 
 struct Tree {
@@ -95,24 +62,19 @@ struct Tree {
   size_t files = 0;
 };
 
-// A distribution: many small files, some medium, a few large; in bytes about
-// 45% machine code, 35% text, 20% compressed data. With `skew` 90% of the
-// bytes go to the program category.
-Tree MakeMix(const std::string& dir, double scale, bool skew) {
+// About 300 MB of the system's files, spread over the four categories; with
+// `skew` 90% of the bytes go to the program category.
+Tree MakeMix(const std::string& dir, const std::vector<std::pair<std::string, uint64_t>>& system, double scale,
+             bool skew) {
   Tree t;
   t.dir = dir;
   fs::create_directories(dir);
-  Rng rng;
   const uint64_t target = static_cast<uint64_t>(300e6 * scale);
-  int i = 0;
   uint64_t per_category[4] = {};
-  while (t.bytes < target) {
-    const uint64_t r = rng.Next();
-    const int band = static_cast<int>(r % 1000);
-    uint64_t size = band < 900 ? 500 + r % 30000 : band < 990 ? 50000 + r % 400000 : 1000000 + r % 24000000;
-    size = std::max<uint64_t>(1, static_cast<uint64_t>(static_cast<double>(size) * std::min(1.0, scale * 4)));
-    const Kind kind = (r >> 40) % 20 < 9 ? kBinary : (r >> 40) % 20 < 16 ? kText : kPacked;
-    int category = static_cast<int>((r >> 50) % 4);
+  for (size_t i = 0; i < system.size() && t.bytes < target; ++i) {
+    const auto& [path, size] = system[i];
+    if (size > target / 4) continue;
+    int category = static_cast<int>(i % 4);
     if (skew) {
       // The category furthest below its share takes the file.
       const double share[4] = {0.9, 0.033, 0.033, 0.034};
@@ -125,8 +87,9 @@ Tree MakeMix(const std::string& dir, double scale, bool skew) {
         }
       }
     }
-    const std::string name = zq::bench::DistributionName(i++);
-    WriteFile(dir + "/" + name, size, kind, rng);
+    const std::string name = zq::bench::DistributionName(static_cast<int>(t.files));
+    std::error_code ec;
+    if (!fs::copy_file(path, dir + "/" + name, ec)) continue;
     t.lists[category].push_back(name);
     per_category[category] += size;
     t.bytes += size;
@@ -135,16 +98,28 @@ Tree MakeMix(const std::string& dir, double scale, bool skew) {
   return t;
 }
 
-// `count` files of 1 to 4 KB of machine code and text.
-Tree MakeSmall(const std::string& dir, int count) {
+// `count` files of 1 to 4 KB, cut in turn from the system's files.
+Tree MakeSmall(const std::string& dir, const std::vector<std::pair<std::string, uint64_t>>& system, int count) {
   Tree t;
   t.dir = dir;
   fs::create_directories(dir);
-  Rng rng;
+  uint64_t x = 88172645463325252ull;
+  std::string corpus;
+  size_t at = 0, next = 0;
   for (int i = 0; i < count; ++i) {
-    const uint64_t size = 1000 + rng.Next() % 4000;
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    const size_t size = 1000 + x % 3000;
+    while (corpus.size() - at < size) {
+      std::ifstream in(system[next++ % system.size()].first, std::ios::binary);
+      corpus.erase(0, at);
+      at = 0;
+      corpus.append(std::istreambuf_iterator<char>(in), {});
+    }
     const std::string name = zq::bench::DistributionName(i);
-    WriteFile(dir + "/" + name, size, i % 2 ? kText : kBinary, rng);
+    std::ofstream(dir + "/" + name, std::ios::binary).write(corpus.data() + at, static_cast<std::streamsize>(size));
+    at += size;
     t.lists[i % 4].push_back(name);
     t.bytes += size;
     ++t.files;
@@ -289,16 +264,17 @@ int main() {
   const int runs = scale < 1 ? 3 : 3;
   const std::string root = zq::bench::ScratchDir("pack");
 
-  const Tree mix = MakeMix(root + "/mix", scale, false);
+  const auto system = SystemFiles();
+  const Tree mix = MakeMix(root + "/mix", system, scale, false);
   Compare("distribution mix", mix, runs);
   StoreCost(mix);
   fs::remove_all(mix.dir);
 
-  const Tree skewed = MakeMix(root + "/skewed", scale, true);
+  const Tree skewed = MakeMix(root + "/skewed", system, scale, true);
   Compare("skewed mix (90% of the bytes in one category)", skewed, runs);
   fs::remove_all(skewed.dir);
 
-  const Tree small = MakeSmall(root + "/small", static_cast<int>(100000 * scale));
+  const Tree small = MakeSmall(root + "/small", system, static_cast<int>(100000 * scale));
   Compare("small files", small, runs);
   fs::remove_all(small.dir);
   return 0;

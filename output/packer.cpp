@@ -432,7 +432,7 @@ struct EntryFacts {
 bool HasUnixTime(int64_t t) { return t >= 0 && t <= 0x7fffffff; }
 
 // One archive's headers, written through its ReplacementFile; the central
-// directory is kept as the bytes it will be.
+// directory is kept as the bytes it will be, the one thing held per entry.
 class ZipWriter {
  public:
   ZipWriter(ReplacementFile& out, bool utc) : out_(out), utc_(utc) {}
@@ -492,10 +492,14 @@ class ZipWriter {
 
   // The entry's record in the central directory.
   void Central(const EntryFacts& e) {
-    const bool big_size = e.size >= kMax32, big_compressed = e.compressed >= kMax32, far = e.offset >= kMax32;
+    // A local header with 64-bit sizes gets them here too: readers compare the two.
+    const bool big_size = e.size >= kMax32 || e.local_zip64;
+    const bool big_compressed = e.compressed >= kMax32 || e.local_zip64;
+    const bool far = e.offset >= kMax32;
     const int zip64 = (big_size ? 8 : 0) + (big_compressed ? 8 : 0) + (far ? 8 : 0);
     const bool any64 = zip64 > 0 || e.local_zip64;
-    std::string& c = central_;
+    std::string& c = record_;
+    c.clear();
     Put32(c, 0x02014b50);
     Put16(c, 3 << 8 | (any64 ? 45 : 30));  // made on Unix
     Put16(c, any64 ? 45 : e.method == kDeflated ? 20 : 10);
@@ -529,13 +533,25 @@ class ZipWriter {
       if (big_compressed) Put64(c, e.compressed);
       if (far) Put64(c, e.offset);
     }
+    // Kept in blocks of a fixed size: a string grown by doubling would hold
+    // up to three times the directory while it moves.
+    if (central_.empty() || central_.back().size() + c.size() > kCentralBlock) {
+      central_.emplace_back();
+      central_.back().reserve(std::max(kCentralBlock, c.size()));
+    }
+    central_.back() += c;
+    central_size_ += c.size();
     ++entries_;
   }
 
   // The central directory and its end records.
   bool End() {
-    const uint64_t start = out_.Tell(), size = central_.size();
-    std::string& c = central_;
+    const uint64_t start = out_.Tell(), size = central_size_;
+    for (const std::string& block : central_)
+      if (!out_.Write(block.data(), block.size())) return false;
+    std::vector<std::string>().swap(central_);
+    std::string& c = record_;
+    c.clear();
     if (entries_ >= 0xffff || start >= kMax32 || size >= kMax32) {
       const uint64_t record = start + size;
       Put32(c, 0x06064b50);
@@ -561,9 +577,7 @@ class ZipWriter {
     Put32(c, std::min(size, kMax32));
     Put32(c, std::min(start, kMax32));
     Put16(c, 0);
-    const bool written = out_.Write(c.data(), c.size());
-    std::string().swap(central_);
-    return written;
+    return out_.Write(c.data(), c.size());
   }
 
   uint64_t Entries() const { return entries_; }
@@ -571,8 +585,10 @@ class ZipWriter {
  private:
   ReplacementFile& out_;
   bool utc_;
-  std::string header_;
-  std::string central_;
+  static constexpr size_t kCentralBlock = size_t{1} << 20;
+  std::string header_, record_;
+  std::vector<std::string> central_;  // the central directory so far
+  uint64_t central_size_ = 0;
   uint64_t entries_ = 0;
 };
 
@@ -734,6 +750,7 @@ class Packer {
     uint64_t listed = 0;
     std::string path;
     t.files.reserve(t.spec.count);
+    t.data.reserve(static_cast<size_t>(t.spec.bytes) + 64);
     for (uint32_t i = t.spec.first; i < t.spec.first + t.spec.count; ++i) {
       if (Cancelled()) return Fail(t, "");
       if (!Open(a, t, i, in, path)) return;
