@@ -7,6 +7,7 @@
 // ZQ_BENCH_SCALE (default 1) scales the sizes down to try things out on a busy
 // machine.
 #include <libdeflate.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -201,17 +202,19 @@ void Compare(const std::string& label, const Tree& t, int runs) {
   auto zip_one = [&](int c) {
     return "zip -q -6 -@ " + zq::ShellQuote(zq::ArchiveName(project, c)) + " < .names" + std::to_string(c);
   };
-  double peak = 0;
+  double peak = 0, rise = 0;
   uint64_t ours_size = 0, zip_size = 0;
   std::vector<std::function<void()>> sides = {
       [&] {
         ResetPeak();
+        const double before = zq::bench::PeakRssMiB();
         const zq::PackResult result = zq::PackArchives(zq::PackJobFor(project));
         if (!result.Errors().empty()) {
           std::fprintf(stderr, "%s\n", result.Errors().c_str());
           std::exit(1);
         }
         peak = std::max(peak, zq::bench::PeakRssMiB());
+        rise = std::max(rise, zq::bench::PeakRssMiB() - before);
         ours_size = ArchiveBytes(project);
       },
       [&] {
@@ -245,14 +248,37 @@ void Compare(const std::string& label, const Tree& t, int runs) {
   zq::bench::Report(std::string(head) + " vs the four zip processes at once", ours, zq::bench::MedianOf(times[2]));
   zq::bench::Report(std::string(head) + " vs libdeflate-gzip -6 on " + std::to_string(cores) + " cores (the deflate limit)",
                     ours, zq::bench::MedianOf(times[3]));
-  std::printf("pack, %s: peak resident memory %.1f MiB; archives %.2f MB, zip -6's %.2f MB (%+.2f%%)\n", label.c_str(),
-              peak, static_cast<double>(ours_size) / 1e6, static_cast<double>(zip_size) / 1e6,
+  std::printf("pack, %s: peak resident memory %.1f MiB (%.1f MiB more than before packing); archives %.2f MB, "
+              "zip -6's %.2f MB (%+.2f%%)\n",
+              label.c_str(), peak, rise, static_cast<double>(ours_size) / 1e6, static_cast<double>(zip_size) / 1e6,
               100.0 * (static_cast<double>(ours_size) / static_cast<double>(zip_size) - 1));
   std::fflush(stdout);
   zq::ChangeDir("/");
 }
 
 }  // namespace
+
+// For information: the generated shell script, one zip process per file, on 1,000 files.
+void CompareScript(const Tree& t) {
+  zq::ChangeDir(t.dir);
+  zq::Project project;
+  project.SourcePath = t.dir;
+  project.Appname = "bench";
+  project.DestPath = "";
+  project.ZIPPath = "zip";
+  for (int c = 0; c < 4; ++c) {
+    std::vector<std::string> some(t.lists[c].begin(), t.lists[c].begin() + std::min<size_t>(250, t.lists[c].size()));
+    project.Categories[static_cast<size_t>(c)].Assign(some);
+  }
+  zq::MakeShellScript(project);
+  const auto times = zq::bench::Alternate(3,
+                                          {[&] { RemoveArchives(project); },
+                                           [&] { zq::PackArchives(zq::PackJobFor(project)); }},
+                                          {[&] { RemoveArchives(project); }, [&] { Run("sh ./benchZIP.sh >/dev/null"); }});
+  zq::bench::Report("pack, 1000 small files vs the generated shell script (one zip per file)", times);
+  RemoveArchives(project);
+  zq::ChangeDir("/");
+}
 
 int main() {
   if (std::system("zip -v >/dev/null 2>&1") != 0 || std::system("libdeflate-gzip -V >/dev/null 2>&1") != 0) {
@@ -261,21 +287,24 @@ int main() {
   }
   const char* scale_text = std::getenv("ZQ_BENCH_SCALE");
   const double scale = std::clamp(scale_text ? std::atof(scale_text) : 1.0, 0.001, 1.0);
-  const int runs = scale < 1 ? 3 : 3;
+  const int runs = 3;
   const std::string root = zq::bench::ScratchDir("pack");
 
-  const auto system = SystemFiles();
-  const Tree mix = MakeMix(root + "/mix", system, scale, false);
-  Compare("distribution mix", mix, runs);
-  StoreCost(mix);
-  fs::remove_all(mix.dir);
-
-  const Tree skewed = MakeMix(root + "/skewed", system, scale, true);
-  Compare("skewed mix (90% of the bytes in one category)", skewed, runs);
-  fs::remove_all(skewed.dir);
-
-  const Tree small = MakeSmall(root + "/small", system, static_cast<int>(100000 * scale));
-  Compare("small files", small, runs);
-  fs::remove_all(small.dir);
+  // Every tree is made first, so that what made them is gone from memory.
+  std::vector<Tree> trees;
+  {
+    const auto system = SystemFiles();
+    trees.push_back(MakeMix(root + "/mix", system, scale, false));
+    trees.push_back(MakeMix(root + "/skewed", system, scale, true));
+    trees.push_back(MakeSmall(root + "/small", system, static_cast<int>(100000 * scale)));
+  }
+  ::malloc_trim(0);
+  const char* const labels[] = {"distribution mix", "skewed mix (90% of the bytes in one category)", "small files"};
+  for (size_t i = 0; i < trees.size(); ++i) {
+    Compare(labels[i], trees[i], runs);
+    if (i == 0) StoreCost(trees[i]);
+    if (i == 2) CompareScript(trees[i]);
+    fs::remove_all(trees[i].dir);
+  }
   return 0;
 }

@@ -667,7 +667,7 @@ class Packer {
 
   // ---- the workers
   void Work() {
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor(job_.level);
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(std::clamp(job_.level, 1, 12));
     std::string input;
     InputFile in;
     std::unique_lock lock(mutex_);
