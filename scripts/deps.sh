@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev
   libzip-dev zip unzip
   libdeflate-dev zlib1g-dev libdeflate-tools  # libdeflate-gzip: the deflate limit in bench_pack
+  python3  # the packer tests read the archives back with its zipfile too
   xvfb xauth xdotool x11-utils fonts-dejavu-core
   dpkg-dev file  # dpkg-shlibdeps gives the Debian package its dependencies
 )
