@@ -60,14 +60,14 @@ std::string SettingsStartPath() {
 
 void SetSettingsFileOverride(const std::string& path) { Override() = path; }
 
-void LoadSettings(Project& project, WindowPosition& window) {
-  if (!Override().empty()) return LoadSettings(project, window, Override());
+void LoadSettings(Project& project, WindowPosition& window, RecentProjects* recent) {
+  if (!Override().empty()) return LoadSettings(project, window, Override(), Override(), recent);
   // Where it is saved and where it is first read come from the same facts.
   const std::string exe_dir = ExecutableDir();
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   const std::string home_dir = HomeDir();
   const char* home = Home(home_dir);
-  LoadSettings(project, window, SettingsFilePath(exe_dir, xdg, home), SettingsStartPath(exe_dir, xdg, home));
+  LoadSettings(project, window, SettingsFilePath(exe_dir, xdg, home), SettingsStartPath(exe_dir, xdg, home), recent);
 }
 
 void LoadSettings(Project& project, WindowPosition& window, const std::string& settings_path) {
@@ -75,7 +75,7 @@ void LoadSettings(Project& project, WindowPosition& window, const std::string& s
 }
 
 void LoadSettings(Project& project, WindowPosition& window, const std::string& settings_path,
-                  const std::string& read_path) {
+                  const std::string& read_path, RecentProjects* recent) {
   project.SettingsFile = settings_path;
   IniFile ini(read_path);
   ActiveStore active(project, ini);
@@ -86,13 +86,15 @@ void LoadSettings(Project& project, WindowPosition& window, const std::string& s
   project.ZIPPath = ini.ReadString(kMainForm, "ZIPPath", kError);
   project.DestPath = ini.ReadString(kMainForm, "DestPath", kError);
   project.SourcePath = ini.ReadString(kMainForm, "SourcePath", kRootDir);
+  if (recent) recent->Read(ini);
 }
 
-void SaveSettings(Project& project, const WindowPosition& window) {
-  SaveSettings(project, window, SettingsFilePath());
+void SaveSettings(Project& project, const WindowPosition& window, const RecentProjects* recent) {
+  SaveSettings(project, window, SettingsFilePath(), recent);
 }
 
-void SaveSettings(Project& project, const WindowPosition& window, const std::string& settings_path) {
+void SaveSettings(Project& project, const WindowPosition& window, const std::string& settings_path,
+                  const RecentProjects* recent) {
   project.SettingsFile = settings_path;
   IniFile ini(project.SettingsFile);
   ActiveStore active(project, ini);
@@ -104,6 +106,7 @@ void SaveSettings(Project& project, const WindowPosition& window, const std::str
     ini.WriteString(kMainForm, "DestPath", project.DestPath);
     ini.WriteString(kMainForm, "SourcePath", project.SourcePath);
   }
+  if (recent) recent->Write(ini);
 
   // A per-user configuration directory may not exist yet.
   MakePrivateDirectories(DirPart(project.SettingsFile));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/project.h"
+#include "files/recent_projects.h"
 
 namespace zq {
 
@@ -40,18 +41,21 @@ void SetSettingsFileOverride(const std::string& path);
 // Sets SettingsFile; when that file exists, moves the window to the stored
 // position (a missing or unreadable number leaves that edge) and replaces
 // ZIPPath, DestPath ("ERROR" when missing) and SourcePath ("/" when missing).
-// Without a file nothing else changes.
-void LoadSettings(Project& project, WindowPosition& window);
+// Without a file nothing else changes. With `recent`, the file's Reopen
+// list replaces it too (the window reads it once, at its first show).
+void LoadSettings(Project& project, WindowPosition& window, RecentProjects* recent = nullptr);
 void LoadSettings(Project& project, WindowPosition& window, const std::string& settings_path);
 // The same, reading the values from `read_path` (see SettingsStartPath).
 void LoadSettings(Project& project, WindowPosition& window, const std::string& settings_path,
-                  const std::string& read_path);
+                  const std::string& read_path, RecentProjects* recent = nullptr);
 
 // Sets SettingsFile and writes Form_Top and Form_Left, and the three paths
 // when SaveDefaults is set; keys not written keep their values. The file is
 // replaced whole; its directory is made when missing. Raises
-// "Unable to write to <SettingsFile>" when it cannot be written.
-void SaveSettings(Project& project, const WindowPosition& window);
-void SaveSettings(Project& project, const WindowPosition& window, const std::string& settings_path);
+// "Unable to write to <SettingsFile>" when it cannot be written. With
+// `recent`, its section is written anew as well.
+void SaveSettings(Project& project, const WindowPosition& window, const RecentProjects* recent = nullptr);
+void SaveSettings(Project& project, const WindowPosition& window, const std::string& settings_path,
+                  const RecentProjects* recent = nullptr);
 
 }  // namespace zq
