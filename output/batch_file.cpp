@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "output/entry_names.h"
 #include "output/sections.h"
 #include "platform/error.h"
 #include "platform/names.h"
@@ -21,14 +22,6 @@ void CheckWritable(const char* what, std::string_view text) {
   if (Unwritable(text))
     throw Error(std::string("Cannot write the ") + what + " \"" + EscapeControlChars(text) +
                 "\" into the batch file: it holds a double quote or a control character");
-}
-
-// A list entry names a file of the source directory; one from a hand-made
-// project file could name any file ("../../secret", "/etc/shadow").
-void CheckFileName(const std::string& name) {
-  if (name == "." || name == ".." || name.find('/') != std::string::npos)
-    throw Error("Cannot write the file name \"" + EscapeControlChars(name) +
-                "\" into the batch file: it is no file of the source directory");
 }
 
 // Inside double quotes, backslashes before the closing quote are read by the
@@ -171,8 +164,10 @@ void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
       unsigned char seen = 0;
       for (unsigned char ch : name) seen |= kByteClasses.of[ch];
       if (seen & kRefused) CheckWritable("file name", name);
-      if ((seen & kSlash) || (name.size() <= 2 && !name.empty() && name.find_first_not_of('.') == std::string::npos))
-        CheckFileName(name);
+      // A list entry names a file of the source directory; one from a
+      // hand-made project file could name any file ("../../secret").
+      if ((seen & kSlash) || (name.size() <= 2 && name.find_first_not_of('.') == std::string::npos))
+        CheckEntryName(name, false, c);
       sink.Append(prefix);
       if (seen & kPercent)
         AppendDoubled(sink, name);
@@ -203,8 +198,7 @@ void MakeBatchFile(const Project& project, const Clock& clock) {
   const std::string name = BatchFileName(project);
   // "/" would reach into another directory; "\" and control characters make
   // no file name on the Windows machine the batch file is meant for.
-  if (!AppnameMakesFileName(project.Appname))
-    throw FileWriteError(FileWriteError::kCreate, "Cannot create file " + name);
+  if (!AppnameMakesFileName(project.Appname)) throw AppnameFileError(name);
 
   // Written as it is made: a name that cannot be written stops it, and the
   // old file stays as it was.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "output/entry_names.h"
 #include "output/sections.h"
 #include "platform/clock.h"
 #include "platform/error.h"
@@ -16,6 +17,7 @@
 namespace zq {
 
 PackJob PackJobFor(const Project& project) {
+  CheckEntryNames(project);
   PackJob job;
   job.source_dir = project.SourceDir();  // a relative one is the project file's
   for (int c = 0; c < kCategoryCount; ++c) {
@@ -341,6 +343,12 @@ void PackOne(const PackJob& job, int c, ArchiveWork& work, PackOutcome& outcome)
 
 PackResult PackArchives(const PackJob& job, PackProgress* progress, const std::atomic<bool>* cancel) {
   PackResult result;
+  // A name that leaves the source directory stops the whole run: nothing is written.
+  bool refused = false;
+  for (int c = 0; c < kCategoryCount; ++c)
+    if (!(result.archives[static_cast<size_t>(c)].error = EntryNameRefusal(job.names[static_cast<size_t>(c)], c)).empty())
+      refused = true;
+  if (refused) return result;
   std::array<std::unique_ptr<ArchiveWork>, kCategoryCount> works;
   std::vector<std::thread> threads;
   for (int c = 0; c < kCategoryCount; ++c) {

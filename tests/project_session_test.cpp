@@ -67,7 +67,7 @@ TEST(RecentProjectsTest, KeptInItsOwnSectionOfTheSettingsFileAtClose) {
   Project p;
   Position window;
   RecentProjects recent;
-  LoadSettings(p, window, settings, settings, &recent);
+  LoadSettings(p, window, SettingsFiles{settings, ""}, &recent);
   EXPECT_THAT(recent.Paths(), ElementsAre("/old/one.qln", "/old/two.qln"));
 
   // Written with the position; a name that holds a line break cannot stand

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -17,9 +18,21 @@ QPoint CentredOnDesktop(const QWidget* window, const QSize& outer);
 QPoint PlacedOver(const QRect& over, const QSize& outer, const QRect& available);
 
 // Puts a window that is about to open over `owner` (when null, the main
-// window while it is shown, else the active window), wholly inside the available area of the owner's screen: a window
-// that can be resized is made small enough to fit first. Its frame is taken
-// to be as wide as the owner's.
+// window while it is shown, else the active window), wholly inside the
+// available area of the owner's screen: a window that can be resized is made
+// small enough to fit first. Its frame is taken to be as wide as the owner's.
 void PlaceOver(QWidget* window, const QWidget* owner);
+
+// Where a window's frame of `frame` size stands when asked to stand at
+// `corner`: there, as long as its title bar (the frame's top `title` rows)
+// stands within one of the `areas`, top to bottom, at its middle; otherwise
+// moved into `home` by as little as will do, its top-left corner kept in
+// when the frame is the larger. A title bar out of reach cannot be dragged
+// back; a window partly off a side can.
+QPoint KeptOnScreen(const QPoint& corner, const QSize& frame, int title, const QList<QRect>& areas,
+                    const QRect& home);
+// The same for `window` on this desktop: the screens' available areas, and
+// the window's own screen as home.
+QPoint KeptOnScreen(const QWidget* window, const QPoint& corner);
 
 }  // namespace zq::ui
