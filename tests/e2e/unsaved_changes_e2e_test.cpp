@@ -60,7 +60,8 @@ TEST_F(UnsavedChanges, AltF4AsksAndCancelKeepsTheWindowAndSaveWritesTheChange) {
   ASSERT_FALSE(main_window.empty()) << "the project did not open";
   Pause(500);
 
-  // From Select Dir back to the file list, its first name, into "P".
+  // From Select Dir back to the file list, where the first name is current:
+  // the next one, beta.dat, into "P".
   Keys(main_window, "shift+Tab Down ctrl+1");
   ASSERT_FALSE(WaitWindow("^ Quillon - e2e\\*$").empty()) << "no mark of a change: " << WindowName(main_window);
 
@@ -85,8 +86,8 @@ TEST_F(UnsavedChanges, AltF4AsksAndCancelKeepsTheWindowAndSaveWritesTheChange) {
   EXPECT_EQ(WaitExit(program_, 10), 0);
   program_ = -1;
   const std::string text = ReadFile(project);
-  EXPECT_NE(text.find("[Program Files]\r\nFile#0=alpha.txt\r\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("[Unused Files]\r\nFile#0=beta.dat\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[Program Files]\r\nFile#0=beta.dat\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[Unused Files]\r\nFile#0=alpha.txt\r\n"), std::string::npos) << text;
 
   // The settings keep the project for File, Reopen.
   EXPECT_NE(ReadFile(bin + "/ZIPQLN.INI").find("[Recent]\r\nFile#0=" + project + "\r\n"), std::string::npos);
