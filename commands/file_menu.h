@@ -38,9 +38,10 @@ struct FileMenuDialogs {
 // the Save dialog is cancelled. A failing save throws.
 bool MayLeaveProject(Project& project, ProjectSession& session, FileMenuDialogs& dialogs);
 
-// The File commands as the window runs them: each asks first when the
-// project is modified, and leaves the session unchanged from where it ends;
-// Open and Save put their file first on the Reopen list.
+// The File commands as the window runs them. New, Open, Reopen and an open
+// of a given file ask first when the project is modified; each that
+// completes leaves the project counted as unchanged, and Open and Save put
+// their file first on the Reopen list.
 void NewProjectCommand(Project& project, ProjectSession& session, WindowPosition& window, FileMenuDialogs& dialogs);
 void OpenProjectCommand(Project& project, ProjectSession& session, FileMenuDialogs& dialogs);
 // Save: true when saved.
@@ -48,9 +49,9 @@ bool SaveProjectCommand(Project& project, ProjectSession& session, FileMenuDialo
 // Save As: the Save dialog opened on the project's file (its directory, its
 // name filled in); with no file yet, as Save's. Then as Save. True when saved.
 bool SaveProjectAsCommand(Project& project, ProjectSession& session, FileMenuDialogs& dialogs);
-// (The file names are taken by value: an entry of the Reopen list may go
-// while they run.)
-// Opens `file` as Open does with that file chosen (a project dropped on the window).
+// Opens `file` as Open does with that file chosen (a project dropped on the
+// window). Taken by value here and below: the Reopen entry it may come from
+// can go while the command runs.
 void OpenProjectFileCommand(Project& project, ProjectSession& session, FileMenuDialogs& dialogs,
                             std::string file);
 // File, Reopen, one of its entries: a file that is gone is taken off the list
