@@ -8,10 +8,9 @@ packages=(
   libgtest-dev libgmock-dev
   libzip-dev zip unzip
   xvfb xauth xdotool x11-utils fonts-dejavu-core
-  openbox  # a real window manager for the window-position test
+  openbox  # a real window manager for the window-position test and Alt+F4
   dpkg-dev file  # dpkg-shlibdeps gives the Debian package its dependencies
   desktop-file-utils libxml2-utils shared-mime-info  # the menu entry and the project type are checked
-  openbox  # a window manager under Xvfb: Alt+F4 closes a window
 )
 missing=()
 for p in "${packages[@]}"; do
