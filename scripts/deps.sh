@@ -7,13 +7,16 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins
   libgtest-dev libgmock-dev
   libzip-dev zip unzip
+  libdeflate-dev zlib1g-dev libdeflate-tools  # libdeflate-gzip: the deflate limit in bench_pack
+  python3  # the packer tests read the archives back with its zipfile too
   xvfb xauth xdotool x11-utils fonts-dejavu-core
   openbox  # a real window manager for the window-position test
   qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools  # translations: lupdate, lrelease
   librsvg2-bin  # the icon's sizes from its vectors
   bash-completion
   # The Debian package and the checks of what it installs.
-  dpkg-dev debhelper lintian appstream desktop-file-utils
+  dpkg-dev debhelper lintian appstream
+  desktop-file-utils libxml2-utils shared-mime-info  # the menu entry and the project type are checked
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -239,6 +239,13 @@
     </message>
 </context>
 <context>
+    <name>SaveChanges</name>
+    <message>
+        <source>Save changes to %1?</source>
+        <translation>Änderungen an %1 speichern?</translation>
+    </message>
+</context>
+<context>
     <name>zq::ui::PackDialog</name>
     <message>
         <source>Pack Archives Now</source>
@@ -414,6 +421,10 @@
     <message>
         <source>About ZIP Quillon</source>
         <translation>Über ZIP Quillon</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(keine)</translation>
     </message>
 </context>
 <context>
