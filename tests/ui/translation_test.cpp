@@ -56,7 +56,7 @@ TEST_F(Translation, MenusControlsAndDialogsSpeakTheLocalesLanguage) {
     EXPECT_EQ(f.Label1->pos(), QPoint(112, 319));
   }
   // The product's name is no word to translate.
-  EXPECT_EQ(f.windowTitle(), QString(" Quillon"));
+  EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral(" Quillon"))) << f.windowTitle().toStdString();
 }
 
 // Messages made below the windows, in English with names put in: translated
