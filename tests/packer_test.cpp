@@ -25,6 +25,10 @@
 namespace zq {
 namespace {
 
+// Tests that want fixed times set SOURCE_DATE_EPOCH themselves; one exported by a
+// package build must not fix the times of the others.
+const bool kEpochFromOutsideDropped = (::unsetenv("SOURCE_DATE_EPOCH"), true);
+
 using ::testing::ThrowsMessage;
 
 using test::ReadFile;
