@@ -23,12 +23,33 @@ void CheckWritable(const char* what, std::string_view text) {
                 "\" into the batch file: it holds a double quote or a control character");
 }
 
-// A list entry names a file of the source directory; one from a hand-made
-// project file could name any file ("../../secret", "/etc/shadow").
-void CheckFileName(const std::string& name) {
-  if (name == "." || name == ".." || name.find('/') != std::string::npos)
+// A list entry names a file of the source directory, with subdirectories a
+// path below it; one from a hand-made project file could name any file
+// ("../../secret", "/etc/shadow").
+void CheckFileName(const std::string& name, bool subdirectories) {
+  bool refused = name.empty() || (!subdirectories && name.find('/') != std::string::npos);
+  for (size_t from = 0; !refused;) {
+    const size_t end = name.find('/', from);
+    const std::string_view part = std::string_view(name).substr(from, end == std::string::npos ? end : end - from);
+    refused = part.empty() || part == "." || part == "..";
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  if (refused)
     throw Error("Cannot write the file name \"" + EscapeControlChars(name) +
                 "\" into the batch file: it is no file of the source directory");
+}
+
+// The command interpreter the batch file is meant for separates folders with "\".
+template <class Out>
+void AppendWithBackslashes(Out& out, std::string_view name) {
+  for (size_t from = 0;;) {
+    const size_t slash = name.find('/', from);
+    out.Append(name.substr(from, slash == std::string_view::npos ? slash : slash - from));
+    if (slash == std::string_view::npos) return;
+    out.Append('\\');
+    from = slash + 1;
+  }
 }
 
 // Inside double quotes, backslashes before the closing quote are read by the
@@ -171,13 +192,19 @@ void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
       unsigned char seen = 0;
       for (unsigned char ch : name) seen |= kByteClasses.of[ch];
       if (seen & kRefused) CheckWritable("file name", name);
-      if ((seen & kSlash) || (name.size() <= 2 && !name.empty() && name.find_first_not_of('.') == std::string::npos))
-        CheckFileName(name);
+      if ((seen & kSlash) || (name.size() <= 2 && name.find_first_not_of('.') == std::string::npos))
+        CheckFileName(name, project.Subdirectories());
       sink.Append(prefix);
-      if (seen & kPercent)
+      if (seen & kSlash) {
+        std::string written;
+        StringOut written_out{written};
+        AppendWithBackslashes(written_out, name);
+        AppendDoubled(sink, written);
+      } else if (seen & kPercent) {
         AppendDoubled(sink, name);
-      else
+      } else {
         sink.Append(name);
+      }
       if (!name.empty() && name.back() == '\\')
         CloseQuote(sink, name);
       else

@@ -1,5 +1,7 @@
 #include "output/packer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cerrno>
@@ -103,6 +105,7 @@ namespace {
 // One archive in the making, owned by its thread.
 struct ArchiveWork {
   int category = 0;
+  int source_fd = -1;  // the source directory: every file is opened beneath it
   const std::atomic<bool>* cancel = nullptr;
   PackProgress* progress = nullptr;
   ReplacementFile out;
@@ -213,7 +216,7 @@ zip_int64_t EntryCallback(void* userdata, void* data, zip_uint64_t len, zip_sour
         work.cancelled = true;
         return SetError(&e->error, ZIP_ER_CANCELLED);
       }
-      if (!work.in.Open(e->path)) {
+      if (!work.in.OpenBeneath(work.source_fd, *e->name)) {
         work.failure = "Cannot read file " + e->path + ": " + work.in.Reason();
         return SetError(&e->error, ZIP_ER_OPEN);
       }
@@ -245,6 +248,20 @@ zip_int64_t EntryCallback(void* userdata, void* data, zip_uint64_t len, zip_sour
   }
 }
 
+struct SourceFolder {
+  explicit SourceFolder(const std::string& dir)
+      : fd(::open(dir.empty() ? "." : dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd < 0) reason = SystemErrorText(errno);
+  }
+  ~SourceFolder() {
+    if (fd >= 0) ::close(fd);
+  }
+  SourceFolder(const SourceFolder&) = delete;
+  SourceFolder& operator=(const SourceFolder&) = delete;
+  int fd;
+  std::string reason;
+};
+
 // Writes one archive under its temporary name; the outcome says what became of it.
 void PackOne(const PackJob& job, int c, ArchiveWork& work, PackOutcome& outcome) {
   const std::vector<std::string>& names = job.names[static_cast<size_t>(c)];
@@ -265,7 +282,7 @@ void PackOne(const PackJob& job, int c, ArchiveWork& work, PackOutcome& outcome)
     e.path = JoinPath(job.source_dir, names[i]);
     zip_error_init(&e.error);
     std::string reason;
-    if (!StatRegularFile(e.path, e.facts, reason)) {
+    if (!StatRegularFileBeneath(work.source_fd, names[i], e.facts, reason)) {
       outcome.error = "Cannot read file " + e.path + ": " + reason;
       return;
     }
@@ -341,6 +358,8 @@ void PackOne(const PackJob& job, int c, ArchiveWork& work, PackOutcome& outcome)
 
 PackResult PackArchives(const PackJob& job, PackProgress* progress, const std::atomic<bool>* cancel) {
   PackResult result;
+  // Opened once: a name is read through it and can never lead out of it.
+  const SourceFolder source(job.source_dir);
   std::array<std::unique_ptr<ArchiveWork>, kCategoryCount> works;
   std::vector<std::thread> threads;
   for (int c = 0; c < kCategoryCount; ++c) {
@@ -351,6 +370,11 @@ PackResult PackArchives(const PackJob& job, PackProgress* progress, const std::a
     auto& work = works[static_cast<size_t>(c)];
     work = std::make_unique<ArchiveWork>();
     work->category = c;
+    work->source_fd = source.fd;
+    if (source.fd < 0) {
+      outcome.error = "Cannot read folder " + job.source_dir + ": " + source.reason;
+      continue;
+    }
     work->cancel = cancel;
     work->progress = progress;
     threads.emplace_back([&job, c, w = work.get(), &outcome] {
