@@ -181,6 +181,11 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QPushButton*>(watched)->click();
       return true;
     }
+    // The project's option has a topic of its own.
+    if (key->key() == Qt::Key_F1 && watched == CheckBox2) {
+      HelpContext(kSubdirectoriesHelp);
+      return true;
+    }
     if (FormKeyDown(key)) return true;
   }
   return QDialog::eventFilter(watched, event);
@@ -188,7 +193,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 
 bool TForm2::FormKeyDown(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {  // with any shift state
-    HelpContext(focusWidget() == CheckBox2 ? kSubdirectoriesHelp : 120);
+    HelpContext(120);
     return true;
   }
   return false;
