@@ -13,6 +13,7 @@
 #include "commands/update.h"
 #include "files/project_file.h"
 #include "output/batch_file.h"
+#include "output/entry_names.h"
 #include "output/packer.h"
 #include "output/sections.h"
 #include "output/shell_script.h"
@@ -21,6 +22,7 @@
 #include "platform/fs.h"
 #include "platform/interrupt.h"
 #include "platform/names.h"
+#include "platform/textfile.h"
 
 namespace zq {
 
@@ -77,9 +79,11 @@ void RunUpdate(Project& project, Messages& messages) {
   const std::vector<std::string>& unused = project.Unused.Items();
   const std::set<std::string> earlier(unused.begin(), unused.end());
   FailingMessageBoxes boxes;
-  UpdateCommand(project, boxes, [] {});
+  // The project is saved before the report is written: when the save fails,
+  // an earlier report stays rather than one that lists removals the project
+  // file still holds.
+  UpdateCommand(project, boxes, [] {}, DefaultClock(), [&project] { SaveProject(project); });
   const std::string report = JoinPath(CurrentDir(), kUpdateReportFile);
-  SaveProject(project);
 
   size_t found = 0;
   for (const auto& name : project.Unused.Items())
@@ -114,8 +118,10 @@ std::string ProgressText(const PackProgress::Snapshot& s) {
 // interrupt cancel the packing before the program ends by it.
 class CommandLinePackRunner : public PackRunner {
  public:
-  CommandLinePackRunner(Messages& messages, bool show_progress, std::string source_dir)
-      : messages_(messages), show_progress_(show_progress), source_dir_(std::move(source_dir)) {}
+  CommandLinePackRunner(Messages& messages, bool show_progress, std::string source_dir,
+                        const InterruptWatch& interrupt)
+      : messages_(messages), show_progress_(show_progress), source_dir_(std::move(source_dir)),
+        interrupt_(interrupt) {}
 
   PackResult Run(const PackJob& project_job) override {
     PackJob job = project_job;
@@ -123,7 +129,7 @@ class CommandLinePackRunner : public PackRunner {
     // the files are read there, and a relative destination starts there.
     job.source_dir = source_dir_;
     PackProgress progress;
-    InterruptWatch interrupt;
+    const InterruptWatch& interrupt = interrupt_;
     auto packing =
         std::async(std::launch::async, [&] { return PackArchives(job, &progress, &interrupt.flag()); });
     if (show_progress_) {
@@ -150,12 +156,13 @@ class CommandLinePackRunner : public PackRunner {
   Messages& messages_;
   bool show_progress_;
   std::string source_dir_;
+  const InterruptWatch& interrupt_;
   PackResult result_;
 };
 
 // False when an archive could not be made; every reason is told.
-bool RunPack(Project& project, Messages& messages, bool show_progress) {
-  CommandLinePackRunner runner(messages, show_progress, project.Unused.Directory());
+bool RunPack(Project& project, Messages& messages, bool show_progress, const InterruptWatch& interrupt) {
+  CommandLinePackRunner runner(messages, show_progress, project.Unused.Directory(), interrupt);
   try {
     PackArchivesCommand(project, runner);
   } catch (const Error&) {
@@ -180,6 +187,7 @@ bool RunPack(Project& project, Messages& messages, bool show_progress) {
 
 
 CheckFindings CheckProject(Project& project) {
+  CheckEntryNames(project);
   // The same listing as the Update's; the loaded unused list is put back after.
   const std::vector<std::string> loaded = project.Unused.Items();
   project.Unused.ReadList();
@@ -229,28 +237,57 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err) {
     messages.Fail("Cannot open project file " + request.project_file + ": " + reason);
     return kExitUsage;
   }
+  // Any other file would be rewritten as a project, and its source directory taken as "/".
+  try {
+    if (!IsProjectFile(request.project_file)) {
+      messages.Fail(request.project_file + ": not a ZIP Quillon project file (no [MainForm] section)");
+      return kExitUsage;
+    }
+  } catch (const Error& e) {
+    messages.Fail(e.what());
+    return kExitUsage;
+  }
 
   Project project;
+  // One watch for the whole run: a signal stops the file being written (its
+  // temporary file removed, the old file kept) or the packing, and the
+  // program then ends by it.
+  InterruptWatch interrupt;
+  auto stop_if_interrupted = [&interrupt] {
+    if (interrupt.signal() != 0) interrupt.Reraise();
+  };
   try {
     GivenFileDialogs given(AbsolutePath(request.project_file));
     OpenCommand(project, given);
     messages.Tell("opened " + project.ProjectFile + "; source directory " + project.Unused.Directory());
+    stop_if_interrupted();
 
     if (request.update) RunUpdate(project, messages);
+    stop_if_interrupted();
     if (request.check && !RunCheck(project, messages)) return kExitFailed;
+    stop_if_interrupted();
     if (request.batch) {
       MakeBatchFileCommand(project);
       messages.Tell("batch file " + JoinPath(CurrentDir(), BatchFileName(project)) + " written");
     }
+    stop_if_interrupted();
     if (request.script) {
       MakeShellScriptCommand(project);
       messages.Tell("shell script " + JoinPath(CurrentDir(), ShellScriptName(project)) + " written");
     }
-    if (request.pack && !RunPack(project, messages, request.show_progress)) return kExitFailed;
+    stop_if_interrupted();
+    if (request.pack && !RunPack(project, messages, request.show_progress, interrupt)) return kExitFailed;
+  } catch (const FileWriteError& e) {
+    stop_if_interrupted();
+    // The window's words name neither the directory nor the reason.
+    messages.Fail(e.Detailed());
+    return kExitFailed;
   } catch (const std::exception& e) {
+    stop_if_interrupted();
     messages.Fail(e.what());
     return kExitFailed;
   }
+  stop_if_interrupted();
   return kExitDone;
 }
 

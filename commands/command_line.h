@@ -61,14 +61,17 @@ struct CheckFindings {
 // see) and compares it with the lists; the project is left as it was. The
 // trash counts as classified. The update report, the batch file, the shell
 // script and the archives of this project (when they are packed into the
-// source directory) do not count while no list holds them.
+// source directory) do not count while no list holds them. A category list
+// name that is no file of the source directory is refused first.
 CheckFindings CheckProject(Project& project);
 
 // Runs the request: opens the project file, then each command asked for;
 // the first failure stops the run. Every message goes to `err`, one line
-// each, prefixed with the program's name. Returns the exit status; a signal
-// that interrupts packing ends the process by that signal once packing has
-// cleaned up.
+// each, prefixed with the program's name; a file that cannot be written is
+// named by its full path with the system's reason. Returns the exit status;
+// a signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) during any command ends the
+// process by that signal once the command has cleaned up: no temporary file
+// is left, and the file or archive being written keeps its old bytes.
 int RunCommandLine(const CommandLineRequest& request, std::ostream& err);
 
 }  // namespace zq

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "output/entry_names.h"
 #include "output/update.h"
 #include "platform/error.h"
 #include "platform/textfile.h"
@@ -10,11 +11,14 @@
 namespace zq {
 
 void UpdateCommand(Project& project, MessageBoxes& boxes, const std::function<void()>& ShowUpdateReport,
-                   const Clock& clock) {
+                   const Clock& clock, const std::function<void()>& before_report) {
   if (project.ProjectFile.empty()) {
     boxes.Stop("Please open or save a project before an update can be done.", kApplicationTitle);
     return;
   }
+  // Refused before the lists change: a name that leaves the source directory
+  // would be reported as gone and quietly dropped.
+  CheckEntryNames(project);
   const std::vector<std::string> earlier = project.Unused.Items();
   std::vector<std::string> report;
 
@@ -34,6 +38,7 @@ void UpdateCommand(Project& project, MessageBoxes& boxes, const std::function<vo
     }
     throw;
   }
+  if (before_report) before_report();
   WriteTextFile(kUpdateReportFile, report, Links::kReplace);
   ShowUpdateReport();
 }

@@ -9,12 +9,18 @@
 
 namespace zq {
 
-// Without a project file only the stop box shows. Otherwise the unused list
+// Without a project file only the stop box shows. A category list name that
+// is no file of the source directory is refused (CheckEntryNames) before
+// anything changes. Otherwise the unused list
 // is listed anew, the lists are reconciled, the report is written to
 // kUpdateReportFile in the current directory, and ShowUpdateReport runs when
 // all of that succeeded. A listing that fails leaves the lists and an earlier
 // report as they were (the unused list emptied) and throws.
+// `before_report`, when given, runs once the lists are reconciled and before
+// the report is written (the command line saves the project there, so that
+// a report never lists removals that the project file still holds); when it
+// throws, no report is written.
 void UpdateCommand(Project& project, MessageBoxes& boxes, const std::function<void()>& ShowUpdateReport,
-                   const Clock& clock = DefaultClock());
+                   const Clock& clock = DefaultClock(), const std::function<void()>& before_report = {});
 
 }  // namespace zq

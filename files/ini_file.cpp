@@ -18,6 +18,10 @@ namespace zq {
 
 namespace {
 
+// A UTF-8 byte order mark, as some editors put at the start of a file: read
+// as absent, and written back at the start when the file had one.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool IsIniSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -492,6 +496,7 @@ struct IniFile::Doc {
   std::vector<Section> sections;  // [0] holds the lines before the first section line
   std::unordered_map<std::string, std::vector<size_t>> by_name;  // folded name -> sections, file order
   bool unreadable = false;  // there is a file, but it could not be read
+  bool bom = false;         // the file began with a byte order mark
 
   FileBytes source;  // the file's bytes, read once; sections point into it
   std::string kept;  // or, read erasing, only the bytes of the sections that stay
@@ -501,7 +506,11 @@ struct IniFile::Doc {
   // reading copies no byte of them and a save that erases and rewrites big
   // sections never splits them.
   void Parse() {
-    const std::string_view bytes = source.View();
+    std::string_view bytes = source.View();
+    if (bytes.starts_with(kByteOrderMark)) {
+      bom = true;
+      bytes.remove_prefix(kByteOrderMark.size());
+    }
     sections.emplace_back();
     size_t span = 0;  // where the current section's lines begin
     size_t pos = 0;
@@ -534,7 +543,7 @@ struct IniFile::Doc {
     size_t capacity = ChunkedOutput::kChunk;
     size_t held = 0;  // bytes in buf, from a line's start on
     uint64_t total = 0;
-    bool at_end = false, found = false;
+    bool at_end = false, found = false, bom_told = false;
     failed = false;
     sections.emplace_back();
     std::vector<std::pair<size_t, size_t>> spans = {{0, 0}};  // in `kept`, one per section
@@ -560,6 +569,17 @@ struct IniFile::Doc {
       }
       held += static_cast<size_t>(n);
       at_end = n == 0;
+      if (!bom_told) {
+        const std::string_view start(buf, std::min(held, kByteOrderMark.size()));
+        if (start == kByteOrderMark) {
+          bom = true;
+          held -= start.size();
+          std::memmove(buf, buf + start.size(), held);
+        } else if (!at_end && kByteOrderMark.starts_with(start)) {
+          continue;  // too few bytes yet to tell
+        }
+        bom_told = true;
+      }
       // Whole lines only: up to the last line break, but not a CR that the
       // next read may pair with an LF.
       size_t whole = held;
@@ -698,6 +718,7 @@ struct IniFile::Doc {
       out.Append(line);
       out.Append(std::string_view("\r\n", 2));
     };
+    if (bom) out.Append(kByteOrderMark);
     for (const Section& s : sections) {
       if (s.erased) continue;
       if (s.has_header) put(s.header);
@@ -985,10 +1006,47 @@ void IniFile::Commit() {
   if (d.unreadable) throw Error("Unable to write to " + path_);
   try {
     ReplaceFile(path_, [&d](ChunkedOutput& out) { d.WriteTo(out); });
-  } catch (const FileWriteError&) {
-    throw Error("Unable to write to " + path_);
+  } catch (const FileWriteError& e) {
+    // The window's words; the path and the reason go along for the command line.
+    throw FileWriteError(e.kind(), "Unable to write to " + path_, e.path(), e.reason());
   }
   dirty_ = false;
+}
+
+bool IniFileHasSection(const std::string& path, const std::string& section) {
+  InputFile in;
+  if (!in.Open(path)) throw Error("Cannot open file " + path + ": " + in.Reason());
+  if (in.Size() > kMaxReadSize) throw FileTooLargeError(path);  // as a store would refuse it
+  const std::string wanted = Fold(section);
+  constexpr size_t kPiece = 64 * 1024;
+  std::string held;  // from a line's start on
+  bool first = true;
+  for (;;) {
+    const size_t had = held.size();
+    held.resize(had + kPiece);
+    const int64_t n = in.Read(held.data() + had, kPiece);
+    if (n < 0) throw Error("Cannot open file " + path + ": " + in.Reason());
+    held.resize(had + static_cast<size_t>(n));
+    const bool at_end = n == 0;
+    std::string_view bytes = held;
+    if (first) {
+      if (!at_end && bytes.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(bytes)) continue;
+      if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+      first = false;
+    }
+    // Whole lines only, so that a section line is never seen cut in two.
+    size_t whole = bytes.size();
+    if (!at_end) {
+      const size_t last = bytes.find_last_of("\r\n");
+      whole = last == std::string_view::npos ? 0 : last + 1;
+    }
+    size_t pos = 0;
+    SectionLine line;
+    while (FindSectionLine(bytes.substr(0, whole), pos, line))
+      if (Fold(line.name) == wanted) return true;
+    if (at_end) return false;
+    held.erase(0, held.size() - (bytes.size() - whole));
+  }
 }
 
 bool ParseIniInteger(const std::string& text, int32_t& out) {

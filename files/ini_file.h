@@ -72,6 +72,11 @@ class IniFile {
   std::vector<std::string> erase_on_read_;
 };
 
+// True when the file at `path` holds a line that opens `section`, as an
+// IniFile would read it; the file is read only up to that line. Throws
+// Error("Cannot open file <path>: <reason>") when it cannot be read.
+bool IniFileHasSection(const std::string& path, const std::string& section);
+
 // Parses the value text of ReadInteger; false when it does not parse.
 bool ParseIniInteger(const std::string& text, int32_t& out);
 

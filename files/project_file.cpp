@@ -60,6 +60,8 @@ void SaveProject(Project& project) {
   ini.Commit();
 }
 
+bool IsProjectFile(const std::string& path) { return IniFileHasSection(path, kMainForm); }
+
 void LoadProject(Project& project, ProjectSnapshot* before) {
   std::vector<std::string> work;
   IniFile ini(project.ProjectFile);

@@ -12,6 +12,10 @@ namespace zq {
 // be written.
 void SaveProject(Project& project);
 
+// True when the file at `path` has a [MainForm] section: what tells a
+// project file from any other file. Throws Error when it cannot be read.
+bool IsProjectFile(const std::string& path);
+
 // Reads ProjectFile into the project: nothing happens when there is no file.
 // Otherwise the four values are replaced, SourcePath is applied to the unused
 // list (a failure ends the load there, the lists untouched), then every list is

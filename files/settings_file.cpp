@@ -18,74 +18,63 @@ std::string& Override() {
 
 bool IsAbsolute(const char* path) { return path && path[0] == kSeparator; }
 
+// No value read from a file can hold a line break: this one tells a missing key.
+const std::string kAbsent = "\n";
+
 }  // namespace
 
-std::string SettingsFilePath(const std::string& exe_dir, const char* xdg_config_home, const char* home) {
+SettingsFiles SettingsPlace(const std::string& exe_dir, const char* xdg_config_home, const char* home) {
   const std::string beside = JoinPath(exe_dir, kSettingsFileName);
-  if (IsWritableDirectory(exe_dir)) return beside;
+  if (IsWritableFile(beside)) return {beside, ""};
   std::string config;
-  if (IsAbsolute(xdg_config_home)) {
+  if (IsAbsolute(xdg_config_home))
     config = xdg_config_home;
-  } else if (IsAbsolute(home)) {
+  else if (IsAbsolute(home))
     config = JoinPath(home, ".config");
-  } else {
-    return beside;  // nowhere better to go; the write will say if it fails
-  }
-  return JoinPath(JoinPath(config, "zipquillon"), kSettingsFileName);
+  else
+    return {"", beside};  // nowhere to write: the installation's defaults alone
+  return {JoinPath(JoinPath(config, "zipquillon"), kSettingsFileName), beside};
 }
 
-namespace {
-// HomeDir() for the three-argument forms: null when it is not known.
-const char* Home(const std::string& home) { return home.empty() ? nullptr : home.c_str(); }
-}  // namespace
-
-std::string SettingsFilePath() {
-  if (!Override().empty()) return Override();
+SettingsFiles SettingsPlace() {
+  if (!Override().empty()) return {Override(), ""};
   const std::string home = HomeDir();
-  return SettingsFilePath(ExecutableDir(), std::getenv("XDG_CONFIG_HOME"), Home(home));
+  return SettingsPlace(ExecutableDir(), std::getenv("XDG_CONFIG_HOME"), home.empty() ? nullptr : home.c_str());
 }
 
-std::string SettingsStartPath(const std::string& exe_dir, const char* xdg_config_home, const char* home) {
-  const std::string path = SettingsFilePath(exe_dir, xdg_config_home, home);
-  const std::string beside = JoinPath(exe_dir, kSettingsFileName);
-  if (path != beside && !FileExists(path) && RegularFileExists(beside)) return beside;
-  return path;
-}
-
-std::string SettingsStartPath() {
-  if (!Override().empty()) return Override();
-  const std::string home = HomeDir();
-  return SettingsStartPath(ExecutableDir(), std::getenv("XDG_CONFIG_HOME"), Home(home));
-}
+std::string SettingsFilePath() { return SettingsPlace().file; }
 
 void SetSettingsFileOverride(const std::string& path) { Override() = path; }
 
-void LoadSettings(Project& project, WindowPosition& window) {
-  if (!Override().empty()) return LoadSettings(project, window, Override());
-  // Where it is saved and where it is first read come from the same facts.
-  const std::string exe_dir = ExecutableDir();
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  const std::string home_dir = HomeDir();
-  const char* home = Home(home_dir);
-  LoadSettings(project, window, SettingsFilePath(exe_dir, xdg, home), SettingsStartPath(exe_dir, xdg, home));
-}
+void LoadSettings(Project& project, WindowPosition& window) { LoadSettings(project, window, SettingsPlace()); }
 
 void LoadSettings(Project& project, WindowPosition& window, const std::string& settings_path) {
-  LoadSettings(project, window, settings_path, settings_path);
+  LoadSettings(project, window, SettingsFiles{settings_path, ""});
 }
 
-void LoadSettings(Project& project, WindowPosition& window, const std::string& settings_path,
-                  const std::string& read_path) {
-  project.SettingsFile = settings_path;
-  IniFile ini(read_path);
+void LoadSettings(Project& project, WindowPosition& window, const SettingsFiles& files) {
+  project.SettingsFile = files.file;
+  IniFile ini(files.file), defaults(files.defaults);
   ActiveStore active(project, ini);
-  if (!RegularFileExists(read_path)) return;
+  const bool own = !files.file.empty() && RegularFileExists(files.file);
+  const bool under = !files.defaults.empty() && RegularFileExists(files.defaults);
+  if (!own && !under) return;
 
-  window.SetTop(ini.ReadInteger(kMainForm, "Form_Top", window.Top()));
-  window.SetLeft(ini.ReadInteger(kMainForm, "Form_Left", window.Left()));
-  project.ZIPPath = ini.ReadString(kMainForm, "ZIPPath", kError);
-  project.DestPath = ini.ReadString(kMainForm, "DestPath", kError);
-  project.SourcePath = ini.ReadString(kMainForm, "SourcePath", kRootDir);
+  // Key by key: the settings file's own value, else the installation's.
+  auto read = [&](const char* key, const std::string& default_value) {
+    if (own) {
+      std::string value = ini.ReadString(kMainForm, key, kAbsent);
+      if (value != kAbsent) return value;
+    }
+    return under ? defaults.ReadString(kMainForm, key, default_value) : default_value;
+  };
+  int32_t edge;
+  const int top = ParseIniInteger(read("Form_Top", ""), edge) ? edge : window.Top();
+  const int left = ParseIniInteger(read("Form_Left", ""), edge) ? edge : window.Left();
+  window.MoveTo(left, top);
+  project.ZIPPath = read("ZIPPath", kError);
+  project.DestPath = read("DestPath", kError);
+  project.SourcePath = read("SourcePath", kRootDir);
 }
 
 void SaveSettings(Project& project, const WindowPosition& window) {
@@ -94,6 +83,7 @@ void SaveSettings(Project& project, const WindowPosition& window) {
 
 void SaveSettings(Project& project, const WindowPosition& window, const std::string& settings_path) {
   project.SettingsFile = settings_path;
+  if (settings_path.empty()) return;
   IniFile ini(project.SettingsFile);
   ActiveStore active(project, ini);
 

@@ -7,7 +7,8 @@
 
 namespace zq {
 
-// The main window's position as the settings file reads and writes it.
+// The main window's position as the settings file reads and writes it: the
+// top-left corner of its frame, in screen pixels.
 class WindowPosition {
  public:
   virtual ~WindowPosition() = default;
@@ -15,42 +16,54 @@ class WindowPosition {
   virtual int Left() const = 0;
   virtual void SetTop(int) = 0;
   virtual void SetLeft(int) = 0;
+  // Both edges in one move: a window system may report a move only later,
+  // so a second edge set at once must not start from a stale first one.
+  virtual void MoveTo(int left, int top) {
+    SetTop(top);
+    SetLeft(left);
+  }
 };
 
 inline constexpr const char* kSettingsFileName = "ZIPQLN.INI";
 
-// Where the settings are saved: beside the executable when its directory is
-// writable (a portable install); otherwise
-// $XDG_CONFIG_HOME/zipquillon/ZIPQLN.INI, ~/.config standing in when
-// XDG_CONFIG_HOME is unset or not absolute. So a close never fails for want
-// of a writable place.
-std::string SettingsFilePath();
-// The same rule for a given executable directory and environment values
-// (nullptr: unset).
-std::string SettingsFilePath(const std::string& exe_dir, const char* xdg_config_home, const char* home);
-// Where the settings are read from: SettingsFilePath(), except that while
-// the per-user file does not exist yet, a file beside an executable whose
-// directory cannot be written gives the starting values.
-std::string SettingsStartPath();
-std::string SettingsStartPath(const std::string& exe_dir, const char* xdg_config_home, const char* home);
+// Where the settings live. `file` is the settings file: read, and written at
+// close. `defaults`, when not empty, is read under it key by key: a key that
+// `file` lacks is taken from there.
+struct SettingsFiles {
+  std::string file;
+  std::string defaults;
+};
 
-// Makes SettingsFilePath() answer `path` (tests, scratch runs); "" restores the rule.
+// A ZIPQLN.INI beside the executable that already exists and may be written
+// is the settings file, alone (a portable copy opts in by having one).
+// Otherwise the settings file is $XDG_CONFIG_HOME/zipquillon/ZIPQLN.INI
+// (~/.config when XDG_CONFIG_HOME is unset or not absolute), read over the
+// executable's file, which then gives an installation's defaults. Nothing is
+// ever made beside the executable; with no home directory known there is no
+// settings file to write ("").
+SettingsFiles SettingsPlace(const std::string& exe_dir, const char* xdg_config_home, const char* home);
+// The same for this process; the override, when set, alone.
+SettingsFiles SettingsPlace();
+// SettingsPlace().file
+std::string SettingsFilePath();
+
+// Makes SettingsFilePath() answer `path`, with no defaults under it (tests,
+// scratch runs); "" restores the rule.
 void SetSettingsFileOverride(const std::string& path);
 
-// Sets SettingsFile; when that file exists, moves the window to the stored
-// position (a missing or unreadable number leaves that edge) and replaces
-// ZIPPath, DestPath ("ERROR" when missing) and SourcePath ("/" when missing).
-// Without a file nothing else changes.
+// Sets SettingsFile; when the settings file or the defaults exist, moves the
+// window to the stored position (a missing or unreadable number leaves that
+// edge) and replaces ZIPPath, DestPath ("ERROR" when missing) and SourcePath
+// ("/" when missing). Without either file nothing else changes.
 void LoadSettings(Project& project, WindowPosition& window);
 void LoadSettings(Project& project, WindowPosition& window, const std::string& settings_path);
-// The same, reading the values from `read_path` (see SettingsStartPath).
-void LoadSettings(Project& project, WindowPosition& window, const std::string& settings_path,
-                  const std::string& read_path);
+void LoadSettings(Project& project, WindowPosition& window, const SettingsFiles& files);
 
 // Sets SettingsFile and writes Form_Top and Form_Left, and the three paths
 // when SaveDefaults is set; keys not written keep their values. The file is
 // replaced whole; its directory is made when missing. Raises
-// "Unable to write to <SettingsFile>" when it cannot be written.
+// "Unable to write to <SettingsFile>" when it cannot be written. Writes
+// nothing when there is no settings file ("").
 void SaveSettings(Project& project, const WindowPosition& window);
 void SaveSettings(Project& project, const WindowPosition& window, const std::string& settings_path);
 

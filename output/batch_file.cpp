@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "output/entry_names.h"
 #include "output/sections.h"
 #include "platform/error.h"
 #include "platform/names.h"
@@ -21,23 +22,6 @@ void CheckWritable(const char* what, std::string_view text) {
   if (Unwritable(text))
     throw Error(std::string("Cannot write the ") + what + " \"" + EscapeControlChars(text) +
                 "\" into the batch file: it holds a double quote or a control character");
-}
-
-// A list entry names a file of the source directory, with subdirectories a
-// path below it; one from a hand-made project file could name any file
-// ("../../secret", "/etc/shadow").
-void CheckFileName(const std::string& name, bool subdirectories) {
-  bool refused = name.empty() || (!subdirectories && name.find('/') != std::string::npos);
-  for (size_t from = 0; !refused;) {
-    const size_t end = name.find('/', from);
-    const std::string_view part = std::string_view(name).substr(from, end == std::string::npos ? end : end - from);
-    refused = part.empty() || part == "." || part == "..";
-    if (end == std::string::npos) break;
-    from = end + 1;
-  }
-  if (refused)
-    throw Error("Cannot write the file name \"" + EscapeControlChars(name) +
-                "\" into the batch file: it is no file of the source directory");
 }
 
 // The command interpreter the batch file is meant for separates folders with "\".
@@ -192,8 +176,11 @@ void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
       unsigned char seen = 0;
       for (unsigned char ch : name) seen |= kByteClasses.of[ch];
       if (seen & kRefused) CheckWritable("file name", name);
+      // A list entry names a file of the source directory (with subdirectories
+      // a path below it); one from a hand-made project file could name any
+      // file ("../../secret").
       if ((seen & kSlash) || (name.size() <= 2 && name.find_first_not_of('.') == std::string::npos))
-        CheckFileName(name, project.Subdirectories());
+        CheckEntryName(name, project.Subdirectories(), c);
       sink.Append(prefix);
       if (seen & kSlash) {
         std::string written;
@@ -230,8 +217,7 @@ void MakeBatchFile(const Project& project, const Clock& clock) {
   const std::string name = BatchFileName(project);
   // "/" would reach into another directory; "\" and control characters make
   // no file name on the Windows machine the batch file is meant for.
-  if (!AppnameMakesFileName(project.Appname))
-    throw FileWriteError(FileWriteError::kCreate, "Cannot create file " + name);
+  if (!AppnameMakesFileName(project.Appname)) throw AppnameFileError(name);
 
   // Written as it is made: a name that cannot be written stops it, and the
   // old file stays as it was.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "output/entry_names.h"
 #include "output/sections.h"
 #include "platform/clock.h"
 #include "platform/error.h"
@@ -18,6 +19,7 @@
 namespace zq {
 
 PackJob PackJobFor(const Project& project) {
+  CheckEntryNames(project);
   PackJob job;
   job.source_dir = project.SourceDir();  // a relative one is the project file's
   for (int c = 0; c < kCategoryCount; ++c) {
@@ -27,6 +29,7 @@ PackJob PackJobFor(const Project& project) {
       throw FileWriteError(FileWriteError::kCreate, "Cannot create file " + job.archives[c]);
   }
   job.fixed_time = SourceDateEpoch();
+  job.subdirectories = project.Subdirectories();
   return job;
 }
 
@@ -358,6 +361,12 @@ void PackOne(const PackJob& job, int c, ArchiveWork& work, PackOutcome& outcome)
 
 PackResult PackArchives(const PackJob& job, PackProgress* progress, const std::atomic<bool>* cancel) {
   PackResult result;
+  // A name that leaves the source directory stops the whole run: nothing is written.
+  bool refused = false;
+  for (int c = 0; c < kCategoryCount; ++c)
+    if (!(result.archives[static_cast<size_t>(c)].error = EntryNameRefusal(job.names[static_cast<size_t>(c)], c, job.subdirectories)).empty())
+      refused = true;
+  if (refused) return result;
   // Opened once: a name is read through it and can never lead out of it.
   const SourceFolder source(job.source_dir);
   std::array<std::unique_ptr<ArchiveWork>, kCategoryCount> works;

@@ -1,5 +1,6 @@
 #include "output/shell_script.h"
 
+#include "output/entry_names.h"
 #include "output/sections.h"
 #include "platform/textfile.h"
 
@@ -17,6 +18,14 @@ std::string CommentText(std::string text) {
   for (char& c : text)
     if (IsControlChar(static_cast<unsigned char>(c))) c = '?';
   return text;
+}
+
+// The directory that the archives go to, as the script names it; "" when
+// no archive is made or they go to the script's own directory.
+std::string DestinationDir(const Project& project) {
+  for (int c = 0; c < kCategoryCount; ++c)
+    if (!project.Categories[static_cast<size_t>(c)].Empty()) return DirPart(ArchiveName(project, c));
+  return {};
 }
 
 }  // namespace
@@ -43,6 +52,10 @@ std::string ShellScriptText(const Project& project, const Clock& clock) {
   out += "set -e\n";
   // The names are relative to the script's own directory, wherever it is run from.
   out += "case $0 in */*) CDPATH= cd -- \"${0%/*}/\" ;; esac\n";
+  // zip makes no directory: the destination is made, with its parents, before
+  // the first archive. mkdir names a directory it cannot make, and set -e stops.
+  const std::string dest_dir = DestinationDir(project);
+  if (!dest_dir.empty()) out += "mkdir -p -- " + ShellQuote(dest_dir) + "\n";
   out += "# batch file for Halbrook\n";
   out += "# Made: " + CommentText(date) + " -- " + CommentText(time) + "\n";
   out += " \n";
@@ -52,6 +65,9 @@ std::string ShellScriptText(const Project& project, const Clock& clock) {
     out += std::string("# ") + kArchiveSections[c].title + "\n";
     const std::string prefix = zip + ' ' + ShellQuote(NotAnOption(ArchiveName(project, c))) + ' ';
     for (const std::string& name : project.Categories[static_cast<size_t>(c)].Items()) {
+      // Quoting makes any name safe for the shell, not for the tree.
+      if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        CheckEntryName(name, project.Subdirectories(), c);
       out += prefix;
       out += ShellQuote(NotAnOption(name));
       out += '\n';
@@ -66,8 +82,7 @@ std::string ShellScriptName(const Project& project) { return project.Appname + "
 
 void MakeShellScript(const Project& project, const Clock& clock) {
   const std::string name = ShellScriptName(project);
-  if (!AppnameMakesFileName(project.Appname))
-    throw FileWriteError(FileWriteError::kCreate, "Cannot create file " + name);
+  if (!AppnameMakesFileName(project.Appname)) throw AppnameFileError(name);
   ReplaceFile(name, ShellScriptText(project, clock), Links::kReplace, 0755);
 }
 

@@ -12,9 +12,11 @@ namespace zq {
 // One word for the POSIX shell: in single quotes, a "'" written as '\''.
 std::string ShellQuote(std::string_view word);
 
-// The script's bytes: LF line ends, the batch file's sections and comments,
-// one command per classified name. Every name can be written, so nothing is
-// refused.
+// The script's bytes: LF line ends; the destination directory made (mkdir
+// -p) when an archive is to be made outside the script's directory; the
+// batch file's sections and comments,
+// one command per classified name. Quoting lets the shell take any name; a
+// name that is no file of the source directory is refused (CheckEntryName).
 std::string ShellScriptText(const Project& project, const Clock& clock);
 
 // Appname + "ZIP.sh", a relative name: the file lands in the current directory.

@@ -353,8 +353,6 @@ bool PathMissing(const std::string& path) {
   return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-bool IsWritableDirectory(const std::string& dir) { return ::access(dir.c_str(), W_OK) == 0; }
-
 void MakePrivateDirectories(const std::string& path) {
   std::string dir = path;
   while (dir.size() > 1 && dir.back() == kSeparator) dir.pop_back();
@@ -374,6 +372,14 @@ bool DirectoryExists(const std::string& path) {
 bool RegularFileExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsWritableFile(const std::string& path) {
+  struct stat st;
+  // The write bits as well: root may write anything, but a file without them
+  // is refused by every writer of the program.
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0 &&
+         ::access(path.c_str(), W_OK) == 0;
 }
 
 bool NonDirectoryExists(const std::string& path) {

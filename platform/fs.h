@@ -76,8 +76,6 @@ bool PathExists(const std::string& path);
 // Nothing at that path and no such directory on the way to it, as far as
 // the look-up can tell (a refused look-up is not "missing").
 bool PathMissing(const std::string& path);
-// A directory that this process may write into.
-bool IsWritableDirectory(const std::string& dir);
 // Makes `dir` and every missing directory above it, each private to the
 // user; failures are left to whatever writes there next.
 void MakePrivateDirectories(const std::string& dir);
@@ -86,6 +84,9 @@ bool DirectoryExists(const std::string& path);
 bool NonDirectoryExists(const std::string& path);
 // A regular file (or a link to one) stands at `path`: what a store can read.
 bool RegularFileExists(const std::string& path);
+// A regular file (or a link to one) that this process may replace: it has
+// write bits and the user may write it.
+bool IsWritableFile(const std::string& path);
 
 // The directory of the running executable, ending in "/".
 std::string ExecutableDir();

@@ -4,14 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace zq {
 
 namespace {
 
 std::atomic<bool> g_interrupted{false};
+std::atomic<bool> g_watching{false};
 volatile sig_atomic_t g_signal = 0;
-struct sigaction g_old_int, g_old_term;
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction g_old[std::size(kSignals)];
 
 void OnSignal(int signo) {
   g_signal = signo;
@@ -26,17 +29,21 @@ InterruptWatch::InterruptWatch() {
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
-  ::sigaction(SIGINT, &action, &g_old_int);
-  ::sigaction(SIGTERM, &action, &g_old_term);
-  // A signal that whoever started us ignores (a background job's SIGINT) stays ignored.
-  if (g_old_int.sa_handler == SIG_IGN) ::sigaction(SIGINT, &g_old_int, nullptr);
-  if (g_old_term.sa_handler == SIG_IGN) ::sigaction(SIGTERM, &g_old_term, nullptr);
+  for (size_t i = 0; i < std::size(kSignals); ++i) {
+    ::sigaction(kSignals[i], &action, &g_old[i]);
+    // A signal that whoever started us ignores (a background job's SIGINT,
+    // nohup's SIGHUP) stays ignored.
+    if (g_old[i].sa_handler == SIG_IGN) ::sigaction(kSignals[i], &g_old[i], nullptr);
+  }
+  g_watching.store(true);
 }
 
 InterruptWatch::~InterruptWatch() {
-  ::sigaction(SIGINT, &g_old_int, nullptr);
-  ::sigaction(SIGTERM, &g_old_term, nullptr);
+  g_watching.store(false);
+  for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &g_old[i], nullptr);
 }
+
+bool InterruptRequested() { return g_watching.load(std::memory_order_relaxed) && g_interrupted.load(); }
 
 const std::atomic<bool>& InterruptWatch::flag() const { return g_interrupted; }
 

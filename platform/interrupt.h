@@ -1,14 +1,17 @@
 #pragma once
-// Ctrl+C (SIGINT) or SIGTERM during a long step: the step is told to stop and
+// A signal that asks the program to end (Ctrl+C's SIGINT, SIGTERM, SIGHUP of
+// a closed terminal, SIGQUIT) during a command: the step is told to stop and
 // clean up, and the program then ends as the signal would have ended it, so
 // that a calling shell or make sees the interruption.
 #include <atomic>
+
+#include "platform/error.h"
 
 namespace zq {
 
 class InterruptWatch {
  public:
-  InterruptWatch();   // catches SIGINT and SIGTERM
+  InterruptWatch();   // catches SIGINT, SIGTERM, SIGHUP and SIGQUIT
   ~InterruptWatch();  // puts the earlier handlers back
   InterruptWatch(const InterruptWatch&) = delete;
   InterruptWatch& operator=(const InterruptWatch&) = delete;
@@ -19,6 +22,16 @@ class InterruptWatch {
   int signal() const;
   // Ends the process by that signal's default action (it must have arrived).
   [[noreturn]] void Reraise() const;
+};
+
+// True once a signal has arrived while an InterruptWatch is alive: a file
+// being replaced then stops, keeps the old file and removes its temporary one.
+bool InterruptRequested();
+
+// Thrown by a step that stopped for InterruptRequested().
+class Interrupted : public Error {
+ public:
+  Interrupted() : Error("Interrupted") {}
 };
 
 }  // namespace zq

@@ -1,6 +1,7 @@
 #include "platform/stream_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +64,58 @@ bool WriteAllAt(int fd, const void* data, size_t size, uint64_t at) {
 std::string TemporaryTemplateBeside(const std::string& target) {
   const std::string bare = BareName(target);
   return DirPart(target) + (bare.size() + 8 <= NAME_MAX ? "." + bare + ".XXXXXX" : ".zq.XXXXXX");
+}
+
+std::string FixedTemporaryBeside(const std::string& target) {
+  const std::string bare = BareName(target);
+  return bare.size() + 8 <= NAME_MAX ? DirPart(target) + "." + bare + ".zq-new" : std::string();
+}
+
+namespace {
+
+bool Lock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+// The name still leads to the open file: nobody removed it meanwhile.
+bool StillNamed(int fd, const std::string& path) {
+  struct stat open_file, named;
+  return ::fstat(fd, &open_file) == 0 && open_file.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+         open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
+// Removes the file at `path` when no process holds its lock. The name goes
+// while this process holds the lock: a writer that made a new file under the
+// name meanwhile is never hit, since its file is another one.
+void RemoveLeftover(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && Lock(fd) && StillNamed(fd, path)) ::unlink(path.c_str());
+  ::close(fd);
+}
+
+}  // namespace
+
+int CreateTemporaryBeside(const std::string& target, std::string& path) {
+  const std::string fixed = FixedTemporaryBeside(target);
+  for (int attempt = 0; !fixed.empty() && attempt < 2; ++attempt) {
+    const int fd = ::open(fixed.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      // Another run may have taken the new file for a leftover before it was locked.
+      if (Lock(fd) && StillNamed(fd, fixed)) {
+        path = fixed;
+        return fd;
+      }
+      ::close(fd);
+      break;
+    }
+    if (errno != EEXIST) break;
+    RemoveLeftover(fixed);
+  }
+  std::string tmp = TemporaryTemplateBeside(target);
+  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  path = tmp;
+  return fd;
 }
 
 namespace {
@@ -178,7 +231,7 @@ bool ReplacementFile::Create(const std::string& target, unsigned new_mode) {
   mode_t mode;
   struct stat old;
   bool owner_differs = false;
-  if (::lstat(target.c_str(), &old) != 0 || S_ISLNK(old.st_mode)) {
+  if (::lstat(target.c_str(), &old) != 0 || S_ISLNK(old.st_mode) || (S_ISREG(old.st_mode) && old.st_nlink > 1)) {
     mode = new_mode & ~ProcessUmask() & 07777;
   } else {
     if (S_ISDIR(old.st_mode)) return Fail(EISDIR);
@@ -189,8 +242,8 @@ bool ReplacementFile::Create(const std::string& target, unsigned new_mode) {
     owner_differs = old.st_uid != ::geteuid() || old.st_gid != ::getegid();
   }
   if (BareName(target).empty()) return Fail(EISDIR);
-  std::string tmp = TemporaryTemplateBeside(target);
-  fd_ = ::mkostemp(tmp.data(), O_CLOEXEC);
+  std::string tmp;
+  fd_ = CreateTemporaryBeside(target, tmp);
   if (fd_ < 0) return Fail(errno);
   temp_ = tmp;
   if (::fchmod(fd_, mode) != 0) {
@@ -248,6 +301,7 @@ bool ReplacementFile::Finish() {
   if (::fsync(fd_) != 0) return Fail(errno);
   const int fd = fd_;
   fd_ = -1;
+  lock_fd_ = ::dup(fd);
   if (::close(fd) != 0) return Fail(errno);
   finished_ = true;
   return true;
@@ -258,13 +312,17 @@ bool ReplacementFile::Commit() {
   if (::rename(temp_.c_str(), target_.c_str()) != 0) return Fail(errno);
   temp_.clear();
   finished_ = false;
+  if (lock_fd_ >= 0) ::close(lock_fd_);
+  lock_fd_ = -1;
   return true;
 }
 
 void ReplacementFile::Discard() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  // The name goes before the lock does (see CreateTemporaryBeside).
   if (!temp_.empty()) ::unlink(temp_.c_str());
+  if (fd_ >= 0) ::close(fd_);
+  if (lock_fd_ >= 0) ::close(lock_fd_);
+  fd_ = lock_fd_ = -1;
   temp_.clear();
   buffer_.clear();
   finished_ = false;

@@ -20,6 +20,20 @@ bool WriteAllAt(int fd, const void* data, size_t size, uint64_t at);
 // named after it (a name near the length limit gets a short one).
 std::string TemporaryTemplateBeside(const std::string& target);
 
+// The name of the temporary file that a replacement of `target` writes first:
+// "." + bare name + ".zq-new" beside it; "" for a name near the length limit.
+std::string FixedTemporaryBeside(const std::string& target);
+
+// Makes the temporary file that a replacement of `target` writes, new and
+// empty, open for reading and writing, with `path` set to its name. The file
+// is locked (flock) while any descriptor of it is open, and its name is
+// FixedTemporaryBeside(): a run that was killed leaves at most that one file
+// behind, which the next replacement of the same target removes, as no
+// process holds it. While another process writes the same target, or where
+// the fixed name cannot be used, a fresh name from TemporaryTemplateBeside()
+// is taken. -1 with errno set when no file can be made.
+int CreateTemporaryBeside(const std::string& target, std::string& path);
+
 struct FileFacts {
   uint64_t size = 0;
   int64_t mtime = 0;   // seconds since the epoch
@@ -70,9 +84,10 @@ class ReplacementFile {
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-  // Makes the temporary file. The old file's permission bits are kept; a new
-  // file gets `new_mode` less the umask. A link at `target` is not followed:
-  // the rename replaces the link. False with Reason() set.
+  // Makes the temporary file (CreateTemporaryBeside). The old file's
+  // permission bits are kept; a new file gets `new_mode` less the umask. A
+  // link at `target`, symbolic or hard, is not followed: the rename replaces
+  // it, as a new file. False with Reason() set.
   bool Create(const std::string& target, unsigned new_mode = 0666);
   bool Write(const void* data, size_t size);
   bool Seek(uint64_t offset);
@@ -91,6 +106,7 @@ class ReplacementFile {
   bool Fail(int code);
 
   int fd_ = -1;
+  int lock_fd_ = -1;  // keeps the temporary file's lock from Finish() to the rename
   std::string target_;
   std::string temp_;
   std::string buffer_;

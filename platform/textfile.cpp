@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/fs.h"
+#include "platform/interrupt.h"
 #include "platform/names.h"
 #include "platform/stream_file.h"
 
@@ -32,11 +34,26 @@ std::string ResolveTarget(const std::string& name) {
   return path;
 }
 
-[[noreturn]] void CannotCreate(const std::string& name) {
-  throw FileWriteError(FileWriteError::kCreate, "Cannot create file " + name);
+// `reason` is the system's text for the step that failed.
+[[noreturn]] void CannotCreate(const std::string& name, const std::string& reason) {
+  throw FileWriteError(FileWriteError::kCreate, "Cannot create file " + name, FullPathForMessage(name), reason);
+}
+[[noreturn]] void CannotCreate(const std::string& name, int code) { CannotCreate(name, SystemErrorText(code)); }
+
+// The file's path is added by ReplaceFile, which knows it.
+[[noreturn]] void StreamWriteError(int code) {
+  throw FileWriteError(FileWriteError::kWrite, "Stream write error", {}, SystemErrorText(code));
 }
 
-[[noreturn]] void StreamWriteError() { throw FileWriteError(FileWriteError::kWrite, "Stream write error"); }
+// Why an existing file at the name may not be replaced, or "" when it may.
+std::string RefusalOf(const std::string& target, const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return SystemErrorText(EISDIR);
+  if (!S_ISREG(st.st_mode)) return "Not a regular file";
+  // A read-only file stays read-only, for root too, as on the original platform.
+  if ((st.st_mode & 0222) == 0) return SystemErrorText(EACCES);
+  if (::access(target.c_str(), W_OK) != 0) return SystemErrorText(errno);
+  return {};
+}
 
 bool HasControlChar(std::string_view s) {
   for (unsigned char c : s)
@@ -99,8 +116,10 @@ ChunkedOutput::ChunkedOutput(int fd) : fd_(fd), buffer_(TakeChunkBuffer()) {}
 ChunkedOutput::~ChunkedOutput() { GiveBackChunkBuffer(std::move(buffer_)); }
 
 void ChunkedOutput::Flush() {
+  // A signal stops a big file between two pieces; the old file stays.
+  if (InterruptRequested()) throw Interrupted();
   if (used_ == 0) return;
-  if (!WriteAllAt(fd_, buffer_.get(), used_, at_)) StreamWriteError();
+  if (!WriteAllAt(fd_, buffer_.get(), used_, at_)) StreamWriteError(errno);
   at_ += static_cast<int64_t>(used_);
   used_ = 0;
   StartWriteback();
@@ -126,7 +145,7 @@ void ChunkedOutput::AppendLarge(std::string_view bytes) {
     return;
   }
   // A piece bigger than the buffer goes out as it is.
-  if (!WriteAllAt(fd_, bytes.data(), bytes.size(), at_)) StreamWriteError();
+  if (!WriteAllAt(fd_, bytes.data(), bytes.size(), at_)) StreamWriteError(errno);
   at_ += static_cast<int64_t>(bytes.size());
   StartWriteback();
 }
@@ -172,10 +191,11 @@ bool ReadAll(int fd, size_t size_hint, uint64_t limit, Buffer& out, bool& too_la
 void WriteInPlace(const std::string& target, const std::string& name, const Producer& produce) {
   Fd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   struct stat st;
-  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) CannotCreate(name);
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) CannotCreate(name, errno);
+  if (!S_ISREG(st.st_mode)) CannotCreate(name, "Not a regular file");
   std::string old;
   bool too_large;
-  if (!ReadAll(fd.get(), static_cast<size_t>(st.st_size), UINT64_MAX, old, too_large)) CannotCreate(name);
+  if (!ReadAll(fd.get(), static_cast<size_t>(st.st_size), UINT64_MAX, old, too_large)) CannotCreate(name, errno);
   auto put_back = [&] {
     if (fd.get() < 0) return;
     (void)WriteAllAt(fd.get(), old.data(), old.size(), 0);
@@ -190,9 +210,12 @@ void WriteInPlace(const std::string& target, const std::string& name, const Prod
     throw;
   }
   if (::ftruncate(fd.get(), static_cast<off_t>(size)) == 0 && ::fsync(fd.get()) == 0 && fd.Close()) return;
+  const int code = errno;
   put_back();
-  StreamWriteError();
+  StreamWriteError(code);
 }
+
+void WriteReplacement(const std::string& name, const Producer& produce, Links links, unsigned new_mode);
 
 }  // namespace
 
@@ -213,24 +236,54 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
       links, new_mode);
 }
 
+std::string FileWriteError::Detailed() const {
+  if (path_.empty()) return what();
+  return std::string(kind_ == kCreate ? "Cannot create file " : "Cannot write file ") + path_ + ": " + reason_;
+}
+
+std::string FullPathForMessage(const std::string& name) {
+  try {
+    return AbsolutePath(name);
+  } catch (const Error&) {
+    return name;
+  }
+}
+
 void ReplaceFile(const std::string& name, const Producer& produce, Links links, unsigned new_mode) {
-  if (name.empty() || HasControlChar(name)) CannotCreate(name);
+  try {
+    WriteReplacement(name, produce, links, new_mode);
+  } catch (const FileWriteError& e) {
+    if (!e.path().empty()) throw;
+    throw FileWriteError(e.kind(), e.what(), FullPathForMessage(name), e.reason());
+  }
+}
+
+namespace {
+
+void WriteReplacement(const std::string& name, const Producer& produce, Links links, unsigned new_mode) {
+  if (name.empty()) CannotCreate(name, ENOENT);
+  if (HasControlChar(name)) CannotCreate(name, EINVAL);
   const std::string target = links == Links::kFollow ? ResolveTarget(name) : name;
-  if (BareName(target).empty()) CannotCreate(name);
+  if (BareName(target).empty()) CannotCreate(name, EISDIR);
 
   struct stat old;
   bool exists = ::lstat(target.c_str(), &old) == 0;
   if (exists && S_ISLNK(old.st_mode)) {
     // Following, a link still there is a loop that leads nowhere; replacing
     // it would turn the link into a file.
-    if (links == Links::kFollow) CannotCreate(name);
+    if (links == Links::kFollow) CannotCreate(name, ELOOP);
     exists = false;  // the link goes; what it points to is never looked at
+  }
+  if (exists && links == Links::kReplace && S_ISREG(old.st_mode) && old.st_nlink > 1) {
+    // A hard link at a fixed name is another file's second name, which a
+    // tree from anyone may hold: it goes like a symbolic link, and the
+    // other file is neither written nor looked at.
+    exists = false;
   }
   mode_t mode;
   if (exists) {
-    // A read-only file stays read-only, for root too, as on the original platform.
-    if (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
-      CannotCreate(name);
+    const std::string refusal = RefusalOf(target, old);
+    if (!refusal.empty()) CannotCreate(name, refusal);
     mode = old.st_mode & 07777;
     // A rename would split the file from its other names.
     if (old.st_nlink > 1) return WriteInPlace(target, name, produce);
@@ -238,13 +291,19 @@ void ReplaceFile(const std::string& name, const Producer& produce, Links links, 
     mode = new_mode & ~ProcessUmask() & 07777;
   }
 
-  std::string tmp = TemporaryTemplateBeside(target);
-  Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
+  std::string tmp;
+  Fd fd(CreateTemporaryBeside(target, tmp));
   if (fd.get() < 0) {
+    const int code = errno;
     // A directory the user may not write: the file itself may still be writable.
     if (exists) return WriteInPlace(target, name, produce);
-    CannotCreate(name);
+    CannotCreate(name, code);
   }
+  // The lock goes with the last descriptor: a second one keeps it past the
+  // close below, whose failure (NFS, quotas) must still be seen, until the
+  // rename. The remover is declared after both, so that the name goes while
+  // the lock is still held: another run never takes a live file for a leftover.
+  Fd lock(::dup(fd.get()));
   struct TmpRemover {
     const std::string& path;
     bool armed = true;
@@ -252,16 +311,16 @@ void ReplaceFile(const std::string& name, const Producer& produce, Links links, 
       if (armed) ::unlink(path.c_str());
     }
   } remover{tmp};
-  if (::fchmod(fd.get(), mode) != 0) CannotCreate(name);
+  if (::fchmod(fd.get(), mode) != 0) CannotCreate(name, errno);
   if (exists) {
     struct stat made;
-    if (::fstat(fd.get(), &made) != 0) CannotCreate(name);
+    if (::fstat(fd.get(), &made) != 0) CannotCreate(name, errno);
     if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
         ::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
       // Another user's file (as in a sticky directory) would become ours.
-      fd.Close();
       ::unlink(tmp.c_str());
       remover.armed = false;
+      fd.Close();
       return WriteInPlace(target, name, produce);
     }
     // fchown may clear the set-id bits.
@@ -269,10 +328,13 @@ void ReplaceFile(const std::string& name, const Producer& produce, Links links, 
   }
 
   (void)ChunkedOutputAccess::Write(fd.get(), produce);
-  if (::fsync(fd.get()) != 0 || !fd.Close()) StreamWriteError();
-  if (::rename(tmp.c_str(), target.c_str()) != 0) CannotCreate(name);
+  if (::fsync(fd.get()) != 0 || !fd.Close()) StreamWriteError(errno);
+  if (InterruptRequested()) throw Interrupted();
+  if (::rename(tmp.c_str(), target.c_str()) != 0) CannotCreate(name, errno);
   remover.armed = false;
 }
+
+}  // namespace
 
 std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
   size_t total = 0;

@@ -2,26 +2,42 @@
 // Files that the program writes are replaced whole or not at all.
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/error.h"
 
 namespace zq {
 
-// Raised by ReplaceFile; kind tells callers with their own wording which step failed.
+// Raised by ReplaceFile; kind tells callers with their own wording which step
+// failed. what() is the window's wording ("Cannot create file qlnupdate.txt",
+// "Stream write error"); Detailed() adds what a command line needs.
 class FileWriteError : public Error {
  public:
   enum Kind { kCreate, kWrite };
-  FileWriteError(Kind kind, const std::string& message) : Error(message), kind_(kind) {}
+  FileWriteError(Kind kind, const std::string& message, std::string path = {}, std::string reason = {})
+      : Error(message), kind_(kind), path_(std::move(path)), reason_(std::move(reason)) {}
   Kind kind() const { return kind_; }
+  // The file's full path and the system's reason; empty when not known.
+  const std::string& path() const { return path_; }
+  const std::string& reason() const { return reason_; }
+  // "Cannot create file <path>: <reason>" or "Cannot write file <path>:
+  // <reason>"; what() when the path is not known.
+  std::string Detailed() const;
 
  private:
   Kind kind_;
+  std::string path_;
+  std::string reason_;
 };
+
+// `name` made absolute against the current directory, for a message; as it
+// is when the current directory cannot be told.
+std::string FullPathForMessage(const std::string& name);
 
 // What ReplaceFile does with a symbolic link standing at the name.
 enum class Links {
@@ -44,8 +60,9 @@ enum class Links {
 // hard link, or when its owner or group could not be kept. In place, the old
 // bytes are read first and written back if any step fails.
 // A new file gets `new_mode` less the umask.
-// Fails with "Cannot create file <name>" (the name as passed) or "Stream
-// write error"; the old file is then as it was and no temporary one is left.
+// Fails with FileWriteError "Cannot create file <name>" (the name as passed)
+// or "Stream write error", with the full path and the system's reason; the
+// old file is then as it was and no temporary one is left.
 void ReplaceFile(const std::string& name, std::string_view bytes, Links links = Links::kFollow,
                  unsigned new_mode = 0666);
 // The same, with the file's bytes given as pieces written one after another.

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev
   libzip-dev zip unzip
   xvfb xauth xdotool x11-utils fonts-dejavu-core
+  openbox  # a real window manager for the window-position test
   dpkg-dev file  # dpkg-shlibdeps gives the Debian package its dependencies
 )
 missing=()

@@ -193,11 +193,11 @@ TEST_F(BatchFileTest, EntriesOutsideTheSourceDirectoryAndAMissingZipProgramAreRe
   struct Case {
     std::string zip, name, message;
   } cases[] = {
-      {"zip", "../../secret", "Cannot write the file name \"../../secret\" into the batch file: it is no file of the source directory"},
-      {"zip", "/etc/shadow", "Cannot write the file name \"/etc/shadow\" into the batch file: it is no file of the source directory"},
-      {"zip", "sub/a.txt", "Cannot write the file name \"sub/a.txt\" into the batch file: it is no file of the source directory"},
-      {"zip", ".", "Cannot write the file name \".\" into the batch file: it is no file of the source directory"},
-      {"zip", "..", "Cannot write the file name \"..\" into the batch file: it is no file of the source directory"},
+      {"zip", "../../secret", "Refused \"../../secret\" in \"S\" Files: it is no file of the source directory"},
+      {"zip", "/etc/shadow", "Refused \"/etc/shadow\" in \"S\" Files: it is no file of the source directory"},
+      {"zip", "sub/a.txt", "Refused \"sub/a.txt\" in \"S\" Files: it is no file of the source directory"},
+      {"zip", ".", "Refused \".\" in \"S\" Files: it is no file of the source directory"},
+      {"zip", "..", "Refused \"..\" in \"S\" Files: it is no file of the source directory"},
       {"", "a.exe", "The batch file needs a ZIP program: choose the ZIP program in Setup"},
   };
   for (const auto& c : cases) {

@@ -283,6 +283,66 @@ TEST(IniFile, SectionLinesAreFoundWhereverTheyStand) {
                                "k=double", "[First]", "k=2", "["}));
 }
 
+// A UTF-8 byte order mark that an editor put at the start is no part of the
+// first line, whichever way the file is read (whole, or in pieces with
+// sections erased first), and a rewrite puts it back at the start, once.
+TEST(IniFile, ByteOrderMarkAtTheStartIsReadAsAbsentAndKept) {
+  TempDir dir;
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* what;
+    std::string body;  // after the mark
+    std::string rewritten;  // after the mark, once [MainForm] Appname=New and the lists erased
+  } cases[] = {
+      {"a section line first",
+       CrLf({"[MainForm]", "Appname=Demo", "[Program Files]", "File#0=a.txt", "File#1=b.txt"}),
+       CrLf({"[MainForm]", "Appname=New"})},
+      {"the list section first",
+       CrLf({"[Program Files]", "File#0=a.txt", "File#1=b.txt", "[MainForm]", "Appname=Demo"}),
+       CrLf({"[MainForm]", "Appname=New"})},
+      {"an entry before any section", "Appname=Top\n[MainForm]\nAppname=Demo\n[Program Files]\nFile#0=a.txt\nFile#1=b.txt\n",
+       CrLf({"Appname=Top", "[MainForm]", "Appname=New"})},
+      {"nothing after the mark", "", CrLf({"[MainForm]", "Appname=New"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string p = dir.Write("bom.ini", bom + c.body);
+    const bool full = !c.body.empty();
+    {
+      IniFile ini(p);
+      EXPECT_EQ(ini.ReadString("MainForm", "Appname", "-"), full ? "Demo" : "-");
+      Lines keys;
+      ini.ReadSection("MainForm", keys);
+      EXPECT_EQ(keys, full ? Lines{"Appname"} : Lines{});
+    }
+    {
+      // The list read straight from the file's bytes, as a project load does.
+      IniFile ini(p);
+      Lines values;
+      ini.ReadSectionValues("Program Files", values);
+      EXPECT_EQ(values, full ? (Lines{"File#0=a.txt", "File#1=b.txt"}) : Lines{});
+    }
+    for (bool erase_first : {false, true}) {
+      SCOPED_TRACE(erase_first ? "erased before reading" : "erased after reading");
+      dir.Write("bom.ini", bom + c.body);
+      IniFile ini(p);
+      if (erase_first) ini.EraseSection("Program Files");
+      EXPECT_EQ(ini.ReadString("MainForm", "Appname", "-"), full ? "Demo" : "-");
+      if (!erase_first) ini.EraseSection("Program Files");
+      ini.WriteString("MainForm", "Appname", "New");
+      ini.Commit();
+      EXPECT_EQ(ReadFile(p), bom + c.rewritten);
+    }
+  }
+  // Without a mark none is written; one that does not stand first is a name's text.
+  const std::string plain = dir.Write("plain.ini", "[A]\r\n" + bom + "k=1\r\n");
+  IniFile ini(plain);
+  EXPECT_EQ(ini.ReadString("A", bom + "k", "-"), "1");
+  ini.WriteString("A", "k", "2");
+  ini.Commit();
+  EXPECT_EQ(ReadFile(plain), "[A]\r\n" + bom + "k=1\r\nk=2\r\n");
+}
+
 // --- Writing -----------------------------------------------------------------
 
 TEST(IniFile, ProjectLayoutIntoEmptyPath) {

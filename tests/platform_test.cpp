@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/names.h"
+#include "platform/stream_file.h"
 #include "platform/textfile.h"
 #include "test_support.h"
 
@@ -752,6 +756,112 @@ TEST_F(Replace, HardLinkedFileIsWrittenInPlaceAndRestoredOnFailure) {
   EXPECT_EQ(test::ReadFile(tmp / "a.qln"), "new");
   EXPECT_EQ(InodeOf(tmp / "b.qln"), inode);
   ExpectEntries(tmp.path(), {"a.qln", "b.qln"});
+}
+
+// Written under a fixed name, a file with a second name is another file that
+// a tree from anyone may have linked there: its name is replaced like a
+// symbolic link, and the other file is neither written nor changed. A file
+// the user names keeps the in-place rule (above).
+TEST_F(Replace, FixedNameReplacesAHardLinkNeverItsOtherName) {
+  tmp.Write("outside/passwd", "root:x:0:0");
+  ::chmod((tmp / "outside/passwd").c_str(), 0640);
+  tmp.Mkdir("src");
+  const ino_t outside = InodeOf(tmp / "outside/passwd");
+  const mode_t old_mask = ::umask(022);
+  for (const char* name : {"qlnupdate.txt", "appZIP.bat", "appZIP.sh"}) {
+    const std::string path = tmp / ("src/" + std::string(name));
+    fs::create_hard_link(tmp / "outside/passwd", path);
+    ReplaceFile(path, "new\r\n", Links::kReplace);
+    EXPECT_EQ(test::ReadFile(path), "new\r\n") << name;
+    EXPECT_NE(InodeOf(path), outside) << name;
+    EXPECT_EQ(ModeOf(path), 0644u) << name;  // a new file's, as for a symbolic link
+  }
+  ::umask(old_mask);
+  EXPECT_EQ(test::ReadFile(tmp / "outside/passwd"), "root:x:0:0");
+  EXPECT_EQ(ModeOf(tmp / "outside/passwd"), 0640u);
+  EXPECT_EQ(fs::hard_link_count(tmp / "outside/passwd"), 1u);
+  ExpectEntries(tmp / "src", {"appZIP.bat", "appZIP.sh", "qlnupdate.txt"});
+}
+
+// A command line names the file in full and says why; what() keeps the
+// window's words.
+TEST_F(Replace, FailuresCarryTheFullPathAndTheSystemsReason) {
+  tmp.Mkdir("adir");
+  tmp.Write("ro.txt", "keep");
+  ::chmod((tmp / "ro.txt").c_str(), 0444);
+  ASSERT_EQ(::mkfifo((tmp / "pipe").c_str(), 0600), 0);
+  ChangeDir(tmp.path());
+  struct Case {
+    std::string name;
+    std::string reason;
+  } cases[] = {
+      {"adir", "Is a directory"},
+      {"missing/out.bat", "No such file or directory"},
+      {"ro.txt", "Permission denied"},
+      {"pipe", "Not a regular file"},
+  };
+  for (const Case& c : cases) {
+    const FileWriteError e = Failure(c.name, "x");
+    EXPECT_EQ(e.what(), "Cannot create file " + c.name);
+    EXPECT_EQ(e.path(), tmp / c.name);
+    EXPECT_EQ(e.Detailed(), "Cannot create file " + (tmp / c.name) + ": " + c.reason);
+  }
+  {
+    FileSizeLimit limit(4096);
+    const FileWriteError e = Failure("big.txt", std::string(100000, 'x'));
+    EXPECT_STREQ(e.what(), "Stream write error");
+    EXPECT_EQ(e.Detailed(), "Cannot write file " + (tmp / "big.txt") + ": File too large");
+  }
+  EXPECT_EQ(FileWriteError(FileWriteError::kCreate, "Cannot create file x").Detailed(), "Cannot create file x");
+  ExpectEntries(tmp.path(), {"adir", "pipe", "ro.txt"});
+}
+
+// A run killed while it wrote leaves its temporary file, under the one name
+// that every run of the same output uses. The next run removes it, unless a
+// running process still holds it (its lock): then that one is left alone and
+// the next run writes under a name of its own.
+TEST_F(Replace, LeftoverOfAKilledRunGoesWithTheNextRun) {
+  const std::string out = tmp / "out.txt";
+  const std::string leftover = FixedTemporaryBeside(out);
+  ASSERT_EQ(leftover, tmp / ".out.txt.zq-new");
+  const auto writers = std::vector<std::pair<const char*, std::function<void()>>>{
+      {"ReplaceFile", [&] { ReplaceFile(out, "new"); }},
+      {"ReplacementFile", [&] {
+         ReplacementFile file;
+         ASSERT_TRUE(file.Create(out)) << file.Reason();
+         ASSERT_TRUE(file.Write("new", 3));
+         ASSERT_TRUE(file.Commit()) << file.Reason();
+       }},
+  };
+  for (const auto& [what, write] : writers) {
+    SCOPED_TRACE(what);
+    tmp.Write("out.txt", "old");
+    tmp.Write(".out.txt.zq-new", "half written");
+    write();
+    EXPECT_EQ(test::ReadFile(out), "new");
+    ExpectEntries(tmp.path(), {"out.txt"});
+
+    // Held by a live writer (another open file with the lock).
+    tmp.Write(".out.txt.zq-new", "being written");
+    const int held = ::open(leftover.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    tmp.Write("out.txt", "old");
+    write();
+    ::close(held);
+    EXPECT_EQ(test::ReadFile(out), "new");
+    EXPECT_EQ(test::ReadFile(leftover), "being written");
+    ExpectEntries(tmp.path(), {".out.txt.zq-new", "out.txt"});
+    fs::remove(leftover);
+  }
+  // Anything but a regular file at the temporary name is no leftover of
+  // ours: it stays, and what a link there leads to is never written.
+  tmp.Write("victim", "keep");
+  fs::create_symlink(tmp / "victim", leftover);
+  ReplaceFile(out, "again");
+  EXPECT_EQ(test::ReadFile(out), "again");
+  EXPECT_EQ(test::ReadFile(tmp / "victim"), "keep");
+  EXPECT_TRUE(fs::is_symlink(leftover));
+  ExpectEntries(tmp.path(), {".out.txt.zq-new", "out.txt", "victim"});
 }
 
 // Run as the ordinary user by the test below; `dir` holds the places it set up.

@@ -368,6 +368,56 @@ TEST_F(ProjectFileTest, LoadUsesDefaultsForMissingKeysButKeepsEmptyValues) {
   EXPECT_THAT(Items(p.Categories[kProgram]), ElementsAre("x.exe"));
 }
 
+// An editor's byte order mark is no part of the first section: the load
+// sees every value and list, and the save puts the mark back, once.
+TEST_F(ProjectFileTest, ByteOrderMarkIsReadAsAbsentAndKeptOnSave) {
+  FillDemo();
+  const std::string bom = "\xEF\xBB\xBF";
+  p.ProjectFile = dir.Write("demo.qln", bom + DemoText());
+  Project q;
+  q.ProjectFile = p.ProjectFile;
+  LoadProject(q);
+  EXPECT_EQ(q.Appname, "Demo");
+  EXPECT_EQ(q.SourcePath, src);
+  EXPECT_THAT(Items(q.Categories[kProgram]), ElementsAre("demo.dll", "demo.exe"));
+  EXPECT_THAT(Items(q.Unused), ElementsAre("notes.txt"));
+  SaveProject(q);
+  EXPECT_EQ(ReadFile(p.ProjectFile), bom + DemoText());
+}
+
+// What tells a project file from any other: a [MainForm] section line, read
+// as the store reads section lines, wherever it stands in the file.
+TEST_F(ProjectFileTest, IsProjectFileLooksForTheMainFormSection) {
+  const std::string filler = "k=" + std::string(100, 'x') + "\r\n";
+  std::string far;  // past the first pieces that the file is read in
+  while (far.size() < 200 * 1024) far += filler;
+  std::string split = std::string(64 * 1024 - 5, 'y') + "\r\n[MainForm]\r\n";  // the line cut by a piece's end
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool project;
+  } cases[] = {
+      {"first", "[MainForm]\r\nAppname=a\r\n", true},
+      {"with no keys, last, LF ends", "[Program Files]\nFile#0=a\n[MainForm]", true},
+      {"any case, blanks, a lone CR before", "x\r \t[ mainform ]\r\n", true},
+      {"after a byte order mark", "\xEF\xBB\xBF[MainForm]\r\n", true},
+      {"far into the file", "[Other]\r\n" + far + "[MainForm]\r\n", true},
+      {"across the end of a piece", split, true},
+      {"empty", "", false},
+      {"a byte order mark alone", "\xEF\xBB\xBF", false},
+      {"a makefile", "all:\n\tcc -o app app.c\n", false},
+      {"lists only", "[Program Files]\r\nFile#0=a.exe\r\n", false},
+      {"inside a value", "k=[MainForm]\r\n", false},
+      {"in a comment", "; [MainForm]\r\n", false},
+      {"no closing bracket", "[MainForm\r\n", false},
+      {"another name", "[MainForms]\r\n[Main Form]\r\n", false},
+      {"long, without it", far, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsProjectFile(dir.Write("f.qln", c.bytes)), c.project) << c.what;
+  EXPECT_THAT([&] { IsProjectFile(dir / "missing.qln"); },
+              ThrowsMessage<Error>(StartsWith("Cannot open file " + dir / "missing.qln")));
+}
+
 TEST_F(ProjectFileTest, LoadWithoutAFileChangesNothing) {
   FillDemo();
   // A pipe would block a reader for ever: it is no project file either.

@@ -105,6 +105,18 @@ TEST_F(SettingsFileTest, LoadKeepsAnEdgeThatDoesNotParseAndDefaultsMissingPaths)
   EXPECT_EQ(p.SourcePath, "/");
 }
 
+TEST_F(SettingsFileTest, ByteOrderMarkIsReadAsAbsentAndKeptOnSave) {
+  const std::string bom = "\xEF\xBB\xBF";
+  dir.Write("ZIPQLN.INI", bom + "[MainForm]\r\nForm_Top=126\r\nForm_Left=233\r\nZIPPath=/tools/zip\r\n");
+  LoadSettings(p, window, ini);
+  EXPECT_EQ(window.Top(), 126);
+  EXPECT_EQ(window.Left(), 233);
+  EXPECT_EQ(p.ZIPPath, "/tools/zip");
+  window.SetTop(5);
+  SaveSettings(p, window, ini);
+  EXPECT_EQ(ReadFile(ini), bom + "[MainForm]\r\nForm_Top=5\r\nForm_Left=233\r\nZIPPath=/tools/zip\r\n");
+}
+
 // ---- SaveSettings ----
 
 TEST_F(SettingsFileTest, SaveWritesThePositionAndThePathsOnlyWhenAsked) {
@@ -188,64 +200,163 @@ TEST_F(SettingsFileTest, SaveThatCannotWriteRaisesAndLeavesTheOldFile) {
 
 // ---- Where the file lives ----
 
-TEST_F(SettingsFileTest, PathIsBesideAWritableExecutableElseInTheConfigurationDirectory) {
-  const std::string exe = dir.Mkdir("bin");
-  const std::string nowhere = dir / "not-there";  // cannot be written, for root too
+TEST_F(SettingsFileTest, BesideTheExecutableOnlyWhenAWritableFileIsThereElsePerUser) {
+  const std::string exe = dir.Mkdir("bin"), bare = dir.Mkdir("bare"), locked = dir.Mkdir("locked"),
+                    odd = dir.Mkdir("odd");
+  const std::string portable = dir.Write("bin/ZIPQLN.INI", "[MainForm]\r\n");
+  const std::string read_only = dir.Write("locked/ZIPQLN.INI", "[MainForm]\r\n");
+  ::chmod(read_only.c_str(), 0444);  // refused for root too
+  dir.Mkdir("odd/ZIPQLN.INI");
   struct Case {
+    const char* what;
     std::string exe_dir;
     const char* xdg;
     const char* home;
-    std::string expected;
+    std::string file, defaults;
   } cases[] = {
-      {exe, "/xdg", "/home/u", exe + "/ZIPQLN.INI"},
-      {exe + "/", nullptr, "/home/u", exe + "/ZIPQLN.INI"},
-      {nowhere, "/xdg", "/home/u", "/xdg/zipquillon/ZIPQLN.INI"},
-      {nowhere, nullptr, "/home/u", "/home/u/.config/zipquillon/ZIPQLN.INI"},
-      {nowhere, "", "/home/u", "/home/u/.config/zipquillon/ZIPQLN.INI"},
-      {nowhere, "relative/xdg", "/home/u", "/home/u/.config/zipquillon/ZIPQLN.INI"},
+      {"a portable copy", exe, "/xdg", "/home/u", portable, ""},
+      {"a portable copy, trailing slash", exe + "/", nullptr, "/home/u", portable, ""},
+      {"no file beside: never made there", bare, "/xdg", "/home/u", "/xdg/zipquillon/ZIPQLN.INI",
+       bare + "/ZIPQLN.INI"},
+      {"a file that may not be written", locked, nullptr, "/home/u", "/home/u/.config/zipquillon/ZIPQLN.INI",
+       read_only},
+      {"a directory of that name", odd, "", "/home/u", "/home/u/.config/zipquillon/ZIPQLN.INI", odd + "/ZIPQLN.INI"},
+      {"a relative XDG_CONFIG_HOME", bare, "relative/xdg", "/home/u", "/home/u/.config/zipquillon/ZIPQLN.INI",
+       bare + "/ZIPQLN.INI"},
+      {"no home known", bare, nullptr, nullptr, "", bare + "/ZIPQLN.INI"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(SettingsFilePath(c.exe_dir, c.xdg, c.home), c.expected) << c.exe_dir << " " << (c.xdg ? c.xdg : "unset");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SettingsFiles place = SettingsPlace(c.exe_dir, c.xdg, c.home);
+    EXPECT_EQ(place.file, c.file);
+    EXPECT_EQ(place.defaults, c.defaults);
+  }
 }
 
-// Beside an executable whose directory cannot be written, a settings file
-// gives the starting values only: every save goes to the per-user file,
-// which is read from then on. Checks itself; returns nothing.
-void CheckReadOnlyExecutableDirectory() {
-  TempDir dir;
+// The per-user file is read over the executable's key by key, and is the
+// one written: the executable's directory gets no file, and an existing one
+// there is left as it was.
+TEST_F(SettingsFileTest, PerUserFileOverTheInstallationsDefaultsKeyByKey) {
   const std::string exe = dir.Mkdir("bin");
-  const std::string beside = dir.Write("bin/ZIPQLN.INI", "[MainForm]\r\nForm_Top=7\r\nZIPPath=/portable/zip\r\n");
-  ASSERT_EQ(::chmod(exe.c_str(), 0555), 0);
-  const std::string xdg = dir / "xdg", user = xdg + "/zipquillon/ZIPQLN.INI";
-  ASSERT_EQ(SettingsFilePath(exe, xdg.c_str(), "/home/u"), user);
-  EXPECT_EQ(SettingsStartPath(exe, xdg.c_str(), "/home/u"), beside);
+  const std::string xdg = dir / "xdg";
+  SettingsFiles place = SettingsPlace(exe, xdg.c_str(), "/home/u");
+  ASSERT_EQ(place.file, xdg + "/zipquillon/ZIPQLN.INI");
+
+  // First start, first close: the per-user file is made, nothing beside.
+  LoadSettings(p, window, place);
+  EXPECT_EQ(p.SettingsFile, place.file);
+  EXPECT_EQ(window.Top(), 100);
+  SaveSettings(p, window, place.file);
+  EXPECT_EQ(ReadFile(place.file), "[MainForm]\r\nForm_Top=100\r\nForm_Left=200\r\n");
+  EXPECT_FALSE(FileExists(exe + "/ZIPQLN.INI"));
+
+  // An installation's defaults, read-only, fill the keys the user's file lacks.
+  const std::string installed = dir.Write("bin/ZIPQLN.INI",
+                                          "[MainForm]\r\nForm_Top=7\r\nForm_Left=8\r\nZIPPath=/opt/zip\r\n"
+                                          "SourcePath=/srv/src\r\n");
+  ::chmod(installed.c_str(), 0444);
+  dir.Write("xdg/zipquillon/ZIPQLN.INI", "[MainForm]\r\nForm_Top=abc\r\nSourcePath=\r\n");
+  place = SettingsPlace(exe, xdg.c_str(), "/home/u");
+  ASSERT_EQ(place.defaults, installed);
+  Project q;
+  FakeWindow next(q, 1, 2);
+  LoadSettings(q, next, place);
+  EXPECT_EQ(next.Top(), 1);    // the user's own value, though it does not parse
+  EXPECT_EQ(next.Left(), 8);   // from the installation
+  EXPECT_EQ(q.ZIPPath, "/opt/zip");
+  EXPECT_EQ(q.DestPath, "ERROR");  // in neither file
+  EXPECT_EQ(q.SourcePath, "");     // the user's empty value wins
+  next.SetTop(42);
+  SaveSettings(q, next, place.file);
+  EXPECT_EQ(ReadFile(place.file), "[MainForm]\r\nForm_Top=42\r\nSourcePath=\r\nForm_Left=8\r\n");
+  EXPECT_EQ(ReadFile(installed),
+            "[MainForm]\r\nForm_Top=7\r\nForm_Left=8\r\nZIPPath=/opt/zip\r\nSourcePath=/srv/src\r\n");
+
+  // The installation's file alone, before the user has one.
+  ::unlink(place.file.c_str());
+  Project r;
+  FakeWindow third(r, 0, 0);
+  LoadSettings(r, third, place);
+  EXPECT_EQ(third.Top(), 7);
+  EXPECT_EQ(r.SourcePath, "/srv/src");
+  EXPECT_EQ(r.SettingsFile, place.file);
+
+  // With no home known there is nothing to write, and nothing is written.
+  const SettingsFiles nowhere = SettingsPlace(exe, nullptr, nullptr);
+  Project s;
+  FakeWindow fourth(s, 0, 0);
+  LoadSettings(s, fourth, nowhere);
+  EXPECT_EQ(fourth.Left(), 8);
+  SaveSettings(s, fourth, nowhere.file);
+  EXPECT_EQ(s.SettingsFile, "");
+  EXPECT_FALSE(FileExists(place.file));
+}
+
+// A portable copy: the file beside a writable executable is read and written
+// as the only settings file; the per-user file is neither read nor made.
+TEST_F(SettingsFileTest, PortableCopyUsesItsOwnFileAlone) {
+  const std::string exe = dir.Mkdir("bin");
+  const std::string portable = dir.Write("bin/ZIPQLN.INI", "[MainForm]\r\nForm_Top=7\r\n");
+  dir.Write("xdg/zipquillon/ZIPQLN.INI", "[MainForm]\r\nForm_Left=9\r\nZIPPath=/user/zip\r\n");
+  const std::string xdg = dir / "xdg";
+  const SettingsFiles place = SettingsPlace(exe, xdg.c_str(), "/home/u");
+  LoadSettings(p, window, place);
+  EXPECT_EQ(window.Top(), 7);
+  EXPECT_EQ(window.Left(), 200);
+  EXPECT_EQ(p.ZIPPath, "ERROR");
+  window.SetLeft(3);
+  SaveSettings(p, window, place.file);
+  EXPECT_EQ(ReadFile(portable), "[MainForm]\r\nForm_Top=7\r\nForm_Left=3\r\n");
+  EXPECT_EQ(ReadFile(xdg + "/zipquillon/ZIPQLN.INI"), "[MainForm]\r\nForm_Left=9\r\nZIPPath=/user/zip\r\n");
+}
+
+// An installed program as an ordinary user: the installation's file (root's,
+// in a directory the user may not write) gives the defaults; the close
+// writes the per-user file; the installation's file stays as it was.
+// Checks itself; returns nothing.
+void CheckInstalledIn(const std::string& dir) {
+  const std::string exe = dir + "/bin", xdg = dir + "/xdg", user = xdg + "/zipquillon/ZIPQLN.INI";
+  const SettingsFiles place = SettingsPlace(exe, xdg.c_str(), "/home/u");
+  ASSERT_EQ(place.file, user);
   Project p;
   FakeWindow window(p, 100, 200);
-  LoadSettings(p, window, user, SettingsStartPath(exe, xdg.c_str(), "/home/u"));
+  LoadSettings(p, window, place);
   EXPECT_EQ(window.Top(), 7);
-  EXPECT_EQ(p.ZIPPath, "/portable/zip");
+  EXPECT_EQ(p.ZIPPath, "/installed/zip");
   window.SetTop(42);
-  SaveSettings(p, window, SettingsFilePath(exe, xdg.c_str(), "/home/u"));  // the close
+  SaveSettings(p, window, place.file);  // the close
   EXPECT_EQ(p.SettingsFile, user);
-  EXPECT_EQ(ReadFile(beside), "[MainForm]\r\nForm_Top=7\r\nZIPPath=/portable/zip\r\n");
-  EXPECT_EQ(SettingsStartPath(exe, xdg.c_str(), "/home/u"), user);
   Project q;
   FakeWindow again(q, 0, 0);
-  LoadSettings(q, again, user, SettingsStartPath(exe, xdg.c_str(), "/home/u"));
+  LoadSettings(q, again, SettingsPlace(exe, xdg.c_str(), "/home/u"));
   EXPECT_EQ(again.Top(), 42);
-  ::chmod(exe.c_str(), 0755);
+  EXPECT_EQ(q.ZIPPath, "/installed/zip");
 }
 
-TEST(SettingsAsOrdinaryUser, ReadOnlyExecutableDirectory) {
-  if (!test::OrdinaryUserDir()) GTEST_SKIP() << "run as user 65534 by SettingsFileTest.BesideAReadOnlyExecutableOnlyTheStartingValues";
-  CheckReadOnlyExecutableDirectory();
+TEST(SettingsAsOrdinaryUser, InstalledProgram) {
+  const char* dir = test::OrdinaryUserDir();
+  if (!dir) GTEST_SKIP() << "run as user 65534 by SettingsFileTest.InstalledProgramForAnOrdinaryUser";
+  CheckInstalledIn(dir);
 }
 
-TEST_F(SettingsFileTest, BesideAReadOnlyExecutableOnlyTheStartingValues) {
-  if (::geteuid() != 0) return CheckReadOnlyExecutableDirectory();
-  const int status = test::RunTestAsOrdinaryUser("SettingsAsOrdinaryUser.ReadOnlyExecutableDirectory", dir.path());
-  if (status < 0) GTEST_SKIP() << "cannot run a test as user 65534 (setpriv missing)";
-  EXPECT_EQ(status, 0) << "the test as user 65534 failed";
+TEST_F(SettingsFileTest, InstalledProgramForAnOrdinaryUser) {
+  const bool root = ::geteuid() == 0;
+  const std::string installed = "[MainForm]\r\nForm_Top=7\r\nZIPPath=/installed/zip\r\n";
+  const std::string beside = dir.Write("bin/ZIPQLN.INI", installed);
+  ::chmod((dir / "bin").c_str(), 0555);
+  if (root) {
+    ASSERT_EQ(::chown(dir.Mkdir("xdg").c_str(), test::kOrdinaryUid, test::kOrdinaryUid), 0);
+    ::chmod(dir.path().c_str(), 0755);
+    const int status = test::RunTestAsOrdinaryUser("SettingsAsOrdinaryUser.InstalledProgram", dir.path());
+    if (status < 0) GTEST_SKIP() << "cannot run a test as user 65534 (setpriv missing)";
+    EXPECT_EQ(status, 0) << "the test as user 65534 failed";
+  } else {
+    ::chmod(beside.c_str(), 0444);  // the user's own file: refused only without write bits
+    CheckInstalledIn(dir.path());
+  }
+  EXPECT_EQ(ReadFile(beside), installed);
+  EXPECT_THAT(test::DirectoryEntries(dir / "bin"), ElementsAre("ZIPQLN.INI"));
+  ::chmod((dir / "bin").c_str(), 0755);
 }
 
 TEST_F(SettingsFileTest, OverridePointsLoadAndSaveAtAScratchFile) {

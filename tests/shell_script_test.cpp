@@ -34,6 +34,7 @@ TEST(ShellScriptText, SectionsCommentsAndQuotingInTheBatchFilesOrder) {
             "#!/bin/sh\n"
             "set -e\n"
             "case $0 in */*) CDPATH= cd -- \"${0%/*}/\" ;; esac\n"
+            "mkdir -p -- 'dist/'\n"
             "# batch file for Halbrook\n"
             "# Made: 07.03.2024 -- 14:05:09\n"
             " \n"
@@ -58,6 +59,29 @@ TEST(ShellScriptText, EmptyZipProgramAndLeadingDashInTheArchivePath) {
   Fill(project, "-x", "", "", {{{"a"}, {}, {}, {}}});
   const std::string text = ShellScriptText(project, kClock);
   EXPECT_NE(text.find("\n'zip' './-xp.zip' 'a'\n"), std::string::npos) << text;
+}
+
+// The directory is made only where an archive goes, outside the script's own.
+TEST(ShellScriptText, DestinationDirectoryIsMadeBeforeTheFirstArchive) {
+  struct Case {
+    const char* dest;
+    bool names;
+    const char* line;  // the line after the cd line
+  } cases[] = {
+      {"dist/", true, "mkdir -p -- 'dist/'"},
+      {"/abs/o'k dir/", true, "mkdir -p -- '/abs/o'\\''k dir/'"},
+      {"-d/", true, "mkdir -p -- '-d/'"},
+      {"", true, "# batch file for Halbrook"},
+      {"D:\\Dist\\", true, "# batch file for Halbrook"},  // no directory here
+      {"dist/", false, "# batch file for Halbrook"},
+  };
+  for (const Case& c : cases) {
+    Project project;
+    Fill(project, "demo", "zip", c.dest, {{{}, {}, {}, c.names ? std::vector<std::string>{"a"} : std::vector<std::string>{}}});
+    const std::string text = ShellScriptText(project, kClock);
+    const size_t start = text.find("esac\n") + 5;
+    EXPECT_EQ(text.substr(start, text.find('\n', start) - start), c.line) << c.dest;
+  }
 }
 
 TEST(ShellQuote, EveryByteStandsForItself) {
@@ -134,6 +158,28 @@ TEST_F(ShellScriptTest, RunBySh_ZipGetsEveryHostileNameAsOneArgument) {
     EXPECT_EQ(listed, expected) << archive;
   }
   EXPECT_EQ(ReadFile(dir / "it'sd.zip"), "an old archive of an empty category stays as it is");
+}
+
+// A missing destination is made with its parents; one that cannot be made is
+// named, and no zip runs.
+TEST_F(ShellScriptTest, RunBySh_MissingDestinationIsMadeOrNamed) {
+  dir.Write("a.txt", "a");
+  Fill(project, "demo", "", "new dir/sub/", {{{"a.txt"}, {}, {}, {}}});
+  MakeShellScript(project, kClock);
+  int status = -1;
+  std::string log = ShellOutput("sh " + ShellQuote(dir / "demoZIP.sh") + " 2>&1", &status);
+  ASSERT_EQ(status, 0) << log;
+  EXPECT_EQ(ShellOutput("unzip -Z1 " + ShellQuote(dir / "new dir/sub/demop.zip")), "a.txt\n");
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "new dir").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0777 & ~ProcessUmask());
+
+  dir.Write("blocked", "a file where the directory should be");
+  Fill(project, "demo", "false", "blocked/sub/", {{{"a.txt"}, {}, {}, {}}});
+  MakeShellScript(project, kClock);
+  log = ShellOutput("sh " + ShellQuote(dir / "demoZIP.sh") + " 2>&1", &status);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(log.find("blocked"), std::string::npos) << log;
 }
 
 TEST_F(ShellScriptTest, LinkAtTheNameIsReplacedNotFollowed) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,7 +176,7 @@ TEST_F(Subdirectories, WritersSeparateFoldersTheirOwnWay) {
   EXPECT_THAT(script, HasSubstr("'zip' 'out/demop.zip' 'bin/tool'\n"));
 }
 
-TEST_F(Subdirectories, BatchFileRefusesNamesThatLeaveTheTree) {
+TEST_F(Subdirectories, WritersRefuseNamesThatLeaveTheTree) {
   struct Case {
     const char* name;
     bool on, refused;
@@ -187,10 +188,15 @@ TEST_F(Subdirectories, BatchFileRefusesNamesThatLeaveTheTree) {
   for (const auto& c : cases) {
     p.SetSubdirectories(c.on);
     p.Categories[kProgram].Assign({c.name});
-    if (c.refused)
-      EXPECT_THAT([&] { BatchFileLines(p, FixedClock("d", "t")); }, ::testing::Throws<Error>()) << c.name;
-    else
-      EXPECT_NO_THROW(BatchFileLines(p, FixedClock("d", "t"))) << c.name;
+    const std::function<void()> writers[] = {[&] { BatchFileLines(p, FixedClock("d", "t")); },
+                                             [&] { ShellScriptText(p, FixedClock("d", "t")); },
+                                             [&] { PackJobFor(p); }};
+    for (const auto& write : writers) {
+      if (c.refused)
+        EXPECT_THAT(write, ::testing::Throws<Error>()) << c.name;
+      else
+        EXPECT_NO_THROW(write()) << c.name;
+    }
   }
 }
 

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
+#include <QWindow>
 
 #include "commands/list_menus.h"
 #include "commands/file_menu.h"
@@ -42,16 +44,61 @@ namespace zq::ui {
 
 namespace {
 
+// The frame's top-left corner, read and set alike: what a close stores is
+// where the next start puts the frame, so the window never creeps. Until a
+// window manager has framed the window its frame is not known, and the
+// window stands by its client area: once the frame is there, the corner is
+// put where it was asked to be.
 class FormPosition : public WindowPosition {
  public:
-  explicit FormPosition(QWidget* window) : window_(window) {}
-  int Top() const override { return window_->pos().y(); }
-  int Left() const override { return window_->pos().x(); }
-  void SetTop(int top) override { window_->move(window_->pos().x(), top); }
-  void SetLeft(int left) override { window_->move(left, window_->pos().y()); }
+  explicit FormPosition(QWidget* window) : window_(window), framed_(window) {
+    framed_.setInterval(50);
+    QObject::connect(&framed_, &QTimer::timeout, window, [this] { PlaceOnceFramed(); });
+  }
+  int Top() const override { return Corner().y(); }
+  int Left() const override { return Corner().x(); }
+  void SetTop(int top) override { MoveTo(Left(), top); }
+  void SetLeft(int left) override { MoveTo(left, Top()); }
+  void MoveTo(int left, int top) override {
+    asked_ = QPoint(left, top);
+    QWindow* handle = window_->windowHandle();
+    // Before the window is on the screen the widget's own place is the one it gets shown at.
+    if (!handle || !handle->isVisible()) {
+      window_->move(KeptOnScreen(window_, asked_));
+    } else {
+      Place(*handle);
+    }
+    waits_ = 0;
+    if (handle && handle->frameMargins().isNull()) framed_.start();
+  }
 
  private:
+  // Qt's own frame position: its window's, not the widget's, whose frame
+  // margins are kept from an earlier look.
+  QPoint Corner() const {
+    const QWindow* handle = window_->windowHandle();
+    return handle ? handle->framePosition() : window_->pos();
+  }
+  // The client area goes where the frame's corner comes to stand at the
+  // point asked for: the window system is asked for client areas alone.
+  void Place(QWindow& handle) {
+    const QMargins frame = handle.frameMargins();
+    const QPoint client = KeptOnScreen(window_, asked_) + QPoint(frame.left(), frame.top());
+    if (handle.position() != client) handle.setPosition(client);
+  }
+  void PlaceOnceFramed() {
+    QWindow* handle = window_->windowHandle();
+    // Without a window manager no frame ever comes: a few seconds are enough to tell.
+    if (!handle || !window_->isVisible() || ++waits_ > 100) return framed_.stop();
+    if (handle->frameMargins().isNull()) return;
+    framed_.stop();
+    Place(*handle);  // kept on the screen again too, now by the frame's real size
+  }
+
   QWidget* window_;
+  QTimer framed_;
+  QPoint asked_;
+  int waits_ = 0;
 };
 
 class FontMeasure : public TextMeasure {

@@ -1,5 +1,7 @@
 #pragma once
+#include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -9,5 +11,17 @@ namespace zq::ui {
 // Where a window of `outer` size stands centred on the desktop (the virtual
 // desktop of its screen); negative coordinates become 0.
 QPoint CentredOnDesktop(const QWidget* window, const QSize& outer);
+
+// Where a window's frame of `frame` size stands when asked to stand at
+// `corner`: there, as long as its title bar (the frame's top `title` rows)
+// stands within one of the `areas`, top to bottom, at its middle; otherwise
+// moved into `home` by as little as will do, its top-left corner kept in
+// when the frame is the larger. A title bar out of reach cannot be dragged
+// back; a window partly off a side can.
+QPoint KeptOnScreen(const QPoint& corner, const QSize& frame, int title, const QList<QRect>& areas,
+                    const QRect& home);
+// The same for `window` on this desktop: the screens' available areas, and
+// the window's own screen as home.
+QPoint KeptOnScreen(const QWidget* window, const QPoint& corner);
 
 }  // namespace zq::ui

@@ -4,7 +4,10 @@
 // tree per test.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "output/shell_script.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/names.h"
 #include "test_support.h"
 
 extern char** environ;
@@ -62,6 +67,22 @@ class CommandLineTest : public ::testing::Test {
   // Runs the program in the test's directory with `args`.
   // `front` runs instead of the program, with `front_flag` first, when given.
   Result Run(const std::vector<std::string>& args, const std::string& front = "", const std::string& front_flag = "") {
+    const pid_t pid = Start(args, front, front_flag);
+    Result result;
+    result.status = test::WaitExit(pid, 30);
+    if (result.status == -1) {
+      ::kill(pid, SIGKILL);
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      ADD_FAILURE() << "the program did not end";
+    }
+    result.out = ReadFile(home_->path() + "/stdout");
+    result.err = ReadFile(home_->path() + "/stderr");
+    return result;
+  }
+
+  // The same, without waiting for it to end: the child's process id.
+  pid_t Start(const std::vector<std::string>& args, const std::string& front = "", const std::string& front_flag = "") {
     const std::string out_file = home_->path() + "/stdout", err_file = home_->path() + "/stderr";
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -90,17 +111,7 @@ class CommandLineTest : public ::testing::Test {
       ::execve(argv[0], argv.data(), envp.data());
       ::_exit(127);
     }
-    Result result;
-    result.status = test::WaitExit(pid, 30);
-    if (result.status == -1) {
-      ::kill(pid, SIGKILL);
-      int status = 0;
-      ::waitpid(pid, &status, 0);
-      ADD_FAILURE() << "the program did not end";
-    }
-    result.out = ReadFile(out_file);
-    result.err = ReadFile(err_file);
-    return result;
+    return pid;
   }
 
   // app.qln beside src/, which holds app.exe, readme.txt and notes.txt;
@@ -179,6 +190,69 @@ TEST_F(CommandLineTest, BadUsageExitsWithTwoAndWritesNothing) {
     EXPECT_EQ(r.out, "");
   }
   EXPECT_EQ(Snapshot(), before);
+}
+
+// A file with no [MainForm] section is no project: taken for one, it would
+// be rewritten as a project and "/" listed, reported into and packed as its
+// source directory. Every option refuses it before anything is opened.
+TEST_F(CommandLineTest, AFileThatIsNotAProjectExitsWithTwoAndTouchesNothing) {
+  const bool report_in_root = fs::exists("/qlnupdate.txt");
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"Makefile", "all:\n\tcc -o app app.c\n"},
+      {"empty.qln", ""},
+      {"lists.qln", "[Program Files]\r\nFile#0=app.exe\r\n"},
+      {"inline.qln", "x=[MainForm]\r\nAppname=app\r\n"},   // not a section line
+      {"comment.qln", "; [MainForm]\r\nAppname=app\r\n"},
+  };
+  for (const auto& f : files) dir.Write(f.name, f.bytes);
+  const auto before = Snapshot();
+  for (const auto& f : files) {
+    for (const char* option : {"--update", "--check", "--batch", "--script", "--pack"}) {
+      SCOPED_TRACE(std::string(f.name) + " " + option);
+      const Result r = Run({"-v", option, f.name});
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "zipquillon: " + std::string(f.name) +
+                           ": not a ZIP Quillon project file (no [MainForm] section)\n");
+    }
+  }
+  EXPECT_EQ(Snapshot(), before);
+  if (!report_in_root && fs::exists("/qlnupdate.txt")) {
+    fs::remove("/qlnupdate.txt");
+    ADD_FAILURE() << "a report was written into /";
+  }
+
+  // A [MainForm] section makes a project, however few keys it holds and
+  // wherever it stands; so does one after a byte order mark.
+  MakeProject(kAllClassified);
+  for (const std::string& bytes : {"[Other]\r\nk=v\r\n" + ReadFile(dir / "app.qln"),
+                                   "\xEF\xBB\xBF" + ReadFile(dir / "app.qln")}) {
+    dir.Write("app.qln", bytes);
+    const Result r = Run({"--check", "app.qln"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// An editor's byte order mark does not hide the first section: the update
+// keeps every classified name, and the saved project keeps the mark.
+TEST_F(CommandLineTest, UpdateOfAProjectWithAByteOrderMarkKeepsItsNames) {
+  MakeProject(kAllClassified);
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string project = dir.Write("app.qln", bom + ReadFile(dir / "app.qln"));
+  const Result r = Run({"--update", "app.qln"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string saved = ReadFile(project);
+  EXPECT_EQ(saved.rfind(bom + "[MainForm]\r\nAppname=app\r\n", 0), 0u) << saved;
+  EXPECT_EQ(saved.find(bom, 1), std::string::npos);
+  EXPECT_NE(saved.find("[Program Files]\r\nFile#0=app.exe\r\n[Help Files]\r\nFile#0=readme.txt\r\n"
+                       "[Trash Files]\r\nFile#0=notes.txt\r\n"),
+            std::string::npos)
+      << saved;
+  const std::string report = ReadFile(dir / "src/qlnupdate.txt");
+  EXPECT_EQ(report.find(" -- app.exe"), std::string::npos) << report;
 }
 
 TEST_F(CommandLineTest, UpdateWritesTheReportAndSavesTheProject) {
@@ -270,7 +344,7 @@ TEST_F(CommandLineTest, BatchAndScriptWriteWhatTheMenuCommandsWrite) {
     size_t made_line;
   } cases[] = {
       {"src/appZIP.bat", BatchFileLines(project, clock), 1},
-      {"src/appZIP.sh", LfLines(ShellScriptText(project, clock)), 4},
+      {"src/appZIP.sh", LfLines(ShellScriptText(project, clock)), 5},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -370,8 +444,10 @@ TEST_F(CommandLineTest, CommandsRunInOrderUntilTheFirstFailure) {
        "zipquillon: notes.txt: not classified\n", {"app.exe", "notes.txt", "readme.txt"}},
       {"a clean check lets the batch file be written", kAllClassified, "app", {"--check", "--batch", "app.qln"}, 0,
        "", {"app.exe", "appZIP.bat", "notes.txt", "readme.txt"}},
-      {"a failing command says why in the window's words", kAllClassified, "a/b", {"--batch", "app.qln"}, 1,
-       "zipquillon: Cannot create file a/bZIP.bat.\n", {"app.exe", "notes.txt", "readme.txt"}},
+      {"a failing command names the file in full and says why", kAllClassified, "a/b", {"--batch", "app.qln"}, 1,
+       "zipquillon: Cannot create file " + dir / "src/a/bZIP.bat" +
+           ": the application name holds \"/\", \"\\\" or a control character.\n",
+       {"app.exe", "notes.txt", "readme.txt"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -381,6 +457,182 @@ TEST_F(CommandLineTest, CommandsRunInOrderUntilTheFirstFailure) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(DirectoryEntries(dir / "src"), c.files_in_src);
+  }
+}
+
+// A hand-made project file names a file beside the tree: every command
+// refuses it by name, before it writes or changes anything.
+TEST_F(CommandLineTest, EveryCommandRefusesANameOutsideTheSourceDirectory) {
+  dir.Write("secret.txt", "secret");
+  MakeProject(kAllClassified + "[Data Files]\r\nFile#0=../secret.txt\r\n");
+  for (const char* old : {"src/appZIP.bat", "src/appZIP.sh", "src/qlnupdate.txt", "src/dist/appd.zip"})
+    dir.Write(old, "old");
+  const auto before = Snapshot();
+  for (const char* option : {"--update", "--check", "--batch", "--script", "--pack"}) {
+    SCOPED_TRACE(option);
+    const Result r = Run({option, "app.qln"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "zipquillon: Refused \"../secret.txt\" in \"D\" Files: it is no file of the source directory.\n");
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+// The window's "Cannot create file qlnupdate.txt" names neither the directory
+// nor the reason; a build log needs both.
+TEST_F(CommandLineTest, AFileThatCannotBeWrittenIsNamedInFullWithTheReason) {
+  const std::string src = dir / "src";
+  struct Case {
+    const char* option;
+    const char* blocked;  // a directory where the file should be
+    std::string err;
+  } cases[] = {
+      {"--update", "qlnupdate.txt", "Cannot create file " + src + "/qlnupdate.txt: Is a directory."},
+      {"--batch", "appZIP.bat", "Cannot create file " + src + "/appZIP.bat: Is a directory."},
+      {"--script", "appZIP.sh", "Cannot create file " + src + "/appZIP.sh: Is a directory."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    fs::remove_all(dir / "src");
+    MakeProject(kAllClassified);
+    dir.Mkdir(std::string("src/") + c.blocked);
+    const Result r = Run({c.option, "app.qln"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "zipquillon: " + c.err + "\n");
+  }
+
+  // A write that fails after the file was made: the file size limit, whose
+  // signal the shell ignores, so that the write fails with EFBIG.
+  fs::remove_all(dir / "src");
+  std::string names;
+  for (int i = 0; i < 200; ++i) names += "File#" + std::to_string(i) + "=a-rather-long-file-name-" + std::to_string(i) + "\r\n";
+  MakeProject(kAllClassified + "[Data Files]\r\n" + names);
+  dir.Write("src/appZIP.bat", "old");
+  const Result r = Run({"-c", "trap '' XFSZ; ulimit -f 8; exec \"$0\" --batch app.qln", program_}, "sh");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "zipquillon: Cannot write file " + src + "/appZIP.bat: File too large.\n");
+  EXPECT_EQ(ReadFile(dir / "src/appZIP.bat"), "old");
+}
+
+// The update report, the batch file and the script standing as a second name
+// of a file elsewhere: the name gets a file of its own, the other file stays.
+TEST_F(CommandLineTest, AHardLinkAtAnOutputsNameIsReplacedNotWritten) {
+  MakeProject(kAllClassified);
+  const std::string outside = dir.Write("outside.txt", "not yours");
+  for (const char* name : {"qlnupdate.txt", "appZIP.bat", "appZIP.sh"})
+    fs::create_hard_link(outside, dir / ("src/" + std::string(name)));
+  const Result r = Run({"--update", "--batch", "--script", "app.qln"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(outside), "not yours");
+  EXPECT_EQ(fs::hard_link_count(outside), 1u);
+  EXPECT_EQ(ReadFile(dir / "src/qlnupdate.txt").rfind("Update Report\r\n", 0), 0u);
+}
+
+// The project is saved before the report is written: a save that fails
+// leaves the earlier report, never one of removals the project still holds.
+TEST_F(CommandLineTest, UpdateSavesTheProjectBeforeTheReport) {
+  MakeProject("[Program Files]\r\nFile#0=app.exe\r\nFile#1=gone.dll\r\n");
+  dir.Write("src/qlnupdate.txt", "earlier report");
+  ::chmod((dir / "app.qln").c_str(), 0444);  // refused for root too
+  const std::string project = ReadFile(dir / "app.qln");
+  const Result r = Run({"--update", "app.qln"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "zipquillon: Cannot create file " + dir / "app.qln" + ": Permission denied.\n");
+  EXPECT_EQ(ReadFile(dir / "src/qlnupdate.txt"), "earlier report");
+  EXPECT_EQ(ReadFile(dir / "app.qln"), project);
+}
+
+// What a killed run left (its temporary files keep one name per output) goes
+// with the next run of the command; nothing else hidden is touched.
+TEST_F(CommandLineTest, TheNextRunRemovesTheLeftoversOfAKilledOne) {
+  MakeProject(kAllClassified, "app", "");
+  const char* leftovers[] = {".qlnupdate.txt.zq-new", ".appZIP.bat.zq-new", ".appZIP.sh.zq-new", ".appp.zip.zq-new",
+                             ".app.qln.zq-new"};
+  for (const char* name : leftovers) dir.Write(std::string(name) == ".app.qln.zq-new" ? name : "src/" + std::string(name), "half");
+  dir.Write("src/.keep", "a hidden file of the user");
+  const Result r = Run({"--update", "--batch", "--script", "--pack", "app.qln"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(DirectoryEntries(dir / "src"),
+            (std::vector<std::string>{".keep", "app.exe", "appZIP.bat", "appZIP.sh", "apph.zip", "appp.zip",
+                                      "notes.txt", "qlnupdate.txt", "readme.txt"}));
+  EXPECT_FALSE(fs::exists(dir / ".app.qln.zq-new"));
+}
+
+// Hidden files of the outputs being written, whatever their name.
+std::vector<std::string> Temporaries(const std::string& dir) {
+  std::vector<std::string> found;
+  for (const std::string& name : DirectoryEntries(dir))
+    if (name[0] == '.') found.push_back(name);
+  return found;
+}
+
+// Waits until a hidden file (a temporary one) is made in `dir`; false after
+// 30 s. `inotify` watches `dir` for new entries.
+bool WaitForTemporary(int inotify) {
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    pollfd wait{inotify, POLLIN, 0};
+    if (::poll(&wait, 1, 30000) != 1) return false;
+    const ssize_t n = ::read(inotify, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (event->len > 0 && event->name[0] == '.') return true;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+}
+
+// A signal while a command writes its output: the program ends by that
+// signal, the old output stays, and no temporary file is left. The program
+// is stopped the moment its temporary file appears, then given the signal.
+TEST_F(CommandLineTest, ASignalWhileAnOutputIsWrittenLeavesTheOldOneAndNoTemporary) {
+  struct rlimit no_core {0, 0};
+  ::setrlimit(RLIMIT_CORE, &no_core);  // SIGQUIT would dump one into the tree
+  std::string names = "[Data Files]\r\n";
+  for (int i = 0; i < 60000; ++i) names += "File#" + std::to_string(i) + "=gone-file-with-a-long-name-" + std::to_string(i) + "\r\n";
+  // Bytes that deflate cannot shrink take their time to pack.
+  std::mt19937 random(7);
+  std::string noise(16 << 20, '\0');
+  for (char& byte : noise) byte = static_cast<char>(random());
+  struct Case {
+    const char* option;
+    int signo;
+    const char* output;  // under src/, where its temporary file appears
+    std::string lists;
+  } cases[] = {
+      {"--update", SIGINT, "qlnupdate.txt", kAllClassified + names},
+      {"--script", SIGTERM, "appZIP.sh", kAllClassified + names},
+      {"--batch", SIGHUP, "appZIP.bat", kAllClassified + names},
+      {"--pack", SIGQUIT, "dist/apps.zip", kAllClassified + "[Source Files]\r\nFile#0=big.bin\r\n"},
+      {"--pack", SIGHUP, "dist/apps.zip", kAllClassified + "[Source Files]\r\nFile#0=big.bin\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + strsignal(c.signo));
+    fs::remove_all(dir / "src");
+    MakeProject(c.lists);
+    dir.Write("src/big.bin", noise);
+    const std::string output = dir.Write("src/" + std::string(c.output), "old");
+    const std::string out_dir = DirPart(output);
+
+    const int inotify = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(inotify, 0);
+    ASSERT_GE(::inotify_add_watch(inotify, out_dir.c_str(), IN_CREATE), 0);
+    const pid_t pid = Start({c.option, "app.qln"});
+    const bool seen = WaitForTemporary(inotify);
+    ::kill(pid, SIGSTOP);
+    ::close(inotify);
+    ::kill(pid, c.signo);
+    ::kill(pid, SIGCONT);
+    const int status = test::WaitExit(pid, 30);
+    ASSERT_TRUE(seen) << "no temporary file was made";
+    EXPECT_EQ(status, 128 + c.signo);
+    EXPECT_EQ(ReadFile(output), "old");
+    EXPECT_EQ(Temporaries(out_dir), std::vector<std::string>{});
+    EXPECT_EQ(Temporaries(dir.path()), std::vector<std::string>{});
+    // --update saved the project before it began the report.
+    if (std::string(c.option) == "--update") {
+      EXPECT_EQ(ReadFile(dir / "app.qln").find("gone-file"), std::string::npos);
+    }
   }
 }
 

@@ -40,6 +40,7 @@
 #include "test_support.h"
 #include "ui/QLNForm2.h"
 #include "ui/QLNUnit.h"
+#include "ui/desktop.h"
 #include "ui/help.h"
 #include "ui/list_model.h"
 #include "ui/pictures.h"
@@ -801,6 +802,34 @@ TEST_F(MainWindowTest, ClosingWritesTheSettings) {
   EXPECT_NE(text.find("Form_Top=60\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Form_Left=70\r\n"), std::string::npos) << text;
   EXPECT_TRUE(errors_.shown.empty());
+}
+
+// A stored position is kept while the title bar's middle stands on some
+// screen's available area from its top row to its bottom one; otherwise
+// the window is moved onto its own screen's area by as little as will do.
+TEST(KeptOnScreen, TheTitleBarStaysWithinReach) {
+  const QRect left(0, 0, 1000, 700), right(1000, 100, 800, 600);  // a panel of 40 at the bottom of the left one
+  const QList<QRect> areas{left.adjusted(0, 0, 0, -40), right};
+  const QSize frame(600, 400);
+  const int title = 24;
+  struct Case {
+    const char* what;
+    QPoint corner, expected;
+  } cases[] = {
+      {"inside", {100, 50}, {100, 50}},
+      {"partly off the left: the title bar can still be dragged", {-8, 50}, {-8, 50}},
+      {"half off the right of the second screen", {1400, 300}, {1400, 300}},
+      {"across the two screens", {700, 200}, {700, 200}},
+      {"above the top", {100, -30}, {100, 0}},
+      {"the title bar's last row under the panel", {100, 660 - title + 1}, {100, 660 - 400}},
+      {"its middle off the left", {-301, 50}, {0, 50}},
+      {"above the second screen, whose area starts lower", {1100, 50}, {400, 50}},
+      {"far off every side", {-5000, 9000}, {0, 260}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(KeptOnScreen(c.corner, frame, title, areas, areas[0]), c.expected) << c.what;
+  // A frame larger than the area keeps its top-left corner on it.
+  EXPECT_EQ(KeptOnScreen({-50, -50}, QSize(1200, 900), title, areas, areas[0]), QPoint(0, 0));
 }
 
 TEST_F(MainWindowTest, ClosingStillEndsWhenTheSettingsCannotBeWritten) {

@@ -1,0 +1,63 @@
+#include "output/entry_names.h"
+
+#include <string>
+
+#include "platform/error.h"
+#include "platform/names.h"
+
+namespace zq {
+
+namespace {
+
+constexpr const char* kListLetters[kCategoryCount] = {"P", "H", "D", "S"};
+
+[[noreturn]] void Refuse(std::string_view name, const char* letter) {
+  std::string message = "Refused \"" + EscapeControlChars(name) + "\"";
+  if (letter) message += std::string(" in \"") + letter + "\" Files";
+  throw Error(message + ": it is no file of the source directory");
+}
+
+}  // namespace
+
+bool IsEntryName(std::string_view name, bool subdirectories) {
+  if (name.empty()) return false;
+  if (!subdirectories && name.find('/') != std::string_view::npos) return false;
+  // Each component between separators: none empty (which also refuses a
+  // leading "/"), none that leads to the same or the parent directory.
+  size_t start = 0;
+  for (;;) {
+    const size_t end = name.find('/', start);
+    const std::string_view part = name.substr(start, end == std::string_view::npos ? name.npos : end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+void CheckEntryName(std::string_view name, bool subdirectories) {
+  if (!IsEntryName(name, subdirectories)) Refuse(name, nullptr);
+}
+
+void CheckEntryName(std::string_view name, bool subdirectories, int category) {
+  if (!IsEntryName(name, subdirectories)) Refuse(name, kListLetters[category]);
+}
+
+void CheckEntryNames(const Project& project) {
+  for (int c = 0; c < kCategoryCount; ++c)
+    for (const std::string& name : project.Categories[static_cast<size_t>(c)].Items())
+      if (!IsEntryName(name, project.Subdirectories())) Refuse(name, kListLetters[c]);
+}
+
+std::string EntryNameRefusal(const std::vector<std::string>& names, int category, bool subdirectories) {
+  for (const std::string& name : names) {
+    if (IsEntryName(name, subdirectories)) continue;
+    try {
+      Refuse(name, kListLetters[category]);
+    } catch (const Error& e) {
+      return e.what();
+    }
+  }
+  return {};
+}
+
+}  // namespace zq
