@@ -10,7 +10,8 @@ namespace zq {
 
 // The lines of the batch file as they are written (a "%" already doubled).
 // Throws Error naming the first file name or value that holds a double quote
-// or a control character, which no quoting can pass to cmd.exe safely.
+// or a control character, which no quoting can pass to cmd.exe safely, or the
+// first name that is no file of the source directory (CheckEntryName).
 std::vector<std::string> BatchFileLines(const Project& project, const Clock& clock);
 
 // Appname + "ZIP.bat", a relative name: the file lands in the current directory.

@@ -86,6 +86,9 @@ bool StillNamed(int fd, const std::string& path) {
 // while this process holds the lock: a writer that made a new file under the
 // name meanwhile is never hit, since its file is another one.
 void RemoveLeftover(const std::string& path) {
+  // Only a regular file is opened: opening a device can act on it.
+  struct stat named;
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   struct stat st;
