@@ -1,11 +1,16 @@
-// Packing the four archives against Debian's zip making the same archives from
-// the same name lists at the same level, one process per archive, one after
-// the other; and, for information, against the generated shell script (one
-// zip process per file).
-#include <sys/statvfs.h>
+// Packing the four archives against, in the same run and in turn: Debian's zip
+// making the same archives from the same name lists at the same level, one
+// process after another (1) and all four at once (2); and the deflate limit,
+// libdeflate-gzip -6 over the same files on every core (3). Three trees made
+// of this machine's own files: a distribution mix, the same mix with 90% of
+// its bytes in one category, and 100,000 small files cut from them.
+// ZQ_BENCH_SCALE (default 1) scales the sizes down to try things out on a busy
+// machine.
+#include <libdeflate.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "output/packer.h"
@@ -25,51 +31,102 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Rng {
+// The files of this machine's /usr, in an order fixed by their paths' hash:
+// programs, libraries, text, headers and compressed manuals, as a
+// distribution holds them. Files above 64 MB are left out.
+std::vector<std::pair<std::string, uint64_t>> SystemFiles() {
+  std::vector<std::pair<std::string, uint64_t>> files;
+  for (const char* top : {"/usr/bin", "/usr/lib", "/usr/share", "/usr/include"}) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(top, fs::directory_options::skip_permission_denied, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      if (ec) break;
+      if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+      const uint64_t size = it->file_size(ec);
+      if (ec || size == 0 || size > 64000000 || ::access(it->path().c_str(), R_OK) != 0) continue;
+      files.emplace_back(it->path().string(), size);
+    }
+  }
+  auto key = [](const std::string& path) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : path) h = (h ^ c) * 1099511628211ull;
+    return h;
+  };
+  std::sort(files.begin(), files.end(), [&](const auto& a, const auto& b) { return key(a.first) < key(b.first); });
+  return files;
+}
+
+struct Tree {
+  std::string dir;
+  std::vector<std::string> lists[4];
+  uint64_t bytes = 0;
+  size_t files = 0;
+};
+
+// About 300 MB of the system's files, spread over the four categories; with
+// `skew` 90% of the bytes go to the program category.
+Tree MakeMix(const std::string& dir, const std::vector<std::pair<std::string, uint64_t>>& system, double scale,
+             bool skew) {
+  Tree t;
+  t.dir = dir;
+  fs::create_directories(dir);
+  const uint64_t target = static_cast<uint64_t>(300e6 * scale);
+  uint64_t per_category[4] = {};
+  for (size_t i = 0; i < system.size() && t.bytes < target; ++i) {
+    const auto& [path, size] = system[i];
+    if (size > target / 4) continue;
+    int category = static_cast<int>(i % 4);
+    if (skew) {
+      // The category furthest below its share takes the file.
+      const double share[4] = {0.9, 0.033, 0.033, 0.034};
+      double worst = 1e300;
+      for (int c = 0; c < 4; ++c) {
+        const double need = static_cast<double>(per_category[c]) - share[c] * static_cast<double>(t.bytes + size);
+        if (need < worst) {
+          worst = need;
+          category = c;
+        }
+      }
+    }
+    const std::string name = zq::bench::DistributionName(static_cast<int>(t.files));
+    std::error_code ec;
+    if (!fs::copy_file(path, dir + "/" + name, ec)) continue;
+    t.lists[category].push_back(name);
+    per_category[category] += size;
+    t.bytes += size;
+    ++t.files;
+  }
+  return t;
+}
+
+// `count` files of 1 to 4 KB, cut in turn from the system's files.
+Tree MakeSmall(const std::string& dir, const std::vector<std::pair<std::string, uint64_t>>& system, int count) {
+  Tree t;
+  t.dir = dir;
+  fs::create_directories(dir);
   uint64_t x = 88172645463325252ull;
-  uint64_t Next() {
+  std::string corpus;
+  size_t at = 0, next = 0;
+  for (int i = 0; i < count; ++i) {
     x ^= x << 13;
     x ^= x >> 7;
     x ^= x << 17;
-    return x;
-  }
-};
-
-// Mostly small files, some medium, a few large; text that compresses well
-// and noise that does not.
-uint64_t MakeTree(const std::string& dir, int count, double scale, std::vector<std::string>& names) {
-  static const char* const kWords[] = {"alpha", "beta", "gamma", "delta", "window", "archive", "value",
-                                       "return", "static", "const", "include", "struct", "if", "for",
-                                       "while", "std::string", "namespace", "template", "0x1f", "42"};
-  Rng rng;
-  uint64_t total = 0;
-  std::string buf;
-  for (int i = 0; i < count; ++i) {
-    const int kind = i % 200;
-    uint64_t size = kind < 190 ? 1000 + rng.Next() % 13000 : kind < 199 ? 50000 + rng.Next() % 250000
-                                                                        : 500000 + rng.Next() % 2000000;
-    size = static_cast<uint64_t>(static_cast<double>(size) * scale);
-    buf.clear();
-    if (i % 5 < 3) {
-      while (buf.size() < size) {
-        buf += kWords[rng.Next() % 20];
-        buf += (rng.Next() % 9 == 0) ? '\n' : ' ';
-      }
-      buf.resize(size);
-    } else {
-      buf.resize(size);
-      for (size_t k = 0; k + 8 <= size; k += 8) {
-        const uint64_t v = rng.Next();
-        std::memcpy(buf.data() + k, &v, 8);
-      }
+    const size_t size = 1000 + x % 3000;
+    while (corpus.size() - at < size) {
+      std::ifstream in(system[next++ % system.size()].first, std::ios::binary);
+      corpus.erase(0, at);
+      at = 0;
+      corpus.append(std::istreambuf_iterator<char>(in), {});
     }
-    names.push_back(zq::bench::DistributionName(i));
-    std::ofstream(dir + "/" + names.back(), std::ios::binary) << buf;
-    total += size;
+    const std::string name = zq::bench::DistributionName(i);
+    std::ofstream(dir + "/" + name, std::ios::binary).write(corpus.data() + at, static_cast<std::streamsize>(size));
+    at += size;
+    t.lists[i % 4].push_back(name);
+    t.bytes += size;
+    ++t.files;
   }
-  return total;
+  return t;
 }
-
 
 void Run(const std::string& command) {
   if (std::system(command.c_str()) != 0) {
@@ -78,78 +135,176 @@ void Run(const std::string& command) {
   }
 }
 
+uint64_t ArchiveBytes(const zq::Project& p) {
+  uint64_t total = 0;
+  for (int c = 0; c < 4; ++c) {
+    std::error_code ec;
+    const uint64_t n = fs::file_size(p.SourcePath + "/" + zq::ArchiveName(p, c), ec);
+    if (!ec) total += n;
+  }
+  return total;
+}
+
 void RemoveArchives(const zq::Project& p) {
   for (int c = 0; c < 4; ++c) fs::remove(p.SourcePath + "/" + zq::ArchiveName(p, c));
 }
 
-// Alternating runs of ours and the baseline, each starting without archives.
-void Compare(const std::string& label, zq::Project& project, const std::function<void()>& baseline, int runs) {
-  const auto times = zq::bench::Alternate(runs,
-                                          {[&] { RemoveArchives(project); },
-                                           [&] {
-                                             const zq::PackResult result = zq::PackArchives(zq::PackJobFor(project));
-                                             if (!result.Errors().empty()) {
-                                               std::fprintf(stderr, "%s\n", result.Errors().c_str());
-                                               std::exit(1);
-                                             }
-                                           }},
-                                          {[&] { RemoveArchives(project); }, baseline});
-  zq::bench::Report(label, times);
+// Peak resident memory from here on: the kernel's high-water mark is reset.
+void ResetPeak() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// What storing costs on this tree: the bytes that level 6 would have saved on
+// the files that save less than 1/64 of their size.
+void StoreCost(const Tree& t) {
+  libdeflate_compressor* c = libdeflate_alloc_compressor(6);
+  uint64_t stored = 0, lost = 0;
+  std::string in, out;
+  for (const auto& list : t.lists)
+    for (const std::string& name : list) {
+      std::ifstream f(t.dir + "/" + name, std::ios::binary);
+      in.assign(std::istreambuf_iterator<char>(f), {});
+      if (in.size() > (1u << 20)) in.resize(1u << 20);  // the first piece decides
+      out.resize(libdeflate_deflate_compress_bound(c, in.size()));
+      const size_t n = libdeflate_deflate_compress(c, in.data(), in.size(), out.data(), out.size());
+      if (n + std::max<size_t>(1, in.size() / 64) > in.size()) {
+        stored += in.size();
+        if (n < in.size()) lost += in.size() - n;
+      }
+    }
+  libdeflate_free_compressor(c);
+  std::printf("pack: storing what saves less than 1/64 costs %.3f%% of the data (%.2f MB stored; %s, first MiB of each)\n",
+              100.0 * static_cast<double>(lost) / static_cast<double>(t.bytes), static_cast<double>(stored) / 1e6,
+              "level 6");
+}
+
+void Compare(const std::string& label, const Tree& t, int runs) {
+  zq::ChangeDir(t.dir);
+  zq::Project project;
+  project.SourcePath = t.dir;
+  project.Appname = "bench";
+  project.DestPath = "";
+  project.ZIPPath = "zip";
+  for (int c = 0; c < 4; ++c) project.Categories[static_cast<size_t>(c)].Assign(t.lists[c]);
+  // zip's name list on its standard input, in the list's order; the same
+  // names in one list for libdeflate-gzip.
+  {
+    std::ofstream all(t.dir + "/.names.all", std::ios::binary);
+    for (int c = 0; c < 4; ++c) {
+      std::ofstream out(t.dir + "/.names" + std::to_string(c));
+      for (const std::string& n : project.Categories[static_cast<size_t>(c)].Items()) {
+        out << n << '\n';
+        all << n << '\0';
+      }
+    }
+  }
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  auto zip_one = [&](int c) {
+    return "zip -q -6 -@ " + zq::ShellQuote(zq::ArchiveName(project, c)) + " < .names" + std::to_string(c);
+  };
+  double peak = 0, rise = 0;
+  uint64_t ours_size = 0, zip_size = 0;
+  std::vector<std::function<void()>> sides = {
+      [&] {
+        ResetPeak();
+        const double before = zq::bench::PeakRssMiB();
+        const zq::PackResult result = zq::PackArchives(zq::PackJobFor(project));
+        if (!result.Errors().empty()) {
+          std::fprintf(stderr, "%s\n", result.Errors().c_str());
+          std::exit(1);
+        }
+        peak = std::max(peak, zq::bench::PeakRssMiB());
+        rise = std::max(rise, zq::bench::PeakRssMiB() - before);
+        ours_size = ArchiveBytes(project);
+      },
+      [&] {
+        for (int c = 0; c < 4; ++c) Run(zip_one(c));
+        zip_size = ArchiveBytes(project);
+      },
+      [&] {
+        std::string all;
+        for (int c = 0; c < 4; ++c) all += (c ? " & " : "") + zip_one(c);
+        Run("(" + all + " & wait)");
+      },
+      [&] {
+        Run("xargs -0 -n 256 -P " + std::to_string(cores) + " libdeflate-gzip -6 -c < .names.all > /dev/null");
+      },
+  };
+  std::vector<std::vector<double>> times(sides.size());
+  for (int r = 0; r < runs; ++r)
+    for (size_t k = 0; k < sides.size(); ++k) {
+      // Each round starts with a different side, so none always meets warm caches.
+      const size_t s = (k + static_cast<size_t>(r)) % sides.size();
+      RemoveArchives(project);
+      times[s].push_back(zq::bench::Time(sides[s]));
+    }
+  RemoveArchives(project);
+  const double ours = zq::bench::MedianOf(times[0]);
+  char head[200];
+  std::snprintf(head, sizeof head, "pack, %s, %zu files (%.0f MB)", label.c_str(), t.files,
+                static_cast<double>(t.bytes) / 1e6);
+  zq::bench::Report(std::string(head) + " vs zip -q -6 -@ one archive after another", ours,
+                    zq::bench::MedianOf(times[1]));
+  zq::bench::Report(std::string(head) + " vs the four zip processes at once", ours, zq::bench::MedianOf(times[2]));
+  zq::bench::Report(std::string(head) + " vs libdeflate-gzip -6 on " + std::to_string(cores) + " cores (the deflate limit)",
+                    ours, zq::bench::MedianOf(times[3]));
+  std::printf("pack, %s: peak resident memory %.1f MiB (%.1f MiB more than before packing); archives %.2f MB, "
+              "zip -6's %.2f MB (%+.2f%%)\n",
+              label.c_str(), peak, rise, static_cast<double>(ours_size) / 1e6, static_cast<double>(zip_size) / 1e6,
+              100.0 * (static_cast<double>(ours_size) / static_cast<double>(zip_size) - 1));
+  std::fflush(stdout);
+  zq::ChangeDir("/");
 }
 
 }  // namespace
 
-int main() {
-  if (std::system("zip -v >/dev/null 2>&1") != 0) {
-    std::printf("pack: Debian's zip is missing, skipped\n");
-    return 0;
-  }
-  const std::string dir = zq::bench::ScratchDir("pack");
-  // About 200 MB of files; less where the disk is short (the archives need room too).
-  struct statvfs vfs;
-  double scale = 1.0;
-  if (::statvfs(dir.c_str(), &vfs) == 0) {
-    const double free_bytes = static_cast<double>(vfs.f_bavail) * static_cast<double>(vfs.f_frsize);
-    scale = std::clamp(free_bytes / 1e9, 0.05, 1.0);
-  }
-  std::vector<std::string> names;
-  const uint64_t total = MakeTree(dir, 10000, scale, names);
-  zq::ChangeDir(dir);
-
+// For information: the generated shell script, one zip process per file, on 1,000 files.
+void CompareScript(const Tree& t) {
+  zq::ChangeDir(t.dir);
   zq::Project project;
-  project.SourcePath = dir;
+  project.SourcePath = t.dir;
   project.Appname = "bench";
   project.DestPath = "";
   project.ZIPPath = "zip";
-  std::vector<std::string> lists[4];
-  for (size_t i = 0; i < names.size(); ++i) lists[i % 4].push_back(names[i]);
-  for (int c = 0; c < 4; ++c) project.Categories[static_cast<size_t>(c)].Assign(lists[c]);
-
-  // zip's name list on its standard input, in the list's order.
   for (int c = 0; c < 4; ++c) {
-    std::ofstream out(dir + "/.names" + std::to_string(c));
-    for (const std::string& n : project.Categories[static_cast<size_t>(c)].Items()) out << n << '\n';
-  }
-  auto zip_each = [&] {
-    for (int c = 0; c < 4; ++c)
-      Run("zip -q -6 -@ " + zq::ShellQuote(zq::ArchiveName(project, c)) + " < .names" + std::to_string(c));
-  };
-  char label[160];
-  std::snprintf(label, sizeof label, "pack, %zu files (%.0f MB), 4 archives vs zip -q -@ one after the other",
-                names.size(), static_cast<double>(total) / 1e6);
-  Compare(label, project, zip_each, 5);
-
-  std::printf("pack: peak resident memory %.1f MiB (largest file %.1f MB)\n", zq::bench::PeakRssMiB(),
-              2.5e6 * scale / 1e6);
-
-  // For information: the shell script, one zip process per file, on 1,000 files.
-  for (int c = 0; c < 4; ++c) {
-    std::vector<std::string> some(lists[c].begin(), lists[c].begin() + 250);
+    std::vector<std::string> some(t.lists[c].begin(), t.lists[c].begin() + std::min<size_t>(250, t.lists[c].size()));
     project.Categories[static_cast<size_t>(c)].Assign(some);
   }
   zq::MakeShellScript(project);
-  Compare("pack, 1000 files vs the generated shell script (one zip per file)", project,
-          [&] { Run("sh ./benchZIP.sh >/dev/null"); }, 3);
+  const auto times = zq::bench::Alternate(3,
+                                          {[&] { RemoveArchives(project); },
+                                           [&] { zq::PackArchives(zq::PackJobFor(project)); }},
+                                          {[&] { RemoveArchives(project); }, [&] { Run("sh ./benchZIP.sh >/dev/null"); }});
+  zq::bench::Report("pack, 1000 small files vs the generated shell script (one zip per file)", times);
+  RemoveArchives(project);
   zq::ChangeDir("/");
+}
+
+int main() {
+  if (std::system("zip -v >/dev/null 2>&1") != 0 || std::system("libdeflate-gzip -V >/dev/null 2>&1") != 0) {
+    std::printf("pack: Debian's zip or libdeflate-gzip is missing, skipped\n");
+    return 0;
+  }
+  const char* scale_text = std::getenv("ZQ_BENCH_SCALE");
+  const double scale = std::clamp(scale_text ? std::atof(scale_text) : 1.0, 0.001, 1.0);
+  const int runs = 3;
+  const std::string root = zq::bench::ScratchDir("pack");
+
+  // Every tree is made first, so that what made them is gone from memory.
+  std::vector<Tree> trees;
+  {
+    const auto system = SystemFiles();
+    trees.push_back(MakeMix(root + "/mix", system, scale, false));
+    trees.push_back(MakeMix(root + "/skewed", system, scale, true));
+    trees.push_back(MakeSmall(root + "/small", system, static_cast<int>(100000 * scale)));
+  }
+  ::malloc_trim(0);
+  const char* const labels[] = {"distribution mix", "skewed mix (90% of the bytes in one category)", "small files"};
+  for (size_t i = 0; i < trees.size(); ++i) {
+    Compare(labels[i], trees[i], runs);
+    if (i == 0) StoreCost(trees[i]);
+    if (i == 2) CompareScript(trees[i]);
+    fs::remove_all(trees[i].dir);
+  }
   return 0;
 }

@@ -39,7 +39,13 @@ class FailingMessageBoxes : public MessageBoxes {
 class Messages {
  public:
   Messages(std::ostream& err, bool verbose) : err_(err), verbose_(verbose) {}
-  void Say(const std::string& text) { err_ << kProgramName << ": " << EscapeControlChars(text) << '\n'; }
+  void Say(const std::string& text) { Write(Line(text)); }
+  // Say()'s line, for many lines written together through Write(): the
+  // error stream is unbuffered, one write per line would cost a system call each.
+  static std::string Line(const std::string& text) {
+    return std::string(kProgramName) + ": " + EscapeControlChars(text) + '\n';
+  }
+  void Write(const std::string& lines) { err_.write(lines.data(), static_cast<std::streamsize>(lines.size())); }
   void Tell(const std::string& text) {
     if (verbose_) Say(text);
   }
@@ -95,9 +101,18 @@ void RunUpdate(Project& project, Messages& messages) {
 
 bool RunCheck(Project& project, Messages& messages) {
   const CheckFindings findings = CheckProject(project);
-  for (const auto& name : findings.unclassified) messages.Say(name + ": not classified");
+  std::string lines;
+  auto add = [&](const std::string& text) {
+    lines += Messages::Line(text);
+    if (lines.size() >= (size_t{1} << 16)) {
+      messages.Write(lines);
+      lines.clear();
+    }
+  };
+  for (const auto& name : findings.unclassified) add(name + ": not classified");
   for (const auto& gone : findings.gone)
-    messages.Say(gone.name + ": in \"" + kCategoryLetters[gone.category] + "\" Files, but not found");
+    add(gone.name + ": in \"" + kCategoryLetters[gone.category] + "\" Files, but not found");
+  messages.Write(lines);
   const std::string& dir = project.Unused.Directory();
   if (findings.Clean()) {
     messages.Tell("check: every file of " + dir + " is classified");

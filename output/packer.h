@@ -1,6 +1,8 @@
 #pragma once
-// The four archives made directly, one thread per archive, without any
-// external program. Plain C++: the window and the command line call the same
+// The four archives made directly, without any external program: a pool of
+// workers (one per core) compresses files and pieces of large files for all
+// four at once, and each archive's writer puts the finished pieces in list
+// order. Plain C++: the window and the command line call the same
 // PackArchives() and watch the same PackProgress.
 #include <array>
 #include <atomic>
@@ -28,6 +30,11 @@ struct PackJob {
   // The names may be paths below source_dir ("Include subdirectories").
   bool subdirectories = false;
   int level = 6;  // deflate level
+  // Compressing threads; 0: one per core. The archives do not depend on it.
+  int threads = 0;
+  // Files larger than this are compressed in pieces of this size on several
+  // threads at once. The archives' bytes depend on it: keep the default.
+  size_t piece_size = size_t{1} << 20;
 };
 
 // The job that the project describes: SourcePath, DestPath + Appname +
@@ -75,16 +82,21 @@ struct PackResult {
   bool cancelled = false;  // nothing was replaced
   // "4 archives, 1,234 files, 56.7 MB": what was made.
   std::string Summary() const;
-  // Every category's failure, one per line; empty when none failed.
+  // Every category's failure, one per line (the same line once); empty when none failed.
   std::string Errors() const;
 };
 
 // Packs every category with names into a new archive beside its old one; once
-// all are written, each replaces its old archive by one rename. A category
-// whose file is missing or unreadable, or whose archive cannot be written,
-// makes nothing and leaves its old archive as it was; the others go on. A set
-// `cancel` stops every thread at once: no archive is replaced, and no
-// temporary file is left. Files are read as streams: memory stays flat.
+// all are written, each replaces its old archive by one rename. A missing
+// destination directory is made first, with its parents. A category whose
+// file is missing, unreadable or changes size while it is read, that lists a
+// name twice, or whose archive cannot be written, makes nothing and leaves its
+// old archive as it was; the others go on. A set `cancel` stops every thread
+// at once: no archive is replaced, and no temporary file is left. A bounded
+// number of pieces is in memory at a time, whatever the size of the files.
+// Entries that deflate saves less than 1/64 of are stored. Every entry
+// carries its time in UTC (the extended timestamp); with a fixed time the DOS
+// time is in UTC too, so the archive is the same in every time zone.
 PackResult PackArchives(const PackJob& job, PackProgress* progress = nullptr,
                         const std::atomic<bool>* cancel = nullptr);
 

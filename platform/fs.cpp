@@ -364,6 +364,23 @@ void MakePrivateDirectories(const std::string& path) {
   }
 }
 
+bool MakeDirectories(const std::string& path, std::string& reason) {
+  std::string dir = path;
+  while (dir.size() > 1 && dir.back() == kSeparator) dir.pop_back();
+  if (dir.empty() || DirectoryExists(dir)) return true;
+  for (size_t pos = 1; pos <= dir.size(); ++pos) {
+    if (pos != dir.size() && dir[pos] != kSeparator) continue;
+    const std::string part = dir.substr(0, pos);
+    if (::mkdir(part.c_str(), 0777) == 0) continue;
+    const int code = errno;
+    if (code == EEXIST && DirectoryExists(part)) continue;
+    // EEXIST with no directory there: a file stands in the way.
+    reason = SystemErrorText(code == EEXIST ? ENOTDIR : code);
+    return false;
+  }
+  return true;
+}
+
 bool DirectoryExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -79,6 +79,9 @@ bool PathMissing(const std::string& path);
 // Makes `dir` and every missing directory above it, each private to the
 // user; failures are left to whatever writes there next.
 void MakePrivateDirectories(const std::string& dir);
+// Makes `dir` and every missing directory above it, as mkdir -p does (mode
+// 0777 less the umask); false with the system's reason otherwise.
+bool MakeDirectories(const std::string& dir, std::string& reason);
 bool DirectoryExists(const std::string& path);
 // Anything but a directory at that path, links followed.
 bool NonDirectoryExists(const std::string& path);

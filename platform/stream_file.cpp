@@ -197,7 +197,9 @@ bool InputFile::TakeOpened() {
     Close();
     return false;
   }
-  size_ = static_cast<uint64_t>(st.st_size);
+  facts_.size = static_cast<uint64_t>(st.st_size);
+  facts_.mtime = static_cast<int64_t>(st.st_mtime);
+  facts_.mode = static_cast<unsigned>(st.st_mode);
 #ifdef POSIX_FADV_SEQUENTIAL
   (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
@@ -212,6 +214,21 @@ int64_t InputFile::Read(void* buffer, size_t size) {
     reason_ = SystemErrorText(errno);
     return -1;
   }
+}
+
+int64_t InputFile::ReadAt(void* buffer, size_t size, uint64_t offset) {
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd_, static_cast<char*>(buffer) + got, size - got, static_cast<off_t>(offset + got));
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      reason_ = SystemErrorText(errno);
+      return -1;
+    }
+    got += static_cast<size_t>(n);
+  }
+  return static_cast<int64_t>(got);
 }
 
 void InputFile::Close() {

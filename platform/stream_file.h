@@ -56,15 +56,19 @@ class InputFile {
   bool OpenBeneath(int dirfd, const std::string& relative);
   // Bytes read, 0 at the end; -1 with Reason() set.
   int64_t Read(void* buffer, size_t size);
+  // Up to `size` bytes from `offset`, fewer only at the end; -1 with Reason() set.
+  int64_t ReadAt(void* buffer, size_t size, uint64_t offset);
   void Close();
   const std::string& Reason() const { return reason_; }
   // The size when it was opened.
-  uint64_t Size() const { return size_; }
+  uint64_t Size() const { return facts_.size; }
+  // Size, time and mode when it was opened.
+  const FileFacts& Facts() const { return facts_; }
 
  private:
   bool TakeOpened();  // checks the file just opened at fd_
   int fd_ = -1;
-  uint64_t size_ = 0;
+  FileFacts facts_;
   std::string reason_;
 };
 

@@ -10,8 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
+#include <streambuf>
 #include <thread>
 
+#include "commands/command_line.h"
 #include "commands/pack_command.h"
 #include "output/shell_script.h"
 #include "platform/error.h"
@@ -32,14 +35,16 @@ struct Stored {
   std::string bytes;
   time_t mtime;
   unsigned mode;
+  int method = 0;
   bool operator==(const Stored&) const = default;
 };
 
 // Every entry of an archive, read back with libzip, in archive order.
-std::vector<Stored> ReadArchive(const std::string& path) {
+// `flags` 0 lets libzip open an archive with names that it takes for the same.
+std::vector<Stored> ReadArchive(const std::string& path, int flags = ZIP_CHECKCONS) {
   std::vector<Stored> out;
   int err = 0;
-  zip_t* za = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+  zip_t* za = zip_open(path.c_str(), ZIP_RDONLY | flags, &err);
   if (!za) {
     ADD_FAILURE() << "cannot open " << path << " (" << err << ")";
     return out;
@@ -48,8 +53,7 @@ std::vector<Stored> ReadArchive(const std::string& path) {
   for (zip_int64_t i = 0; i < n; ++i) {
     zip_stat_t st;
     zip_stat_index(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &st);
-    EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE);
-    Stored s{zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW), "", st.mtime, 0};
+    Stored s{zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW), "", st.mtime, 0, st.comp_method};
     zip_uint8_t os;
     zip_uint32_t attributes;
     zip_file_get_external_attributes(za, static_cast<zip_uint64_t>(i), 0, &os, &attributes);
@@ -64,6 +68,44 @@ std::vector<Stored> ReadArchive(const std::string& path) {
   }
   zip_close(za);
   return out;
+}
+
+// Python's zipfile reads every entry (CRC checked) and finds the bytes of the
+// file of that name in `src`; "" when it does, else what it said.
+std::string PythonReadsBack(const std::string& archive, const std::string& src) {
+  const std::string script =
+      "import sys, zipfile, os\n"
+      "z = zipfile.ZipFile(sys.argv[1])\n"
+      "for i in z.infolist():\n"
+      "    raw = i.filename.encode('utf-8' if i.flag_bits & 0x800 else 'cp437')\n"
+      "    with open(os.path.join(sys.argv[2].encode(), raw), 'rb') as f:\n"
+      "        assert z.read(i) == f.read(), raw\n"
+      "print('ok', len(z.infolist()))\n";
+  int status = 0;
+  const std::string out = test::ShellOutput("python3 -c " + ShellQuote(script) + " " + ShellQuote(archive) + " " +
+                                                ShellQuote(src) + " 2>&1",
+                                            &status);
+  return status == 0 && out.rfind("ok ", 0) == 0 ? "" : out;
+}
+
+bool UnzipTests(const std::string& archive) {
+  return std::system(("unzip -tq " + ShellQuote(archive) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The general purpose flags of each central directory record, in order (an
+// archive of fewer than 65,535 entries, without a comment).
+std::vector<unsigned> CentralFlags(const std::string& bytes) {
+  auto u16 = [&](size_t at) { return unsigned{uint8_t(bytes[at])} | unsigned{uint8_t(bytes[at + 1])} << 8; };
+  const size_t end = bytes.size() - 22;
+  EXPECT_EQ(bytes.substr(end, 4), "PK\5\6");
+  size_t at = u16(end + 16) | size_t{u16(end + 18)} << 16;
+  std::vector<unsigned> flags;
+  for (unsigned i = 0; i < u16(end + 10); ++i) {
+    EXPECT_EQ(bytes.substr(at, 4), "PK\1\2");
+    flags.push_back(u16(at + 8));
+    at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
+  }
+  return flags;
 }
 
 std::vector<std::string> Names(const std::vector<Stored>& entries) {
@@ -314,6 +356,238 @@ TEST_F(PackerTest, MoreEntriesThanTheClassicFormatHolds) {
   ASSERT_NE(za, nullptr) << err;
   EXPECT_EQ(zip_get_num_entries(za, 0), 66000);
   zip_close(za);
+  EXPECT_TRUE(UnzipTests(Archive('d')));
+  EXPECT_EQ(PythonReadsBack(Archive('d'), src), "");
+}
+
+// Text that deflates well, noise that does not, and runs of one byte, so that
+// the pieces of a file hold every kind of deflate block.
+std::string Mixed(size_t size, uint32_t seed, int kinds = 3) {
+  std::string out;
+  uint32_t x = seed;
+  while (out.size() < size) {
+    x = x * 1664525u + 1013904223u;
+    const int kind = static_cast<int>(x >> 28) % kinds;
+    const size_t run = 1000 + (x >> 8) % 90000;
+    for (size_t i = 0; i < run && out.size() < size; ++i) {
+      x = x * 1664525u + 1013904223u;
+      if (kind == 0)
+        out += "word" + std::to_string(x >> 29) + (x % 7 == 0 ? '\n' : ' ');
+      else if (kind == 1)
+        out += static_cast<char>(x >> 24);
+      else
+        out += 'z';
+    }
+  }
+  out.resize(size);
+  return out;
+}
+
+std::string Noise(size_t size, uint32_t seed) {
+  std::string out(size, '\0');
+  for (char& c : out) {
+    seed = seed * 1664525u + 1013904223u;
+    c = static_cast<char>(seed >> 24);
+  }
+  return out;
+}
+
+TEST_F(PackerTest, LargeFilesInPiecesReadBackWithLibzipUnzipAndPython) {
+  const size_t piece = 64 << 10;
+  struct File {
+    std::string name;
+    std::string bytes;
+    int method;
+  };
+  const std::vector<File> files = {
+      {"text_pieces", Mixed(10 * piece + 77, 1, 1), ZIP_CM_DEFLATE},
+      {"mixed_pieces", Mixed(9 * piece + 1, 2), ZIP_CM_DEFLATE},
+      {"exact_pieces", Mixed(4 * piece, 3), ZIP_CM_DEFLATE},
+      {"one_more_byte", Mixed(piece + 1, 4, 1), ZIP_CM_DEFLATE},
+      // The first piece decides: noise there stores the whole file.
+      {"noise_first", Noise(piece, 5) + Mixed(3 * piece, 6, 1), ZIP_CM_STORE},
+      // Noise after a first piece that deflates stays in the deflate stream.
+      {"noise_later", Mixed(piece, 7, 1) + Noise(3 * piece + 5, 8), ZIP_CM_DEFLATE},
+      {"noise", Noise(1000, 9), ZIP_CM_STORE},
+      {"small", Mixed(5000, 10, 1), ZIP_CM_DEFLATE},
+      {"empty", "", ZIP_CM_STORE},
+      {"tiny", "ab", ZIP_CM_STORE},
+  };
+  std::vector<std::string> names;
+  for (const File& f : files) {
+    dir.Write("src/" + f.name, f.bytes);
+    names.push_back(f.name);
+  }
+  Classify({{names, {}, {}, {}}});
+  PackJob job = PackJobFor(project);
+  job.piece_size = piece;
+  ASSERT_EQ(PackArchives(job).Errors(), "");
+
+  const std::vector<Stored> stored = ReadArchive(Archive('p'));
+  ASSERT_EQ(Names(stored), project.Categories[0].Items());
+  for (const Stored& entry : stored) {
+    const File& f = *std::find_if(files.begin(), files.end(), [&](const File& x) { return x.name == entry.name; });
+    EXPECT_TRUE(entry.bytes == f.bytes) << f.name;
+    EXPECT_EQ(entry.method, f.method) << f.name;
+  }
+  EXPECT_TRUE(UnzipTests(Archive('p')));
+  EXPECT_EQ(PythonReadsBack(Archive('p'), src), "");
+}
+
+TEST_F(PackerTest, SameBytesWhateverTheThreadsAndTheTimeZone) {
+  std::array<std::vector<std::string>, 4> lists;
+  for (int i = 0; i < 60; ++i) {
+    const std::string name = "f" + std::to_string(i);
+    dir.Write("src/" + name, Mixed(static_cast<size_t>(i % 7 == 0 ? 300000 + i : 2000 + i * 300), i));
+    lists[static_cast<size_t>(i % 4)].push_back(name);
+  }
+  Classify(lists);
+  ::setenv("SOURCE_DATE_EPOCH", "1700000001", 1);
+  PackJob job = PackJobFor(project);
+  ::unsetenv("SOURCE_DATE_EPOCH");
+  job.piece_size = 64 << 10;
+  const char* const old_tz = std::getenv("TZ");
+  const std::string saved_tz = old_tz ? old_tz : "";
+  std::array<std::string, 4> first;
+  struct Run {
+    int threads;
+    const char* tz;
+  };
+  for (const Run& run : {Run{1, "UTC"}, Run{3, "Asia/Tokyo"}, Run{8, "America/St_Johns"}}) {
+    SCOPED_TRACE(run.tz);
+    ::setenv("TZ", run.tz, 1);
+    ::tzset();
+    job.threads = run.threads;
+    ASSERT_EQ(PackArchives(job).Errors(), "");
+    for (size_t c = 0; c < 4; ++c) {
+      const std::string bytes = ReadFile(Archive("phds"[c]));
+      if (first[c].empty()) first[c] = bytes;
+      EXPECT_TRUE(bytes == first[c]) << "phds"[c];
+    }
+  }
+  if (old_tz) ::setenv("TZ", saved_tz.c_str(), 1); else ::unsetenv("TZ");
+  ::tzset();
+  // libzip reads the DOS time, which keeps even seconds.
+  for (const Stored& s : ReadArchive(Archive('s'))) EXPECT_EQ(s.mtime, 1700000000) << s.name;
+}
+
+TEST_F(PackerTest, UnzipRestoresTheExactTimeInAnotherTimeZone) {
+  dir.Write("src/odd", "odd second");
+  struct utimbuf odd{1000000001, 1000000001};
+  ::utime((src + "/odd").c_str(), &odd);
+  Classify({{{"odd"}, {}, {}, {}}});
+  ASSERT_EQ(PackArchives(PackJobFor(project)).Errors(), "");
+  const std::string there = dir.Mkdir("unpacked");
+  ASSERT_EQ(std::system(("TZ=Asia/Tokyo unzip -q " + ShellQuote(Archive('p')) + " -d " + ShellQuote(there)).c_str()), 0);
+  struct stat st;
+  ASSERT_EQ(::stat((there + "/odd").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtime, 1000000001);
+}
+
+TEST_F(PackerTest, NamesAreStoredAsTheirBytesWithTheUtf8FlagOnlyOnStrictUtf8) {
+  struct Name {
+    std::string name;
+    bool utf8;
+  };
+  const std::vector<Name> names = {
+      {"caf\xc3\xa9", true},             // café
+      {"caf\x82", false},                // a byte string that a guess could take for the same name
+      {"plain", false},                  // ASCII needs no flag
+      {"over\xc0\xaflong", false},       // "/" in an overlong form
+      {"sur\xed\xa0\x80gate", false},    // a surrogate
+      {"big\xf4\x90\x80\x80", false},    // above U+10FFFF
+      {"max\xf4\x8f\xbf\xbf", true},     // U+10FFFF itself
+      {"cut\xe2\x82", false},            // a sequence cut short
+      {"line\nbreak \"q\" $x `id`", false},
+  };
+  std::vector<std::string> list;
+  for (const Name& n : names) {
+    dir.Write("src/" + n.name, "bytes of " + n.name);
+    list.push_back(n.name);
+  }
+  Classify({{list, {}, {}, {}}});
+  ASSERT_EQ(PackArchives(PackJobFor(project)).Errors(), "");
+  // libzip decodes "caf\x82" from CP437 to the name of the UTF-8 entry: it
+  // only opens the archive without its consistency check.
+  const std::vector<Stored> stored = ReadArchive(Archive('p'), 0);
+  ASSERT_EQ(stored.size(), names.size());
+  list = project.Categories[0].Items();
+  const std::vector<unsigned> flags = CentralFlags(ReadFile(Archive('p')));
+  ASSERT_EQ(flags.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(stored[i].name, list[i]);
+    EXPECT_EQ(stored[i].bytes, "bytes of " + list[i]);
+    const bool utf8 = std::find_if(names.begin(), names.end(), [&](const Name& n) { return n.name == list[i]; })->utf8;
+    EXPECT_EQ((flags[i] & 0x800) != 0, utf8) << list[i];
+  }
+  EXPECT_TRUE(UnzipTests(Archive('p')));
+  EXPECT_EQ(PythonReadsBack(Archive('p'), src), "");
+}
+
+TEST_F(PackerTest, ANameTwiceFailsItsArchiveByName) {
+  for (const char* name : {"a", "b", "caf\x82"}) dir.Write(std::string("src/") + name, name);
+  dir.Write("src/out/demop.zip", "old");
+  PackJob job = PackJobFor(project);
+  job.names[0] = {"caf\x82", "a", "b", "caf\x82"};
+  job.names[1] = {"a"};
+  const PackResult result = PackArchives(job);
+  EXPECT_EQ(result.Errors(), "Cannot make " + Archive('p') + ": caf\x82 is listed twice");
+  EXPECT_EQ(ReadFile(Archive('p')), "old");
+  EXPECT_TRUE(result.archives[1].made);
+}
+
+TEST_F(PackerTest, AFileThatChangesSizeFailsItsArchiveAndReplacesNothing) {
+  // A file of /proc says size 0 and then reads more: it grows as it is read.
+  ASSERT_EQ(::symlink("/proc/self/status", (src + "/grows").c_str()), 0);
+  dir.Write("src/fine", "fine");
+  dir.Write("src/out/demop.zip", "old");
+  Classify({{{"fine", "grows"}, {"fine"}, {}, {}}});
+  PackResult result = PackArchives(PackJobFor(project));
+  EXPECT_EQ(result.Errors(), src + "/grows changed while it was packed");
+  EXPECT_EQ(ReadFile(Archive('p')), "old");
+  EXPECT_TRUE(result.archives[1].made);
+
+  // A large file cut short once its size was taken.
+  std::string many(1 << 20, 'x');
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) {
+    names.push_back("f" + std::to_string(100 + i));
+    dir.Write("src/" + names.back(), many + std::to_string(i));
+  }
+  const std::string shrinks = dir.Write("src/zz_shrinks", Mixed(3 << 20, 1));
+  names.push_back("zz_shrinks");
+  Classify({{names, {}, {}, {}}});
+  PackProgress progress;
+  std::thread cutter([&] {
+    while (progress.Now().files_total == 0) std::this_thread::yield();
+    ::truncate(shrinks.c_str(), 1 << 20);
+  });
+  result = PackArchives(PackJobFor(project), &progress);
+  cutter.join();
+  if (result.archives[0].made) GTEST_SKIP() << "packing outran the cut";
+  EXPECT_EQ(result.Errors(), shrinks + " changed while it was packed");
+  EXPECT_EQ(ReadFile(Archive('p')), "old");
+  EXPECT_EQ(DirectoryEntries(src + "/out"), (std::vector<std::string>{"demoh.zip", "demop.zip"}));
+}
+
+TEST_F(PackerTest, AMissingDestinationIsMadeWithItsParentsBeforeTheFirstArchive) {
+  dir.Write("src/a", "a");
+  Classify({{{"a"}, {"a"}, {}, {}}});
+  project.DestPath = "new/deeper/";
+  const unsigned old_mask = ::umask(027);
+  const PackResult result = PackArchives(PackJobFor(project));
+  ::umask(old_mask);
+  ASSERT_EQ(result.Errors(), "");
+  EXPECT_EQ(Names(ReadArchive(src + "/new/deeper/demoh.zip")), std::vector<std::string>{"a"});
+  struct stat st;
+  ASSERT_EQ(::stat((src + "/new").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0750u);
+
+  // A file where a directory should be: one message, naming the directory.
+  dir.Write("src/plain", "a file");
+  project.DestPath = "plain/sub/";
+  EXPECT_EQ(PackArchives(PackJobFor(project)).Errors(),
+            "Cannot create directory " + src + "/plain/sub: Not a directory");
 }
 
 TEST(PackJobFor, ArchivesNamedLikeTheBatchFilesAndAppnameRule) {
@@ -383,6 +657,45 @@ TEST(PackArchivesCommand, StatusBarSaysWhatWasMadeAndFailuresAreThrownAfter) {
   FixedRunner runner;
   EXPECT_THROW(PackArchivesCommand(project, runner), FileWriteError);
   EXPECT_FALSE(runner.job.has_value());
+}
+
+// Counts what reaches an unbuffered stream such as the standard error: each
+// flush is a system call of its own there.
+class FlushCounter : public std::streambuf {
+ public:
+  int flushes = 0;
+  std::string text;
+
+ protected:
+  int overflow(int c) override {
+    text += static_cast<char>(c);
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    text.append(s, static_cast<size_t>(n));
+    return n;
+  }
+  int sync() override {
+    ++flushes;
+    return 0;
+  }
+};
+
+TEST(CheckCommandLine, ManyUnclassifiedNamesGoOutInLargePiecesNotLineByLine) {
+  TempDir dir;
+  for (int i = 0; i < 3000; ++i) dir.Write("src/unclassified" + std::to_string(i), "");
+  const std::string project = dir.Write("app.qln", "[MainForm]\r\nAppname=app\r\nDestPath=dist/\r\nSourcePath=" +
+                                                        dir / "src" + "\r\n");
+  CommandLineRequest request;
+  request.check = true;
+  request.project_file = project;
+  FlushCounter counter;
+  std::ostream err(&counter);
+  err.setf(std::ios::unitbuf);  // as std::cerr
+  EXPECT_EQ(RunCommandLine(request, err), kExitFailed);
+  EXPECT_EQ(std::count(counter.text.begin(), counter.text.end(), '\n'), 3000);
+  EXPECT_NE(counter.text.find("zipquillon: unclassified2999: not classified\n"), std::string::npos);
+  EXPECT_LT(counter.flushes, 20);
 }
 
 TEST(PackSummary, NumbersAndSizes) {

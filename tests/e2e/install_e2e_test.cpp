@@ -115,7 +115,7 @@ TEST_F(Install, TheDebianPackageInstallsUnderUsr) {
 
   EXPECT_EQ(Sh("dpkg-deb -f " + Quoted(deb) + " Package"), "zipquillon");
   const std::string depends = Sh("dpkg-deb -f " + Quoted(deb) + " Depends");
-  for (const char* library : {"libqt6widgets6", "libzip4"})
+  for (const char* library : {"libqt6widgets6", "libdeflate0"})
     EXPECT_NE(depends.find(library), std::string::npos) << depends;
   EXPECT_NE(Sh("dpkg-deb -f " + Quoted(deb) + " Maintainer"), "");
   EXPECT_NE(Sh("dpkg-deb -f " + Quoted(deb) + " Description"), "");
