@@ -1,5 +1,7 @@
 #include "commands/file_menu.h"
 
+#include <utility>
+
 #include "commands/caption.h"
 #include "files/project_file.h"
 #include "platform/fs.h"
@@ -36,9 +38,9 @@ FileDialogRequest ProjectDialogRequest(const Project& project, const char* filte
 
 }  // namespace
 
-void OpenCommand(Project& project, FileDialogs& dialogs) {
+bool OpenCommand(Project& project, FileDialogs& dialogs) {
   FileDialogRequest request = ProjectDialogRequest(project, "ZIP Quillon files (*.qln)|*.qln");
-  if (!dialogs.Open(request)) return;
+  if (!dialogs.Open(request)) return false;
 
   // A failure at any step leaves the project as it was before the Open.
   CurrentDirGuard current_dir;
@@ -59,17 +61,129 @@ void OpenCommand(Project& project, FileDialogs& dialogs) {
     throw;
   }
   current_dir.Keep();
+  return true;
 }
 
-void SaveCommand(Project& project, FileDialogs& dialogs, const TextMeasure& measure) {
-  FileDialogRequest request = ProjectDialogRequest(project, "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
-  if (!dialogs.Save(request)) return;
+namespace {
+const char kSaveFilter[] = "ZIP Quillon files (*.qln)|*.qln|All Files|*.*";
+}  // namespace
 
-  project.ProjectFile = request.file_name;
+void SaveProjectAs(Project& project, const std::string& file, const TextMeasure& measure) {
+  project.ProjectFile = file;
   const std::string shortened = ShortenPath(project.ProjectFile, kCaptionPathWidth, measure);
   project.SetStatusText(project.ProjectFile);
   ShowCaption(project, shortened);
   SaveProject(project);
+}
+
+bool SaveCommand(Project& project, FileDialogs& dialogs, const TextMeasure& measure) {
+  FileDialogRequest request = ProjectDialogRequest(project, kSaveFilter);
+  if (!dialogs.Save(request)) return false;
+  SaveProjectAs(project, request.file_name, measure);
+  return true;
+}
+
+// ---------------------------------------------------------------- as the window runs them
+
+namespace {
+
+// The Open dialog answered with one given file.
+class GivenFile : public FileDialogs {
+ public:
+  explicit GivenFile(const std::string& file) : file_(file) {}
+  bool Open(FileDialogRequest& request) override {
+    request.file_name = file_;
+    return true;
+  }
+  bool Save(FileDialogRequest&) override { return false; }
+
+ private:
+  const std::string& file_;
+};
+
+void Saved(Project& project, ProjectSession& session) {
+  session.MarkUnchanged(project, project.ProjectFile);
+  session.Recent.Add(project.ProjectFile);
+}
+
+void OpenTracked(Project& project, ProjectSession& session, FileDialogs& dialogs) {
+  const bool was_modified = session.Modified(project);
+  try {
+    if (!OpenCommand(project, dialogs)) return;
+  } catch (...) {
+    // The failed Open put every list and value back, but the lists count
+    // their changes all the same: an unchanged project stays unchanged.
+    if (!was_modified) session.MarkUnchanged(project, session.File());
+    throw;
+  }
+  session.MarkUnchanged(project, project.ProjectFile);
+  // Open takes the name of a file that is not there (and shows its
+  // directory): nothing to reopen.
+  if (RegularFileExists(project.ProjectFile)) session.Recent.Add(project.ProjectFile);
+}
+
+}  // namespace
+
+bool MayLeaveProject(Project& project, ProjectSession& session, FileMenuDialogs& dialogs) {
+  if (!session.Modified(project)) return true;
+  switch (dialogs.question.Ask(session.Name(project))) {
+    case SaveChangesAnswer::kDiscard:
+      return true;
+    case SaveChangesAnswer::kSave:
+      return SaveProjectCommand(project, session, dialogs);
+    case SaveChangesAnswer::kCancel:
+      break;
+  }
+  return false;
+}
+
+void NewProjectCommand(Project& project, ProjectSession& session, WindowPosition& window, FileMenuDialogs& dialogs) {
+  if (!MayLeaveProject(project, session, dialogs)) return;
+  NewCommand(project, window);
+  session.MarkUnchanged(project, "");
+}
+
+void OpenProjectCommand(Project& project, ProjectSession& session, FileMenuDialogs& dialogs) {
+  if (!MayLeaveProject(project, session, dialogs)) return;
+  OpenTracked(project, session, dialogs.files);
+}
+
+bool SaveProjectCommand(Project& project, ProjectSession& session, FileMenuDialogs& dialogs) {
+  if (!SaveCommand(project, dialogs.files, dialogs.measure)) return false;
+  Saved(project, session);
+  return true;
+}
+
+bool SaveProjectAsCommand(Project& project, ProjectSession& session, FileMenuDialogs& dialogs) {
+  FileDialogRequest request = ProjectDialogRequest(project, kSaveFilter);
+  if (!session.File().empty()) {
+    request.initial_dir = DirPart(session.File());
+    request.file_name = BareName(session.File());
+  }
+  if (!dialogs.files.Save(request)) return false;
+  SaveProjectAs(project, request.file_name, dialogs.measure);
+  Saved(project, session);
+  return true;
+}
+
+void OpenProjectFileCommand(Project& project, ProjectSession& session, FileMenuDialogs& dialogs,
+                            std::string file) {
+  if (!MayLeaveProject(project, session, dialogs)) return;
+  GivenFile given(file);
+  OpenTracked(project, session, given);
+}
+
+std::string ReopenGoneText(const std::string& file) {
+  return "The project file " + file + " no longer exists. It is taken off the Reopen list.";
+}
+
+void ReopenCommand(Project& project, ProjectSession& session, FileMenuDialogs& dialogs, std::string file) {
+  if (!RegularFileExists(file)) {
+    session.Recent.Remove(file);
+    dialogs.boxes.Stop(ReopenGoneText(file), kApplicationTitle);
+    return;
+  }
+  OpenProjectFileCommand(project, session, dialogs, std::move(file));
 }
 
 }  // namespace zq

@@ -1,7 +1,9 @@
 #pragma once
-// The File menu: New, Open and Save.
+// The File menu: New, Open, Reopen, Save and Save As, and the question that
+// comes before a modified project is left.
 #include <string>
 
+#include "commands/project_session.h"
 #include "core/dialogs.h"
 #include "core/project.h"
 #include "files/settings_file.h"
@@ -13,9 +15,50 @@ namespace zq {
 void NewCommand(Project& project, WindowPosition& window);
 void NewCommand(Project& project, WindowPosition& window, const std::string& settings_path);
 
-// File, Open: asks for a project file, then loads it.
-void OpenCommand(Project& project, FileDialogs& dialogs);
+// File, Open: asks for a project file, then loads it. False when the dialog
+// was cancelled.
+bool OpenCommand(Project& project, FileDialogs& dialogs);
 // File, Save: asks for a file name, shows it, then saves the project there.
-void SaveCommand(Project& project, FileDialogs& dialogs, const TextMeasure& measure);
+// False when the dialog was cancelled.
+bool SaveCommand(Project& project, FileDialogs& dialogs, const TextMeasure& measure);
+// Save's steps after its dialog: `file` becomes the project file, the status
+// bar shows it, the caption its shortened form, and the project is saved there.
+void SaveProjectAs(Project& project, const std::string& file, const TextMeasure& measure);
+
+// What the window's File commands ask the user with.
+struct FileMenuDialogs {
+  FileDialogs& files;
+  SaveChangesQuestion& question;
+  MessageBoxes& boxes;
+  const TextMeasure& measure;
+};
+
+// Whether the project may be left: true when it is unchanged, when the user
+// discards the changes, or when Save saved them; false on Cancel and when
+// the Save dialog is cancelled. A failing save throws.
+bool MayLeaveProject(Project& project, ProjectSession& session, FileMenuDialogs& dialogs);
+
+// The File commands as the window runs them. New, Open, Reopen and an open
+// of a given file ask first when the project is modified; each that
+// completes leaves the project counted as unchanged, and Open and Save put
+// their file first on the Reopen list.
+void NewProjectCommand(Project& project, ProjectSession& session, WindowPosition& window, FileMenuDialogs& dialogs);
+void OpenProjectCommand(Project& project, ProjectSession& session, FileMenuDialogs& dialogs);
+// Save: true when saved.
+bool SaveProjectCommand(Project& project, ProjectSession& session, FileMenuDialogs& dialogs);
+// Save As: the Save dialog opened on the project's file (its directory, its
+// name filled in); with no file yet, as Save's. Then as Save. True when saved.
+bool SaveProjectAsCommand(Project& project, ProjectSession& session, FileMenuDialogs& dialogs);
+// Opens `file` as Open does with that file chosen (a project dropped on the
+// window). Taken by value here and below: the Reopen entry it may come from
+// can go while the command runs.
+void OpenProjectFileCommand(Project& project, ProjectSession& session, FileMenuDialogs& dialogs,
+                            std::string file);
+// File, Reopen, one of its entries: a file that is gone is taken off the list
+// with a message box that says so; any other opens as OpenProjectFileCommand.
+void ReopenCommand(Project& project, ProjectSession& session, FileMenuDialogs& dialogs, std::string file);
+
+// The message of Reopen for a project file that is gone.
+std::string ReopenGoneText(const std::string& file);
 
 }  // namespace zq

@@ -22,4 +22,19 @@ void SelectDirCommand(Project& project, DirectoryDialog& dialog) {
   ApplySourceDir(project);
 }
 
+void SelectGivenDirCommand(Project& project, const std::string& dir) {
+  class Given : public DirectoryDialog {
+   public:
+    explicit Given(const std::string& dir) : dir_(dir) {}
+    bool SelectDirectory(std::string& dir) override {
+      dir = dir_;
+      return true;
+    }
+
+   private:
+    const std::string& dir_;
+  } given(dir);
+  SelectDirCommand(project, given);
+}
+
 }  // namespace zq

@@ -41,6 +41,14 @@ class MessageBoxes {
   virtual void Stop(const std::string& text, const std::string& caption) = 0;
 };
 
+// "Save changes to <name>?" with the buttons Save, Discard and Cancel.
+enum class SaveChangesAnswer { kSave, kDiscard, kCancel };
+class SaveChangesQuestion {
+ public:
+  virtual ~SaveChangesQuestion() = default;
+  virtual SaveChangesAnswer Ask(const std::string& name) = 0;
+};
+
 // Width of a text in pixels in the main window's font.
 class TextMeasure {
  public:

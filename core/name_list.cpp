@@ -15,6 +15,7 @@ int NameList::Add(std::string name) {
   const int index = static_cast<int>(pos);
   if (observer_) observer_->BeginInsert(index);
   items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(name));
+  ++changes_;
   if (selected_ >= index) ++selected_;
   if (observer_) observer_->EndInsert();
   return index;
@@ -22,6 +23,7 @@ int NameList::Add(std::string name) {
 
 void NameList::AddMany(std::vector<std::string> names) {
   if (names.empty()) return;
+  ++changes_;
   if (observer_) observer_->BeginReset();
   if (order_ == kSorted) {
     // A saved project hands its names over in order already.
@@ -71,6 +73,7 @@ void NameList::ReplaceContent(Change change) {
   const int old_selected = selected_;
   change();
   ++fills_;
+  ++changes_;
   selected_ = -1;
   if (observer_) observer_->EndReset();
   if (old_selected != -1) AnnounceSelection();
@@ -105,6 +108,7 @@ void NameList::Delete(int index) {
   CheckIndex(index);
   if (observer_) observer_->BeginRemove(index);
   items_.erase(items_.begin() + index);
+  ++changes_;
   bool lost = false;
   if (selected_ == index) {
     selected_ = -1;
@@ -140,6 +144,7 @@ std::vector<std::string> NameList::RemoveMany(const std::vector<int>& indices) {
   }
   if (old_selected >= 0 && old_selected < indices.front()) selected_ = old_selected;
   items_.resize(out);
+  ++changes_;
   if (observer_) observer_->EndReset();
   // A reset loses a view's selection: tell it again, also when the entry went.
   if (old_selected != -1) AnnounceSelection();

@@ -57,6 +57,9 @@ class NameList {
   // How often the whole content was replaced (Assign, Clear): moves recorded
   // for Undo hold only while this stays the same.
   unsigned Fills() const { return fills_; }
+  // How often the content changed in any way (the selection does not count):
+  // what tells a changed project from the one last saved.
+  unsigned Changes() const { return changes_; }
 
   // Index of the first entry equal byte for byte, or -1.
   int IndexOf(const std::string& name) const;
@@ -87,6 +90,7 @@ class NameList {
   std::vector<std::string> items_;
   int selected_ = -1;
   unsigned fills_ = 0;
+  unsigned changes_ = 0;
   ListObserver* observer_ = nullptr;
 };
 

@@ -46,13 +46,15 @@ std::string SettingsFilePath() { return SettingsPlace().file; }
 
 void SetSettingsFileOverride(const std::string& path) { Override() = path; }
 
-void LoadSettings(Project& project, WindowPosition& window) { LoadSettings(project, window, SettingsPlace()); }
+void LoadSettings(Project& project, WindowPosition& window, RecentProjects* recent) {
+  LoadSettings(project, window, SettingsPlace(), recent);
+}
 
 void LoadSettings(Project& project, WindowPosition& window, const std::string& settings_path) {
   LoadSettings(project, window, SettingsFiles{settings_path, ""});
 }
 
-void LoadSettings(Project& project, WindowPosition& window, const SettingsFiles& files) {
+void LoadSettings(Project& project, WindowPosition& window, const SettingsFiles& files, RecentProjects* recent) {
   project.SettingsFile = files.file;
   IniFile ini(files.file), defaults(files.defaults);
   ActiveStore active(project, ini);
@@ -75,13 +77,15 @@ void LoadSettings(Project& project, WindowPosition& window, const SettingsFiles&
   project.ZIPPath = read("ZIPPath", kError);
   project.DestPath = read("DestPath", kError);
   project.SourcePath = read("SourcePath", kRootDir);
+  if (recent && own) recent->Read(ini);
 }
 
-void SaveSettings(Project& project, const WindowPosition& window) {
-  SaveSettings(project, window, SettingsFilePath());
+void SaveSettings(Project& project, const WindowPosition& window, const RecentProjects* recent) {
+  SaveSettings(project, window, SettingsFilePath(), recent);
 }
 
-void SaveSettings(Project& project, const WindowPosition& window, const std::string& settings_path) {
+void SaveSettings(Project& project, const WindowPosition& window, const std::string& settings_path,
+                  const RecentProjects* recent) {
   project.SettingsFile = settings_path;
   if (settings_path.empty()) return;
   IniFile ini(project.SettingsFile);
@@ -94,6 +98,7 @@ void SaveSettings(Project& project, const WindowPosition& window, const std::str
     ini.WriteString(kMainForm, "DestPath", project.DestPath);
     ini.WriteString(kMainForm, "SourcePath", project.SourcePath);
   }
+  if (recent) recent->Write(ini);
 
   // A per-user configuration directory may not exist yet.
   MakePrivateDirectories(DirPart(project.SettingsFile));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/project.h"
+#include "files/recent_projects.h"
 
 namespace zq {
 
@@ -54,17 +55,22 @@ void SetSettingsFileOverride(const std::string& path);
 // Sets SettingsFile; when the settings file or the defaults exist, moves the
 // window to the stored position (a missing or unreadable number leaves that
 // edge) and replaces ZIPPath, DestPath ("ERROR" when missing) and SourcePath
-// ("/" when missing). Without either file nothing else changes.
-void LoadSettings(Project& project, WindowPosition& window);
+// ("/" when missing). Without either file nothing else changes. With
+// `recent`, the settings file's own Reopen list replaces it too (the window
+// reads it once, at its first show; the defaults give none).
+void LoadSettings(Project& project, WindowPosition& window, RecentProjects* recent = nullptr);
 void LoadSettings(Project& project, WindowPosition& window, const std::string& settings_path);
-void LoadSettings(Project& project, WindowPosition& window, const SettingsFiles& files);
+void LoadSettings(Project& project, WindowPosition& window, const SettingsFiles& files,
+                  RecentProjects* recent = nullptr);
 
 // Sets SettingsFile and writes Form_Top and Form_Left, and the three paths
 // when SaveDefaults is set; keys not written keep their values. The file is
 // replaced whole; its directory is made when missing. Raises
 // "Unable to write to <SettingsFile>" when it cannot be written. Writes
-// nothing when there is no settings file ("").
-void SaveSettings(Project& project, const WindowPosition& window);
-void SaveSettings(Project& project, const WindowPosition& window, const std::string& settings_path);
+// nothing when there is no settings file (""). With `recent`, its section
+// is written anew as well.
+void SaveSettings(Project& project, const WindowPosition& window, const RecentProjects* recent = nullptr);
+void SaveSettings(Project& project, const WindowPosition& window, const std::string& settings_path,
+                  const RecentProjects* recent = nullptr);
 
 }  // namespace zq

@@ -10,8 +10,9 @@ packages=(
   libdeflate-dev zlib1g-dev libdeflate-tools  # libdeflate-gzip: the deflate limit in bench_pack
   python3  # the packer tests read the archives back with its zipfile too
   xvfb xauth xdotool x11-utils fonts-dejavu-core
-  openbox  # a real window manager for the window-position test
+  openbox  # a real window manager for the window-position test and Alt+F4
   dpkg-dev file  # dpkg-shlibdeps gives the Debian package its dependencies
+  desktop-file-utils libxml2-utils shared-mime-info  # the menu entry and the project type are checked
 )
 missing=()
 for p in "${packages[@]}"; do

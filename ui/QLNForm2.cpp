@@ -11,6 +11,7 @@
 
 #include "commands/setup.h"
 #include "platform/names.h"
+#include "ui/desktop.h"
 #include "ui/help.h"
 #include "ui/pictures.h"
 #include "ui/services.h"
@@ -83,7 +84,8 @@ TForm2::TForm2(std::string title_text, QWidget* parent) : QDialog(parent), title
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(316, 226);
-  move(235, 155);
+  // Over the main window, wholly on the screen.
+  PlaceOver(this, parent);
   setWindowIcon(SetupIcon());
   setFont(WindowFont());
   SetWindowHelpFile(this, "ZIPTARNWEX.HLP");

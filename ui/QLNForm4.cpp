@@ -23,8 +23,6 @@ TForm4* Form4 = nullptr;
 
 namespace {
 
-constexpr int kOuterWidth = 246;
-constexpr int kOuterHeight = 375;
 const char kDesignText[] = "UpdateReport";
 
 }  // namespace
@@ -37,8 +35,6 @@ TForm4::TForm4(std::string file_list_directory, QWidget* parent)
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   resize(238, 348);
   setFont(WindowFont());
-  // Centred on the desktop by its designed outer size.
-  move(CentredOnDesktop(this, QSize(kOuterWidth, kOuterHeight)));
 
   UpdateReport = new QPlainTextEdit(this);
   UpdateReport->setObjectName(QStringLiteral("UpdateReport"));
@@ -83,6 +79,9 @@ TForm4::TForm4(std::string file_list_directory, QWidget* parent)
   // Key preview: the window sees keys before its controls.
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+
+  // Over the main window, wholly on the screen.
+  PlaceOver(this, parent);
 }
 
 TForm4::~TForm4() = default;

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -15,12 +17,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
+#include "commands/caption.h"
 #include "commands/list_menus.h"
 #include "commands/file_menu.h"
 #include "commands/output_menu.h"
@@ -112,6 +118,35 @@ class FontMeasure : public TextMeasure {
   const QWidget* window_;
 };
 
+// Where a window service is missing, as a window without it would be: no
+// question before a loss (as before there was one), no dialog, no box.
+class DiscardChanges : public SaveChangesQuestion {
+ public:
+  SaveChangesAnswer Ask(const std::string&) override { return SaveChangesAnswer::kDiscard; }
+};
+class NoFileDialogs : public FileDialogs {
+ public:
+  bool Open(FileDialogRequest&) override { return false; }
+  bool Save(FileDialogRequest&) override { return false; }
+};
+class NoMessageBoxes : public MessageBoxes {
+ public:
+  void Stop(const std::string&, const std::string&) override {}
+};
+
+// The local paths of a drag from another program, byte for byte; none at
+// all when any item is not a local file.
+std::vector<std::string> LocalPaths(const QMimeData* data) {
+  std::vector<std::string> paths;
+  if (!data || !data->hasUrls() || data->hasFormat(kDragMimeType)) return paths;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == QStringLiteral("localhost"))) return {};
+    // The encoded path keeps bytes that are not UTF-8 as they were.
+    paths.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+  }
+  return paths;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the window
@@ -126,7 +161,8 @@ TForm1::TForm1(QWidget* parent)
   BuildControls();
   BuildMenus();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  qApp->installEventFilter(this);  // key preview
+  setAcceptDrops(true);  // folders and project files from a file manager
+  qApp->installEventFilter(this);  // key preview, and drags from other programs over any control
   SetMainWindow(this);
   InstallMenuHelp(this);
 
@@ -138,6 +174,15 @@ TForm1::TForm1(QWidget* parent)
   // The file list's directory is the current one; FormShow empties the list,
   // so it is not read before the first show.
   FormCreate();
+
+  // Any change of a list may change the caption's mark.
+  for (DragListView* view : {FileListBox1, ListBox1, ListBox2, ListBox3, ListBox4}) {
+    const NameListModel* model = view->nameModel();
+    connect(model, &QAbstractItemModel::modelReset, this, &TForm1::ShowModified);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &TForm1::ShowModified);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &TForm1::ShowModified);
+  }
+  session_.MarkUnchanged(project_, "");
 }
 
 TForm1::~TForm1() {
@@ -267,12 +312,23 @@ void TForm1::BuildMenus() {
   New1 = item(File1, "&New", "New1", 110, &TForm1::New1Click);
   separator(File1, "N1", 110);
   Open1 = item(File1, "&Open", "Open1", 110, &TForm1::Open1Click);
-  Reopen1 = item(File1, "&Reopen", "Reopen1", 110, nullptr);
+  ReopenMenu = File1->addMenu(QStringLiteral("&Reopen"));
+  ReopenMenu->setObjectName(QStringLiteral("ReopenMenu"));
+  Reopen1 = ReopenMenu->menuAction();
+  Reopen1->setObjectName(QStringLiteral("Reopen1"));
+  Reopen1->setProperty(kHelpContextProperty, 110);
+  connect(ReopenMenu, &QMenu::aboutToShow, this, &TForm1::FillReopenMenu);
   separator(File1, "N2", 110);
   Save1 = item(File1, "&Save", "Save1", 110, &TForm1::Save1Click);
-  SaveAs1 = item(File1, "Save &As", "SaveAs1", 110, nullptr);
+  SaveAs1 = item(File1, "Save &As", "SaveAs1", 110, &TForm1::SaveAs1Click);
   separator(File1, "N3", 110);
   Exit1 = item(File1, "E&xit", "Exit1", 110, &TForm1::Exit1Click);
+  New1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  SaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  FillReopenMenu();
 
   Setup1 = menu("&Setup", "Setup1", 120);
   Setup2 = item(Setup1, "&Setup", "Setup2", 120, &TForm1::Setup2Click);
@@ -378,12 +434,14 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormShow() {
-  Guarded([this] { LoadSettings(project_, *position_); });
+  Guarded([this] { LoadSettings(project_, *position_, &session_.Recent); });
   project_.Unused.Clear();
+  session_.MarkUnchanged(project_, "");
+  ShowModified();
 }
 
 void TForm1::FormClose() {
-  Guarded([this] { SaveSettings(project_, *position_); });
+  Guarded([this] { SaveSettings(project_, *position_, &session_.Recent); });
 }
 
 void TForm1::FormDestroy() {
@@ -404,13 +462,46 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   if (!closed_) {
+    // A cancelled or failed save keeps the window open.
+    bool leave = false;
+    Guarded([&] {
+      FileMenuDialogs dialogs = Dialogs();
+      leave = MayLeaveProject(project_, session_, dialogs);
+    });
+    ShowModified();
+    if (!leave) {
+      event->ignore();
+      return;
+    }
     closed_ = true;
     FormClose();
   }
   event->accept();
 }
 
+bool TForm1::event(QEvent* event) {
+  // A menu entry's status tip (a Reopen entry's full path) shows while it is
+  // highlighted; then the status bar's own text comes back.
+  if (event->type() == QEvent::StatusTip) {
+    const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+    StatusBar1->showMessage(tip.isEmpty() ? ToQt(project_.StatusText()) : tip);
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // Drags from a file manager are the window's wherever they are over it;
+  // the lists and the trash take only drags of our own.
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (drop->mimeData() && drop->mimeData()->hasUrls() && !drop->mimeData()->hasFormat(kDragMimeType)) {
+      FileDragEvent(drop, type == QEvent::Drop);
+      return true;
+    }
+  }
   // Key preview: the window sees every key meant for one of its controls
   // first, once, and leaves it to the control as well.
   if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
@@ -434,7 +525,15 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
 // ---------------------------------------------------------------- project texts
 
 void TForm1::CaptionChanged(const std::string& caption) {
-  setWindowTitle(ToQt(caption));
+  // "[*]" stands for the mark of a modified project; one in the text itself is doubled to stay text.
+  QString title = ToQt(caption);
+  title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  setWindowTitle(title + QStringLiteral("[*]"));
+}
+
+void TForm1::ShowModified() {
+  const bool modified = session_.Modified(project_);
+  if (modified != isWindowModified()) setWindowModified(modified);
 }
 
 void TForm1::StatusChanged(const std::string& text) {
@@ -514,16 +613,103 @@ void TForm1::ShowUpdateReport() {
   ShowUpdateReportWindow(project_.Unused.Directory());
 }
 
+FileMenuDialogs TForm1::Dialogs() {
+  static DiscardChanges no_question;
+  static NoFileDialogs no_files;
+  static NoMessageBoxes no_boxes;
+  Services& s = services();
+  return {s.file_dialogs ? *s.file_dialogs : no_files, s.save_changes ? *s.save_changes : no_question,
+          s.message_boxes ? *s.message_boxes : no_boxes, *measure_};
+}
+
 void TForm1::New1Click() {
-  Guarded([this] { NewCommand(project_, *position_); });
+  Guarded([this] {
+    FileMenuDialogs dialogs = Dialogs();
+    NewProjectCommand(project_, session_, *position_, dialogs);
+  });
+  ShowModified();
 }
 
 void TForm1::Open1Click() {
-  Guarded([this] { OpenCommand(project_, *services().file_dialogs); });
+  Guarded([this] {
+    FileMenuDialogs dialogs = Dialogs();
+    OpenProjectCommand(project_, session_, dialogs);
+  });
+  ShowModified();
 }
 
 void TForm1::Save1Click() {
-  Guarded([this] { SaveCommand(project_, *services().file_dialogs, *measure_); });
+  Guarded([this] {
+    FileMenuDialogs dialogs = Dialogs();
+    SaveProjectCommand(project_, session_, dialogs);
+  });
+  ShowModified();
+}
+
+void TForm1::SaveAs1Click() {
+  Guarded([this] {
+    FileMenuDialogs dialogs = Dialogs();
+    SaveProjectAsCommand(project_, session_, dialogs);
+  });
+  ShowModified();
+}
+
+void TForm1::ReopenClick(const std::string& file) {
+  Guarded([&] {
+    FileMenuDialogs dialogs = Dialogs();
+    ReopenCommand(project_, session_, dialogs, file);
+  });
+  ShowModified();
+}
+
+void TForm1::OpenProjectFile(const std::string& file) {
+  Guarded([&] {
+    FileMenuDialogs dialogs = Dialogs();
+    OpenProjectFileCommand(project_, session_, dialogs, file);
+  });
+  ShowModified();
+}
+
+void TForm1::FillReopenMenu() {
+  ReopenMenu->clear();
+  const std::vector<std::string>& files = session_.Recent.Paths();
+  if (files.empty()) {
+    ReopenMenu->addAction(QStringLiteral("(none)"))->setEnabled(false);
+    return;
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    // Shortened as the caption shortens a path; "&" in it is no access key.
+    QString shown = ShownText(ShortenPath(files[i], kCaptionPathWidth, *measure_));
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* entry = ReopenMenu->addAction(QStringLiteral("&%1 ").arg(i + 1) + shown);
+    entry->setStatusTip(ShownText(files[i]));
+    entry->setProperty(kHelpContextProperty, 110);
+    connect(entry, &QAction::triggered, this, [this, file = files[i]] { ReopenClick(file); });
+  }
+}
+
+void TForm1::FileDragEvent(QDropEvent* event, bool drop) {
+  const DropMeaning meaning = MeaningOfDrop(LocalPaths(event->mimeData()));
+  if (meaning.action == DropMeaning::kRefused) {
+    event->ignore();
+    return;
+  }
+  // The file stays where it is: a copy, as far as the file manager can tell.
+  if (event->possibleActions() & Qt::CopyAction)
+    event->setDropAction(Qt::CopyAction);
+  else
+    event->setDropAction(event->proposedAction());
+  event->accept();
+  // After the drop has ended: a question must not hold the file manager's drag.
+  if (drop) QTimer::singleShot(0, this, [this, meaning] { FilesDropped(meaning); });
+}
+
+void TForm1::FilesDropped(const DropMeaning& drop) {
+  Guarded([&] {
+    FileMenuDialogs dialogs = Dialogs();
+    DropCommand(project_, session_, dialogs, drop);
+  });
+  ShowModified();
 }
 
 void TForm1::Exit1Click() {
@@ -532,6 +718,7 @@ void TForm1::Exit1Click() {
 
 void TForm1::Setup2Click() {
   Guarded([this] { Setup2Command(project_); });
+  ShowModified();
 }
 
 void TForm1::MakebatchFile1Click() {

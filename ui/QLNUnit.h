@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "commands/drop.h"
+#include "commands/file_menu.h"
+#include "commands/project_session.h"
 #include "core/dialogs.h"
 #include "core/project.h"
 #include "files/settings_file.h"
@@ -13,6 +16,7 @@
 #include "ui/trash_image.h"
 
 class QAction;
+class QDropEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -57,7 +61,8 @@ class TForm1 : public QMainWindow, public ProjectObserver {
   QMenu* File1;
   QAction* New1;
   QAction* Open1;
-  QAction* Reopen1;
+  QAction* Reopen1;  // the submenu ReopenMenu's own item
+  QMenu* ReopenMenu;
   QAction* Save1;
   QAction* SaveAs1;
   QAction* Exit1;
@@ -84,6 +89,8 @@ class TForm1 : public QMainWindow, public ProjectObserver {
   WindowPosition& Position() { return *position_; }
   // Widths in the window's font, for the Save command's caption.
   const TextMeasure& Measure() const { return *measure_; }
+  // The open project's file, whether it changed, the Reopen list.
+  ProjectSession& Session() { return session_; }
 
   // Handlers.
   void FormCreate();
@@ -101,6 +108,15 @@ class TForm1 : public QMainWindow, public ProjectObserver {
   void New1Click();
   void Open1Click();
   void Save1Click();
+  void SaveAs1Click();
+  // An entry of File, Reopen.
+  void ReopenClick(const std::string& file);
+  // Lists the Reopen entries afresh; runs as the submenu opens.
+  void FillReopenMenu();
+  // A project file to open as Open would (named on the command line).
+  void OpenProjectFile(const std::string& file);
+  // Files dropped from a file manager, as MeaningOfDrop reads them.
+  void FilesDropped(const DropMeaning& drop);
   void Exit1Click();
   void Setup2Click();
   void MakebatchFile1Click();
@@ -134,6 +150,7 @@ class TForm1 : public QMainWindow, public ProjectObserver {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -146,6 +163,11 @@ class TForm1 : public QMainWindow, public ProjectObserver {
   // The name box shows names readably (\xNN); these keep the bytes it stands for.
   void ShowInNameBox(const std::string& bytes);
   std::string NameBoxText() const;
+  // The caption's "*" while the project differs from its file.
+  void ShowModified();
+  FileMenuDialogs Dialogs();
+  // A drag from another program over the window: taken when it means something.
+  void FileDragEvent(QDropEvent* event, bool drop);
 
   Project project_;
   std::string name_box_bytes_;
@@ -153,6 +175,7 @@ class TForm1 : public QMainWindow, public ProjectObserver {
   QMenu* folder_menu_ = nullptr;
   std::unique_ptr<WindowPosition> position_;
   std::unique_ptr<TextMeasure> measure_;
+  ProjectSession session_;
   QImage trash_pictures_[2];  // "LEEG" and "VOL"
   bool shown_ = false;
   bool closed_ = false;

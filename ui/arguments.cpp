@@ -64,12 +64,7 @@ Arguments ParseArguments(const QStringList& arguments) {
   return result;
 }
 
-void OpenProjectAtStart(TForm1& form, const std::string& path) {
-  Guarded([&] {
-    GivenFileDialogs given(path);
-    OpenCommand(form.project(), given);
-  });
-}
+void OpenProjectAtStart(TForm1& form, const std::string& path) { form.OpenProjectFile(path); }
 
 std::string HelpText() {
   return R"(Usage: zipquillon [OPTION]... [PROJECT.qln]

@@ -1,11 +1,15 @@
 #include "ui/desktop.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+
+#include "ui/help.h"
 
 namespace zq::ui {
 
@@ -15,6 +19,39 @@ QPoint CentredOnDesktop(const QWidget* window, const QSize& outer) {
   const QRect area = desktop->virtualGeometry();
   return {std::max(0, area.x() + (area.width() - outer.width()) / 2),
           std::max(0, area.y() + (area.height() - outer.height()) / 2)};
+}
+
+QPoint PlacedOver(const QRect& over, const QSize& outer, const QRect& available) {
+  const auto fit = [](int start, int size, int area_start, int area_size) {
+    // The far edge first, so that a window larger than the area keeps its near edge in view.
+    start = std::min(start, area_start + area_size - size);
+    return std::max(start, area_start);
+  };
+  return {fit(over.x() + (over.width() - outer.width()) / 2, outer.width(), available.x(), available.width()),
+          fit(over.y() + (over.height() - outer.height()) / 2, outer.height(), available.y(), available.height())};
+}
+
+void PlaceOver(QWidget* window, const QWidget* owner) {
+  if (!owner && MainWindow() && MainWindow()->isVisible()) owner = MainWindow();
+  if (!owner) owner = QApplication::activeWindow();
+  if (owner) owner = owner->window();
+  if (owner == window) owner = nullptr;
+  const QScreen* screen = owner && owner->screen() ? owner->screen() : window->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+
+  // A window not shown yet has no frame; the owner's tells how wide one is.
+  const QSize frame = owner && owner->isVisible() ? owner->frameGeometry().size() - owner->size() : QSize(0, 0);
+  // The size it will show with: its layout's minimum may still enlarge it.
+  if (QLayout* layout = window->layout()) layout->activate();
+  if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
+  const QSize room = available.size() - frame;
+  if (window->minimumSize() != window->maximumSize() &&
+      (window->width() > room.width() || window->height() > room.height()))
+    window->resize(window->size().boundedTo(room).expandedTo(window->minimumSize()));
+  const QRect over = owner ? owner->frameGeometry() : available;
+  window->move(PlacedOver(over, window->size() + frame, available));
 }
 
 QPoint KeptOnScreen(const QPoint& corner, const QSize& frame, int title, const QList<QRect>& areas,

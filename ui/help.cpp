@@ -25,7 +25,7 @@ std::string& AppHelpFile() {
   return file;
 }
 
-QPointer<QWidget>& MainWindow() {
+QPointer<QWidget>& MainWindowPointer() {
   static QPointer<QWidget> window;
   return window;
 }
@@ -40,7 +40,7 @@ void Route(unsigned command, const std::string& data) {
       return;
     }
   }
-  if (!AppHelpFile().empty()) help->Request(MainWindow().data(), AppHelpFile(), command, data);
+  if (!AppHelpFile().empty()) help->Request(MainWindowPointer().data(), AppHelpFile(), command, data);
 }
 
 int ContextOf(const QAction* action) { return action ? action->property(kHelpContextProperty).toInt() : 0; }
@@ -112,7 +112,8 @@ std::string DefaultHelpFilePath() {
   return std::string(ZQ_BUILD_HELP_DIR) + "/ZIPQLN.HLP";
 }
 
-void SetMainWindow(QWidget* window) { MainWindow() = window; }
+void SetMainWindow(QWidget* window) { MainWindowPointer() = window; }
+QWidget* MainWindow() { return MainWindowPointer().data(); }
 
 void SetWindowHelpFile(QWidget* window, const std::string& file) {
   if (window) window->window()->setProperty(kHelpFileProperty, file.empty() ? QVariant() : QVariant(ToQt(file)));

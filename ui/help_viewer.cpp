@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/desktop.h"
 #include "ui/help.h"
 #include "ui/pictures.h"
 
@@ -344,6 +345,8 @@ void THelpViewer::Present(QWidget* owner) {
   } else if (!modal && parentWidget()) {
     Detach();
   }
+  // Opened over its owner, wholly on the screen; once open it stays where the user puts it.
+  if (!isVisible()) PlaceOver(this, host);
   show();
   raise();
   activateWindow();

@@ -107,6 +107,24 @@ void QtMessageBoxes::Stop(const std::string& text, const std::string& caption) {
   box.exec();
 }
 
+SaveChangesAnswer QtSaveChangesQuestion::Ask(const std::string& name) {
+  QMessageBox box(QMessageBox::Question, QString::fromLatin1(kApplicationTitle),
+                  QStringLiteral("Save changes to ") + ShownText(name) + QLatin1Char('?'),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, DialogParent());
+  box.setObjectName(QStringLiteral("SaveChangesBox"));
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveChangesAnswer::kSave;
+    case QMessageBox::Discard:
+      return SaveChangesAnswer::kDiscard;
+    default:
+      return SaveChangesAnswer::kCancel;
+  }
+}
+
 void QtErrorBox::Show(const std::string& text) {
   QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), ToQt(text), QMessageBox::Ok,
                   DialogParent());
@@ -119,11 +137,13 @@ void InstallQtServices() {
   static QtFileDialogs file_dialogs;
   static QtDirectoryDialog directory_dialog;
   static QtMessageBoxes message_boxes;
+  static QtSaveChangesQuestion save_changes;
   static QtErrorBox error_box;
   Services& s = services();
   s.file_dialogs = &file_dialogs;
   s.directory_dialog = &directory_dialog;
   s.message_boxes = &message_boxes;
+  s.save_changes = &save_changes;
   s.error_box = &error_box;
   s.help = DefaultHelpSystem();
   s.url_opener = DefaultUrlOpener();

@@ -28,6 +28,13 @@ class QtMessageBoxes : public MessageBoxes {
   void Stop(const std::string& text, const std::string& caption) override;
 };
 
+// "Save changes to <name>?": caption "ZIP Quillon", question icon, Save
+// (the default), Discard and Cancel (also Esc and the close box).
+class QtSaveChangesQuestion : public SaveChangesQuestion {
+ public:
+  SaveChangesAnswer Ask(const std::string& name) override;
+};
+
 // Caption "ZIP Quillon", stop icon, one OK button.
 class QtErrorBox : public ErrorBox {
  public:

@@ -45,6 +45,7 @@ struct Services {
   FileDialogs* file_dialogs = nullptr;
   DirectoryDialog* directory_dialog = nullptr;
   MessageBoxes* message_boxes = nullptr;
+  SaveChangesQuestion* save_changes = nullptr;
   ErrorBox* error_box = nullptr;
   HelpSystem* help = nullptr;
   UrlOpener* url_opener = nullptr;

@@ -30,6 +30,7 @@ const std::set<std::string> kInstalledFiles = {
     "share/applications/zipquillon.desktop",
     "share/icons/hicolor/32x32/apps/zipquillon.png",
     "share/man/man1/zipquillon.1",
+    "share/mime/packages/zipquillon.xml",
     "share/zipquillon/help/ZIPQLN.HLP",
     "share/zipquillon/help/ZIPTARNWEX.HLP",
 };
@@ -97,6 +98,36 @@ TEST_F(Install, APrefixHoldsEverythingAndStillWorksWhenMoved) {
   fs::rename(prefix, moved);
   MarkHelp(moved, "Help of the moved installation");
   ExpectHelpShown(moved + "/bin/zipquillon", scratch.Mkdir("start"), "Help of the moved installation");
+}
+
+// The menu entry opens project files, and their type is one that the
+// desktop's own tools accept: a double click on a .qln starts the program.
+TEST_F(Install, TheMenuEntryOpensProjectFilesOfTheirOwnType) {
+  for (const char* tool : {"desktop-file-validate", "xmllint", "update-mime-database"})
+    if (Sh(std::string("command -v ") + tool).empty()) GTEST_SKIP() << tool << " is missing (scripts/deps.sh)";
+  TempDir scratch;
+  const std::string prefix = scratch / "prefix";
+  const std::string log = scratch / "check.log";
+  ASSERT_TRUE(Succeeds(Quoted(ZQ_CMAKE) + " --install " + Quoted(ZQ_BUILD_DIR) + " --prefix " + Quoted(prefix), log))
+      << ReadFile(log);
+
+  const std::string desktop = prefix + "/share/applications/zipquillon.desktop";
+  EXPECT_TRUE(Succeeds("desktop-file-validate " + Quoted(desktop), log)) << ReadFile(log);
+  EXPECT_EQ(ReadFile(log).find("error:"), std::string::npos) << ReadFile(log);
+  const std::string entry = ReadFile(desktop);
+  EXPECT_NE(entry.find("\nExec=zipquillon %f\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nMimeType=application/x-zipquillon-project;\n"), std::string::npos) << entry;
+
+  const std::string types = prefix + "/share/mime/packages/zipquillon.xml";
+  EXPECT_TRUE(Succeeds("xmllint --noout " + Quoted(types), log)) << ReadFile(log);
+  // The database built from it (beside the installation, which it must not
+  // change) knows the type by its glob.
+  const std::string mime = scratch.Mkdir("mime");
+  fs::copy_file(types, scratch.Mkdir("mime/packages") + "/zipquillon.xml");
+  ASSERT_TRUE(Succeeds("update-mime-database " + Quoted(mime), log)) << ReadFile(log);
+  EXPECT_NE(ReadFile(mime + "/globs2").find(":application/x-zipquillon-project:*.qln\n"), std::string::npos)
+      << ReadFile(mime + "/globs2");
+  EXPECT_TRUE(fs::exists(mime + "/application/x-zipquillon-project.xml"));
 }
 
 TEST_F(Install, TheDebianPackageInstallsUnderUsr) {

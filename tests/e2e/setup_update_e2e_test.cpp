@@ -78,7 +78,8 @@ TEST_F(E2E, SetupValuesReachBatchFileProjectAndSettingsThenUpdateReports) {
   if (const char* shots = std::getenv("ZQ_E2E_SHOTS")) Screenshot(std::string(shots) + "/setup.png");
   Click(kOkX, kButtonsY);
   WaitGone(kSetupTitle);
-  EXPECT_EQ(WindowName(main_window), " Quillon - old");  // Setup leaves the caption
+  // Setup leaves the caption's text; the "*" marks the changed project.
+  EXPECT_EQ(WindowName(main_window), " Quillon - old*");
 
   // A second Setup, typed into and cancelled, changes nothing.
   Keys(main_window, "alt+s s");

@@ -71,4 +71,20 @@ class MessageBoxes : public zq::MessageBoxes {
   void Stop(const std::string& text, const std::string& caption) override { shown.emplace_back(text, caption); }
 };
 
+// Answers "Save changes to <name>?" with the next queued answer, then with
+// `answer`; keeps the names it was asked about.
+class SaveChangesQuestion : public zq::SaveChangesQuestion {
+ public:
+  std::deque<SaveChangesAnswer> queue;
+  SaveChangesAnswer answer = SaveChangesAnswer::kDiscard;
+  std::vector<std::string> asked;
+  SaveChangesAnswer Ask(const std::string& name) override {
+    asked.push_back(name);
+    if (queue.empty()) return answer;
+    const SaveChangesAnswer next = queue.front();
+    queue.pop_front();
+    return next;
+  }
+};
+
 }  // namespace zq::mock

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -71,7 +72,9 @@ TEST_F(Form2Test, LayoutTextsAndFilledBoxes) {
     EXPECT_EQ(f.windowTitle(), QString(" Quillon- Setup"));
     EXPECT_EQ(f.size(), QSize(316, 226));
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
-    EXPECT_EQ(f.pos(), QPoint(235, 155));
+    // With no window to open over: centred on the screen's available area.
+    const QRect area = f.screen()->availableGeometry();
+    EXPECT_EQ(f.pos(), QPoint(area.x() + (area.width() - 316) / 2, area.y() + (area.height() - 226) / 2));
     EXPECT_FALSE(f.windowIcon().isNull());
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);

@@ -77,8 +77,9 @@ TEST_F(Form4Test, WindowLayoutAndLoadedReport) {
     EXPECT_NE(f.minimumSize(), f.maximumSize());  // sizeable
     EXPECT_TRUE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
-    const QRect desk = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(f.pos(), QPoint(desk.left() + (desk.width() - 246) / 2, desk.top() + (desk.height() - 375) / 2));
+    // With no window to open over: centred on the screen's available area.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(f.pos(), QPoint(area.left() + (area.width() - 238) / 2, area.top() + (area.height() - 348) / 2));
 
     EXPECT_EQ(f.Panel1->geometry(), QRect(0, 348 - 31, 238, 31));
     EXPECT_EQ(f.UpdateReport->geometry(), QRect(0, 0, 238, 348 - 31));

@@ -44,6 +44,7 @@ class MainWindowFixture : public ::testing::Test {
     services().directory_dialog = &dirs_;
     services().file_dialogs = &files_;
     services().message_boxes = &boxes_;
+    services().save_changes = &questions_;
     services().help = &help_;
     services().url_opener = &urls_;
     saved_help_file_ = ApplicationHelpFile();
@@ -80,6 +81,7 @@ class MainWindowFixture : public ::testing::Test {
   mock::DirectoryDialog dirs_;
   mock::FileDialogs files_;
   mock::MessageBoxes boxes_;
+  mock::SaveChangesQuestion questions_;  // Discard unless a test says otherwise
   mock::HelpSystem help_;
   mock::UrlOpener urls_;
   std::unique_ptr<TForm1> form_;

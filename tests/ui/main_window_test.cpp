@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -70,11 +71,14 @@ QStringList Texts(DragListView* view) {
 
 using MainWindowTest = MainWindowFixture;
 
+// The caption as the window system shows it: the "[*]" of a modified project worked out.
+QString Caption(const QWidget& window) { return window.windowHandle()->title(); }
+
 // ---------------------------------------------------------------- layout
 
 TEST_F(MainWindowTest, StartsAsDesigned) {
   TForm1& f = Show();
-  EXPECT_EQ(f.windowTitle(), QString(" Quillon"));
+  EXPECT_EQ(Caption(f), QString(" Quillon"));
   EXPECT_EQ(f.StatusBar1->currentMessage(), QString());
   EXPECT_EQ(f.Edit1->text(), QString("*.*"));
   EXPECT_EQ(f.Label1->text(), QString("Files:  0"));
@@ -207,9 +211,10 @@ TEST_F(MainWindowTest, MenusCaptionsAndHelpContexts) {
   for (QAction* a : f.PopupMenu1->actions()) popup << a->text();
   EXPECT_EQ(popup, QStringList({"Restore", "View"}));
 
-  // Nothing is disabled, checkable or hidden.
+  // Nothing is disabled, checkable or hidden; the empty Reopen list shows its one entry greyed.
+  EXPECT_EQ(f.Reopen1->menu(), f.ReopenMenu);
   for (QAction* a : f.findChildren<QAction*>()) {
-    EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_EQ(a->isEnabled(), a->text() != "(none)") << a->objectName().toStdString();
     EXPECT_FALSE(a->isCheckable());
     EXPECT_TRUE(a->isVisible());
   }
@@ -218,17 +223,6 @@ TEST_F(MainWindowTest, MenusCaptionsAndHelpContexts) {
                            "MakeshellScript1", "PackArchivesNow1",
                            "Contents1", "Index1", "MyHomepage1", "History1", "About1", "Restore1", "View1"})
     EXPECT_NE(f.findChild<QAction*>(name), nullptr) << name;
-}
-
-TEST_F(MainWindowTest, ReopenAndSaveAsDoNothing) {
-  TForm1& f = Show();
-  f.Reopen1->trigger();
-  f.SaveAs1->trigger();
-  EXPECT_TRUE(files_.opened.empty());
-  EXPECT_TRUE(files_.saved.empty());
-  EXPECT_TRUE(errors_.shown.empty());
-  EXPECT_EQ(f.windowTitle(), QString(" Quillon"));
-  EXPECT_TRUE(f.isVisible());
 }
 
 TEST_F(MainWindowTest, HelpMenuAndF1) {
@@ -503,7 +497,14 @@ TEST_F(MainWindowTest, OnlyTheCategoryListsAndTheTrashTakeDrops) {
   const QSet<QWidget*> expected = {f.ListBox1, f.ListBox2, f.ListBox3, f.ListBox4, f.ListBox1->viewport(),
                                    f.ListBox2->viewport(), f.ListBox3->viewport(), f.ListBox4->viewport(), f.Image1};
   EXPECT_EQ(targets, expected);
-  EXPECT_FALSE(f.acceptDrops());
+  // The window itself takes only files from a file manager (file_menu_test): a
+  // name of its own lists dropped anywhere else is refused.
+  EXPECT_TRUE(f.acceptDrops());
+  QMimeData data;
+  data.setData(kDragMimeType, ListDragData(f.FileListBox1->objectName()));
+  QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&f, &enter);
+  EXPECT_FALSE(enter.isAccepted());
 }
 
 // A drag from another running copy names its own lists; taking it would move
@@ -727,15 +728,15 @@ TEST_F(MainWindowTest, SaveShowsTheShortenedPathAndOpenTheName) {
   const std::string shortened = ShortenPath(file, 250, f.Measure());
   EXPECT_NE(shortened, file);
   EXPECT_LE(f.fontMetrics().horizontalAdvance(QString::fromStdString(shortened)), 250);
-  EXPECT_EQ(f.windowTitle(), QString::fromStdString(" Quillon - " + shortened));
+  EXPECT_EQ(Caption(f), QString::fromStdString(" Quillon - " + shortened));
 
   f.New1->trigger();
-  EXPECT_EQ(f.windowTitle(), QString(" Quillon - newfile"));
+  EXPECT_EQ(Caption(f), QString(" Quillon - newfile"));
   EXPECT_EQ(f.ListBox1->model()->rowCount(), 0);
 
   f.Open1->trigger();
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
-  EXPECT_EQ(f.windowTitle(), QString(" Quillon - Demo"));
+  EXPECT_EQ(Caption(f), QString(" Quillon - Demo"));
   EXPECT_EQ(Texts(f.ListBox1), QStringList({"a.txt"}));
   EXPECT_EQ(Texts(f.FileListBox1), QStringList({"b.txt"}));
   EXPECT_EQ(f.StatusBar1->currentMessage(), QString::fromStdString(file));

@@ -1,0 +1,96 @@
+// No classification is lost without a question: the real program under a
+// real window manager (openbox, under Xvfb), a project opened from the
+// command line as a file manager opens it, one name classified by key, then
+// Alt+F4. Cancel keeps the window; Save writes the change, then it closes.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+
+#include "e2e_support.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zq::e2e;
+using zq::test::ReadFile;
+using zq::test::TempDir;
+
+class UnsavedChanges : public E2E {
+ protected:
+  void TearDown() override {
+    E2E::TearDown();  // the program and the X server first: the window manager ends with its display
+    if (window_manager_ > 0) {
+      ::kill(window_manager_, SIGTERM);
+      if (WaitExit(window_manager_, 5) < 0) ::kill(window_manager_, SIGKILL);
+    }
+  }
+  // Starts openbox and waits until it manages the screen.
+  void StartWindowManager() {
+    window_manager_ = Spawn({"openbox", "--sm-disable"}, "");
+    for (int i = 0; i < 100; ++i) {
+      if (Sh("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos) return;
+      Pause(100);
+    }
+    FAIL() << "the window manager did not start";
+  }
+
+  pid_t window_manager_ = -1;
+};
+
+TEST_F(UnsavedChanges, AltF4AsksAndCancelKeepsTheWindowAndSaveWritesTheChange) {
+  if (Sh("command -v openbox").empty()) GTEST_SKIP() << "openbox is missing (scripts/deps.sh)";
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  TempDir scratch;
+  const std::string bin = scratch.Mkdir("bin");
+  fs::copy_file(ZQ_PROGRAM, bin + "/zipquillon");
+  scratch.Write("bin/ZIPQLN.INI", "[MainForm]\r\nForm_Top=40\r\nForm_Left=30\r\n");
+  const std::string src = scratch.Mkdir("src");
+  scratch.Write("src/alpha.txt");
+  scratch.Write("src/beta.dat");
+  const std::string project = scratch.Write("proj/e2e.qln", "[MainForm]\r\nAppname=e2e\r\nZIPPath=zip\r\nDestPath=/dist/\r\n"
+                                                            "SourcePath=" + src + "\r\n[Unused Files]\r\n"
+                                                            "File#0=alpha.txt\r\nFile#1=beta.dat\r\n");
+  const std::string untouched = ReadFile(project);
+
+  program_ = Spawn({bin + "/zipquillon", project}, scratch.Mkdir("start"));
+  const std::string main_window = WaitWindow("^ Quillon - e2e$");
+  ASSERT_FALSE(main_window.empty()) << "the project did not open";
+  Pause(500);
+
+  // From Select Dir back to the file list, where the first name is current:
+  // the next one, beta.dat, into "P".
+  Keys(main_window, "shift+Tab Down ctrl+1");
+  ASSERT_FALSE(WaitWindow("^ Quillon - e2e\\*$").empty()) << "no mark of a change: " << WindowName(main_window);
+
+  // Alt+F4: the question; Cancel (Esc) keeps the window and the change.
+  Keys(main_window, "alt+F4");
+  std::string question = WaitWindow("^ZIP Quillon$");
+  ASSERT_FALSE(question.empty()) << "closed without a question";
+  Pause(300);
+  Keys(question, "Escape");
+  WaitGone("^ZIP Quillon$");
+  Pause(500);
+  EXPECT_TRUE(WindowShown("^ Quillon - e2e\\*$")) << "the window went";
+  EXPECT_EQ(ReadFile(project), untouched);
+
+  // Alt+F4 again: Save (Enter) asks where, as Save does; then the program ends.
+  Keys(main_window, "alt+F4");
+  question = WaitWindow("^ZIP Quillon$");
+  ASSERT_FALSE(question.empty()) << "no question the second time";
+  Pause(300);
+  Keys(question, "Return");
+  TypeIntoDialog("^Save As$", project);
+  EXPECT_EQ(WaitExit(program_, 10), 0);
+  program_ = -1;
+  const std::string text = ReadFile(project);
+  EXPECT_NE(text.find("[Program Files]\r\nFile#0=beta.dat\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[Unused Files]\r\nFile#0=alpha.txt\r\n"), std::string::npos) << text;
+
+  // The settings keep the project for File, Reopen.
+  EXPECT_NE(ReadFile(bin + "/ZIPQLN.INI").find("[Recent]\r\nFile#0=" + project + "\r\n"), std::string::npos);
+}
+
+}  // namespace
