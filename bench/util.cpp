@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 #include "core/project.h"
@@ -192,6 +194,122 @@ std::vector<std::string> FloorList(const std::string& dir) {
   ::closedir(d);
   std::sort(names.begin(), names.end(), PlainLess);
   return names;
+}
+
+namespace {
+
+void MakeTree(const std::string& root, int files, int dirs) {
+  const int top = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(dirs))));
+  std::vector<std::string> folders;
+  char name[96];
+  for (int k = 0; k < dirs; ++k) {
+    if (k < top)
+      std::snprintf(name, sizeof name, "pkg%03d_%s", k, k % 2 ? "lib" : "Share");
+    else
+      std::snprintf(name, sizeof name, "pkg%03d_%s/part%05d_%s", k % top, (k % top) % 2 ? "lib" : "Share", k,
+                    k % 3 ? "doc" : "Plugins");
+    folders.push_back(name);
+    ::mkdir((root + "/" + name).c_str(), 0755);
+  }
+  for (int k = 0; k < dirs; ++k) {
+    const int dfd = ::open((root + "/" + folders[static_cast<size_t>(k)]).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) std::abort();
+    for (int i = k; i < files; i += dirs) {
+      const int fd = ::openat(dfd, DistributionName(i).c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd >= 0) ::close(fd);
+    }
+    ::close(dfd);
+  }
+}
+
+// PlainLess on each folder name in turn; fewer folders first.
+bool PlainPathLess(const std::string& a, const std::string& b) {
+  std::string_view x = a, y = b;
+  for (;;) {
+    const size_t ex = std::min(x.find('/'), x.size()), ey = std::min(y.find('/'), y.size());
+    const size_t n = std::min(ex, ey);
+    for (size_t i = 0; i < n; ++i) {
+      unsigned char p = static_cast<unsigned char>(x[i]), q = static_cast<unsigned char>(y[i]);
+      if (p >= 'A' && p <= 'Z') p += 32;
+      if (q >= 'A' && q <= 'Z') q += 32;
+      if (p != q) return p < q;
+    }
+    if (ex != ey) return ex < ey;
+    const int c = x.substr(0, ex).compare(y.substr(0, ey));
+    if (c != 0) return c < 0;
+    if (ex == x.size() || ey == y.size()) return ex == x.size() && ey != y.size();
+    x.remove_prefix(ex + 1);
+    y.remove_prefix(ey + 1);
+  }
+}
+
+void FloorWalk(int dfd, std::string& prefix, std::vector<std::string>& out) {
+  DIR* d = ::fdopendir(dfd);
+  if (!d) std::abort();
+  while (dirent* e = ::readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    unsigned char type = e->d_type;
+    if (type == DT_LNK || type == DT_UNKNOWN) {
+      struct stat st;
+      if (::fstatat(dfd, e->d_name, &st, type == DT_LNK ? 0 : AT_SYMLINK_NOFOLLOW) != 0) continue;
+      type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) && type == DT_UNKNOWN ? DT_DIR : DT_UNKNOWN;
+    }
+    if (type == DT_REG) {
+      out.push_back(prefix + e->d_name);
+    } else if (type == DT_DIR) {
+      const int sub = ::openat(dfd, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub < 0) continue;
+      const size_t at = prefix.size();
+      prefix += e->d_name;
+      prefix += '/';
+      FloorWalk(sub, prefix, out);
+      prefix.resize(at);
+    }
+  }
+  ::closedir(d);
+}
+
+}  // namespace
+
+std::string TreeDir(int files, int dirs) {
+  const char* shared = std::getenv("ZQ_BENCH_DATA");
+  const std::string parent =
+      shared && *shared ? std::string(shared) : std::filesystem::temp_directory_path().string();
+  struct statvfs fs;
+  if (::statvfs(parent.c_str(), &fs) == 0) {
+    const double bytes = static_cast<double>(fs.f_bavail) * static_cast<double>(fs.f_frsize);
+    if (fs.f_favail < static_cast<fsfilcnt_t>(files + dirs) + 1000 || bytes < 64.0 * files + 4096.0 * dirs + (256 << 20)) {
+      std::printf("skipped a tree of %d files: %s has %.0f MiB and %llu inodes free\n", files, parent.c_str(),
+                  bytes / (1 << 20), static_cast<unsigned long long>(fs.f_favail));
+      std::fflush(stdout);
+      return {};
+    }
+  }
+  if (!(shared && *shared)) {
+    const std::string dir = ScratchDir("tree");
+    MakeTree(dir, files, dirs);
+    return dir;
+  }
+  const std::string dir = parent + "/tree-" + std::to_string(files) + "-" + std::to_string(dirs);
+  const std::string done = dir + "/.complete";
+  struct stat st;
+  if (::stat(done.c_str(), &st) != 0) {
+    ::mkdir(dir.c_str(), 0755);
+    MakeTree(dir, files, dirs);
+    const int fd = ::open(done.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd >= 0) ::close(fd);
+  }
+  return dir;
+}
+
+std::vector<std::string> FloorTree(const std::string& dir) {
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) std::abort();
+  std::vector<std::string> paths;
+  std::string prefix;
+  FloorWalk(dfd, prefix, paths);
+  std::sort(paths.begin(), paths.end(), PlainPathLess);
+  return paths;
 }
 
 double PeakRssMiB() {

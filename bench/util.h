@@ -51,6 +51,14 @@ void FillProject(Project& p, const std::string& source, int count);
 // "regular file" (a stat only for links and unknown types), then one plain
 // sort ignoring letter case.
 std::vector<std::string> FloorList(const std::string& dir);
+// A tree of `files` empty files in `dirs` folders (about the square root of
+// `dirs` at the top, the rest one level below them, the files spread evenly),
+// kept under $ZQ_BENCH_DATA like NamesDir; empty when there is no room.
+std::string TreeDir(int files, int dirs);
+// The floor of listing a tree: a plain recursive readdir by entry type that
+// collects the relative paths, then one plain sort by path, folder by folder,
+// each name ignoring case.
+std::vector<std::string> FloorTree(const std::string& dir);
 // Peak resident memory of this process (VmHWM), in MiB.
 double PeakRssMiB();
 

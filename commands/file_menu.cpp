@@ -10,6 +10,7 @@
 namespace zq {
 
 void NewCommand(Project& project, WindowPosition& window) {
+  project.SetSubdirectories(false);  // a new project starts flat
   project.ClearAllLists();
   LoadSettings(project, window);
   project.Appname = "newfile";
@@ -17,6 +18,7 @@ void NewCommand(Project& project, WindowPosition& window) {
 }
 
 void NewCommand(Project& project, WindowPosition& window, const std::string& settings_path) {
+  project.SetSubdirectories(false);
   project.ClearAllLists();
   LoadSettings(project, window, settings_path);
   project.Appname = "newfile";

@@ -1,9 +1,15 @@
 #include "commands/list_menus.h"
 
+#include "platform/names.h"
+
 namespace zq {
 
 int MoveAllShownCommand(Project& project, const std::string& mask, NameList& target) {
   return project.MoveShown(mask, target);
+}
+
+int MoveFolderCommand(Project& project, const std::string& name, NameList& target) {
+  return project.MoveFolder(DirPart(name), target);
 }
 
 int MoveAllCommand(Project& project, NameList& source, NameList& target) { return project.MoveAll(source, target); }

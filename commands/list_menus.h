@@ -10,6 +10,9 @@ namespace zq {
 // "Move All Shown to": the names of the unused list that the name box's mask
 // matches. Returns how many moved.
 int MoveAllShownCommand(Project& project, const std::string& mask, NameList& target);
+// "Move Folder to": the names of the unused list in the folder of `name`
+// (a name of that list) and below it; nothing for a name outside any folder.
+int MoveFolderCommand(Project& project, const std::string& name, NameList& target);
 // "Move All to": every name of a category list.
 int MoveAllCommand(Project& project, NameList& source, NameList& target);
 // Ctrl+1 to Ctrl+4 and Delete: the selected name, as a drop on the target;

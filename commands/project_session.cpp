@@ -13,6 +13,7 @@ ProjectSession::Stamp ProjectSession::StampOf(const Project& project) {
   stamp.zip_path = project.ZIPPath;
   stamp.dest_path = project.DestPath;
   stamp.source_path = project.SourcePath;
+  stamp.subdirectories = project.Subdirectories();
   return stamp;
 }
 

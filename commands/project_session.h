@@ -29,6 +29,7 @@ class ProjectSession {
   struct Stamp {
     std::array<unsigned, kCategoryCount + 2> changes{};
     std::string appname, zip_path, dest_path, source_path;
+    bool subdirectories = false;
     bool operator==(const Stamp&) const = default;
   };
   static Stamp StampOf(const Project& project);

@@ -1,5 +1,6 @@
 #include "commands/setup.h"
 
+#include "commands/select_dir.h"
 #include "platform/names.h"
 
 namespace zq {
@@ -16,12 +17,19 @@ void SetupCommand(Project& project, SetupDialog& dialog) {
   values.appname = project.Appname;
   values.zip_path = project.ZIPPath;
   values.dest_path = project.DestPath;
+  values.subdirectories = project.Subdirectories();
   if (!dialog.Edit(values)) return;
 
   project.Appname = values.appname;
   project.ZIPPath = values.zip_path;
   project.DestPath = WithTrailingSeparator(values.dest_path);
   project.SaveDefaults = values.save_defaults;
+  if (values.subdirectories != project.Subdirectories()) {
+    // The names change their kind: a move recorded before means nothing now.
+    project.SetSubdirectories(values.subdirectories);
+    project.ClearHistory();
+    ApplySourceDir(project);
+  }
 }
 
 }  // namespace zq

@@ -7,7 +7,9 @@
 
 namespace zq {
 
-// Shows the project's values in the dialog and takes them over on OK.
+// Shows the project's values in the dialog and takes them over on OK. A
+// change of "Include subdirectories" lists the source directory again (as
+// Select Dir does) and forgets every move that Undo could take back.
 void SetupCommand(Project& project, SetupDialog& dialog);
 
 // The destination as Setup stores it: ends with a separator ("/" appended

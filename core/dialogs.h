@@ -63,6 +63,7 @@ struct SetupValues {
   std::string zip_path;
   std::string dest_path;
   bool save_defaults = false;
+  bool subdirectories = false;  // the project's "Include subdirectories"
 };
 
 class SetupDialog {

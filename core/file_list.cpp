@@ -34,7 +34,7 @@ void FileList::ReadList() {
   std::vector<std::string> all;
   std::vector<std::string> line_breaks;
   try {
-    all = ListFiles(".", &line_breaks);
+    all = subdirectories_ ? ListTree(".", &line_breaks) : ListFiles(".", &line_breaks);
   } catch (...) {
     Clear();
     NotifyLinked();
@@ -49,8 +49,8 @@ void FileList::ReadList() {
   } else {
     for (const auto& pattern : patterns) {
       for (const auto& name : all)
-        if (WildcardMatch(pattern, name)) names.push_back(name);
-      for (const auto& name : line_breaks) left_out += WildcardMatch(pattern, name) ? 1 : 0;
+        if (WildcardMatch(pattern, name, subdirectories_)) names.push_back(name);
+      for (const auto& name : line_breaks) left_out += WildcardMatch(pattern, name, subdirectories_) ? 1 : 0;
     }
   }
   Assign(std::move(names));
@@ -98,6 +98,30 @@ bool FileList::ApplyPath(const std::string& text, Listing listing) {
   if (text.empty()) return false;
   if (!stale_ && Selected() != -1 && text == JoinPath(directory_, At(Selected()))) return false;
   bool listed = false;
+
+  // With subdirectories a relative text with a "/" is a path of the list: a
+  // mask over whole paths ("doc/*"), or a listed name to select. Anything
+  // else keeps the rule below (a folder to go into).
+  if (subdirectories_ && text[0] != kSeparator && text.find(kSeparator) != std::string::npos) {
+    if (HasWildcard(text)) {
+      if (text == mask_ && !(stale_ && listing == kListNow)) return false;
+      ReadListOf(directory_, text, listing);
+      return listing == kListNow;
+    }
+    if (stale_ && listing == kListNow) {
+      ReadListOf(directory_, mask_);
+      listed = true;
+    }
+    if (!stale_) {
+      if (const int index = IndexOf(text); index >= 0) {
+        if (index != Selected())
+          Select(index);
+        else
+          NotifyLinked();
+        return listed;
+      }
+    }
+  }
 
   // Split into the directory part and the final part.
   std::string dir_part, final_part;
@@ -159,6 +183,7 @@ void FileList::Restore(State state) {
   directory_ = std::move(state.directory);
   mask_ = std::move(state.mask);
   line_break_names_ = state.line_break_names;
+  subdirectories_ = state.subdirectories;
   Assign(std::move(state.items));
   if (state.selected >= 0 && state.selected < Count()) {
     Select(state.selected);
@@ -174,7 +199,8 @@ std::vector<int> FileList::Matching(const std::string& mask) const {
   const auto& items = Items();
   for (size_t i = 0; i < items.size(); ++i) {
     bool match = every;
-    for (size_t k = 0; !match && k < patterns.size(); ++k) match = WildcardMatch(patterns[k], items[i]);
+    for (size_t k = 0; !match && k < patterns.size(); ++k)
+      match = WildcardMatch(patterns[k], items[i], subdirectories_);
     if (match) indices.push_back(static_cast<int>(i));
   }
   return indices;

@@ -17,6 +17,11 @@ class FileList : public NameList {
 
   const std::string& Directory() const { return directory_; }
   const std::string& Mask() const { return mask_; }
+  // With subdirectories the listing walks the whole tree below the directory
+  // (ListTree): names are paths, and a mask's wildcards match "/" too. The
+  // next listing follows a change; nothing is listed here.
+  bool Subdirectories() const { return subdirectories_; }
+  void SetSubdirectories(bool on) { subdirectories_ = on; }
 
   // Lists the directory anew: changes into it (an IoError leaves everything
   // as it was), empties the list, adds every file matching each ";"-separated
@@ -63,10 +68,13 @@ class FileList : public NameList {
     std::vector<std::string> items;
     int selected = -1;
     int line_break_names = 0;
+    bool subdirectories = false;
   };
-  State SavedState() const { return {directory_, mask_, Items(), Selected(), line_break_names_}; }
+  State SavedState() const { return {directory_, mask_, Items(), Selected(), line_break_names_, subdirectories_}; }
   // SavedState() without the names, for a caller that takes them later.
-  State SavedStateWithoutNames() const { return {directory_, mask_, {}, Selected(), line_break_names_}; }
+  State SavedStateWithoutNames() const {
+    return {directory_, mask_, {}, Selected(), line_break_names_, subdirectories_};
+  }
   // Shows `state` again without reading the directory; the current directory
   // is the caller's to put back.
   void Restore(State state);
@@ -81,6 +89,7 @@ class FileList : public NameList {
   std::string directory_;
   std::string mask_ = "*.*";
   bool stale_ = false;  // the names are not the listing of directory_ and mask_
+  bool subdirectories_ = false;
   std::function<void(const std::string&)> linked_listener_;
   int line_break_names_ = 0;
   std::function<void()> listed_listener_;

@@ -44,7 +44,7 @@ bool Project::MoveToCategory(NameList& source, NameList& target) {
   if (index < 0) return false;
   const bool held = HistoryHolds();
   std::string name = source.At(index);
-  const int added = target.Add(BareName(name));
+  const int added = target.Add(CategoryName(name));
   // Dropped on itself: the copy may have landed before the dragged entry.
   if (&source == &target && added <= index) ++index;
   source.Delete(index);
@@ -76,6 +76,10 @@ void Project::UpdateTrashIndicator() {
   trash_picture_ = TrashList.Empty() ? kEmptyCan : kFullCan;
   trash_label_ = "Files: " + std::to_string(TrashList.Count());
   if (observer_) observer_->TrashIndicatorChanged(trash_picture_, trash_label_);
+}
+
+std::string Project::CategoryName(const std::string& name) const {
+  return Subdirectories() ? name : BareName(name);
 }
 
 std::string Project::SourceDir() const {
@@ -152,6 +156,15 @@ int Project::MoveShown(const std::string& mask, NameList& target) {
   return MoveEntries(Unused, Unused.Matching(mask), target);
 }
 
+int Project::MoveFolder(const std::string& folder, NameList& target) {
+  if (folder.empty() || folder.back() != kSeparator) return 0;
+  std::vector<int> indices;
+  const auto& items = Unused.Items();
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].starts_with(folder)) indices.push_back(static_cast<int>(i));
+  return MoveEntries(Unused, indices, target);
+}
+
 int Project::MoveEntries(NameList& source, const std::vector<int>& indices, NameList& target) {
   if (indices.empty() || &source == &target) return 0;
   if (&target != &TrashList && !IsCategory(&target)) throw std::logic_error("a move goes to a category or the trash");
@@ -159,7 +172,7 @@ int Project::MoveEntries(NameList& source, const std::vector<int>& indices, Name
   const bool bare = &target != &TrashList;
   std::vector<std::string> added;
   added.reserve(indices.size());
-  for (int index : indices) added.push_back(bare ? BareName(source.At(index)) : source.At(index));
+  for (int index : indices) added.push_back(bare ? CategoryName(source.At(index)) : source.At(index));
   target.AddMany(std::move(added));
   Record(held, source, target, source.RemoveMany(indices));
   if (&target == &TrashList) UpdateTrashIndicator();
@@ -208,7 +221,7 @@ NameList* Project::Undo() {
   } else {
     std::vector<std::string> added = move.names;
     if (IsCategory(&to))
-      for (auto& name : added) name = BareName(name);
+      for (auto& name : added) name = CategoryName(name);
     if (!std::is_sorted(added.begin(), added.end(), NameLess)) SortNames(added);
     // Both in list order: one walk finds every name, equal ones side by side.
     const auto& items = to.Items();

@@ -49,6 +49,15 @@ struct Project {
   std::array<NameList, kCategoryCount> Categories;
   FileList Unused;
 
+  // Whether the lists hold paths below the source directory: the unused
+  // list walks the whole tree, and moves keep the paths. Stored with the
+  // project; kept by the unused list, which lists by it.
+  bool Subdirectories() const { return Unused.Subdirectories(); }
+  void SetSubdirectories(bool on) { Unused.SetSubdirectories(on); }
+  // What a category list keeps of a name moved into it: the whole path with
+  // subdirectories, else the bare name.
+  std::string CategoryName(const std::string& name) const;
+
   // Window texts kept here so that every command can be checked without a window.
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
@@ -65,7 +74,7 @@ struct Project {
   // UpdateTrashIndicator. Nothing else changes.
   void ClearAllLists();
 
-  // Moves the source's selected entry, as its bare name, into the target.
+  // Moves the source's selected entry, as CategoryName() gives it, into the target.
   // False (and no change) when nothing is selected.
   bool MoveToCategory(NameList& source, NameList& target);
   // Appends the source's selected entry, unchanged, to the trash. Throws
@@ -89,6 +98,10 @@ struct Project {
   int MoveAll(NameList& source, NameList& target);
   // The same for the entries of the unused list that `mask` matches.
   int MoveShown(const std::string& mask, NameList& target);
+  // The same for the entries of the unused list below `folder` (a path
+  // ending in "/"): what the mask folder + "*" takes, taken by the bytes, so
+  // that a "*" or "?" in the folder's own name is no wildcard.
+  int MoveFolder(const std::string& folder, NameList& target);
   // A move by key: the source's selected entry goes to `target` as its drop
   // there would take it (the trash indicator follows); the source then
   // selects the entry that took its place, or its new last one. False, and
@@ -101,6 +114,8 @@ struct Project {
   // list, or null when there is nothing to take back.
   NameList* Undo();
   bool CanUndo() const;
+  // Forgets every move: none of them can be taken back any more.
+  void ClearHistory() { history_.clear(); }
 
  private:
   friend class ProjectSnapshot;

@@ -17,6 +17,7 @@ namespace {
 const std::string kListSections[kCategoryCount + 2] = {"Program Files", "Help Files",  "Data Files",
                                       "Source Files",  "Trash Files", "Unused Files"};
 constexpr int kTrashSection = kCategoryCount;
+const std::string kSubdirectoriesKey = "Subdirectories";
 
 NameList& ListOfSection(Project& project, int section) {
   if (section < kCategoryCount) return project.Categories[static_cast<size_t>(section)];
@@ -40,6 +41,12 @@ void SaveProject(Project& project) {
   ini.WriteString(kMainForm, "ZIPPath", project.ZIPPath);
   ini.WriteString(kMainForm, "DestPath", project.DestPath);
   ini.WriteString(kMainForm, "SourcePath", project.SourcePath);
+  // Written only when on, so that a project without it is the file it always
+  // was; a file that had it on says "0" once it is off.
+  if (project.Subdirectories())
+    ini.WriteString(kMainForm, kSubdirectoriesKey, "1");
+  else if (!ini.ReadString(kMainForm, kSubdirectoriesKey, "").empty())
+    ini.WriteString(kMainForm, kSubdirectoriesKey, "0");
 
   project.Unused.ApplyPath(project.SourceDir());
 
@@ -65,6 +72,7 @@ void LoadProject(Project& project, ProjectSnapshot* before) {
   project.ZIPPath = ini.ReadString(kMainForm, "ZIPPath", kError);
   project.DestPath = ini.ReadString(kMainForm, "DestPath", kError);
   project.SourcePath = ini.ReadString(kMainForm, "SourcePath", kRootDir);
+  project.SetSubdirectories(ini.ReadInteger(kMainForm, kSubdirectoriesKey, 0) != 0);
 
   // The names are replaced from the file below: no listing to throw away.
   project.Unused.ApplyPath(project.SourceDir(), FileList::kDeferred);

@@ -24,6 +24,18 @@ void CheckWritable(const char* what, std::string_view text) {
                 "\" into the batch file: it holds a double quote or a control character");
 }
 
+// The command interpreter the batch file is meant for separates folders with "\".
+template <class Out>
+void AppendWithBackslashes(Out& out, std::string_view name) {
+  for (size_t from = 0;;) {
+    const size_t slash = name.find('/', from);
+    out.Append(name.substr(from, slash == std::string_view::npos ? slash : slash - from));
+    if (slash == std::string_view::npos) return;
+    out.Append('\\');
+    from = slash + 1;
+  }
+}
+
 // Inside double quotes, backslashes before the closing quote are read by the
 // usual C runtime rules as escaping it: doubled, they stand for themselves.
 template <class Out>
@@ -164,15 +176,22 @@ void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
       unsigned char seen = 0;
       for (unsigned char ch : name) seen |= kByteClasses.of[ch];
       if (seen & kRefused) CheckWritable("file name", name);
-      // A list entry names a file of the source directory; one from a
-      // hand-made project file could name any file ("../../secret").
+      // A list entry names a file of the source directory (with subdirectories
+      // a path below it); one from a hand-made project file could name any
+      // file ("../../secret").
       if ((seen & kSlash) || (name.size() <= 2 && name.find_first_not_of('.') == std::string::npos))
-        CheckEntryName(name, false, c);
+        CheckEntryName(name, project.Subdirectories(), c);
       sink.Append(prefix);
-      if (seen & kPercent)
+      if (seen & kSlash) {
+        std::string written;
+        StringOut written_out{written};
+        AppendWithBackslashes(written_out, name);
+        AppendDoubled(sink, written);
+      } else if (seen & kPercent) {
         AppendDoubled(sink, name);
-      else
+      } else {
         sink.Append(name);
+      }
       if (!name.empty() && name.back() == '\\')
         CloseQuote(sink, name);
       else

@@ -45,12 +45,12 @@ void CheckEntryName(std::string_view name, bool subdirectories, int category) {
 void CheckEntryNames(const Project& project) {
   for (int c = 0; c < kCategoryCount; ++c)
     for (const std::string& name : project.Categories[static_cast<size_t>(c)].Items())
-      if (!IsEntryName(name, false)) Refuse(name, kListLetters[c]);
+      if (!IsEntryName(name, project.Subdirectories())) Refuse(name, kListLetters[c]);
 }
 
-std::string EntryNameRefusal(const std::vector<std::string>& names, int category) {
+std::string EntryNameRefusal(const std::vector<std::string>& names, int category, bool subdirectories) {
   for (const std::string& name : names) {
-    if (IsEntryName(name, false)) continue;
+    if (IsEntryName(name, subdirectories)) continue;
     try {
       Refuse(name, kListLetters[category]);
     } catch (const Error& e) {

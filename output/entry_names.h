@@ -23,12 +23,13 @@ void CheckEntryName(std::string_view name, bool subdirectories);
 // its letter in the message: "Refused "<name>" in "P" Files: ...".
 void CheckEntryName(std::string_view name, bool subdirectories, int category);
 
-// CheckEntryName() for every name of the four category lists, with its list.
+// CheckEntryName() for every name of the four category lists, with its list
+// and the project's "Include subdirectories".
 void CheckEntryNames(const Project& project);
 
 // For a caller that reports per category instead of throwing: the message
 // of CheckEntryName() for the first refused name of `names`, a category
 // list's, or "" when every one is a file of the source directory.
-std::string EntryNameRefusal(const std::vector<std::string>& names, int category);
+std::string EntryNameRefusal(const std::vector<std::string>& names, int category, bool subdirectories);
 
 }  // namespace zq

@@ -1,6 +1,8 @@
 #include "output/packer.h"
 
+#include <fcntl.h>
 #include <libdeflate.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -34,6 +36,7 @@ PackJob PackJobFor(const Project& project) {
       throw AppnameFileError(job.archives[c]);
   }
   job.fixed_time = SourceDateEpoch();
+  job.subdirectories = project.Subdirectories();
   return job;
 }
 
@@ -647,8 +650,9 @@ struct Archive {
 
 class Packer {
  public:
-  Packer(const PackJob& job, PackProgress* progress, const std::atomic<bool>* cancel)
-      : job_(job), progress_(progress), cancel_(cancel) {
+  // `source_fd`: the source directory, every file is opened beneath it.
+  Packer(const PackJob& job, int source_fd, PackProgress* progress, const std::atomic<bool>* cancel)
+      : job_(job), source_fd_(source_fd), progress_(progress), cancel_(cancel) {
     workers_ = job.threads > 0 ? job.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     // Enough pieces for every worker to find one while the writers drain theirs.
     max_in_flight_ = std::min(4 * workers_ + 4, 64);
@@ -738,7 +742,7 @@ class Packer {
     const std::string& name = (*a.names)[i];
     path = JoinPath(job_.source_dir, name);
     if (progress_) progress_->Started(a.category, name);
-    if (!in.Open(path)) {
+    if (!in.OpenBeneath(source_fd_, name)) {
       Fail(t, "Cannot read file " + path + ": " + in.Reason());
       return false;
     }
@@ -911,7 +915,8 @@ class Packer {
       const std::string path = JoinPath(job_.source_dir, names[i]);
       FileFacts facts;
       std::string reason;
-      if (!StatRegularFile(path, facts, reason)) return "Cannot read file " + path + ": " + reason;
+      if (!StatRegularFileBeneath(source_fd_, names[i], facts, reason))
+        return "Cannot read file " + path + ": " + reason;
       bytes += facts.size;
       if (facts.size > piece_) {
         close_run();
@@ -989,6 +994,7 @@ class Packer {
   static constexpr uint32_t kRunFiles = 256;  // whole files per task at most
 
   const PackJob& job_;
+  int source_fd_;
   PackProgress* progress_;
   const std::atomic<bool>* cancel_;
   int workers_ = 1;
@@ -1001,6 +1007,20 @@ class Packer {
   size_t pending_ = 0;  // archives that may still hand out work
 };
 
+struct SourceFolder {
+  explicit SourceFolder(const std::string& dir)
+      : fd(::open(dir.empty() ? "." : dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd < 0) reason = SystemErrorText(errno);
+  }
+  ~SourceFolder() {
+    if (fd >= 0) ::close(fd);
+  }
+  SourceFolder(const SourceFolder&) = delete;
+  SourceFolder& operator=(const SourceFolder&) = delete;
+  int fd;
+  std::string reason;
+};
+
 }  // namespace
 
 PackResult PackArchives(const PackJob& job, PackProgress* progress, const std::atomic<bool>* cancel) {
@@ -1008,9 +1028,17 @@ PackResult PackArchives(const PackJob& job, PackProgress* progress, const std::a
   // A name that leaves the source directory stops the whole run: nothing is written.
   bool refused = false;
   for (int c = 0; c < kCategoryCount; ++c)
-    if (!(result.archives[static_cast<size_t>(c)].error = EntryNameRefusal(job.names[static_cast<size_t>(c)], c)).empty())
+    if (!(result.archives[static_cast<size_t>(c)].error = EntryNameRefusal(job.names[static_cast<size_t>(c)], c, job.subdirectories)).empty())
       refused = true;
   if (refused) return result;
+  // Opened once: a name is read through it and can never lead out of it.
+  const SourceFolder source(job.source_dir);
+  if (source.fd < 0) {
+    for (int c = 0; c < kCategoryCount; ++c)
+      if (!job.names[static_cast<size_t>(c)].empty())
+        result.archives[static_cast<size_t>(c)].error = "Cannot read folder " + job.source_dir + ": " + source.reason;
+    return result;
+  }
   std::array<std::unique_ptr<Archive>, kCategoryCount> archives;
   std::vector<Archive*> packing;
   std::vector<std::pair<std::string, std::string>> failed_dirs;  // directory, failure
@@ -1041,7 +1069,7 @@ PackResult PackArchives(const PackJob& job, PackProgress* progress, const std::a
     packing.push_back(a.get());
   }
   if (!packing.empty()) {
-    Packer packer(job, progress, cancel);
+    Packer packer(job, source.fd, progress, cancel);
     packer.Run(packing);
   }
 

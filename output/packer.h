@@ -27,6 +27,8 @@ struct PackJob {
   // When set, every entry's time (SOURCE_DATE_EPOCH), for archives that are
   // the same byte for byte whenever the same files are packed.
   std::optional<int64_t> fixed_time;
+  // The names may be paths below source_dir ("Include subdirectories").
+  bool subdirectories = false;
   int level = 6;  // deflate level
   // Compressing threads; 0: one per core. The archives do not depend on it.
   int threads = 0;

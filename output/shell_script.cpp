@@ -67,7 +67,7 @@ std::string ShellScriptText(const Project& project, const Clock& clock) {
     for (const std::string& name : project.Categories[static_cast<size_t>(c)].Items()) {
       // Quoting makes any name safe for the shell, not for the tree.
       if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
-        CheckEntryName(name, false, c);
+        CheckEntryName(name, project.Subdirectories(), c);
       out += prefix;
       out += ShellQuote(NotAnOption(name));
       out += '\n';

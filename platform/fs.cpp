@@ -4,11 +4,15 @@
 #include <pwd.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/syscall.h>
+#include <linux/openat2.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -93,6 +97,223 @@ std::vector<std::string> ListFiles(const std::string& dir, std::vector<std::stri
 
 void ListDirectory(const std::string& dir, std::vector<std::string>& files, std::vector<std::string>& subdirs) {
   Scan(dir, files, &subdirs, nullptr);
+}
+
+namespace {
+
+// Which mount a directory belongs to: the mount id where the kernel tells
+// it (a bind mount of the same file system has its own), else the device.
+struct MountOf {
+  uint64_t id = 0;
+  bool has_id = false;
+  dev_t dev = 0;
+  bool operator==(const MountOf& o) const { return dev == o.dev && (!has_id || !o.has_id || id == o.id); }
+};
+
+bool MountOfFd(int fd, MountOf& out) {
+  struct statx stx;
+  if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_MNT_ID, &stx) != 0) return false;
+  out.dev = makedev(stx.stx_dev_major, stx.stx_dev_minor);
+  out.has_id = (stx.stx_mask & STATX_MNT_ID) != 0;
+  out.id = out.has_id ? stx.stx_mnt_id : 0;
+  return true;
+}
+
+class TreeWalk {
+ public:
+  TreeWalk(std::vector<std::string>& out, std::vector<std::string>* broken) : out_(out), broken_(broken) {}
+
+  void Root(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw IoError(errno);
+    if (!MountOfFd(fd, root_)) {
+      const int code = errno;
+      ::close(fd);
+      throw IoError(code);
+    }
+    Folder(fd, true);
+  }
+
+ private:
+  struct Item {
+    std::string name;
+    bool dir;
+  };
+
+  // Reads the folder open at `fd` (taken over), then walks its entries in
+  // sorted order, so the paths come out sorted without a sort of them all.
+  void Folder(int fd, bool root) {
+    DirCloser dc{::fdopendir(fd)};
+    if (!dc.d) {
+      const int code = errno;
+      ::close(fd);
+      Fail(root, code);
+      return;
+    }
+    std::vector<Item> items;
+    for (;;) {
+      errno = 0;
+      dirent* e = ::readdir(dc.d);
+      if (!e) break;
+      if (e->d_name[0] == '.') continue;
+      unsigned char type = e->d_type;
+      if (type == DT_UNKNOWN) {
+        struct stat st;
+        type = ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ? DT_UNKNOWN
+               : S_ISREG(st.st_mode)                                    ? DT_REG
+               : S_ISDIR(st.st_mode)                                    ? DT_DIR
+               : S_ISLNK(st.st_mode)                                    ? DT_LNK
+                                                                        : DT_UNKNOWN;
+      }
+      if (type == DT_LNK) {
+        // A link counts only when it leads to a regular file; a link to a
+        // folder is never followed (no loops, nothing outside the tree).
+        struct stat st;
+        type = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+      }
+      if (type == DT_REG || type == DT_DIR) items.push_back({e->d_name, type == DT_DIR});
+    }
+    if (errno != 0) {
+      Fail(root, errno);
+      return;
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return NameLess(a.name, b.name); });
+    const size_t prefix = path_.size();
+    for (Item& item : items) {
+      path_.append(item.name);
+      if (!item.dir) {
+        (broken_ && HasLineBreak(item.name) ? *broken_ : out_).push_back(path_);
+      } else {
+        const int sub = ::openat(fd, item.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        MountOf mount;
+        if (sub < 0) {
+          // Gone or replaced since it was read: nothing of it to list.
+          if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP) Fail(false, errno);
+        } else if (!MountOfFd(sub, mount) || !(mount == root_)) {
+          ::close(sub);  // another file system: not entered
+        } else {
+          path_ += kSeparator;
+          // A folder's name with a line break puts every path below it aside.
+          const bool broken_here = broken_ && HasLineBreak(item.name);
+          if (broken_here) {
+            std::vector<std::string> below;
+            TreeWalk inner(below, nullptr);
+            inner.root_ = root_;
+            inner.path_ = path_;
+            inner.Folder(sub, false);
+            for (auto& p : below) broken_->push_back(std::move(p));
+          } else {
+            Folder(sub, false);
+          }
+        }
+      }
+      path_.resize(prefix);
+    }
+  }
+
+  [[noreturn]] void Fail(bool root, int code) {
+    if (root) throw IoError(code);
+    std::string folder = path_;
+    if (!folder.empty() && folder.back() == kSeparator) folder.pop_back();
+    throw Error("Cannot read the folder \"" + EscapeControlChars(folder) + "\": " + ErrnoText(code));
+  }
+
+  std::vector<std::string>& out_;
+  std::vector<std::string>* broken_;
+  MountOf root_;
+  std::string path_;  // the folder being read, relative, ending in "/" (empty at the top)
+};
+
+}  // namespace
+
+std::vector<std::string> ListTree(const std::string& dir, std::vector<std::string>* line_breaks) {
+  std::vector<std::string> paths, broken;
+  TreeWalk walk(paths, &broken);
+  walk.Root(dir);
+  if (line_breaks) *line_breaks = std::move(broken);
+  return paths;
+}
+
+namespace {
+
+int OpenFolderStepwise(int dirfd, std::string_view folders) {
+  int fd = dirfd;
+  for (size_t from = 0; from < folders.size();) {
+    size_t end = folders.find(kSeparator, from);
+    if (end == std::string_view::npos) end = folders.size();
+    const std::string part(folders.substr(from, end - from));
+    const int next = ::openat(fd, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int code = errno;
+    if (fd != dirfd) ::close(fd);
+    if (next < 0) {
+      errno = code;
+      return -1;
+    }
+    fd = next;
+    from = end + 1;
+  }
+  return fd == dirfd ? ::fcntl(dirfd, F_DUPFD_CLOEXEC, 0) : fd;
+}
+
+int OpenFolderBeneath(int dirfd, const std::string& folders) {
+#ifdef SYS_openat2
+  static std::atomic<bool> missing{false};
+  if (!missing.load(std::memory_order_relaxed)) {
+    open_how how{};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long fd = ::syscall(SYS_openat2, dirfd, folders.c_str(), &how, sizeof how);
+    // Kernels before 5.6, or a filter that forbids the call: the long way.
+    if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<int>(fd);
+    missing.store(true, std::memory_order_relaxed);
+  }
+#endif
+  return OpenFolderStepwise(dirfd, folders);
+}
+
+// Why the folders on the way could not be opened: the first one that is a
+// link or no folder at all, named; else the system's text for `code`.
+std::string FolderFailure(int dirfd, std::string_view folders, int code) {
+  for (size_t end = 0; end != std::string_view::npos && end < folders.size();) {
+    end = folders.find(kSeparator, end + 1);
+    const std::string part(folders.substr(0, end));
+    struct stat st;
+    if (::fstatat(dirfd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) break;
+    if (S_ISLNK(st.st_mode)) return "the folder \"" + EscapeControlChars(part) + "\" is a link";
+    if (!S_ISDIR(st.st_mode)) return "\"" + EscapeControlChars(part) + "\" is no folder";
+  }
+  return SystemErrorText(code);
+}
+
+}  // namespace
+
+int OpenBeneath(int dirfd, std::string_view relative, std::string& reason) {
+  for (size_t from = 0;;) {
+    const size_t end = relative.find(kSeparator, from);
+    const std::string_view part = relative.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
+    if (part.empty() || part == "." || part == "..") {
+      reason = SystemErrorText(EINVAL);
+      return -1;
+    }
+    if (end == std::string_view::npos) break;
+    from = end + 1;
+  }
+  const size_t slash = relative.rfind(kSeparator);
+  int folder = dirfd;
+  if (slash != std::string_view::npos) {
+    const std::string folders(relative.substr(0, slash));
+    folder = OpenFolderBeneath(dirfd, folders);
+    if (folder < 0) {
+      reason = FolderFailure(dirfd, folders, errno);
+      return -1;
+    }
+  }
+  const std::string last(relative.substr(slash == std::string_view::npos ? 0 : slash + 1));
+  const int fd = ::openat(folder, last.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int code = errno;
+  if (folder != dirfd) ::close(folder);
+  if (fd < 0) reason = SystemErrorText(code);
+  return fd;
 }
 
 void CheckListable(const std::string& dir) {

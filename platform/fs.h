@@ -36,6 +36,27 @@ class CurrentDirGuard {
 // those are put in `line_breaks` when it is given. Throws IoError.
 std::vector<std::string> ListFiles(const std::string& dir, std::vector<std::string>* line_breaks = nullptr);
 
+// The files below `dir` that a listing of each of its folders shows (see
+// ListFiles), at any depth, as paths relative to `dir` with "/" between
+// components, in sorted order (CompareNames). An entry whose name begins with
+// "." is skipped with everything below it; links to directories are not
+// followed, and file systems mounted inside the tree are not entered.
+// Paths with a line break go to `line_breaks` when it is given. Throws
+// IoError when `dir` cannot be read, and Error naming a folder below it
+// that cannot be read.
+std::vector<std::string> ListTree(const std::string& dir, std::vector<std::string>* line_breaks = nullptr);
+
+// Opens `relative` ("/" between components) for reading beneath the folder
+// open at `dirfd`, never leaving it: every folder on the way is opened
+// relative to the one before without following a link (openat2 with
+// RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS where the kernel has it, else
+// O_NOFOLLOW step by step). The last component may be a link to a file, as
+// a listing shows those. Returns the descriptor (O_NONBLOCK, so that a pipe
+// put at the name cannot hang the open), or -1 with `reason` set: a folder on
+// the way that is a link is named, an absolute name or one with an empty,
+// "." or ".." component is refused as "Invalid argument".
+int OpenBeneath(int dirfd, std::string_view relative, std::string& reason);
+
 // True when the name holds a CR or an LF.
 bool HasLineBreak(const std::string& name);
 // One pass over `dir` that appends both the files a listing shows (names

@@ -58,7 +58,9 @@ static inline unsigned char Fold(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
 }
 
-int CompareNames(std::string_view a, std::string_view b) {
+namespace {
+
+int CompareComponents(std::string_view a, std::string_view b) {
   const size_t n = a.size() < b.size() ? a.size() : b.size();
   const char* p = a.data();
   const char* q = b.data();
@@ -87,6 +89,20 @@ int CompareNames(std::string_view a, std::string_view b) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+}  // namespace
+
+int CompareNames(std::string_view a, std::string_view b) {
+  for (;;) {
+    const size_t sa = a.find(kSeparator), sb = b.find(kSeparator);
+    const int c = CompareComponents(a.substr(0, sa), b.substr(0, sb));
+    if (c != 0) return c;
+    if (sa == std::string_view::npos || sb == std::string_view::npos)
+      return sa == sb ? 0 : sa == std::string_view::npos ? -1 : 1;
+    a.remove_prefix(sa + 1);
+    b.remove_prefix(sb + 1);
+  }
+}
+
 namespace {
 
 // One name in a sort: its first eight folded bytes as a number (big end
@@ -105,24 +121,44 @@ void SortNames(std::vector<std::string>& names) {
   const size_t n = names.size();
   if (n < 2) return;
   size_t total = 0;
-  for (const auto& s : names) total += s.size();
-  if (n > UINT32_MAX || total > UINT32_MAX) {
+  bool paths = false;
+  for (const auto& s : names) {
+    total += s.size();
+    if (!paths && s.find(kSeparator) != std::string::npos) paths = true;
+  }
+  // Paths get a key that orders as CompareNames does, component by
+  // component: each one's folded bytes, a zero, its own bytes, a zero (no
+  // file name holds a zero byte). Equal keys are then equal names.
+  const size_t key_total = paths ? 2 * total + 2 * n : total;
+  if (n > UINT32_MAX || key_total > UINT32_MAX) {
     std::sort(names.begin(), names.end(), NameOrder());
     return;
   }
-  std::string folded(total, '\0');
+  std::string folded(key_total, '\0');
   std::vector<SortKey> keys(n);
   size_t at = 0;
   for (size_t i = 0; i < n; ++i) {
     const std::string& s = names[i];
-    uint64_t head = 0;
-    for (size_t k = 0; k < s.size(); ++k) {
-      const unsigned char c = Fold(static_cast<unsigned char>(s[k]));
-      folded[at + k] = static_cast<char>(c);
-      if (k < 8) head |= static_cast<uint64_t>(c) << (56 - 8 * k);
+    const size_t start = at;
+    if (paths) {
+      for (size_t from = 0;;) {
+        size_t end = s.find(kSeparator, from);
+        if (end == std::string::npos) end = s.size();
+        for (size_t k = from; k < end; ++k) folded[at++] = static_cast<char>(Fold(static_cast<unsigned char>(s[k])));
+        folded[at++] = '\0';
+        for (size_t k = from; k < end; ++k) folded[at++] = s[k];
+        folded[at++] = '\0';
+        if (end == s.size()) break;
+        from = end + 1;
+      }
+    } else {
+      for (size_t k = 0; k < s.size(); ++k) folded[at + k] = static_cast<char>(Fold(static_cast<unsigned char>(s[k])));
+      at += s.size();
     }
-    keys[i] = {head, static_cast<uint32_t>(at), static_cast<uint32_t>(s.size()), static_cast<uint32_t>(i)};
-    at += s.size();
+    uint64_t head = 0;
+    for (size_t k = 0; k < 8 && start + k < at; ++k)
+      head |= static_cast<uint64_t>(static_cast<unsigned char>(folded[start + k])) << (56 - 8 * k);
+    keys[i] = {head, static_cast<uint32_t>(start), static_cast<uint32_t>(at - start), static_cast<uint32_t>(i)};
   }
   const char* base = folded.data();
   std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
@@ -161,12 +197,13 @@ bool HasWildcard(std::string_view text) {
   return text.find_first_of("*?") != std::string_view::npos;
 }
 
-bool WildcardMatch(std::string_view pattern, std::string_view name) {
-  if (pattern == "*.*" || pattern == "*") return name.find(kSeparator) == std::string_view::npos;
+bool WildcardMatch(std::string_view pattern, std::string_view name, bool across_folders) {
+  // Without folders a name with a "/" names no file of the directory.
+  if (!across_folders && name.find(kSeparator) != std::string_view::npos) return false;
+  if (pattern == "*.*" || pattern == "*") return true;
   // Iterative match with one backtrack point for the last "*".
   size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
   while (n < name.size()) {
-    if (name[n] == kSeparator) return false;
     if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && pattern[p] == name[n]))) {
       ++p;
       ++n;

@@ -24,7 +24,10 @@ std::string ClimbPath(std::string_view dir, std::string_view relative);
 inline bool NamesEqual(std::string_view a, std::string_view b) { return a == b; }
 
 // The order of sorted lists: ASCII letters folded, then plain bytes as the
-// tie-break, so the order is total. <0, 0, >0 like strcmp.
+// tie-break, so the order is total. <0, 0, >0 like strcmp. A path is
+// compared component by component, each by that rule, so that a folder's
+// files stand together and before a sibling that merely starts the same
+// ("a/b" before "a-b"); fewer components first when all shared ones agree.
 int CompareNames(std::string_view a, std::string_view b);
 inline bool NameLess(std::string_view a, std::string_view b) { return CompareNames(a, b) < 0; }
 // NameLess for the standard algorithms.
@@ -44,7 +47,8 @@ inline bool IsControlChar(unsigned char c) { return c < 0x20 || c == 0x7f; }
 std::string EscapeControlChars(std::string_view text);
 
 bool HasWildcard(std::string_view text);
-// "*" any run, "?" one character; "*.*" matches every name. Neither crosses "/".
-bool WildcardMatch(std::string_view pattern, std::string_view name);
+// "*" any run, "?" one character; "*.*" matches every name. Neither crosses
+// "/" unless `across_folders`, when a mask is matched against whole paths.
+bool WildcardMatch(std::string_view pattern, std::string_view name, bool across_folders = false);
 
 }  // namespace zq

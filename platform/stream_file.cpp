@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/fs.h"
 #include "platform/names.h"
 
 namespace zq {
@@ -134,6 +135,25 @@ const char* const kNotRegular = "Not a regular file";
 
 }  // namespace
 
+bool StatRegularFileBeneath(int dirfd, const std::string& relative, FileFacts& facts, std::string& reason) {
+  const int fd = OpenBeneath(dirfd, relative, reason);
+  if (fd < 0) return false;
+  struct stat st;
+  const bool ok = ::fstat(fd, &st) == 0;
+  const int code = errno;
+  ::close(fd);
+  if (!ok) {
+    reason = SystemErrorText(code);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    reason = kNotRegular;
+    return false;
+  }
+  facts = FactsOf(st);
+  return true;
+}
+
 bool StatRegularFile(const std::string& path, FileFacts& facts, std::string& reason) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
@@ -156,6 +176,16 @@ bool InputFile::Open(const std::string& path) {
     reason_ = SystemErrorText(errno);
     return false;
   }
+  return TakeOpened();
+}
+
+bool InputFile::OpenBeneath(int dirfd, const std::string& relative) {
+  Close();
+  fd_ = zq::OpenBeneath(dirfd, relative, reason_);
+  return fd_ >= 0 && TakeOpened();
+}
+
+bool InputFile::TakeOpened() {
   struct stat st;
   if (::fstat(fd_, &st) != 0) {
     reason_ = SystemErrorText(errno);

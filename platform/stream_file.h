@@ -52,6 +52,8 @@ class InputFile {
   // False with Reason() set when the file cannot be opened or is no regular
   // file (a pipe or a device would hang or read without end).
   bool Open(const std::string& path);
+  // The same for `relative` beneath the folder open at `dirfd` (OpenBeneath).
+  bool OpenBeneath(int dirfd, const std::string& relative);
   // Bytes read, 0 at the end; -1 with Reason() set.
   int64_t Read(void* buffer, size_t size);
   // Up to `size` bytes from `offset`, fewer only at the end; -1 with Reason() set.
@@ -64,6 +66,7 @@ class InputFile {
   const FileFacts& Facts() const { return facts_; }
 
  private:
+  bool TakeOpened();  // checks the file just opened at fd_
   int fd_ = -1;
   FileFacts facts_;
   std::string reason_;
@@ -71,6 +74,9 @@ class InputFile {
 
 // The facts of a regular file, links followed; false with `reason` set otherwise.
 bool StatRegularFile(const std::string& path, FileFacts& facts, std::string& reason);
+// The same for `relative` beneath the folder open at `dirfd`, opened as
+// OpenBeneath opens it.
+bool StatRegularFileBeneath(int dirfd, const std::string& relative, FileFacts& facts, std::string& reason);
 
 // A new file written under a temporary name beside `target` and put in its
 // place by one rename, so the old file stays whole until then. Writes are

@@ -174,6 +174,7 @@ TEST_F(SessionTest, EveryKindOfChangeMarksTheProjectAndNothingElseDoes) {
       {"the application name", true, [](SessionTest& t) { t.p.Appname = "app"; }},
       {"the ZIP program", true, [](SessionTest& t) { t.p.ZIPPath = "/usr/bin/zip"; }},
       {"the destination", true, [](SessionTest& t) { t.p.DestPath = "/dist/"; }},
+      {"Include subdirectories", true, [](SessionTest& t) { t.p.SetSubdirectories(true); }},
   };
   for (const auto& c : cases) {
     Start();

@@ -415,6 +415,10 @@
         <translation>Alle gezeigten verschieben nach</translation>
     </message>
     <message>
+        <source>Move Folder to</source>
+        <translation>Ordner verschieben nach</translation>
+    </message>
+    <message>
         <source>Move All to</source>
         <translation>Alle verschieben nach</translation>
     </message>
@@ -452,6 +456,10 @@
     <message>
         <source>Save as Defaults</source>
         <translation>Als Standard speichern</translation>
+    </message>
+    <message>
+        <source>Include su&amp;bdirectories</source>
+        <translation>Unterverzeichnisse &amp;einbeziehen</translation>
     </message>
     <message>
         <source>Cancel</source>

@@ -83,7 +83,7 @@ TForm2::TForm2(std::string title_text, QWidget* parent) : QDialog(parent), title
   setObjectName(QStringLiteral("Form2"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(316, 206);
+  setFixedSize(316, 226);
   // Over the main window, wholly on the screen.
   PlaceOver(this, parent);
   setWindowIcon(SetupIcon());
@@ -107,12 +107,17 @@ TForm2::TForm2(std::string title_text, QWidget* parent) : QDialog(parent), title
   CheckBox1->setGeometry(102, 174, std::clamp(CheckBox1->sizeHint().width(), 106, 226 - 102 - 2), 17);
   CheckBox1->setChecked(false);
   Button2 = MakeButton(this, "Button2", tr("Cancel"), 226);
+  // The project's own option, below the choice that belongs to the settings.
+  CheckBox2 = new QCheckBox(tr("Include su&bdirectories"), this);
+  CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+  CheckBox2->setGeometry(102, 197, std::clamp(CheckBox2->sizeHint().width(), 130, 316 - 102 - 4), 17);
 
   setTabOrder(Edit1, Edit2);
   setTabOrder(Edit2, Edit3);
   setTabOrder(Edit3, Button1);
   setTabOrder(Button1, Button2);
   setTabOrder(Button2, CheckBox1);
+  setTabOrder(CheckBox1, CheckBox2);
 
   filled_[0] = {Edit1->text(), "Batch Filename"};
   filled_[1] = {Edit2->text(), "ZIP Program amd Path"};
@@ -178,6 +183,11 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QPushButton*>(watched)->click();
       return true;
     }
+    // The project's option has a topic of its own.
+    if (key->key() == Qt::Key_F1 && watched == CheckBox2) {
+      HelpContext(kSubdirectoriesHelp);
+      return true;
+    }
     if (FormKeyDown(key)) return true;
   }
   return QDialog::eventFilter(watched, event);
@@ -222,12 +232,14 @@ bool QtSetupDialog::Edit(SetupValues& values) {
   form->SetBoxText(form->Edit1, values.appname);
   form->SetBoxText(form->Edit2, values.zip_path);
   form->SetBoxText(form->Edit3, values.dest_path);
+  form->CheckBox2->setChecked(values.subdirectories);
   if (form->exec() != QDialog::Accepted) return false;
 
   values.appname = form->BoxText(form->Edit1);
   values.zip_path = form->BoxText(form->Edit2);
   values.dest_path = form->BoxText(form->Edit3);
   values.save_defaults = form->CheckBox1->isChecked();
+  values.subdirectories = form->CheckBox2->isChecked();
   return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The Setup dialog: application name, ZIP program, destination directory and
-// the "Save as Defaults" choice.
+// The Setup dialog: application name, ZIP program, destination directory,
+// the "Save as Defaults" choice and the project's "Include subdirectories".
 #include <QDialog>
 #include <QString>
 #include <string>
@@ -41,6 +41,10 @@ class TForm2 : public QDialog {
   QPushButton* Button1;
   QCheckBox* CheckBox1;
   QPushButton* Button2;
+  QCheckBox* CheckBox2;  // "Include subdirectories", the project's option
+
+  // The help topic of "Include subdirectories" in the dialog's help file.
+  static constexpr int kSubdirectoriesHelp = 126;
 
   // The one open dialog that both file browses share within this Setup.
   FileDialogRequest OpenDialog1;

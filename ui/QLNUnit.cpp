@@ -393,6 +393,11 @@ QMenu* TForm1::MakeListMenu(DragListView* view) {
   };
   QMenu* by_key = menu->addMenu(tr("Move to"));
   QMenu* all = menu->addMenu(file_list ? tr("Move All Shown to") : tr("Move All to"));
+  QMenu* folder = file_list ? menu->addMenu(tr("Move Folder to")) : nullptr;
+  if (folder) {
+    folder->setObjectName(QStringLiteral("MoveFolderMenu"));
+    folder_menu_ = folder;
+  }
   for (const Target& t : targets) {
     NameList& target = *t.list;
     // A category list's own key drops its name on itself, as a drag can; its menus leave it out.
@@ -401,16 +406,25 @@ QMenu* TForm1::MakeListMenu(DragListView* view) {
     keyed(key_move, t.key);
     if (&target == own) continue;
     by_key->addAction(key_move);
-    if (file_list)
+    if (file_list) {
       all->addAction(tr(t.caption), this, [this, &target] { MoveAllShownClick(target); });
-    else
+      folder->addAction(tr(t.caption), this, [this, &target] { MoveFolderClick(target); });
+    } else
       all->addAction(tr(t.caption), this, [this, view, &target] { MoveAllClick(view, target); });
   }
 
   // Right click and the Menu key; the position is the viewport's.
   view->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(view, &QWidget::customContextMenuRequested, this,
-          [menu, view](const QPoint& pos) { menu->popup(view->viewport()->mapToGlobal(pos)); });
+  connect(view, &QWidget::customContextMenuRequested, this, [this, menu, view, file_list](const QPoint& pos) {
+    if (file_list) {
+      // The name under the pointer, else the selected one (the Menu key).
+      const QModelIndex index = view->indexAt(pos);
+      const int row = index.isValid() ? index.row() : project_.Unused.Selected();
+      menu_name_ = row >= 0 && row < project_.Unused.Count() ? project_.Unused.At(row) : std::string();
+      folder_menu_->setEnabled(!DirPart(menu_name_).empty());
+    }
+    menu->popup(view->viewport()->mapToGlobal(pos));
+  });
   return menu;
 }
 
@@ -775,6 +789,10 @@ void TForm1::View1Click() {
 void TForm1::MoveAllShownClick(NameList& target) {
   // The name box's mask says which names are shown; the box keeps it for the next move.
   Guarded([&] { MoveAllShownCommand(project_, NameBoxText(), target); });
+}
+
+void TForm1::MoveFolderClick(NameList& target) {
+  Guarded([&] { MoveFolderCommand(project_, menu_name_, target); });
 }
 
 void TForm1::MoveAllClick(DragListView* sender, NameList& target) {

@@ -135,6 +135,9 @@ class TForm1 : public QMainWindow, public ProjectObserver {
   void View1Click();
   // The lists' menus and keys.
   void MoveAllShownClick(NameList& target);
+  // "Move Folder to": the folder of the unused list's name under the pointer
+  // when the menu was opened.
+  void MoveFolderClick(NameList& target);
   void MoveAllClick(DragListView* sender, NameList& target);
   void MoveByKey(DragListView* sender, NameList& target);
   void UndoClick();
@@ -173,6 +176,8 @@ class TForm1 : public QMainWindow, public ProjectObserver {
 
   Project project_;
   std::string name_box_bytes_;
+  std::string menu_name_;  // the unused list's name under the pointer when its menu opened
+  QMenu* folder_menu_ = nullptr;
   std::unique_ptr<WindowPosition> position_;
   std::unique_ptr<TextMeasure> measure_;
   ProjectSession session_;

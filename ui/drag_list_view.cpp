@@ -82,6 +82,9 @@ DragListView::DragListView(QWidget* parent) : QAbstractItemView(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setDragEnabled(false);
   setAcceptDrops(false);
+  // A long path keeps its first folders and its file name in sight; the
+  // whole path is the row's tooltip.
+  setTextElideMode(Qt::ElideMiddle);
   ShowNamesReadably(this);
 }
 

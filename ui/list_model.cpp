@@ -41,6 +41,10 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const {
       return ToQt(list_.At(index.row()));
     case Qt::AccessibleTextRole:
       return ShownText(list_.At(index.row()));
+    case Qt::ToolTipRole:
+      // A path may be shown elided in the middle: the tooltip holds all of it.
+      if (list_.At(index.row()).find('/') != std::string::npos) return ShownText(list_.At(index.row()));
+      return {};
     case Qt::SizeHintRole:
       // Every row the same height, as a list box draws them; the width is the view's.
       if (item_height_ > 0) return QSize(1, item_height_);

@@ -70,11 +70,11 @@ TEST_F(Form2Test, LayoutTextsAndFilledBoxes) {
   project_.DestPath = "/dist";
   Setup([](TForm2& f) {
     EXPECT_EQ(f.windowTitle(), QString(" Quillon- Setup"));
-    EXPECT_EQ(f.size(), QSize(316, 206));
+    EXPECT_EQ(f.size(), QSize(316, 226));
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
     // With no window to open over: centred on the screen's available area.
     const QRect area = f.screen()->availableGeometry();
-    EXPECT_EQ(f.pos(), QPoint(area.x() + (area.width() - 316) / 2, area.y() + (area.height() - 206) / 2));
+    EXPECT_EQ(f.pos(), QPoint(area.x() + (area.width() - 316) / 2, area.y() + (area.height() - 226) / 2));
     EXPECT_FALSE(f.windowIcon().isNull());
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -131,10 +131,17 @@ TEST_F(Form2Test, LayoutTextsAndFilledBoxes) {
     for (QPushButton* b : {f.Button1, f.Button2})
       EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width() - 8);
 
-    // Tab order: the three boxes, OK, Cancel, then the check box.
-    QWidget* expected[] = {f.Edit1, f.Edit2, f.Edit3, f.Button1, f.Button2, f.CheckBox1, f.Edit1};
+    // The project's option sits below "Save as Defaults", unticked for this project.
+    EXPECT_EQ(f.CheckBox2->text(), QString("Include su&bdirectories"));
+    EXPECT_EQ(f.CheckBox2->pos(), QPoint(102, 197));
+    EXPECT_FALSE(f.CheckBox2->isChecked());
+    EXPECT_GE(f.CheckBox2->width(), f.CheckBox2->sizeHint().width());
+    EXPECT_LE(f.CheckBox2->geometry().bottom(), f.height());
+
+    // Tab order: the three boxes, OK, Cancel, then the check boxes.
+    QWidget* expected[] = {f.Edit1, f.Edit2, f.Edit3, f.Button1, f.Button2, f.CheckBox1, f.CheckBox2, f.Edit1};
     QWidget* w = f.Edit1;
-    for (int i = 1; i < 7; ++i) {
+    for (int i = 1; i < 8; ++i) {
       do w = w->nextInFocusChain();
       while (!(w->focusPolicy() & Qt::TabFocus));
       EXPECT_EQ(w, expected[i]) << i;
@@ -351,7 +358,33 @@ TEST_F(Form2Test, F1AsksForContext120InTheDialogsOwnHelpFileOncePerPress) {
         EXPECT_EQ(help_.requests[0].data, "120");
       }
     }
+    // "Include subdirectories" has its own topic.
+    help_.requests.clear();
+    QTest::keyClick(f.CheckBox2, Qt::Key_F1);
+    ASSERT_EQ(help_.requests.size(), 1u);
+    EXPECT_EQ(help_.requests[0].file, "ZIPTARNWEX.HLP");
+    EXPECT_EQ(help_.requests[0].data, std::to_string(TForm2::kSubdirectoriesHelp));
     EXPECT_TRUE(f.isVisible());
+    f.Button2->click();
+  });
+}
+
+TEST_F(Form2Test, IncludeSubdirectoriesShowsTheProjectsOptionAndOkTakesIt) {
+  Setup([](TForm2& f) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    EXPECT_FALSE(f.CheckBox2->isChecked());
+    QTest::mouseClick(f.CheckBox2, Qt::LeftButton);
+    EXPECT_TRUE(f.CheckBox2->isChecked());
+    f.Button2->click();  // Cancel keeps the project as it was
+  });
+  EXPECT_FALSE(project_.Subdirectories());
+  Setup([](TForm2& f) {
+    f.CheckBox2->setChecked(true);
+    f.Button1->click();
+  });
+  EXPECT_TRUE(project_.Subdirectories());
+  Setup([](TForm2& f) {
+    EXPECT_TRUE(f.CheckBox2->isChecked());
     f.Button2->click();
   });
 }

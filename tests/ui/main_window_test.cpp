@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -39,6 +40,7 @@
 #include "platform/fs.h"
 #include "main_window_fixture.h"
 #include "test_support.h"
+#include "ui/QLNForm2.h"
 #include "ui/QLNUnit.h"
 #include "ui/desktop.h"
 #include "ui/help.h"
@@ -934,6 +936,12 @@ TEST_F(MainWindowTest, ListMenusOfferUndoTheKeysAndTheBulkMoves) {
                                  "  \"H\" ZIP File|",
                                  "  \"D\" ZIP File|",
                                  "  \"S\" ZIP File|",
+                                 "  Trash|",
+                                 "Move Folder to>",
+                                 "  \"P\" ZIP File|",
+                                 "  \"H\" ZIP File|",
+                                 "  \"D\" ZIP File|",
+                                 "  \"S\" ZIP File|",
                                  "  Trash|"};
   EXPECT_EQ(Entries(f.ListMenus[0]), file_list);
   const QStringList h_list = {"Undo|Ctrl+Z",         "-",
@@ -1155,6 +1163,58 @@ TEST_F(MainWindowTest, ScreenReadersHearEachListAsAListOfItsNames) {
   EXPECT_EQ(p->role(), QAccessible::List);
   ASSERT_EQ(p->childCount(), 1);
   EXPECT_EQ(p->child(0)->text(QAccessible::Name), QString("bad\\xFF.exe"));
+}
+
+
+// A tree classified in the window with the option ticked in Setup, packed,
+// and unpacked again: the same tree comes back.
+TEST_F(MainWindowTest, TreeClassifiedByFoldersPacksAndUnpacksIntoTheSameTree) {
+  TForm1& f = Show();
+  SelectSource({"readme.txt", "bin/tool", "lib/libx.so", "share/doc/app/index.html", "share/doc/app/a b.html",
+                ".hidden/x"});
+  EXPECT_EQ(f.project().Unused.Items(), std::vector<std::string>{"readme.txt"});
+  QTimer::singleShot(0, [] {
+    ASSERT_NE(Form2, nullptr);
+    Form2->CheckBox2->setChecked(true);
+    Form2->Button1->click();
+  });
+  f.Setup2->trigger();
+  ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
+  const std::vector<std::string> tree = {"bin/tool", "lib/libx.so", "readme.txt", "share/doc/app/a b.html",
+                                         "share/doc/app/index.html"};
+  EXPECT_EQ(f.project().Unused.Items(), tree);
+
+  // A long path shows its whole self as the tooltip.
+  const QModelIndex doc = f.FileListBox1->model()->index(3, 0);
+  EXPECT_EQ(doc.data(Qt::ToolTipRole).toString(), QString("share/doc/app/a b.html"));
+  EXPECT_EQ(f.FileListBox1->textElideMode(), Qt::ElideMiddle);
+
+  // "Move Folder to" on the name under the pointer takes its whole folder.
+  const QPoint at = f.FileListBox1->visualRect(doc).center();
+  emit f.FileListBox1->customContextMenuRequested(at);
+  QAction* folder = Entry(f.ListMenus[0], "Move Folder to", "\"H\" ZIP File");
+  ASSERT_NE(folder, nullptr);
+  folder->trigger();
+  f.ListMenus[0]->close();
+  EXPECT_EQ(f.project().Categories[kHelp].Items(),
+            (std::vector<std::string>{"share/doc/app/a b.html", "share/doc/app/index.html"}));
+  f.Edit1->setText("*/*");
+  Entry(f.ListMenus[0], "Move All Shown to", "\"P\" ZIP File")->trigger();
+  EXPECT_EQ(f.project().Categories[kProgram].Items(), (std::vector<std::string>{"bin/tool", "lib/libx.so"}));
+
+  f.project().Appname = "app";
+  f.project().DestPath = dir_.path() + "/out/";
+  std::filesystem::create_directories(dir_ / "out");
+  f.PackArchivesNow1->trigger();
+  ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
+  EXPECT_EQ(test::ShellOutput("unzip -Z1 " + dir_ / "out/appp.zip"), "bin/tool\nlib/libx.so\n");
+  EXPECT_EQ(test::ShellOutput("unzip -Z1 " + dir_ / "out/apph.zip"), "share/doc/app/a b.html\nshare/doc/app/index.html\n");
+  int status = -1;
+  test::ShellOutput("cd " + dir_ / "out" + " && mkdir back && cd back && unzip -q ../appp.zip && unzip -q ../apph.zip",
+                    &status);
+  ASSERT_EQ(status, 0);
+  for (const std::string& path : {"bin/tool", "lib/libx.so", "share/doc/app/a b.html", "share/doc/app/index.html"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / ("out/back/" + path))) << path;
 }
 
 }  // namespace

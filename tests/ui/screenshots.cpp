@@ -5,8 +5,9 @@
 //   zq_screenshots OUT_DIR light|dark SUFFIX
 //
 // writes OUT_DIR/<window>-<light|dark>SUFFIX.png for the main window, the
-// trash view, the update report window and the help viewer.
+// trash view, the update report window, the Setup dialog and the help viewer.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QPixmap>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "ui/QLNForm4.h"
 #include "ui/QLNUnit.h"
 #include "ui/help.h"
+#include "ui/QLNForm2.h"
 #include "ui/help_viewer.h"
 #include "ui/services.h"
 
@@ -89,6 +91,14 @@ int Run(const QString& out, bool dark, const QString& suffix) {
   (void)QTest::qWaitFor([&] { return report.Activated(); }, 2000);
   if (!Save(&report, out, QStringLiteral("report") + tag)) return 1;
   report.close();
+
+  TForm2 setup(p.TitleText, &form);
+  setup.SetBoxText(setup.Edit1, "demo");
+  setup.SetBoxText(setup.Edit2, "/usr/bin/zip");
+  setup.SetBoxText(setup.Edit3, "/srv/dist/");
+  setup.CheckBox2->setChecked(true);
+  if (!Save(&setup, out, QStringLiteral("setup") + tag)) return 1;
+  setup.close();
 
   THelpViewer help;
   help.ShowContext(DefaultHelpFilePath(), 100);
