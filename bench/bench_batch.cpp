@@ -9,7 +9,7 @@
 
 #include "output/batch_file.h"
 #include "platform/fs.h"
-#include "platform/textfile.h"
+#include "platform/read_file.h"
 #include "util.h"
 
 namespace {

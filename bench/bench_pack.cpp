@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/sections.h"
 #include "output/packer.h"
-#include "output/sections.h"
 #include "output/shell_script.h"
 #include "platform/fs.h"
 #include "util.h"

@@ -13,7 +13,7 @@
 
 #include "core/project.h"
 #include "files/project_file.h"
-#include "platform/textfile.h"
+#include "platform/read_file.h"
 #include "util.h"
 
 using namespace zq;

@@ -11,18 +11,18 @@
 #include "commands/output_menu.h"
 #include "commands/pack_command.h"
 #include "commands/update.h"
+#include "core/sections.h"
 #include "files/project_file.h"
 #include "output/batch_file.h"
 #include "output/entry_names.h"
 #include "output/packer.h"
-#include "output/sections.h"
 #include "output/shell_script.h"
 #include "output/update.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/interrupt.h"
 #include "platform/names.h"
-#include "platform/textfile.h"
+#include "platform/replace_file.h"
 
 namespace zq {
 
@@ -246,8 +246,8 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err) {
     return kExitUsage;
   }
   if (const int problem = ReadableFileError(request.project_file)) {
-    const std::string reason = problem == EISDIR ? "Is a directory"
-                               : problem == EINVAL ? "Not a regular file"
+    const std::string reason = problem == EISDIR   ? SystemErrorText(EISDIR)
+                               : problem == EINVAL ? kNotRegularFile
                                                    : ErrnoText(problem);
     messages.Fail("Cannot open project file " + request.project_file + ": " + reason);
     return kExitUsage;

@@ -6,7 +6,7 @@
 #include "output/entry_names.h"
 #include "output/update.h"
 #include "platform/error.h"
-#include "platform/textfile.h"
+#include "platform/replace_file.h"
 
 namespace zq {
 

@@ -10,8 +10,6 @@
 
 namespace zq {
 
-class IniFile;
-
 // The trash picture: the design picture until the indicator first runs,
 // then the empty or the full can.
 enum TrashCan { kDesignPicture = -1, kEmptyCan = 0, kFullCan = 1 };
@@ -41,7 +39,6 @@ struct Project {
   std::string SourcePath = "/";
   std::string SettingsFile;
   std::string ProjectFile;
-  IniFile* ActiveIni = nullptr;
   std::string TitleText = " Quillon";
   NameList TrashList{NameList::kArrival};
 

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "platform/fs.h"
-#include "platform/textfile.h"
+#include "platform/read_file.h"
 
 namespace zq {
 

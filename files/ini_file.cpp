@@ -11,8 +11,8 @@
 
 #include "platform/error.h"
 #include "platform/fs.h"
-#include "platform/stream_file.h"
-#include "platform/textfile.h"
+#include "platform/read_file.h"
+#include "platform/replace_file.h"
 
 namespace zq {
 

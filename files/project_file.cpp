@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "files/active_store.h"
 #include "files/ini_file.h"
+#include "files/stored_names.h"
 #include "platform/fs.h"
 #include "platform/names.h"
 
@@ -31,7 +31,6 @@ void SaveProject(Project& project) {
   // The listing below changes the current directory: a relative name must
   // still mean the file it meant when the save began.
   IniFile ini(project.ProjectFile.empty() ? project.ProjectFile : AbsolutePath(project.ProjectFile));
-  ActiveStore active(project, ini);
 
   // Erased before the file is read, the old lists are never held: only the
   // other sections of the old file are kept.
@@ -65,7 +64,6 @@ bool IsProjectFile(const std::string& path) { return IniFileHasSection(path, kMa
 void LoadProject(Project& project, ProjectSnapshot* before) {
   std::vector<std::string> work;
   IniFile ini(project.ProjectFile);
-  ActiveStore active(project, ini);
   if (!RegularFileExists(project.ProjectFile)) return;  // nothing to read: missing, a directory, a pipe
 
   project.Appname = ini.ReadString(kMainForm, "Appname", kError);

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "files/active_store.h"
 #include "files/ini_file.h"
+#include "files/stored_names.h"
 #include "platform/fs.h"
 #include "platform/names.h"
 
@@ -57,7 +57,6 @@ void LoadSettings(Project& project, WindowPosition& window, const std::string& s
 void LoadSettings(Project& project, WindowPosition& window, const SettingsFiles& files, RecentProjects* recent) {
   project.SettingsFile = files.file;
   IniFile ini(files.file), defaults(files.defaults);
-  ActiveStore active(project, ini);
   const bool own = !files.file.empty() && RegularFileExists(files.file);
   const bool under = !files.defaults.empty() && RegularFileExists(files.defaults);
   if (!own && !under) return;
@@ -89,7 +88,6 @@ void SaveSettings(Project& project, const WindowPosition& window, const std::str
   project.SettingsFile = settings_path;
   if (settings_path.empty()) return;
   IniFile ini(project.SettingsFile);
-  ActiveStore active(project, ini);
 
   ini.WriteInteger(kMainForm, "Form_Top", window.Top());
   ini.WriteInteger(kMainForm, "Form_Left", window.Left());

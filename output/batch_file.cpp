@@ -2,11 +2,12 @@
 
 #include <string_view>
 
+#include "core/sections.h"
+#include "output/appname_file.h"
 #include "output/entry_names.h"
-#include "output/sections.h"
 #include "platform/error.h"
 #include "platform/names.h"
-#include "platform/textfile.h"
+#include "platform/replace_file.h"
 
 namespace zq {
 

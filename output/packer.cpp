@@ -14,14 +14,15 @@
 #include <string_view>
 #include <thread>
 
+#include "core/sections.h"
+#include "output/appname_file.h"
 #include "output/entry_names.h"
-#include "output/sections.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/names.h"
-#include "platform/stream_file.h"
-#include "platform/textfile.h"
+#include "platform/read_file.h"
+#include "platform/replace_file.h"
 
 namespace zq {
 

@@ -1,8 +1,9 @@
 #include "output/shell_script.h"
 
+#include "core/sections.h"
+#include "output/appname_file.h"
 #include "output/entry_names.h"
-#include "output/sections.h"
-#include "platform/textfile.h"
+#include "platform/replace_file.h"
 
 namespace zq {
 

@@ -1,6 +1,7 @@
 #include "platform/error.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace zq {
 
@@ -48,6 +49,13 @@ std::string ErrnoText(int code) {
     default:
       return "I/O error " + std::to_string(code);
   }
+}
+
+std::string SystemErrorText(int code) {
+  char buf[256];
+  // The GNU strerror_r, which returns the text rather than filling buf always.
+  const char* text = ::strerror_r(code, buf, sizeof buf);
+  return text ? text : "Unknown error " + std::to_string(code);
 }
 
 }  // namespace zq

@@ -30,7 +30,16 @@ std::string ErrorBoxText(const std::string& message);
 inline constexpr size_t kBoxMessageEnds = 200;
 std::string BoxMessage(const std::string& text);
 
-// "File not found", "Invalid filename", ... or "I/O error N" for an errno value.
+// The texts of an errno value, one wording per reader: every place that
+// turns errno into words calls one of these two.
+// The window's: "File not found", "Invalid filename", ... or "I/O error N".
 std::string ErrnoText(int code);
+// The system's own words, for a command line or a detail: "No such file or
+// directory".
+std::string SystemErrorText(int code);
+
+// Why a path that is no regular file (a directory, a pipe, a device) is not
+// read or replaced.
+inline constexpr const char* kNotRegularFile = "Not a regular file";
 
 }  // namespace zq

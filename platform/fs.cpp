@@ -20,8 +20,7 @@
 
 #include "platform/error.h"
 #include "platform/names.h"
-#include "platform/stream_file.h"
-#include "platform/textfile.h"
+#include "platform/read_file.h"
 
 namespace zq {
 

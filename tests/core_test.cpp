@@ -65,7 +65,6 @@ TEST(Project, CreationValues) {
   EXPECT_EQ(p.SourcePath, "/");
   EXPECT_EQ(p.SettingsFile, "");
   EXPECT_EQ(p.ProjectFile, "");
-  EXPECT_EQ(p.ActiveIni, nullptr);
   EXPECT_EQ(p.TitleText, " Quillon");
   EXPECT_EQ(p.Caption(), " Quillon");
   EXPECT_EQ(p.TrashPicture(), -1);  // the design picture until the indicator first runs

@@ -10,7 +10,7 @@
 
 #include "platform/error.h"
 #include "platform/fs.h"
-#include "platform/textfile.h"
+#include "platform/replace_file.h"
 #include "test_support.h"
 
 namespace zq {

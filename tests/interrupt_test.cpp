@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/textfile.h"
+#include "platform/replace_file.h"
 #include "test_support.h"
 
 namespace zq {

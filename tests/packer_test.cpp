@@ -19,7 +19,7 @@
 #include "output/shell_script.h"
 #include "platform/error.h"
 #include "platform/fs.h"
-#include "platform/textfile.h"
+#include "platform/replace_file.h"
 #include "test_support.h"
 
 namespace zq {

@@ -23,8 +23,8 @@
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/names.h"
-#include "platform/stream_file.h"
-#include "platform/textfile.h"
+#include "platform/read_file.h"
+#include "platform/replace_file.h"
 #include "test_support.h"
 
 namespace zq {
@@ -781,6 +781,66 @@ TEST_F(Replace, FixedNameReplacesAHardLinkNeverItsOtherName) {
   EXPECT_EQ(ModeOf(tmp / "outside/passwd"), 0640u);
   EXPECT_EQ(fs::hard_link_count(tmp / "outside/passwd"), 1u);
   ExpectEntries(tmp / "src", {"appZIP.bat", "appZIP.sh", "qlnupdate.txt"});
+}
+
+// The streaming writer keeps the rules of a fixed-name output: a link at
+// the name, symbolic or hard, is replaced and its other file left alone; a
+// file that may not be written is refused with the same reason; the old
+// file's mode is kept.
+TEST_F(Replace, StreamKeepsTheRulesOfAFixedName) {
+  auto stream = [](const std::string& name, std::string& reason) {
+    ReplacementFile file;
+    const bool made = file.Create(name) && file.Write("new", 3) && file.Commit();
+    reason = file.Reason();
+    return made;
+  };
+  auto whole = [](const std::string& name, std::string& reason) {
+    try {
+      ReplaceFile(name, "new", Links::kReplace);
+      return true;
+    } catch (const FileWriteError& e) {
+      reason = e.reason();
+      return false;
+    }
+  };
+  const std::vector<std::pair<const char*, std::function<bool(const std::string&, std::string&)>>> writers = {
+      {"ReplaceFile", whole}, {"ReplacementFile", stream}};
+  for (const auto& [what, write] : writers) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    dir.Write("outside", "keep");
+    ::chmod((dir / "outside").c_str(), 0640);
+    fs::create_symlink(dir / "outside", dir / "symbolic.zip");
+    fs::create_hard_link(dir / "outside", dir / "hard.zip");
+    dir.Write("kept.zip", "old");
+    ::chmod((dir / "kept.zip").c_str(), 0604);
+    dir.Write("ro.zip", "old");
+    ::chmod((dir / "ro.zip").c_str(), 0444);
+    dir.Mkdir("adir.zip");
+    ASSERT_EQ(::mkfifo((dir / "pipe.zip").c_str(), 0600), 0);
+    const std::vector<std::string> entries = DirectoryEntries(dir.path());
+    const mode_t old_mask = ::umask(022);
+    std::string reason;
+    for (const char* name : {"symbolic.zip", "hard.zip", "kept.zip"}) {
+      EXPECT_TRUE(write(dir / name, reason)) << name << ": " << reason;
+      EXPECT_EQ(test::ReadFile(dir / name), "new") << name;
+      EXPECT_FALSE(fs::is_symlink(dir / name)) << name;
+    }
+    ::umask(old_mask);
+    EXPECT_EQ(ModeOf(dir / "symbolic.zip"), 0644u);
+    EXPECT_EQ(ModeOf(dir / "hard.zip"), 0644u);
+    EXPECT_EQ(ModeOf(dir / "kept.zip"), 0604u);
+    EXPECT_EQ(test::ReadFile(dir / "outside"), "keep");
+    EXPECT_EQ(fs::hard_link_count(dir / "outside"), 1u);
+    const std::pair<const char*, const char*> refused[] = {
+        {"ro.zip", "Permission denied"}, {"adir.zip", "Is a directory"}, {"pipe.zip", "Not a regular file"}};
+    for (const auto& [name, why] : refused) {
+      EXPECT_FALSE(write(dir / name, reason)) << name;
+      EXPECT_EQ(reason, why) << name;
+    }
+    EXPECT_EQ(test::ReadFile(dir / "ro.zip"), "old");
+    EXPECT_EQ(DirectoryEntries(dir.path()), entries);
+  }
 }
 
 // A command line names the file in full and says why; what() keeps the

@@ -40,16 +40,12 @@ class FixedMeasure : public TextMeasure {
   int per_char_;
 };
 
-// Records whether a store was active when the lists or the trash indicator changed.
-class ActiveWatch : public ListObserver, public ProjectObserver {
+// Counts the changes of the lists and of the trash indicator.
+class ChangeCount : public ListObserver, public ProjectObserver {
  public:
-  explicit ActiveWatch(const Project& p) : p_(p) {}
-  void BeginReset() override { seen.push_back(p_.ActiveIni != nullptr); }
-  void TrashIndicatorChanged(TrashCan, const std::string&) override { seen.push_back(p_.ActiveIni != nullptr); }
-  std::vector<bool> seen;
-
- private:
-  const Project& p_;
+  void BeginReset() override { ++seen; }
+  void TrashIndicatorChanged(TrashCan, const std::string&) override { ++seen; }
+  int seen = 0;
 };
 
 std::vector<std::string> Items(const NameList& list) { return list.Items(); }
@@ -104,7 +100,6 @@ TEST_F(ProjectFileTest, SaveWritesTheDemonstrationFileByteForByte) {
   SaveProject(p);
   EXPECT_EQ(ReadFile(p.ProjectFile), DemoText());
   EXPECT_EQ(test::CrLfLines(ReadFile(p.ProjectFile)).size(), 16u);
-  EXPECT_EQ(p.ActiveIni, nullptr);
 
   // A second save with nothing changed gives the same bytes.
   SaveProject(p);
@@ -159,16 +154,14 @@ TEST_F(ProjectFileTest, SaveListsSourcePathAfreshWhenTheListShowsAnotherDirector
   p.Categories[kProgram].Add("a.txt");
   p.ProjectFile = dir / "demo.qln";
 
-  ActiveWatch watch(p);
+  ChangeCount watch;
   p.Unused.SetObserver(&watch);
   SaveProject(p);
   p.Unused.SetObserver(nullptr);
 
   EXPECT_EQ(p.Unused.Directory(), src);
   EXPECT_THAT(Items(p.Unused), ElementsAre("a.txt", "b.txt"));  // classified ones included
-  EXPECT_THAT(watch.seen, ::testing::Each(true));
-  EXPECT_FALSE(watch.seen.empty());
-  EXPECT_EQ(p.ActiveIni, nullptr);
+  EXPECT_GT(watch.seen, 0);
 
   IniFile ini(p.ProjectFile);
   std::vector<std::string> lines;
@@ -212,7 +205,6 @@ TEST_F(ProjectFileTest, FailedSaveLeavesTheOldFileUntouched) {
     FillDemo();
     p.ProjectFile = c.setup();
     EXPECT_THAT([&] { SaveProject(p); }, ThrowsMessage<Error>(StartsWith("Unable to write to " + p.ProjectFile)));
-    EXPECT_EQ(p.ActiveIni, nullptr);
     if (c.file_there) {
       EXPECT_EQ(ReadFile(p.ProjectFile), old);
     }
@@ -292,7 +284,6 @@ TEST_F(ProjectFileTest, SaveWithASourcePathThatCannotBeEnteredWritesNothing) {
   p.ProjectFile = dir.Write("demo.qln", "[MainForm]\r\nAppname=Old\r\n");
   EXPECT_THAT([&] { SaveProject(p); }, ThrowsMessage<IoError>("File not found"));
   EXPECT_EQ(ReadFile(p.ProjectFile), "[MainForm]\r\nAppname=Old\r\n");
-  EXPECT_EQ(p.ActiveIni, nullptr);
 }
 
 // ---- LoadProject ----
@@ -327,7 +318,7 @@ TEST_F(ProjectFileTest, LoadReplacesValuesAndEveryList) {
   p.TrashList.Add("old.bak");
   p.SetCaption("before");
 
-  ActiveWatch watch(p);
+  ChangeCount watch;
   p.SetObserver(&watch);
   LoadProject(p);
   p.SetObserver(nullptr);
@@ -346,9 +337,8 @@ TEST_F(ProjectFileTest, LoadReplacesValuesAndEveryList) {
   EXPECT_EQ(p.TrashPicture(), 1);
   EXPECT_EQ(p.TrashLabel(), "Files: 2");
   EXPECT_EQ(p.Caption(), "before");  // the Open command sets it
-  EXPECT_EQ(p.ActiveIni, nullptr);
-  // Cleared (empty can) and again after the trash: both with the store open.
-  EXPECT_THAT(watch.seen, ElementsAre(true, true));
+  // Cleared (empty can) and again after the trash.
+  EXPECT_EQ(watch.seen, 2);
 }
 
 TEST_F(ProjectFileTest, LoadUsesDefaultsForMissingKeysButKeepsEmptyValues) {
@@ -430,7 +420,6 @@ TEST_F(ProjectFileTest, LoadWithoutAFileChangesNothing) {
     EXPECT_THAT(Items(p.Categories[kProgram]), ElementsAre("demo.dll", "demo.exe"));
     EXPECT_THAT(Items(p.TrashList), ElementsAre("demo.bak"));
     EXPECT_THAT(Items(p.Unused), ElementsAre("notes.txt"));
-    EXPECT_EQ(p.ActiveIni, nullptr);
   }
   EXPECT_FALSE(FileExists(dir / "none.qln"));
 }
@@ -453,7 +442,6 @@ TEST_F(ProjectFileTest, LoadStopsAtASourcePathThatCannotBeEntered) {
   EXPECT_THAT(Items(p.Categories[kProgram]), ElementsAre("demo.dll", "demo.exe"));
   EXPECT_THAT(Items(p.TrashList), ElementsAre("demo.bak"));
   EXPECT_EQ(p.Unused.Directory(), src);
-  EXPECT_EQ(p.ActiveIni, nullptr);
 }
 
 // Far beyond what the original store could read back (1,749 entries a list).
@@ -621,7 +609,6 @@ TEST_F(ProjectFileTest, FailedOpenLeavesTheOpenProjectAsItWas) {
     EXPECT_THAT(Items(p.Unused), ElementsAre("notes.txt"));
     EXPECT_EQ(p.Unused.Directory(), src);
     EXPECT_EQ(CurrentDir(), src);
-    EXPECT_EQ(p.ActiveIni, nullptr);
   }
   // A save now writes A's project into A, and B keeps its classification.
   SaveProject(p);

@@ -40,10 +40,10 @@ class FakeWindow : public WindowPosition {
     Note();
     left_ = v;
   }
-  mutable std::vector<bool> active;
+  mutable int calls = 0;  // reads and moves of the position
 
  private:
-  void Note() const { active.push_back(p_.ActiveIni != nullptr); }
+  void Note() const { ++calls; }
   const Project& p_;
   int top_, left_;
 };
@@ -73,7 +73,6 @@ TEST_F(SettingsFileTest, LoadWithoutAFileChangesNothing) {
   EXPECT_EQ(p.ZIPPath, "/usr/bin/zip");
   EXPECT_EQ(p.DestPath, "/dist/");
   EXPECT_EQ(p.SourcePath, "/work/demo");
-  EXPECT_EQ(p.ActiveIni, nullptr);
   EXPECT_FALSE(FileExists(ini));
 }
 
@@ -82,22 +81,19 @@ TEST_F(SettingsFileTest, LoadMovesTheWindowAndReplacesThePaths) {
             "[MainForm]\r\nForm_Top=126\r\nForm_Left=233\r\nZIPPath=/tools/zip\r\n"
             "DestPath=/dist/\r\nSourcePath=/work/Demo\r\n");
   LoadSettings(p, window, ini);
-  window.active.clear();
+  window.calls = 0;
   EXPECT_EQ(window.Top(), 126);
   EXPECT_EQ(window.Left(), 233);
   EXPECT_EQ(p.ZIPPath, "/tools/zip");
   EXPECT_EQ(p.DestPath, "/dist/");
   EXPECT_EQ(p.SourcePath, "/work/Demo");
-  EXPECT_EQ(p.ActiveIni, nullptr);
 }
 
 TEST_F(SettingsFileTest, LoadKeepsAnEdgeThatDoesNotParseAndDefaultsMissingPaths) {
   SetPaths();
   dir.Write("ZIPQLN.INI", "[MainForm]\r\nForm_Top=abc\r\nForm_Left=-8\r\nZIPPath=\r\n");
   LoadSettings(p, window, ini);
-  // Read and moved while the store was open.
-  EXPECT_THAT(window.active, ::testing::Each(true));
-  EXPECT_FALSE(window.active.empty());
+  EXPECT_GT(window.calls, 0);
   EXPECT_EQ(window.Top(), 100);
   EXPECT_EQ(window.Left(), -8);
   EXPECT_EQ(p.ZIPPath, "");  // present but empty: not the default
@@ -138,8 +134,7 @@ TEST_F(SettingsFileTest, SaveWritesThePositionAndThePathsOnlyWhenAsked) {
     SaveSettings(p, at, ini);
     EXPECT_EQ(p.SettingsFile, ini);
     EXPECT_EQ(ReadFile(ini), c.expected);
-    EXPECT_THAT(at.active, ElementsAre(true, true));
-    EXPECT_EQ(p.ActiveIni, nullptr);
+    EXPECT_EQ(at.calls, 2);
 
     // And the next start reads the position back.
     FakeWindow next(p, 0, 0);
@@ -193,7 +188,6 @@ TEST_F(SettingsFileTest, SaveThatCannotWriteRaisesAndLeavesTheOldFile) {
     SCOPED_TRACE(c.what);
     EXPECT_THAT([&] { SaveSettings(p, window, c.path); }, ThrowsMessage<Error>("Unable to write to " + c.path));
     EXPECT_EQ(p.SettingsFile, c.path);
-    EXPECT_EQ(p.ActiveIni, nullptr);
   }
   EXPECT_EQ(ReadFile(cases[1].path), old);
 }

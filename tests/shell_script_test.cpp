@@ -10,8 +10,7 @@
 #include <filesystem>
 
 #include "platform/fs.h"
-#include "platform/stream_file.h"
-#include "platform/textfile.h"
+#include "platform/replace_file.h"
 #include "test_support.h"
 
 namespace zq {

@@ -13,7 +13,7 @@
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/names.h"
-#include "platform/stream_file.h"
+#include "platform/read_file.h"
 #include "test_support.h"
 
 namespace zq {

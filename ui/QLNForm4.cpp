@@ -12,9 +12,10 @@
 
 #include "output/update.h"
 #include "platform/names.h"
-#include "platform/textfile.h"
-#include "ui/services.h"
+#include "platform/read_file.h"
+#include "platform/replace_file.h"
 #include "ui/desktop.h"
+#include "ui/services.h"
 #include "ui/window_font.h"
 
 namespace zq::ui {

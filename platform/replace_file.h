@@ -1,5 +1,8 @@
 #pragma once
-// Files that the program writes are replaced whole or not at all.
+// Files that the program writes are replaced whole or not at all, under one
+// policy: ReplaceFile for bytes made in one go, ReplacementFile for a stream
+// too large to hold (the archives).
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -12,7 +15,6 @@
 #include "platform/error.h"
 
 namespace zq {
-
 // Raised by ReplaceFile; kind tells callers with their own wording which step
 // failed. what() is the window's wording ("Cannot create file qlnupdate.txt",
 // "Stream write error"); Detailed() adds what a command line needs.
@@ -133,41 +135,75 @@ inline void WriteTextFile(const std::string& name, const std::vector<std::string
   ReplaceFile(name, JoinLinesCrLf(lines), links);
 }
 
-// The largest file that the program reads; a bigger one is refused unread.
-inline constexpr uint64_t kMaxReadSize = uint64_t{1} << 30;
+// The process's file mode creation mask, read without changing it (changing
+// it, even for a moment, would race with files made on other threads).
+unsigned ProcessUmask();
 
-// Raised when a file to read is larger than kMaxReadSize:
-// "File <name> is larger than 1 GiB and was not read".
-class FileTooLargeError : public Error {
+// Writes all of `size` bytes at `at`; false with errno set (ENOSPC when the
+// system takes nothing more).
+bool WriteAllAt(int fd, const void* data, size_t size, uint64_t at);
+// The template for mkostemp of a temporary file beside `target`, hidden and
+// named after it (a name near the length limit gets a short one).
+std::string TemporaryTemplateBeside(const std::string& target);
+
+// The name of the temporary file that a replacement of `target` writes first:
+// "." + bare name + ".zq-new" beside it; "" for a name near the length limit.
+std::string FixedTemporaryBeside(const std::string& target);
+
+// Makes the temporary file that a replacement of `target` writes, new and
+// empty, open for reading and writing, with `path` set to its name. The file
+// is locked (flock) while any descriptor of it is open, and its name is
+// FixedTemporaryBeside(): a run that was killed leaves at most that one file
+// behind, which the next replacement of the same target removes, as no
+// process holds it. While another process writes the same target, or where
+// the fixed name cannot be used, a fresh name from TemporaryTemplateBeside()
+// is taken. -1 with errno set when no file can be made.
+int CreateTemporaryBeside(const std::string& target, std::string& path);
+
+// A new file written under a temporary name beside `target` and put in its
+// place by one rename, so the old file stays whole until then. Writes are
+// buffered. Whatever is not committed is removed when the object goes.
+class ReplacementFile {
  public:
-  explicit FileTooLargeError(const std::string& name);
-};
+  ReplacementFile() = default;
+  ~ReplacementFile() { Discard(); }
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-// Whole file as bytes, read once into one buffer. Only a regular file (or a
-// link to one) is opened for reading: a pipe or a device would hang the
-// program or read without end. Throws Error("Cannot open file <name>") when
-// it cannot be read, FileTooLargeError when it is too large.
-std::string ReadWholeFile(const std::string& name);
-// Same, but returns false instead of throwing Error("Cannot open file ...");
-// a file too large still throws FileTooLargeError. `out` is untouched on false.
-bool TryReadWholeFile(const std::string& name, std::string& out);
-
-// A file's bytes in a buffer that the read fills without clearing it first:
-// for a big file that is only looked at, not changed.
-class FileBytes {
- public:
-  std::string_view View() const { return {data_.get(), size_}; }
-  size_t size() const { return size_; }
-  char* data() { return data_.get(); }
-  // A bigger size keeps the bytes so far; the new ones are undefined.
-  void resize(size_t size);
-  void swap(FileBytes& other) noexcept;
+  // Makes the temporary file (CreateTemporaryBeside) under ReplaceFile's
+  // rules for Links::kReplace: a link at `target`, symbolic or hard, is not
+  // followed but replaced by a new file; a file that may not be written is
+  // refused with the same reason; the old file's permission bits, owner and
+  // group are kept, a new file gets `new_mode` less the umask. Never written
+  // in place: where the owner cannot be kept the new file is the writer's.
+  // False with Reason() set.
+  bool Create(const std::string& target, unsigned new_mode = 0666);
+  bool Write(const void* data, size_t size);
+  bool Seek(uint64_t offset);
+  uint64_t Tell() const { return position_; }
+  uint64_t Size() const { return size_; }  // the furthest byte written
+  // Writes out, flushes to the disk and closes; the file keeps its temporary name.
+  bool Finish();
+  // Finish() if needed, then the rename over the target.
+  bool Commit();
+  // Closes and removes the temporary file, if any.
+  void Discard();
+  const std::string& Reason() const { return reason_; }
 
  private:
-  std::unique_ptr<char[]> data_;
-  size_t size_ = 0;
-  size_t capacity_ = 0;
+  bool Flush();
+  bool Fail(int code);
+
+  int fd_ = -1;
+  int lock_fd_ = -1;  // keeps the temporary file's lock from Finish() to the rename
+  std::string target_;
+  std::string temp_;
+  std::string buffer_;
+  uint64_t position_ = 0;   // where the next byte goes
+  uint64_t flushed_at_ = 0; // where buffer_ starts in the file
+  uint64_t size_ = 0;
+  bool finished_ = false;
+  std::string reason_;
 };
-bool TryReadWholeFile(const std::string& name, FileBytes& out);
 
 }  // namespace zq

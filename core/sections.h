@@ -4,7 +4,6 @@
 
 #include "core/project.h"
 #include "platform/names.h"
-#include "platform/textfile.h"
 
 namespace zq {
 
@@ -31,13 +30,6 @@ inline bool AppnameMakesFileName(const std::string& appname) {
   for (unsigned char c : appname)
     if (c == '/' || c == '\\' || IsControlChar(c)) return false;
   return true;
-}
-
-// The failure of a file named after an application name that makes no file
-// name: the window's "Cannot create file <name>", and what was wrong.
-inline FileWriteError AppnameFileError(const std::string& file_name) {
-  return FileWriteError(FileWriteError::kCreate, "Cannot create file " + file_name, FullPathForMessage(file_name),
-                        "the application name holds \"/\", \"\\\" or a control character");
 }
 
 }  // namespace zq
