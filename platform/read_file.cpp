@@ -116,12 +116,10 @@ FileFacts FactsOf(const struct stat& st) {
   return f;
 }
 
-}  // namespace
-
-bool StatRegularFile(const std::string& path, FileFacts& facts, std::string& reason) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
-    reason = SystemErrorText(errno);
+// What a stat or fstat gave: the facts of a regular file, or why it is none.
+bool RegularFacts(bool stat_ok, int code, const struct stat& st, FileFacts& facts, std::string& reason) {
+  if (!stat_ok) {
+    reason = SystemErrorText(code);
     return false;
   }
   if (!S_ISREG(st.st_mode)) {
@@ -132,6 +130,14 @@ bool StatRegularFile(const std::string& path, FileFacts& facts, std::string& rea
   return true;
 }
 
+}  // namespace
+
+bool StatRegularFile(const std::string& path, FileFacts& facts, std::string& reason) {
+  struct stat st;
+  const bool ok = ::stat(path.c_str(), &st) == 0;
+  return RegularFacts(ok, errno, st, facts, reason);
+}
+
 bool StatRegularFileBeneath(int dirfd, const std::string& relative, FileFacts& facts, std::string& reason) {
   const int fd = OpenBeneath(dirfd, relative, reason);
   if (fd < 0) return false;
@@ -139,16 +145,7 @@ bool StatRegularFileBeneath(int dirfd, const std::string& relative, FileFacts& f
   const bool ok = ::fstat(fd, &st) == 0;
   const int code = errno;
   ::close(fd);
-  if (!ok) {
-    reason = SystemErrorText(code);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    reason = kNotRegularFile;
-    return false;
-  }
-  facts = FactsOf(st);
-  return true;
+  return RegularFacts(ok, code, st, facts, reason);
 }
 
 bool InputFile::Open(const std::string& path) {
