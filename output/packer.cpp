@@ -602,7 +602,7 @@ class ZipWriter {
 
 // Where a task's files or piece are, fixed before any is read: a run of
 // whole files, or one piece of a larger file.
-struct TaskSpec {
+struct TaskPlan {
   uint32_t first = 0;      // entry index
   uint32_t count = 0;      // whole files; 0 for a piece
   uint32_t piece = 0, pieces = 0;
@@ -626,7 +626,7 @@ struct FileOut {
 };
 
 struct Task {
-  TaskSpec spec;
+  TaskPlan plan;
   std::shared_ptr<LargeFile> large;
   std::vector<FileOut> files;
   std::string data;
@@ -640,9 +640,9 @@ struct Archive {
   const std::vector<std::string>* names = nullptr;
   PackOutcome* outcome = nullptr;
   ReplacementFile out;
-  std::vector<TaskSpec> specs;
-  size_t next = 0;        // the next spec to hand out
-  bool ready = false;     // specs are known
+  std::vector<TaskPlan> plans;
+  size_t next = 0;        // the next plan to hand out
+  bool ready = false;     // plans are known
   bool stopped = false;   // failed or done: nothing more is handed out
   std::deque<std::unique_ptr<Task>> issued;  // handed out and not yet written, in order
   std::shared_ptr<LargeFile> large;          // the large file whose pieces are being handed out
@@ -686,18 +686,18 @@ class Packer {
         continue;
       }
       auto task = std::make_unique<Task>();
-      task->spec = a->specs[a->next++];
-      if (task->spec.count == 0) {
-        if (task->spec.piece == 0) a->large = std::make_shared<LargeFile>();
+      task->plan = a->plans[a->next++];
+      if (task->plan.count == 0) {
+        if (task->plan.piece == 0) a->large = std::make_shared<LargeFile>();
         task->large = a->large;
       }
-      if (a->next == a->specs.size()) Settle(*a);
+      if (a->next == a->plans.size()) Settle(*a);
       Task* t = task.get();
       a->issued.push_back(std::move(task));
       ++in_flight_;
       lock.unlock();
       try {
-        if (t->spec.count > 0)
+        if (t->plan.count > 0)
           Files(*a, *t, compressor, in, input);
         else
           Piece(*a, *t, compressor, in, input);
@@ -707,7 +707,7 @@ class Packer {
       in.Close();
       lock.lock();
       t->done = true;
-      if (t->large && t->spec.piece == 0 && t->large->method < 0) t->large->failed = true;
+      if (t->large && t->plan.piece == 0 && t->large->method < 0) t->large->failed = true;
       done_cv_.notify_all();
     }
     lock.unlock();
@@ -716,11 +716,11 @@ class Packer {
     done_cv_.notify_all();
   }
 
-  // The archive with the fewest pieces out whose next spec may be handed out.
+  // The archive with the fewest pieces out whose next plan may be handed out.
   Archive* NextArchive() {
     Archive* best = nullptr;
     for (Archive* a : archives_)
-      if (a->ready && !a->stopped && a->next < a->specs.size() && (!best || a->issued.size() < best->issued.size()))
+      if (a->ready && !a->stopped && a->next < a->plans.size() && (!best || a->issued.size() < best->issued.size()))
         best = a;
     return best;
   }
@@ -756,16 +756,16 @@ class Packer {
   void Files(Archive& a, Task& t, libdeflate_compressor* compressor, InputFile& in, std::string& input) {
     uint64_t listed = 0;
     std::string path;
-    t.files.reserve(t.spec.count);
-    t.data.reserve(static_cast<size_t>(t.spec.bytes) + 64);
-    for (uint32_t i = t.spec.first; i < t.spec.first + t.spec.count; ++i) {
+    t.files.reserve(t.plan.count);
+    t.data.reserve(static_cast<size_t>(t.plan.bytes) + 64);
+    for (uint32_t i = t.plan.first; i < t.plan.first + t.plan.count; ++i) {
       if (Cancelled()) return Fail(t, "");
       if (!Open(a, t, i, in, path)) return;
       const FileFacts& facts = in.Facts();
       // The run was sized by the sizes seen first: a file grown since then
       // must not make it hold more.
       listed += facts.size;
-      if (listed > t.spec.bytes) return Fail(t, Changed(path));
+      if (listed > t.plan.bytes) return Fail(t, Changed(path));
       const size_t size = static_cast<size_t>(facts.size);
       // One byte more than the size tells a file that grows.
       input.resize(size + 1);
@@ -792,7 +792,7 @@ class Packer {
 
   // One piece of a large file.
   void Piece(Archive& a, Task& t, libdeflate_compressor* compressor, InputFile& in, std::string& input) {
-    const TaskSpec& s = t.spec;
+    const TaskPlan& s = t.plan;
     std::string path;
     if (Cancelled()) return Fail(t, "");
     if (!Open(a, t, s.first, in, path)) return;
@@ -854,7 +854,7 @@ class Packer {
     {
       std::lock_guard lock(mutex_);
       a.ready = true;
-      if (!failure.empty() || a.specs.empty()) Settle(a);
+      if (!failure.empty() || a.plans.empty()) Settle(a);
       work_cv_.notify_all();
     }
     if (failure.empty() && !Cancelled()) {
@@ -905,10 +905,10 @@ class Packer {
           return "Cannot make " + a.outcome->archive + ": " + names[order[i]] + " is listed twice";
     }
     uint64_t bytes = 0;
-    TaskSpec run;
+    TaskPlan run;
     auto close_run = [&] {
-      if (run.count > 0) a.specs.push_back(run);
-      run = TaskSpec{};
+      if (run.count > 0) a.plans.push_back(run);
+      run = TaskPlan{};
     };
     for (uint32_t i = 0; i < names.size(); ++i) {
       if (Cancelled()) return "";
@@ -924,7 +924,7 @@ class Packer {
         const uint64_t pieces = (facts.size + piece_ - 1) / piece_;
         if (pieces >= 0xffffffffu) return "Cannot make " + a.outcome->archive + ": " + path + " is too large";
         for (uint32_t k = 0; k < pieces; ++k)
-          a.specs.push_back(TaskSpec{i, 0, k, static_cast<uint32_t>(pieces), facts.size});
+          a.plans.push_back(TaskPlan{i, 0, k, static_cast<uint32_t>(pieces), facts.size});
         continue;
       }
       if (run.count == 0) run.first = i;
@@ -947,7 +947,7 @@ class Packer {
     const std::string write_failure = "Cannot write file " + archive + ": ";
     ZipWriter zip(a.out, job_.fixed_time.has_value());
     EntryFacts large;  // the large file being written
-    for (size_t i = 0; i < a.specs.size(); ++i) {
+    for (size_t i = 0; i < a.plans.size(); ++i) {
       std::unique_ptr<Task> t;
       {
         std::unique_lock lock(mutex_);
@@ -964,14 +964,14 @@ class Packer {
         const std::string& name = (*a.names)[f.entry];
         const int64_t mtime = job_.fixed_time ? *job_.fixed_time : f.mtime;
         const char* data = t->data.data() + f.at;
-        if (t->spec.count > 0) {
+        if (t->plan.count > 0) {
           EntryFacts e{name, f.method, f.crc, f.size, f.compressed, mtime, f.mode, 0, false};
           if (!zip.Local(e) || !zip.Data(data, f.compressed)) return write_failure + a.out.Reason();
           zip.Central(e);
           if (progress_) progress_->AddFile();
           continue;
         }
-        const TaskSpec& s = t->spec;
+        const TaskPlan& s = t->plan;
         if (s.piece == 0) {
           large = EntryFacts{name, f.method, 0, s.bytes, 0, mtime, f.mode, 0, s.bytes > kLocalZip64Above};
           if (!zip.Local(large)) return write_failure + a.out.Reason();
