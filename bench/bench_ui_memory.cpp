@@ -6,7 +6,7 @@
 
 #include "files/settings_file.h"
 #include "platform/fs.h"
-#include "ui/QLNUnit.h"
+#include "ui/main_window.h"
 #include "ui_util.h"
 #include "util.h"
 
@@ -23,14 +23,14 @@ int main(int argc, char** argv) {
   dialogs.Install();
   dialogs.dir = source;
 
-  zq::ui::TForm1 form;
+  zq::ui::MainWindow form;
   form.show();
   QApplication::processEvents();
   const double before = zq::bench::PeakRssMiB();
-  zq::bench::PaintCounter paints(form.FileListBox1->viewport());
-  form.seldirbtnClick();
+  zq::bench::PaintCounter paints(form.unused_list->viewport());
+  form.SelectDirClicked();
   paints.Wait();
-  form.FileListBox1->scrollToBottom();
+  form.unused_list->scrollToBottom();
   paints.Wait();
   std::printf("window with %d names: peak RSS %.1f MiB (%.1f MiB before the listing; goal under 50 MiB)\n",
               form.project().Unused.Count(), zq::bench::PeakRssMiB(), before);

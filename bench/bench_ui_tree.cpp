@@ -16,7 +16,7 @@
 #include "core/file_list.h"
 #include "files/settings_file.h"
 #include "platform/fs.h"
-#include "ui/QLNUnit.h"
+#include "ui/main_window.h"
 #include "ui/drag_list_view.h"
 #include "ui/list_model.h"
 #include "ui_util.h"
@@ -78,15 +78,15 @@ int Memory(int files, int dirs) {
   zq::bench::FixedDialogs dialogs;
   dialogs.Install();
   dialogs.dir = source;
-  zq::ui::TForm1 form;
+  zq::ui::MainWindow form;
   form.project().SetSubdirectories(true);
   form.show();
   QApplication::processEvents();
   const double before = zq::bench::PeakRssMiB();
-  zq::bench::PaintCounter paints(form.FileListBox1->viewport());
-  form.seldirbtnClick();
+  zq::bench::PaintCounter paints(form.unused_list->viewport());
+  form.SelectDirClicked();
   paints.Wait();
-  form.FileListBox1->scrollToBottom();
+  form.unused_list->scrollToBottom();
   paints.Wait();
   std::printf("tree window memory, %d files in %d directories: peak RSS %.1f MiB (%.1f MiB before the listing; goal "
               "under 250 MiB)\n",

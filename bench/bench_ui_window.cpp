@@ -15,7 +15,7 @@
 #include "files/project_file.h"
 #include "files/settings_file.h"
 #include "platform/fs.h"
-#include "ui/QLNUnit.h"
+#include "ui/main_window.h"
 #include "ui/select_dir_dialog.h"
 #include "ui_util.h"
 #include "util.h"
@@ -43,11 +43,11 @@ int main(int argc, char** argv) {
   }
   ChangeDir(work);
 
-  ui::TForm1 form;
+  ui::MainWindow form;
   form.show();
   QApplication::processEvents();
-  bench::PaintCounter unused_paints(form.FileListBox1->viewport());
-  bench::PaintCounter p_paints(form.ListBox1->viewport());
+  bench::PaintCounter unused_paints(form.unused_list->viewport());
+  bench::PaintCounter p_paints(form.program_list->viewport());
   dialogs.file = file;
 
   Project bare;
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   const auto open = bench::Alternate(
       7,
       [&] {
-        form.Open1Click();
+        form.OpenClicked();
         unused_paints.Wait();
       },
       [&] { LoadProject(bare); });
@@ -63,25 +63,25 @@ int main(int argc, char** argv) {
 
   // A move and a Restore with all the directory's names in the unused list.
   dialogs.dir = source;
-  form.seldirbtnClick();
+  form.SelectDirClicked();
   unused_paints.Wait();
   Project& p = form.project();
   std::vector<double> moves, restores;
   for (int i = 0; i < 31; ++i) {
     p.Unused.Select((i * 7919) % p.Unused.Count());
     moves.push_back(bench::Time([&] {
-      form.ListBox1DragDrop(form.ListBox1, form.FileListBox1);
+      form.DropOnCategoryList(form.program_list, form.unused_list);
       p_paints.Wait();
     }));
   }
   for (int i = 0; i < 15; ++i) {
     for (int k = 0; k < 20; ++k) {
       p.Unused.Select((k * 4099 + i) % p.Unused.Count());
-      form.Image1DragDrop(form.FileListBox1);
+      form.DropOnTrash(form.unused_list);
     }
     QApplication::processEvents();
     restores.push_back(bench::Time([&] {
-      form.Restore1Click();
+      form.RestoreClicked();
       unused_paints.Wait();
     }));
   }
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   std::vector<double> shown;
   for (int i = 0; i < 5; ++i) {
     shown.push_back(bench::Time([&] {
-      auto dialog = std::make_unique<ui::TSelectDirDlg>(&form);
+      auto dialog = std::make_unique<ui::SelectDirDialog>(&form);
       dialog->Start(source);
       bench::PaintCounter files_paints(dialog->FileList->viewport());
       dialog->show();

@@ -265,7 +265,7 @@
     </message>
 </context>
 <context>
-    <name>zq::ui::TForm1</name>
+    <name>zq::ui::MainWindow</name>
     <message>
         <source> Directory </source>
         <translation> Verzeichnis </translation>
@@ -432,7 +432,7 @@
     </message>
 </context>
 <context>
-    <name>zq::ui::TForm2</name>
+    <name>zq::ui::SetupWindow</name>
     <message>
         <source>Browse</source>
         <translation>Durchsuchen</translation>
@@ -471,14 +471,14 @@
     </message>
 </context>
 <context>
-    <name>zq::ui::TForm3</name>
+    <name>zq::ui::TrashViewWindow</name>
     <message>
         <source> Trascan</source>
         <translation> Papierkorb</translation>
     </message>
 </context>
 <context>
-    <name>zq::ui::TForm4</name>
+    <name>zq::ui::UpdateReportWindow</name>
     <message>
         <source> Update Report</source>
         <translation> Update-Bericht</translation>
@@ -497,7 +497,7 @@
     </message>
 </context>
 <context>
-    <name>zq::ui::THelpViewer</name>
+    <name>zq::ui::HelpViewer</name>
     <message>
         <source>Help</source>
         <translation>Hilfe</translation>
@@ -556,7 +556,7 @@
     </message>
 </context>
 <context>
-    <name>zq::ui::TSelectDirDlg</name>
+    <name>zq::ui::SelectDirDialog</name>
     <message>
         <source>Select Directory</source>
         <translation>Verzeichnis wählen</translation>

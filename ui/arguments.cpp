@@ -5,7 +5,7 @@
 
 #include "commands/file_menu.h"
 #include "files/project_file.h"
-#include "ui/QLNUnit.h"
+#include "ui/main_window.h"
 #include "ui/services.h"
 
 namespace zq::ui {
@@ -64,7 +64,7 @@ Arguments ParseArguments(const QStringList& arguments) {
   return result;
 }
 
-void OpenProjectAtStart(TForm1& form, const std::string& path) { form.OpenProjectFile(path); }
+void OpenProjectAtStart(MainWindow& form, const std::string& path) { form.OpenProjectFile(path); }
 
 std::string HelpText() {
   return R"(Usage: zipquillon [OPTION]... [PROJECT.qln]

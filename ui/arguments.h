@@ -19,11 +19,11 @@ struct Arguments {
 // decoded with ToQt so that any bytes survive.
 Arguments ParseArguments(const QStringList& arguments);
 
-class TForm1;
+class MainWindow;
 
 // Opens the project file named on the command line (an absolute path) exactly
 // as File, Open would after choosing it; a failure shows in the error box.
-void OpenProjectAtStart(TForm1& form, const std::string& path);
+void OpenProjectAtStart(MainWindow& form, const std::string& path);
 
 std::string HelpText();
 std::string VersionText();

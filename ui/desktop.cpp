@@ -32,7 +32,7 @@ QPoint PlacedOver(const QRect& over, const QSize& outer, const QRect& available)
 }
 
 void PlaceOver(QWidget* window, const QWidget* owner) {
-  if (!owner && MainWindow() && MainWindow()->isVisible()) owner = MainWindow();
+  if (!owner && MainWindowWidget() && MainWindowWidget()->isVisible()) owner = MainWindowWidget();
   if (!owner) owner = QApplication::activeWindow();
   if (owner) owner = owner->window();
   if (owner == window) owner = nullptr;

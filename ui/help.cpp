@@ -113,7 +113,7 @@ std::string DefaultHelpFilePath() {
 }
 
 void SetMainWindow(QWidget* window) { MainWindowPointer() = window; }
-QWidget* MainWindow() { return MainWindowPointer().data(); }
+QWidget* MainWindowWidget() { return MainWindowPointer().data(); }
 
 void SetWindowHelpFile(QWidget* window, const std::string& file) {
   if (window) window->window()->setProperty(kHelpFileProperty, file.empty() ? QVariant() : QVariant(ToQt(file)));

@@ -22,7 +22,7 @@ std::string DefaultHelpFilePath();
 // The window that owns requests sent to the application help file, and
 // over which the other windows open.
 void SetMainWindow(QWidget* window);
-QWidget* MainWindow();
+QWidget* MainWindowWidget();
 // A window's own help file (the Setup dialog's "ZIPTARNWEX.HLP"); empty: none.
 void SetWindowHelpFile(QWidget* window, const std::string& file);
 // A bare file name is looked for beside the application help file.

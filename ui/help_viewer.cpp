@@ -65,7 +65,7 @@ constexpr int kKeyRole = Qt::UserRole + 1;
 
 }  // namespace
 
-THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
+HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("THelpViewer"));
   setAttribute(Qt::WA_QuitOnClose, false);  // the program ends with its main window
   setWindowTitle(tr("Help"));
@@ -134,16 +134,16 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(index_button_, &QPushButton::clicked, this, [this] {
     if (loaded_) RunMacro(path_, "SEARCH()");
   });
-  connect(back_button_, &QPushButton::clicked, this, &THelpViewer::GoBack);
+  connect(back_button_, &QPushButton::clicked, this, &HelpViewer::GoBack);
   connect(contents_list_, &QListWidget::itemActivated, this, [this] { DisplaySelected(contents_list_); });
   connect(contents_display, &QPushButton::clicked, this, [this] { DisplaySelected(contents_list_); });
   connect(index_list_, &QListWidget::itemActivated, this, [this] { DisplaySelected(index_list_); });
   connect(index_display, &QPushButton::clicked, this, [this] { DisplaySelected(index_list_); });
-  connect(search_edit_, &QLineEdit::textChanged, this, &THelpViewer::FilterIndex);
+  connect(search_edit_, &QLineEdit::textChanged, this, &HelpViewer::FilterIndex);
   connect(search_edit_, &QLineEdit::returnPressed, this, [this] { DisplaySelected(index_list_); });
 }
 
-void THelpViewer::Request(QWidget* owner, const std::string& file, unsigned command, const std::string& data) {
+void HelpViewer::Request(QWidget* owner, const std::string& file, unsigned command, const std::string& data) {
   switch (command) {
     case HELP_CONTEXT: {
       bool ok = false;
@@ -171,7 +171,7 @@ void THelpViewer::Request(QWidget* owner, const std::string& file, unsigned comm
   Present(owner);
 }
 
-void THelpViewer::ShowContext(const std::string& file, int context) {
+void HelpViewer::ShowContext(const std::string& file, int context) {
   if (!Open(file)) return;
   if (context == 0) {
     // Menu items without a context of their own land here: the list of topics
@@ -184,7 +184,7 @@ void THelpViewer::ShowContext(const std::string& file, int context) {
   }
 }
 
-void THelpViewer::ForceFile(const std::string& file) {
+void HelpViewer::ForceFile(const std::string& file) {
   if (!Open(file)) return;
   if (const HelpTopic* first = help_.ContentsTopic()) {
     ShowTopic(first->context, true);
@@ -193,14 +193,14 @@ void THelpViewer::ForceFile(const std::string& file) {
   }
 }
 
-void THelpViewer::ShowContents(const std::string& file) {
+void HelpViewer::ShowContents(const std::string& file) {
   if (!Open(file)) return;
   pages_->setCurrentIndex(static_cast<int>(Page::Contents));
   if (!contents_list_->currentItem() && contents_list_->count() > 0) contents_list_->setCurrentRow(0);
   contents_list_->setFocus();
 }
 
-void THelpViewer::RunMacro(const std::string& file, const std::string& macro) {
+void HelpViewer::RunMacro(const std::string& file, const std::string& macro) {
   if (!Open(file)) return;
   // The macro travels in a null-terminated buffer: what follows a NUL is not part of it.
   const QString name = ToQt(macro.substr(0, macro.find('\0'))).trimmed();
@@ -214,22 +214,22 @@ void THelpViewer::RunMacro(const std::string& file, const std::string& macro) {
   search_edit_->setFocus();
 }
 
-THelpViewer::Page THelpViewer::CurrentPage() const { return static_cast<Page>(pages_->currentIndex()); }
+HelpViewer::Page HelpViewer::CurrentPage() const { return static_cast<Page>(pages_->currentIndex()); }
 
-QStringList THelpViewer::ContentsEntries() const {
+QStringList HelpViewer::ContentsEntries() const {
   QStringList out;
   for (int i = 0; i < contents_list_->count(); ++i) out << contents_list_->item(i)->text();
   return out;
 }
 
-QStringList THelpViewer::IndexEntries() const {
+QStringList HelpViewer::IndexEntries() const {
   QStringList out;
   for (int i = 0; i < index_list_->count(); ++i)
     if (!index_list_->item(i)->isHidden()) out << index_list_->item(i)->text();
   return out;
 }
 
-bool THelpViewer::Open(const std::string& file) {
+bool HelpViewer::Open(const std::string& file) {
   const std::string path = ResolveHelpFile(file);
   if (path != path_) history_.clear();
   path_ = path;
@@ -249,7 +249,7 @@ bool THelpViewer::Open(const std::string& file) {
   return true;
 }
 
-void THelpViewer::ShowTopic(int context, bool remember) {
+void HelpViewer::ShowTopic(int context, bool remember) {
   const HelpTopic* topic = help_.Find(context);
   if (!topic) return;
   if (remember && context_ != 0 && context_ != context) history_.push_back(context_);
@@ -260,7 +260,7 @@ void THelpViewer::ShowTopic(int context, bool remember) {
   pages_->setCurrentIndex(static_cast<int>(Page::Topic));
 }
 
-void THelpViewer::ShowMessage(const QString& text) {
+void HelpViewer::ShowMessage(const QString& text) {
   message_ = text;
   context_ = 0;
   history_.clear();
@@ -269,7 +269,7 @@ void THelpViewer::ShowMessage(const QString& text) {
   pages_->setCurrentIndex(static_cast<int>(Page::Topic));
 }
 
-void THelpViewer::FillLists() {
+void HelpViewer::FillLists() {
   contents_list_->clear();
   index_list_->clear();
   struct Entry {
@@ -303,7 +303,7 @@ void THelpViewer::FillLists() {
   FilterIndex(search_edit_->text());
 }
 
-void THelpViewer::FilterIndex(const QString& text) {
+void HelpViewer::FilterIndex(const QString& text) {
   QListWidgetItem* first = nullptr;
   const QString wanted = text.trimmed();
   for (int i = 0; i < index_list_->count(); ++i) {
@@ -315,13 +315,13 @@ void THelpViewer::FilterIndex(const QString& text) {
   index_list_->setCurrentItem(first);
 }
 
-void THelpViewer::DisplaySelected(QListWidget* list) {
+void HelpViewer::DisplaySelected(QListWidget* list) {
   QListWidgetItem* item = list->currentItem();
   if (!item || item->isHidden()) return;
   ShowTopic(item->data(kContextRole).toInt(), true);
 }
 
-void THelpViewer::GoBack() {
+void HelpViewer::GoBack() {
   if (history_.empty()) return;
   const int previous = history_.back();
   history_.pop_back();
@@ -332,7 +332,7 @@ void THelpViewer::GoBack() {
 // A modal window (the Setup dialog) blocks every window but its own: while
 // one owns the request the viewer lives under it, and leaves it when it
 // closes so that it outlives the dialog.
-void THelpViewer::Present(QWidget* owner) {
+void HelpViewer::Present(QWidget* owner) {
   QWidget* host = owner ? owner->window() : nullptr;
   const bool modal = host && host != this && (host->isModal() || host == QApplication::activeModalWidget());
   if (modal && parentWidget() != host) {
@@ -352,7 +352,7 @@ void THelpViewer::Present(QWidget* owner) {
   activateWindow();
 }
 
-void THelpViewer::Detach() {
+void HelpViewer::Detach() {
   if (owner_) owner_->removeEventFilter(this);
   owner_ = nullptr;
   if (!parentWidget()) return;
@@ -365,7 +365,7 @@ void THelpViewer::Detach() {
   if (visible) show();
 }
 
-bool THelpViewer::eventFilter(QObject* watched, QEvent* event) {
+bool HelpViewer::eventFilter(QObject* watched, QEvent* event) {
   if (watched == owner_ && event->type() == QEvent::Hide) {
     Detach();
   } else if (watched == search_edit_ && event->type() == QEvent::KeyPress) {
@@ -386,14 +386,14 @@ class ViewerHelpSystem : public HelpSystem {
  public:
   void Request(QWidget* owner, const std::string& file, unsigned command, const std::string& data) override {
     if (!viewer_) {
-      viewer_ = new THelpViewer;
+      viewer_ = new HelpViewer;
       QObject::connect(qApp, &QCoreApplication::aboutToQuit, viewer_, &QObject::deleteLater);
     }
     viewer_->Request(owner, file, command, data);
   }
 
  private:
-  QPointer<THelpViewer> viewer_;
+  QPointer<HelpViewer> viewer_;
 };
 
 }  // namespace

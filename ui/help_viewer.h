@@ -20,13 +20,13 @@ class QTextBrowser;
 
 namespace zq::ui {
 
-class THelpViewer : public QWidget {
+class HelpViewer : public QWidget {
   Q_OBJECT
 
  public:
   enum class Page { Topic, Contents, Index };
 
-  explicit THelpViewer(QWidget* parent = nullptr);
+  explicit HelpViewer(QWidget* parent = nullptr);
 
   // One request as the help system receives it; `file` may be a bare name
   // (looked for beside the application help file).

@@ -11,7 +11,7 @@
 
 #include "platform/error.h"
 #include "platform/fs.h"
-#include "ui/QLNUnit.h"
+#include "ui/main_window.h"
 #include "ui/arguments.h"
 #include "commands/command_line.h"
 #include "ui/help.h"
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   zq::ui::SetApplicationHelpFile(zq::ui::DefaultHelpFilePath());
   zq::ui::InstallQtServices();
 
-  zq::ui::TForm1 form;
+  zq::ui::MainWindow form;
   QApplication::setApplicationName(QString::fromLatin1(zq::kApplicationTitle));
   form.show();
   if (!project_file.empty())

@@ -59,7 +59,7 @@ void DirectoryContents(const std::string& dir, std::vector<std::string>& files, 
 
 // The greyed files: the names of the listing, each made into text only when
 // the view asks for it.
-class TSelectDirDlg::FileModel : public QAbstractListModel {
+class SelectDirDialog::FileModel : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
   void Set(std::vector<std::string> names) {
@@ -80,7 +80,7 @@ class TSelectDirDlg::FileModel : public QAbstractListModel {
   std::vector<std::string> names_;
 };
 
-TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
+SelectDirDialog::SelectDirDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("SelectDirDlg"));
   setWindowTitle(tr("Select Directory"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -164,9 +164,9 @@ TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
   for (const std::string& d : drives_) DriveList->addItem(ToQt(d));
 }
 
-TSelectDirDlg::~TSelectDirDlg() = default;
+SelectDirDialog::~SelectDirDialog() = default;
 
-void TSelectDirDlg::Start(const std::string& start) {
+void SelectDirDialog::Start(const std::string& start) {
   const std::string current = CurrentDirOrRoot();
   std::string target = current;
   if (!start.empty() && start != kRootDir) target = start[0] == kSeparator ? start : JoinPath(current, start);
@@ -180,13 +180,13 @@ void TSelectDirDlg::Start(const std::string& start) {
   DirList->setFocus();
 }
 
-void TSelectDirDlg::ShowDirectory(const std::string& dir) {
+void SelectDirDialog::ShowDirectory(const std::string& dir) {
   ChangeDir(dir);
   directory_ = CurrentDir();
   Fill();
 }
 
-void TSelectDirDlg::Fill() {
+void SelectDirDialog::Fill() {
   filling_ = true;
   DirEdit->setText(ShownText(directory_));
 
@@ -231,19 +231,19 @@ void TSelectDirDlg::Fill() {
   filling_ = false;
 }
 
-void TSelectDirDlg::OpenItem(QTreeWidgetItem* item) {
+void SelectDirDialog::OpenItem(QTreeWidgetItem* item) {
   if (!item) return;
   const std::string path = ItemPath(item);
   if (path == directory_) return;
   Guarded([&] { ShowDirectory(path); });
 }
 
-void TSelectDirDlg::DriveChosen(int index) {
+void SelectDirDialog::DriveChosen(int index) {
   if (filling_ || index < 0 || index >= static_cast<int>(drives_.size())) return;
   Guarded([&] { ShowDirectory(drives_[static_cast<size_t>(index)]); });
 }
 
-bool TSelectDirDlg::eventFilter(QObject* watched, QEvent* event) {
+bool SelectDirDialog::eventFilter(QObject* watched, QEvent* event) {
   // Enter on another directory opens it; on the shown one it is OK.
   if (watched == DirList && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -259,7 +259,7 @@ bool TSelectDirDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool SelectDirectory(std::string& dir, QWidget* parent) {
-  TSelectDirDlg dialog(parent ? parent : QApplication::activeWindow());
+  SelectDirDialog dialog(parent ? parent : QApplication::activeWindow());
   dialog.Start(dir);
   if (dialog.exec() != QDialog::Accepted) return false;
   dir = dialog.Directory();

@@ -20,12 +20,12 @@ class QTreeWidgetItem;
 
 namespace zq::ui {
 
-class TSelectDirDlg : public QDialog {
+class SelectDirDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TSelectDirDlg(QWidget* parent = nullptr);
-  ~TSelectDirDlg() override;
+  explicit SelectDirDialog(QWidget* parent = nullptr);
+  ~SelectDirDialog() override;
 
   // Shows `start`, made absolute against the current directory. Empty text,
   // the root alone (which stands for "the current directory of the drive")

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
-#include "ui/QLNUnit.h"
+#include "ui/main_window.h"
 #include "mock/ui_services.h"
 #include "ui/services.h"
 
@@ -78,7 +78,7 @@ TEST(OpenProjectAtStartTest, LoadsAsFileOpenWouldAndShowsFailures) {
   const Services saved = services();
   services().error_box = &errors;
   {
-    TForm1 form;
+    MainWindow form;
     OpenProjectAtStart(form, project);
     EXPECT_EQ(form.project().ProjectFile, project);
     EXPECT_EQ(form.project().Caption(), " Quillon - app");

@@ -31,8 +31,8 @@
 #include "commands/caption.h"
 #include "main_window_fixture.h"
 #include "test_support.h"
-#include "ui/QLNForm2.h"
-#include "ui/QLNForm4.h"
+#include "ui/setup_dialog.h"
+#include "ui/update_report_window.h"
 #include "ui/desktop.h"
 #include "ui/help_viewer.h"
 
@@ -44,16 +44,16 @@ using zq::test::ReadFile;
 // The caption as the window system shows it: "[*]" worked out.
 QString Caption(const QWidget& window) { return window.windowHandle()->title(); }
 
-QStringList ReopenEntries(TForm1& f) {
+QStringList ReopenEntries(MainWindow& f) {
   f.FillReopenMenu();  // as the submenu opens
   QStringList out;
-  for (QAction* a : f.ReopenMenu->actions()) out << a->text() + (a->isEnabled() ? "" : " (disabled)");
+  for (QAction* a : f.reopen_menu->actions()) out << a->text() + (a->isEnabled() ? "" : " (disabled)");
   return out;
 }
 
-QAction* ReopenEntry(TForm1& f, int index) {
+QAction* ReopenEntry(MainWindow& f, int index) {
   f.FillReopenMenu();
-  return f.ReopenMenu->actions().value(index);
+  return f.reopen_menu->actions().value(index);
 }
 
 // A drag from a file manager onto `target`: the drop follows when the
@@ -78,11 +78,11 @@ class FileMenuTest : public MainWindowFixture {
   // "a.txt" from the unused list into "P".
   void Classify() {
     form_->project().Unused.Select(0);
-    form_->ListBox1DragDrop(form_->ListBox1, form_->FileListBox1);
+    form_->DropOnCategoryList(form_->program_list, form_->unused_list);
   }
   void SaveTo(const std::string& file) {
     files_.answer = file;
-    form_->Save1->trigger();
+    form_->save_action->trigger();
     ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
   }
   std::vector<std::string> ProgramList() const { return form_->project().Categories[kProgram].Items(); }
@@ -91,7 +91,7 @@ class FileMenuTest : public MainWindowFixture {
 // ---------------------------------------------------------------- Save As and the keys
 
 TEST_F(FileMenuTest, SaveAsOffersTheProjectFileAndSavesACopy) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   SelectSource({"a.txt", "b.txt"});
   Classify();
   const std::string first = dir_ / "first.qln";
@@ -100,22 +100,22 @@ TEST_F(FileMenuTest, SaveAsOffersTheProjectFileAndSavesACopy) {
   Classify();
   const std::string copy = dir_ / "copy.qln";
   files_.answer = copy;
-  f.SaveAs1->trigger();
+  f.save_as_action->trigger();
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
   ASSERT_EQ(files_.saved.size(), 2u);
   EXPECT_EQ(files_.saved[1].initial_dir, dir_.path() + "/");
   EXPECT_EQ(files_.saved[1].file_name, "first.qln");
   EXPECT_EQ(f.project().ProjectFile, copy);
-  EXPECT_EQ(f.StatusBar1->currentMessage().toStdString(), copy);
+  EXPECT_EQ(f.status_bar->currentMessage().toStdString(), copy);
   EXPECT_EQ(Caption(f).toStdString(), " Quillon - " + ShortenPath(copy, kCaptionPathWidth, f.Measure()));
   EXPECT_NE(ReadFile(copy).find("[Program Files]\r\nFile#0=a.txt\r\nFile#1=b.txt\r\n"), std::string::npos);
   EXPECT_EQ(ReadFile(first).find("File#1=b.txt"), std::string::npos);
 }
 
 TEST_F(FileMenuTest, TheFileMenuKeysAreShownAndWork) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   const std::pair<QAction*, const char*> shown[] = {
-      {f.New1, "Ctrl+N"}, {f.Open1, "Ctrl+O"}, {f.Save1, "Ctrl+S"}, {f.SaveAs1, "Ctrl+Shift+S"}, {f.Exit1, "Ctrl+Q"}};
+      {f.new_action, "Ctrl+N"}, {f.open_action, "Ctrl+O"}, {f.save_action, "Ctrl+S"}, {f.save_as_action, "Ctrl+Shift+S"}, {f.exit_action, "Ctrl+Q"}};
   for (const auto& [action, keys] : shown) EXPECT_EQ(action->shortcut().toString(), QString(keys)) << keys;
 
   QApplication::setActiveWindow(&f);
@@ -135,7 +135,7 @@ TEST_F(FileMenuTest, TheFileMenuKeysAreShownAndWork) {
 // ---------------------------------------------------------------- Reopen
 
 TEST_F(FileMenuTest, ReopenOffersTheLastEightProjectsNewestFirst) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   EXPECT_EQ(ReopenEntries(f), QStringList({"(none) (disabled)"}));
   SelectSource({"a.txt", "b.txt"});
   std::vector<std::string> saved;
@@ -155,17 +155,17 @@ TEST_F(FileMenuTest, ReopenOffersTheLastEightProjectsNewestFirst) {
 
   // Highlighted, an entry shows its full path in the status bar, and the
   // status bar's own text comes back after.
-  ReopenEntry(f, 0)->showStatusText(f.MainMenu1);
-  EXPECT_EQ(f.StatusBar1->currentMessage().toStdString(), deep);
+  ReopenEntry(f, 0)->showStatusText(f.menu_bar);
+  EXPECT_EQ(f.status_bar->currentMessage().toStdString(), deep);
   QStatusTipEvent none{QString()};
-  QApplication::sendEvent(f.MainMenu1, &none);
-  EXPECT_EQ(f.StatusBar1->currentMessage().toStdString(), f.project().StatusText());
+  QApplication::sendEvent(f.menu_bar, &none);
+  EXPECT_EQ(f.status_bar->currentMessage().toStdString(), f.project().StatusText());
 
   // Chosen: opened as Open would, and first on the list.
   ReopenEntry(f, 3)->trigger();  // p7
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
   EXPECT_EQ(f.project().ProjectFile, saved[6]);
-  EXPECT_EQ(f.StatusBar1->currentMessage().toStdString(), saved[6]);
+  EXPECT_EQ(f.status_bar->currentMessage().toStdString(), saved[6]);
   EXPECT_EQ(ReopenEntries(f).value(0), "&1 " + QString::fromStdString(saved[6]));
 
   // A project that is gone: a box says so, and it leaves the list.
@@ -186,14 +186,14 @@ TEST_F(FileMenuTest, ReopenOffersTheLastEightProjectsNewestFirst) {
             std::string::npos)
       << settings;
   EXPECT_NE(settings.find("Form_Top="), std::string::npos);
-  TForm1& again = Show();
+  MainWindow& again = Show();
   EXPECT_EQ(ReopenEntries(again), after);
 }
 
 // ---------------------------------------------------------------- the modified mark and the question
 
 TEST_F(FileMenuTest, TheCaptionMarksEveryChangeUntilTheProjectIsSaved) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   EXPECT_EQ(Caption(f), QString(" Quillon"));
   SelectSource({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt"});
   EXPECT_EQ(Caption(f), QString(" Quillon*"));
@@ -210,39 +210,39 @@ TEST_F(FileMenuTest, TheCaptionMarksEveryChangeUntilTheProjectIsSaved) {
       {"a drop on the trash",
        [&] {
          f.project().Unused.Select(0);
-         f.Image1DragDrop(f.FileListBox1);
+         f.DropOnTrash(f.unused_list);
        }},
       {"a move by key", [&] {
          f.project().Unused.Select(0);
-         f.MoveByKey(f.FileListBox1, f.project().Categories[kData]);
+         f.MoveByKey(f.unused_list, f.project().Categories[kData]);
        }},
       {"Restore",
        [&] {
          f.project().Unused.Select(0);
-         f.Image1DragDrop(f.FileListBox1);
+         f.DropOnTrash(f.unused_list);
          SaveTo(file);
-         f.Restore1->trigger();
+         f.restore_action->trigger();
        }},
       {"Undo",
        [&] {
          Classify();
          SaveTo(file);
-         f.UndoClick();
+         f.UndoClicked();
        }},
       {"a bulk move",
        [&] {
-         f.Edit1->setText("*.txt");
-         f.MoveAllShownClick(f.project().Categories[kSource]);
+         f.name_box->setText("*.txt");
+         f.MoveAllShownClicked(f.project().Categories[kSource]);
        }},
-      {"Select Dir", [&] { f.seldirbtn->click(); }},
+      {"Select Dir", [&] { f.select_dir_button->click(); }},
       {"Setup",
        [&] {
          QTimer::singleShot(0, [] {
            ASSERT_NE(Form2, nullptr);
-           Form2->Edit1->setText("renamed");
-           Form2->Button1->click();
+           Form2->appname_edit->setText("renamed");
+           Form2->ok_button->click();
          });
-         f.Setup2->trigger();
+         f.setup_action->trigger();
        }},
   };
   for (const auto& c : changes) {
@@ -271,18 +271,18 @@ TEST_F(FileMenuTest, TheQuestionBeforeAModifiedProjectIsLeft) {
   const std::string other = dir_.Write("other.qln", "[MainForm]\r\nAppname=other\r\n");
   const struct {
     const char* how;
-    std::function<bool(TForm1&)> leave;  // true when the project was left
+    std::function<bool(MainWindow&)> leave;  // true when the project was left
   } ways[] = {
-      {"close", [](TForm1& f) { return f.close(); }},
+      {"close", [](MainWindow& f) { return f.close(); }},
       {"New",
-       [](TForm1& f) {
-         f.New1->trigger();
+       [](MainWindow& f) {
+         f.new_action->trigger();
          return f.project().Appname == "newfile";
        }},
       {"Open",
-       [&](TForm1& f) {
+       [&](MainWindow& f) {
          files_.queue.push_back(other);
-         f.Open1->trigger();
+         f.open_action->trigger();
          return f.project().Appname == "other";
        }},
   };
@@ -295,7 +295,7 @@ TEST_F(FileMenuTest, TheQuestionBeforeAModifiedProjectIsLeft) {
       files_.queue.clear();
       files_.saved.clear();
       questions_.asked.clear();
-      TForm1& f = Show();
+      MainWindow& f = Show();
       SelectSource({"a.txt"});
       Classify();
       questions_.answer = answer;
@@ -317,7 +317,7 @@ TEST_F(FileMenuTest, TheQuestionBeforeAModifiedProjectIsLeft) {
   }
 
   // A save that fails keeps the window open, the error shown.
-  TForm1& f = Show();
+  MainWindow& f = Show();
   SelectSource({"a.txt"});
   Classify();
   questions_.answer = SaveChangesAnswer::kSave;
@@ -328,7 +328,7 @@ TEST_F(FileMenuTest, TheQuestionBeforeAModifiedProjectIsLeft) {
 
   // Unchanged: closed without a question.
   questions_.asked.clear();
-  TForm1& unchanged = Show();
+  MainWindow& unchanged = Show();
   EXPECT_TRUE(unchanged.close());
   EXPECT_TRUE(questions_.asked.empty());
 }
@@ -336,19 +336,19 @@ TEST_F(FileMenuTest, TheQuestionBeforeAModifiedProjectIsLeft) {
 // ---------------------------------------------------------------- drops from a file manager
 
 TEST_F(FileMenuTest, DropsOfAFolderOrAProjectFromAFileManager) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   const std::string folder = dir_.Mkdir("dropped");
   dir_.Write("dropped/x.dat");
   // Anywhere on the window, also over a list that takes the window's own drags.
-  EXPECT_TRUE(DropUrls(f.ListBox2, {QUrl::fromLocalFile(QString::fromStdString(folder))}));
+  EXPECT_TRUE(DropUrls(f.help_list, {QUrl::fromLocalFile(QString::fromStdString(folder))}));
   EXPECT_EQ(f.project().SourcePath, folder);
-  EXPECT_EQ(f.StatusBar1->currentMessage().toStdString(), "Source dir - " + folder);
+  EXPECT_EQ(f.status_bar->currentMessage().toStdString(), "Source dir - " + folder);
   EXPECT_EQ(f.project().Unused.Items(), std::vector<std::string>{"x.dat"});
 
   // A folder whose name is not UTF-8 arrives byte for byte.
   const std::string raw = dir_.Mkdir("caf\xe9");
   const QUrl raw_url = QUrl::fromEncoded(QByteArray("file://") + QByteArray::fromStdString(raw).toPercentEncoding("/"));
-  EXPECT_TRUE(DropUrls(f.Edit1, {raw_url}));
+  EXPECT_TRUE(DropUrls(f.name_box, {raw_url}));
   EXPECT_EQ(f.project().SourcePath, raw);
 
   // Refused without a word: not a local file, a file of another kind, two at once.
@@ -366,11 +366,11 @@ TEST_F(FileMenuTest, DropsOfAFolderOrAProjectFromAFileManager) {
 
   // A project: opened, after the question since the project changed.
   questions_.answer = SaveChangesAnswer::kCancel;
-  EXPECT_TRUE(DropUrls(f.Client, {project_url}));
+  EXPECT_TRUE(DropUrls(f.client, {project_url}));
   EXPECT_EQ(questions_.asked, std::vector<std::string>{"newfile"});
   EXPECT_EQ(f.project().ProjectFile, "");
   questions_.answer = SaveChangesAnswer::kDiscard;
-  EXPECT_TRUE(DropUrls(f.Client, {project_url}));
+  EXPECT_TRUE(DropUrls(f.client, {project_url}));
   EXPECT_EQ(f.project().ProjectFile, project);
   EXPECT_EQ(Caption(f), QString(" Quillon - dropped"));
   EXPECT_TRUE(errors_.shown.empty());
@@ -398,7 +398,7 @@ TEST(PlacedOverTest, CentredOverTheOwnerAndWhollyInsideTheArea) {
 }
 
 TEST_F(FileMenuTest, SetupTheReportAndHelpOpenOverTheWindowAndOnTheScreen) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   QApplication::setActiveWindow(&f);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
   const QRect area = f.screen()->availableGeometry();
@@ -411,7 +411,7 @@ TEST_F(FileMenuTest, SetupTheReportAndHelpOpenOverTheWindowAndOnTheScreen) {
       opened.push_back(Form2->frameGeometry());
       Form2->reject();
     });
-    f.Setup2->trigger();
+    f.setup_action->trigger();
     dir_.Write("qlnupdate.txt", "report\r\n");
     QTimer::singleShot(0, [&] {
       ASSERT_NE(Form4, nullptr);
@@ -419,7 +419,7 @@ TEST_F(FileMenuTest, SetupTheReportAndHelpOpenOverTheWindowAndOnTheScreen) {
       Form4->reject();
     });
     ShowUpdateReportWindow(dir_.path());
-    THelpViewer viewer;
+    HelpViewer viewer;
     viewer.resize(4000, 3000);  // larger than any screen: made to fit
     viewer.Request(&f, dir_ / "missing.HLP", HELP_CONTEXT, "100");
     opened.push_back(viewer.frameGeometry());

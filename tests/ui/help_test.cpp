@@ -258,13 +258,13 @@ class Viewer : public ::testing::Test {
 
   test::TempDir dir_;
   std::string main_file_;
-  THelpViewer viewer_;
+  HelpViewer viewer_;
 };
 
 TEST_F(Viewer, ShowsTheTopicOfAContext) {
   viewer_.Request(nullptr, main_file_, HELP_CONTEXT, "1");
   EXPECT_TRUE(viewer_.isVisible());
-  EXPECT_EQ(viewer_.CurrentPage(), THelpViewer::Page::Topic);
+  EXPECT_EQ(viewer_.CurrentPage(), HelpViewer::Page::Topic);
   EXPECT_EQ(viewer_.CurrentContext(), 1);
   EXPECT_TRUE(viewer_.Message().isEmpty());
   EXPECT_TRUE(Shown().contains("Alpha topic"));
@@ -302,24 +302,24 @@ TEST_F(Viewer, ReportsAMissingFileOrContextInItsOwnWords) {
 
 TEST_F(Viewer, ForceFileShowsTheContentsTopicAndFinderTheListOfTopics) {
   viewer_.Request(nullptr, main_file_, HELP_FORCEFILE, "0");
-  EXPECT_EQ(viewer_.CurrentPage(), THelpViewer::Page::Topic);
+  EXPECT_EQ(viewer_.CurrentPage(), HelpViewer::Page::Topic);
   EXPECT_EQ(viewer_.CurrentContext(), 2);
 
   viewer_.Request(nullptr, main_file_, HELP_FINDER, "0");
-  EXPECT_EQ(viewer_.CurrentPage(), THelpViewer::Page::Contents);
+  EXPECT_EQ(viewer_.CurrentPage(), HelpViewer::Page::Contents);
   EXPECT_EQ(viewer_.ContentsEntries(), (QStringList{"Alpha topic", "Contents topic", "Gamma topic"}));
 
   // Context 0, F1 on an item without a context, shows the list too.
   viewer_.Request(nullptr, main_file_, HELP_CONTEXT, "2");
   viewer_.Request(nullptr, main_file_, HELP_CONTEXT, "0");
-  EXPECT_EQ(viewer_.CurrentPage(), THelpViewer::Page::Contents);
+  EXPECT_EQ(viewer_.CurrentPage(), HelpViewer::Page::Contents);
   EXPECT_TRUE(viewer_.Message().isEmpty());
 }
 
 TEST_F(Viewer, SearchOpensTheIndexWhichTheSearchBoxFilters) {
   viewer_.Request(nullptr, main_file_, HELP_FORCEFILE, "0");
   viewer_.Request(nullptr, main_file_, HELP_COMMAND, std::string("SEARCH()\0junk", 13));
-  EXPECT_EQ(viewer_.CurrentPage(), THelpViewer::Page::Index);
+  EXPECT_EQ(viewer_.CurrentPage(), HelpViewer::Page::Index);
   EXPECT_EQ(viewer_.IndexEntries().size(), 7);  // four keywords and three titles
   auto* search = viewer_.findChild<QLineEdit*>("SearchEdit");
   // A keyword's entry is found by the keyword, not by its topic's title.
@@ -333,7 +333,7 @@ TEST_F(Viewer, SearchOpensTheIndexWhichTheSearchBoxFilters) {
   // Down picks the second entry; Enter shows its topic.
   QTest::keyClick(search, Qt::Key_Down);
   QTest::keyClick(search, Qt::Key_Return);
-  EXPECT_EQ(viewer_.CurrentPage(), THelpViewer::Page::Topic);
+  EXPECT_EQ(viewer_.CurrentPage(), HelpViewer::Page::Topic);
   EXPECT_EQ(viewer_.CurrentContext(), 3);
 }
 
@@ -367,9 +367,9 @@ TEST(DefaultHelpSystem, OneViewerWindowServesEveryRequest) {
   DefaultHelpSystem()->Request(nullptr, file, HELP_CONTEXT, "1");
   DefaultHelpSystem()->Request(nullptr, file, HELP_CONTEXT, "2");
   int viewers = 0;
-  THelpViewer* viewer = nullptr;
+  HelpViewer* viewer = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (auto* v = qobject_cast<THelpViewer*>(w)) {
+    if (auto* v = qobject_cast<HelpViewer*>(w)) {
       ++viewers;
       viewer = v;
     }
@@ -381,7 +381,7 @@ TEST(DefaultHelpSystem, OneViewerWindowServesEveryRequest) {
   DefaultHelpSystem()->Request(nullptr, file, HELP_CONTEXT, "1");
   viewer = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* v = qobject_cast<THelpViewer*>(w)) viewer = v;
+    if (auto* v = qobject_cast<HelpViewer*>(w)) viewer = v;
   ASSERT_NE(viewer, nullptr);
   EXPECT_EQ(viewer->CurrentContext(), 1);
   delete viewer;

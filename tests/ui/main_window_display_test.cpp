@@ -21,8 +21,8 @@
 #include "platform/fs.h"
 #include "main_window_fixture.h"
 #include "test_support.h"
-#include "ui/QLNForm3.h"
-#include "ui/QLNUnit.h"
+#include "ui/trash_view.h"
+#include "ui/main_window.h"
 #include "ui/drag_list_view.h"
 #include "ui/group_box.h"
 #include "ui/pictures.h"
@@ -76,12 +76,12 @@ QImage RowPicture(QAbstractItemView* view, int row) {
 }
 
 TEST_F(MainWindowDisplayTest, ListsNameBoxAndTrashViewSpellOutOddBytes) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   const std::string odd = "bad\xff\xfe.txt";
   const std::string spelled = "bad\\xFF\\xFE.txt";  // what the user should read
 
   // Each list paints the odd name exactly as it paints that spelled-out text.
-  for (DragListView* view : {f.FileListBox1, f.ListBox1, f.ListBox4}) {
+  for (DragListView* view : {f.unused_list, f.program_list, f.source_list}) {
     SCOPED_TRACE(view->objectName().toStdString());
     NameList& list = view->nameModel()->list();
     list.Assign({odd});
@@ -95,41 +95,41 @@ TEST_F(MainWindowDisplayTest, ListsNameBoxAndTrashViewSpellOutOddBytes) {
 
   // The name box, from a category click and from the file list.
   f.project().Categories[kSource].Add(odd);
-  Click(f.ListBox4, 0);
-  EXPECT_EQ(f.Edit1->text(), QString::fromStdString(spelled));
+  Click(f.source_list, 0);
+  EXPECT_EQ(f.name_box->text(), QString::fromStdString(spelled));
   SelectSource({"caf\xe9.txt"});
   f.project().Unused.Select(0);
-  EXPECT_EQ(f.Edit1->text(), QString("caf\\xE9.txt"));
+  EXPECT_EQ(f.name_box->text(), QString("caf\\xE9.txt"));
 
   // The bytes moved and saved are the original ones.
-  Drop(f.ListBox3->viewport(), "FileListBox1");
+  Drop(f.data_list->viewport(), "FileListBox1");
   EXPECT_EQ(f.project().Categories[kData].Items(), std::vector<std::string>{"caf\xe9.txt"});
   f.project().Categories[kSource].Select(0);
-  Drop(f.Image1, "ListBox4");
+  Drop(f.trash, "ListBox4");
   EXPECT_EQ(f.project().TrashList.Items(), std::vector<std::string>{odd});
   files_.answer = dir_ / "odd.qln";
-  f.Save1->trigger();
+  f.save_action->trigger();
   ASSERT_TRUE(errors_.shown.empty());
   const std::string saved = zq::test::ReadFile(dir_ / "odd.qln");
   EXPECT_NE(saved.find("caf\xe9.txt"), std::string::npos);
   EXPECT_NE(saved.find(odd), std::string::npos);
 
   // The trash view, too.
-  TForm3 view(f.project());
+  TrashViewWindow view(f.project());
   view.show();
-  ASSERT_EQ(view.ListBox1->count(), 1);
-  EXPECT_EQ(FromQt(view.ListBox1->item(0)->text()), odd);
-  const QImage thrown = RowPicture(view.ListBox1, 0);
-  view.ListBox1->item(0)->setText(QString::fromStdString(spelled));
-  EXPECT_TRUE(RowPicture(view.ListBox1, 0) == thrown);
+  ASSERT_EQ(view.trash_list->count(), 1);
+  EXPECT_EQ(FromQt(view.trash_list->item(0)->text()), odd);
+  const QImage thrown = RowPicture(view.trash_list, 0);
+  view.trash_list->item(0)->setText(QString::fromStdString(spelled));
+  EXPECT_TRUE(RowPicture(view.trash_list, 0) == thrown);
 }
 
 // ---------------------------------------------------------------- focus outline
 
 // A view outlines its current name when it has the focus: that name must be
 // the selected one, or none.
-void ExpectNoOutlineOnAnUnselectedName(TForm1& f, const std::string& when) {
-  for (DragListView* view : {f.FileListBox1, f.ListBox1, f.ListBox2, f.ListBox3, f.ListBox4}) {
+void ExpectNoOutlineOnAnUnselectedName(MainWindow& f, const std::string& when) {
+  for (DragListView* view : {f.unused_list, f.program_list, f.help_list, f.data_list, f.source_list}) {
     const QModelIndex current = view->currentIndex();
     EXPECT_TRUE(!current.isValid() || view->selectionModel()->isSelected(current))
         << when << ": " << view->objectName().toStdString() << " outlines row " << current.row();
@@ -137,7 +137,7 @@ void ExpectNoOutlineOnAnUnselectedName(TForm1& f, const std::string& when) {
 }
 
 TEST_F(MainWindowDisplayTest, NoFocusOutlineOnAnUnselectedNameAfterADropOrAMove) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   f.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
   SelectSource({"a.txt", "b.txt", "c.txt", "d.txt"});
@@ -150,12 +150,12 @@ TEST_F(MainWindowDisplayTest, NoFocusOutlineOnAnUnselectedNameAfterADropOrAMove)
     QWidget* target;
   };
   const Step steps[] = {
-      {"file list to D", f.FileListBox1, 1, f.ListBox3->viewport()},
-      {"file list to its own next name", f.FileListBox1, 0, f.ListBox3->viewport()},
-      {"P to S", f.ListBox1, 0, f.ListBox4->viewport()},
-      {"S back to P", f.ListBox4, 0, f.ListBox1->viewport()},
-      {"D to the trash", f.ListBox3, 0, f.Image1},
-      {"P to the trash", f.ListBox1, 1, f.Image1},
+      {"file list to D", f.unused_list, 1, f.data_list->viewport()},
+      {"file list to its own next name", f.unused_list, 0, f.data_list->viewport()},
+      {"P to S", f.program_list, 0, f.source_list->viewport()},
+      {"S back to P", f.source_list, 0, f.program_list->viewport()},
+      {"D to the trash", f.data_list, 0, f.trash},
+      {"P to the trash", f.program_list, 1, f.trash},
   };
   for (const Step& step : steps) {
     Click(step.from, step.row);
@@ -168,25 +168,25 @@ TEST_F(MainWindowDisplayTest, NoFocusOutlineOnAnUnselectedNameAfterADropOrAMove)
   EXPECT_TRUE(errors_.shown.empty());
 
   // Restore puts everything back unselected.
-  f.Restore1->trigger();
+  f.restore_action->trigger();
   ExpectNoOutlineOnAnUnselectedName(f, "restore");
 
   // A drop from a list with nothing selected ends in the error box; the
   // focus that comes back with the window outlines nothing either.
-  f.FileListBox1->setFocus(Qt::MouseFocusReason);
+  f.unused_list->setFocus(Qt::MouseFocusReason);
   f.project().Unused.Select(-1);
-  Drop(f.Image1, "FileListBox1");
+  Drop(f.trash, "FileListBox1");
   EXPECT_EQ(errors_.shown.size(), 1u);
   for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason, Qt::OtherFocusReason}) {
     QFocusEvent back(QEvent::FocusIn, reason);
-    QApplication::sendEvent(f.FileListBox1, &back);
+    QApplication::sendEvent(f.unused_list, &back);
     ExpectNoOutlineOnAnUnselectedName(f, "focus back");
   }
 
   // Tab still lands on a name, so the keyboard can move from there.
-  f.seldirbtn->setFocus(Qt::OtherFocusReason);
-  f.FileListBox1->setFocus(Qt::BacktabFocusReason);
-  EXPECT_TRUE(f.FileListBox1->currentIndex().isValid());
+  f.select_dir_button->setFocus(Qt::OtherFocusReason);
+  f.unused_list->setFocus(Qt::BacktabFocusReason);
+  EXPECT_TRUE(f.unused_list->currentIndex().isValid());
 }
 
 // ---------------------------------------------------------------- rows as drawn
@@ -202,16 +202,16 @@ QImage RowOnScreen(const QImage& shown, QWidget* window, QAbstractItemView* view
 // The lists keep the pictures of the rows they drew; whatever changes, a row
 // must look exactly as a QListView over the same names draws it afresh.
 TEST_F(MainWindowDisplayTest, RowsLookAsAListViewDrawsThem) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   const std::vector<std::string> names = {"a.txt", "b\xff.txt", "c.txt", "d.txt", "e.txt"};
   NameList& ours = f.project().Unused;
   ours.Assign(names);
   NameList theirs;
   theirs.Assign(names);
   // A QListView as the lists were before, in the "S" frame in place of its list.
-  f.ListBox4->hide();
-  QListView plain(f.GroupBox5);
-  plain.setGeometry(QRect(f.ListBox4->pos(), f.FileListBox1->size()));
+  f.source_list->hide();
+  QListView plain(f.source_group);
+  plain.setGeometry(QRect(f.source_list->pos(), f.unused_list->size()));
   plain.setUniformItemSizes(true);
   plain.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* model = new NameListModel(theirs, 16, &plain);
@@ -219,14 +219,14 @@ TEST_F(MainWindowDisplayTest, RowsLookAsAListViewDrawsThem) {
   plain.setSelectionModel(model->selection());
   ShowNamesReadably(&plain);
   plain.show();
-  f.Edit1->setFocus();
+  f.name_box->setFocus();
 
   const auto same = [&](const char* when) {
     ASSERT_EQ(ours.Count(), theirs.Count());
     QTest::qWait(20);  // the repaints asked for
     const QImage shown = f.screen()->grabWindow(f.winId()).toImage();
     for (int row = 0; row < ours.Count(); ++row)
-      EXPECT_TRUE(RowOnScreen(shown, &f, f.FileListBox1, row) == RowOnScreen(shown, &f, &plain, row))
+      EXPECT_TRUE(RowOnScreen(shown, &f, f.unused_list, row) == RowOnScreen(shown, &f, &plain, row))
           << when << ", row " << row;
   };
   same("at first");
@@ -239,10 +239,10 @@ TEST_F(MainWindowDisplayTest, RowsLookAsAListViewDrawsThem) {
   ours.Add("0.txt");
   theirs.Add("0.txt");
   same("each name a row down");
-  f.FileListBox1->setEnabled(false);
+  f.unused_list->setEnabled(false);
   plain.setEnabled(false);
   same("disabled");
-  f.FileListBox1->setEnabled(true);
+  f.unused_list->setEnabled(true);
   plain.setEnabled(true);
   const QPalette light = QApplication::palette();
   QApplication::setPalette(palettes::DarkPalette());
@@ -254,8 +254,8 @@ TEST_F(MainWindowDisplayTest, RowsLookAsAListViewDrawsThem) {
 // ---------------------------------------------------------------- frames and pictures
 
 TEST_F(MainWindowDisplayTest, EachListLiesInsideItsFrameUnderTheCaption) {
-  TForm1& f = Show();
-  for (DragListView* view : {f.FileListBox1, f.ListBox1, f.ListBox2, f.ListBox3, f.ListBox4}) {
+  MainWindow& f = Show();
+  for (DragListView* view : {f.unused_list, f.program_list, f.help_list, f.data_list, f.source_list}) {
     SCOPED_TRACE(view->objectName().toStdString());
     auto* group = qobject_cast<CaptionGroupBox*>(view->parentWidget());
     ASSERT_NE(group, nullptr);
@@ -278,16 +278,16 @@ TEST_F(MainWindowDisplayTest, EachListLiesInsideItsFrameUnderTheCaption) {
 }
 
 TEST_F(MainWindowDisplayTest, PicturesScaleByWholePixelsAndTheCanShowsOnDark) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   f.project().TrashList.Add("x");
   f.project().UpdateTrashIndicator();
-  const QImage& surface = f.Image1->Surface();
+  const QImage& surface = f.trash->Surface();
   const QRgb ground = qRgb(1, 2, 3);
   // Twice as many pixels: every surface pixel is a flat 2 x 2 block.
   QImage twice(52, 72, QImage::Format_RGB32);
   twice.setDevicePixelRatio(2);
   twice.fill(ground);
-  f.Image1->render(&twice, QPoint(), QRegion(), QWidget::DrawChildren);
+  f.trash->render(&twice, QPoint(), QRegion(), QWidget::DrawChildren);
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 26; ++x) {
       const QRgb expected = surface.pixel(x, y) == qRgb(255, 255, 255) ? ground : surface.pixel(x, y);
@@ -298,7 +298,7 @@ TEST_F(MainWindowDisplayTest, PicturesScaleByWholePixelsAndTheCanShowsOnDark) {
   QImage half(39, 54, QImage::Format_RGB32);
   half.setDevicePixelRatio(1.5);
   half.fill(ground);
-  f.Image1->render(&half, QPoint(), QRegion(), QWidget::DrawChildren);
+  f.trash->render(&half, QPoint(), QRegion(), QWidget::DrawChildren);
   for (int y = 0; y < half.height(); ++y)
     for (int x = 0; x < half.width(); ++x) {
       const QRgb c = half.pixel(x, y);
@@ -306,13 +306,13 @@ TEST_F(MainWindowDisplayTest, PicturesScaleByWholePixelsAndTheCanShowsOnDark) {
     }
 
   // On a dark window the black ink takes the text's light colour.
-  QPalette dark = f.Image1->palette();
+  QPalette dark = f.trash->palette();
   dark.setColor(QPalette::Window, QColor(40, 40, 40));
   dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-  f.Image1->setPalette(dark);
+  f.trash->setPalette(dark);
   QImage on_dark(26, 36, QImage::Format_RGB32);
   on_dark.fill(QColor(40, 40, 40));
-  f.Image1->render(&on_dark, QPoint(), QRegion(), QWidget::DrawChildren);
+  f.trash->render(&on_dark, QPoint(), QRegion(), QWidget::DrawChildren);
   int ink = 0;
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 26; ++x)

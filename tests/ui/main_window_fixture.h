@@ -17,7 +17,7 @@
 #include "mock/ui_services.h"
 #include "platform/fs.h"
 #include "test_support.h"
-#include "ui/QLNUnit.h"
+#include "ui/main_window.h"
 #include "ui/drag_list_view.h"
 #include "ui/help.h"
 #include "ui/services.h"
@@ -60,8 +60,8 @@ class MainWindowFixture : public ::testing::Test {
     services() = saved_;
   }
 
-  TForm1& Show() {
-    form_ = std::make_unique<TForm1>();
+  MainWindow& Show() {
+    form_ = std::make_unique<MainWindow>();
     form_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     return *form_;
@@ -72,7 +72,7 @@ class MainWindowFixture : public ::testing::Test {
     const std::string src = dir_.Mkdir("src");
     for (const auto& f : files) dir_.Write("src/" + f);
     dirs_.answer = src;
-    form_->seldirbtn->click();
+    form_->select_dir_button->click();
   }
 
   test::TempDir dir_;
@@ -84,7 +84,7 @@ class MainWindowFixture : public ::testing::Test {
   mock::SaveChangesQuestion questions_;  // Discard unless a test says otherwise
   mock::HelpSystem help_;
   mock::UrlOpener urls_;
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<MainWindow> form_;
 
  private:
   Services saved_;

@@ -40,8 +40,8 @@
 #include "platform/fs.h"
 #include "main_window_fixture.h"
 #include "test_support.h"
-#include "ui/QLNForm2.h"
-#include "ui/QLNUnit.h"
+#include "ui/setup_dialog.h"
+#include "ui/main_window.h"
 #include "ui/desktop.h"
 #include "ui/help.h"
 #include "ui/list_model.h"
@@ -78,19 +78,19 @@ QString Caption(const QWidget& window) { return window.windowHandle()->title(); 
 // ---------------------------------------------------------------- layout
 
 TEST_F(MainWindowTest, StartsAsDesigned) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   EXPECT_EQ(Caption(f), QString(" Quillon"));
-  EXPECT_EQ(f.StatusBar1->currentMessage(), QString());
-  EXPECT_EQ(f.Edit1->text(), QString("*.*"));
-  EXPECT_EQ(f.Label1->text(), QString("Files:  0"));
-  for (DragListView* v : {f.FileListBox1, f.ListBox1, f.ListBox2, f.ListBox3, f.ListBox4})
+  EXPECT_EQ(f.status_bar->currentMessage(), QString());
+  EXPECT_EQ(f.name_box->text(), QString("*.*"));
+  EXPECT_EQ(f.trash_count->text(), QString("Files:  0"));
+  for (DragListView* v : {f.unused_list, f.program_list, f.help_list, f.data_list, f.source_list})
     EXPECT_EQ(v->model()->rowCount(), 0) << v->objectName().toStdString();
-  EXPECT_EQ(f.focusWidget(), f.seldirbtn);
+  EXPECT_EQ(f.focusWidget(), f.select_dir_button);
 
   // Fixed size, minimise only; the client area is 575 x 358 below the menu.
   EXPECT_EQ(f.minimumSize(), f.maximumSize());
-  EXPECT_EQ(f.Client->size(), QSize(575, 358));
-  EXPECT_EQ(f.height(), 358 + f.MainMenu1->height());
+  EXPECT_EQ(f.client->size(), QSize(575, 358));
+  EXPECT_EQ(f.height(), 358 + f.menu_bar->height());
   EXPECT_TRUE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
 
@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, StartsAsDesigned) {
 }
 
 TEST_F(MainWindowTest, ControlsStandWhereDesigned) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   struct Item {
     const char* name;
     QRect geometry;
@@ -143,15 +143,15 @@ TEST_F(MainWindowTest, ControlsStandWhereDesigned) {
       EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width() - 4) << "caption does not fit";
     }
   }
-  EXPECT_EQ(f.Label1->pos(), QPoint(112, 319));
-  EXPECT_EQ(f.Label1->parentWidget(), f.GroupBox1);
+  EXPECT_EQ(f.trash_count->pos(), QPoint(112, 319));
+  EXPECT_EQ(f.trash_count->parentWidget(), f.unused_group);
 
   // Lists carry their group's caption as accessible name; rows are uniform.
-  const std::pair<DragListView*, const char*> names[] = {{f.FileListBox1, "Directory"},
-                                                          {f.ListBox1, "\"P\" ZIP File"},
-                                                          {f.ListBox2, "\"H\" ZIP File"},
-                                                          {f.ListBox3, "\"D\" ZIP File"},
-                                                          {f.ListBox4, "\"S\" ZIP File"}};
+  const std::pair<DragListView*, const char*> names[] = {{f.unused_list, "Directory"},
+                                                          {f.program_list, "\"P\" ZIP File"},
+                                                          {f.help_list, "\"H\" ZIP File"},
+                                                          {f.data_list, "\"D\" ZIP File"},
+                                                          {f.source_list, "\"S\" ZIP File"}};
   for (const auto& [view, name] : names) {
     EXPECT_EQ(view->accessibleName(), QString(name));
     EXPECT_TRUE(view->uniformItemSizes());
@@ -160,14 +160,14 @@ TEST_F(MainWindowTest, ControlsStandWhereDesigned) {
 }
 
 TEST_F(MainWindowTest, TabOrderRunsThroughTheControls) {
-  TForm1& f = Show();
-  const QWidget* expected[] = {f.FileListBox1, f.seldirbtn, f.updatebtn, f.ListBox1,
-                               f.ListBox2,     f.ListBox3,  f.ListBox4,  f.Edit1};
-  QWidget* w = f.FileListBox1;
+  MainWindow& f = Show();
+  const QWidget* expected[] = {f.unused_list, f.select_dir_button, f.update_button, f.program_list,
+                               f.help_list,     f.data_list,  f.source_list,  f.name_box};
+  QWidget* w = f.unused_list;
   for (size_t i = 1; i < std::size(expected); ++i) {
     do {
       w = w->nextInFocusChain();
-    } while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || w == f.FileListBox1->viewport());
+    } while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || w == f.unused_list->viewport());
     EXPECT_EQ(w, expected[i]) << "position " << i << ": " << w->objectName().toStdString();
   }
 }
@@ -175,7 +175,7 @@ TEST_F(MainWindowTest, TabOrderRunsThroughTheControls) {
 // ---------------------------------------------------------------- menus
 
 TEST_F(MainWindowTest, MenusCaptionsAndHelpContexts) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   struct Entry {
     QString caption;  // "-": a separator
     int context;
@@ -186,7 +186,7 @@ TEST_F(MainWindowTest, MenusCaptionsAndHelpContexts) {
       out.push_back({a->isSeparator() ? QString("-") : a->text(), a->property("helpContext").toInt()});
     return out;
   };
-  const QList<QAction*> top = f.MainMenu1->actions();
+  const QList<QAction*> top = f.menu_bar->actions();
   ASSERT_EQ(top.size(), 4);
   const std::pair<QString, int> titles[] = {{"&File", 110}, {"&Setup", 120}, {"&Output           ", 2100}, {"&Help", 0}};
   for (int i = 0; i < 4; ++i) {
@@ -210,11 +210,11 @@ TEST_F(MainWindowTest, MenusCaptionsAndHelpContexts) {
     }
   }
   QStringList popup;
-  for (QAction* a : f.PopupMenu1->actions()) popup << a->text();
+  for (QAction* a : f.trash_menu->actions()) popup << a->text();
   EXPECT_EQ(popup, QStringList({"Restore", "View"}));
 
   // Nothing is disabled, checkable or hidden; the empty Reopen list shows its one entry greyed.
-  EXPECT_EQ(f.Reopen1->menu(), f.ReopenMenu);
+  EXPECT_EQ(f.reopen_action->menu(), f.reopen_menu);
   for (QAction* a : f.findChildren<QAction*>()) {
     EXPECT_EQ(a->isEnabled(), a->text() != "(none)") << a->objectName().toStdString();
     EXPECT_FALSE(a->isCheckable());
@@ -229,26 +229,26 @@ TEST_F(MainWindowTest, MenusCaptionsAndHelpContexts) {
 }
 
 TEST_F(MainWindowTest, HelpMenuAndF1) {
-  TForm1& f = Show();
-  f.Contents1->trigger();
-  f.Index1->trigger();
-  f.History1->trigger();
-  f.About1->trigger();
+  MainWindow& f = Show();
+  f.contents_action->trigger();
+  f.index_action->trigger();
+  f.history_action->trigger();
+  f.about_action->trigger();
   const std::vector<std::pair<unsigned, std::string>> expected = {{HELP_FINDER, "0"},
                                                                    {HELP_FORCEFILE, "0"},
                                                                    {HELP_COMMAND, "SEARCH()"},
                                                                    {HELP_CONTEXT, "9500"},
                                                                    {HELP_CONTEXT, "9999"}};
   EXPECT_EQ(help_.Commands(), expected);
-  f.MyHomepage1->trigger();
+  f.home_page_action->trigger();
   EXPECT_EQ(urls_.opened, std::vector<std::string>{HomePageUrl()});
 
   // F1 with any modifiers, whichever control has the focus: context 100, once.
   f.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
   const std::pair<QWidget*, Qt::KeyboardModifiers> presses[] = {
-      {f.FileListBox1, Qt::NoModifier}, {f.seldirbtn, Qt::ShiftModifier}, {f.ListBox3, Qt::ControlModifier},
-      {f.Edit1, Qt::NoModifier},        {f.updatebtn, Qt::NoModifier}};
+      {f.unused_list, Qt::NoModifier}, {f.select_dir_button, Qt::ShiftModifier}, {f.data_list, Qt::ControlModifier},
+      {f.name_box, Qt::NoModifier},        {f.update_button, Qt::NoModifier}};
   for (const auto& [widget, modifiers] : presses) {
     help_.requests.clear();
     widget->setFocus();
@@ -258,53 +258,53 @@ TEST_F(MainWindowTest, HelpMenuAndF1) {
         << widget->objectName().toStdString();
   }
   help_.requests.clear();
-  QTest::keyClick(f.Edit1, Qt::Key_A);
+  QTest::keyClick(f.name_box, Qt::Key_A);
   EXPECT_TRUE(help_.requests.empty());
 }
 
 // ---------------------------------------------------------------- lists
 
 TEST_F(MainWindowTest, ListsAreViewsOfTheProjectLists) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   NameList& d = f.project().Categories[kData];
   d.Add("b.dat");
   d.Add("A.dat");
-  EXPECT_EQ(Texts(f.ListBox3), QStringList({"A.dat", "b.dat"}));
+  EXPECT_EQ(Texts(f.data_list), QStringList({"A.dat", "b.dat"}));
   d.Delete(0);
-  EXPECT_EQ(Texts(f.ListBox3), QStringList({"b.dat"}));
+  EXPECT_EQ(Texts(f.data_list), QStringList({"b.dat"}));
 
   // The program's selection shows in the view, and the user's in the list.
   d.Add("c.dat");
   d.Select(1);
-  ASSERT_EQ(f.ListBox3->selectionModel()->selectedIndexes().size(), 1);
-  EXPECT_EQ(f.ListBox3->selectionModel()->selectedIndexes().first().row(), 1);
-  SendMouse(f.ListBox3->viewport(), QEvent::MouseButtonPress, f.ListBox3->visualRect(f.ListBox3->model()->index(0, 0)).center(),
+  ASSERT_EQ(f.data_list->selectionModel()->selectedIndexes().size(), 1);
+  EXPECT_EQ(f.data_list->selectionModel()->selectedIndexes().first().row(), 1);
+  SendMouse(f.data_list->viewport(), QEvent::MouseButtonPress, f.data_list->visualRect(f.data_list->model()->index(0, 0)).center(),
             Qt::LeftButton, Qt::LeftButton);
-  SendMouse(f.ListBox3->viewport(), QEvent::MouseButtonRelease, f.ListBox3->visualRect(f.ListBox3->model()->index(0, 0)).center(),
+  SendMouse(f.data_list->viewport(), QEvent::MouseButtonRelease, f.data_list->visualRect(f.data_list->model()->index(0, 0)).center(),
             Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(d.Selected(), 0);
   // A name added before the selected one keeps the same name selected.
   d.Add("a0.dat");
   EXPECT_EQ(d.Selected(), 1);
-  EXPECT_EQ(f.ListBox3->selectionModel()->selectedIndexes().first().row(), 1);
+  EXPECT_EQ(f.data_list->selectionModel()->selectedIndexes().first().row(), 1);
   d.Delete(1);
   EXPECT_EQ(d.Selected(), -1);
-  EXPECT_TRUE(f.ListBox3->selectionModel()->selectedIndexes().isEmpty());
+  EXPECT_TRUE(f.data_list->selectionModel()->selectedIndexes().isEmpty());
 }
 
 TEST_F(MainWindowTest, HundredThousandNamesArriveInOneReset) {
-  TForm1& f = Show();
-  QSignalSpy resets(f.FileListBox1->model(), &QAbstractItemModel::modelReset);
-  QSignalSpy inserts(f.FileListBox1->model(), &QAbstractItemModel::rowsInserted);
+  MainWindow& f = Show();
+  QSignalSpy resets(f.unused_list->model(), &QAbstractItemModel::modelReset);
+  QSignalSpy inserts(f.unused_list->model(), &QAbstractItemModel::rowsInserted);
   std::vector<std::string> names;
   for (int i = 0; i < 100000; ++i) names.push_back("file" + std::to_string(i) + ".txt");
   f.project().Unused.Assign(std::move(names));
   EXPECT_EQ(resets.count(), 1);
   EXPECT_EQ(inserts.count(), 0);
-  EXPECT_EQ(f.FileListBox1->model()->rowCount(), 100000);
-  f.FileListBox1->scrollToBottom();
+  EXPECT_EQ(f.unused_list->model()->rowCount(), 100000);
+  f.unused_list->scrollToBottom();
   QApplication::processEvents();
-  EXPECT_EQ(f.FileListBox1->indexAt(QPoint(5, f.FileListBox1->viewport()->height() - 3)).row(), 99999);
+  EXPECT_EQ(f.unused_list->indexAt(QPoint(5, f.unused_list->viewport()->height() - 3)).row(), 99999);
 }
 
 // Names "n0000", "n0001", ... in the file list, which shows 16 rows of 16 pixels.
@@ -321,8 +321,8 @@ std::vector<std::string> Numbered(int count) {
 int TopRow(DragListView* view) { return view->indexAt(QPoint(5, 1)).row(); }
 
 TEST_F(MainWindowTest, KeysMoveTheCurrentNameByRowAndPage) {
-  TForm1& f = Show();
-  DragListView* view = f.FileListBox1;
+  MainWindow& f = Show();
+  DragListView* view = f.unused_list;
   struct Case {
     int names, start;  // start -1: no current name
     Qt::Key key;
@@ -351,8 +351,8 @@ TEST_F(MainWindowTest, KeysMoveTheCurrentNameByRowAndPage) {
 }
 
 TEST_F(MainWindowTest, RowsUnderPointsFollowInsertsAndRemovalsWhileScrolled) {
-  TForm1& f = Show();
-  DragListView* view = f.FileListBox1;
+  MainWindow& f = Show();
+  DragListView* view = f.unused_list;
   NameList& unused = f.project().Unused;
   unused.Assign(Numbered(1000));
   QApplication::processEvents();
@@ -404,54 +404,54 @@ TEST_F(MainWindowTest, RowsUnderPointsFollowInsertsAndRemovalsWhileScrolled) {
 }
 
 TEST_F(MainWindowTest, NamesThatAreNotUtf8ComeBackAsTheyWere) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   const std::string odd = "caf\xe9.txt";
   f.project().Categories[kProgram].Add(odd);
   f.project().Categories[kProgram].Select(0);
-  f.ListBox1DragDrop(f.ListBox2, f.ListBox1);
+  f.DropOnCategoryList(f.help_list, f.program_list);
   ASSERT_EQ(f.project().Categories[kHelp].Count(), 1);
   EXPECT_EQ(f.project().Categories[kHelp].At(0), odd);
 }
 
 TEST_F(MainWindowTest, NameBoxFollowsTheFileListAndCategoryClicks) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   SelectSource({"b.txt", "a.txt", "c.txt"});
-  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"a.txt", "b.txt", "c.txt"}));
-  EXPECT_EQ(f.Edit1->text(), QString("*.*"));
-  EXPECT_EQ(f.StatusBar1->currentMessage(), QString::fromStdString("Source dir - " + dir_ / "src"));
+  EXPECT_EQ(Texts(f.unused_list), QStringList({"a.txt", "b.txt", "c.txt"}));
+  EXPECT_EQ(f.name_box->text(), QString("*.*"));
+  EXPECT_EQ(f.status_bar->currentMessage(), QString::fromStdString("Source dir - " + dir_ / "src"));
 
   // A name chosen in the file list shows there, wholly selected.
-  const QPoint row1 = f.FileListBox1->visualRect(f.FileListBox1->model()->index(1, 0)).center();
-  SendMouse(f.FileListBox1->viewport(), QEvent::MouseButtonPress, row1, Qt::LeftButton, Qt::LeftButton);
-  SendMouse(f.FileListBox1->viewport(), QEvent::MouseButtonRelease, row1, Qt::LeftButton, Qt::NoButton);
-  EXPECT_EQ(f.Edit1->text(), QString("b.txt"));
-  EXPECT_EQ(f.Edit1->selectedText(), QString("b.txt"));
+  const QPoint row1 = f.unused_list->visualRect(f.unused_list->model()->index(1, 0)).center();
+  SendMouse(f.unused_list->viewport(), QEvent::MouseButtonPress, row1, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(f.unused_list->viewport(), QEvent::MouseButtonRelease, row1, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(f.name_box->text(), QString("b.txt"));
+  EXPECT_EQ(f.name_box->selectedText(), QString("b.txt"));
   f.project().Unused.Select(-1);
-  EXPECT_EQ(f.Edit1->text(), QString("*.*"));
+  EXPECT_EQ(f.name_box->text(), QString("*.*"));
 
   // A category list shows the name the user selects, by mouse or key.
   f.project().Categories[kSource].Add("x.pas");
   f.project().Categories[kSource].Add("y.pas");
-  const QPoint first = f.ListBox4->visualRect(f.ListBox4->model()->index(0, 0)).center();
-  SendMouse(f.ListBox4->viewport(), QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
-  SendMouse(f.ListBox4->viewport(), QEvent::MouseButtonRelease, first, Qt::LeftButton, Qt::NoButton);
-  EXPECT_EQ(f.Edit1->text(), QString("x.pas"));
-  f.ListBox4->setFocus();
-  QTest::keyClick(f.ListBox4, Qt::Key_Down);
-  EXPECT_EQ(f.Edit1->text(), QString("y.pas"));
+  const QPoint first = f.source_list->visualRect(f.source_list->model()->index(0, 0)).center();
+  SendMouse(f.source_list->viewport(), QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(f.source_list->viewport(), QEvent::MouseButtonRelease, first, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(f.name_box->text(), QString("x.pas"));
+  f.source_list->setFocus();
+  QTest::keyClick(f.source_list, Qt::Key_Down);
+  EXPECT_EQ(f.name_box->text(), QString("y.pas"));
   // The program's own selection is no click.
   f.project().Categories[kSource].Select(0);
-  EXPECT_EQ(f.Edit1->text(), QString("y.pas"));
+  EXPECT_EQ(f.name_box->text(), QString("y.pas"));
 }
 
 // ---------------------------------------------------------------- drags
 
 TEST_F(MainWindowTest, DragBeginsAfterFivePixelsFromAName) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   SelectSource({"a.txt", "b.txt"});
   f.project().Categories[kHelp].Add("h.hlp");
   std::vector<DragListView*> started;
-  for (DragListView* v : {f.FileListBox1, f.ListBox1, f.ListBox2}) {
+  for (DragListView* v : {f.unused_list, f.program_list, f.help_list}) {
     v->SetRunsDrag(false);
     QObject::connect(v, &DragListView::dragStarted, v, [&started, v] { started.push_back(v); });
   }
@@ -463,19 +463,19 @@ TEST_F(MainWindowTest, DragBeginsAfterFivePixelsFromAName) {
     QPoint move;  // relative to the press
     bool drags;
   };
-  const QPoint name = f.FileListBox1->visualRect(f.FileListBox1->model()->index(0, 0)).center();
-  const QPoint below(20, f.FileListBox1->viewport()->height() - 5);
+  const QPoint name = f.unused_list->visualRect(f.unused_list->model()->index(0, 0)).center();
+  const QPoint below(20, f.unused_list->viewport()->height() - 5);
   const QPoint empty_p(20, 5);
   const Case cases[] = {
-      {f.FileListBox1, name, Qt::LeftButton, {4, 4}, false},
-      {f.FileListBox1, name, Qt::LeftButton, {5, 0}, true},
-      {f.FileListBox1, name, Qt::LeftButton, {0, -5}, true},
-      {f.FileListBox1, name, Qt::RightButton, {9, 9}, false},
-      {f.FileListBox1, name, Qt::MiddleButton, {9, 9}, false},
-      {f.FileListBox1, below, Qt::LeftButton, {0, -30}, false},  // below the last name
-      {f.ListBox1, empty_p, Qt::LeftButton, {6, 0}, true},        // an empty category list
-      {f.ListBox2, empty_p, Qt::LeftButton, {0, 4}, false},
-      {f.ListBox2, empty_p, Qt::RightButton, {0, 8}, false},
+      {f.unused_list, name, Qt::LeftButton, {4, 4}, false},
+      {f.unused_list, name, Qt::LeftButton, {5, 0}, true},
+      {f.unused_list, name, Qt::LeftButton, {0, -5}, true},
+      {f.unused_list, name, Qt::RightButton, {9, 9}, false},
+      {f.unused_list, name, Qt::MiddleButton, {9, 9}, false},
+      {f.unused_list, below, Qt::LeftButton, {0, -30}, false},  // below the last name
+      {f.program_list, empty_p, Qt::LeftButton, {6, 0}, true},        // an empty category list
+      {f.help_list, empty_p, Qt::LeftButton, {0, 4}, false},
+      {f.help_list, empty_p, Qt::RightButton, {0, 8}, false},
   };
   for (const Case& c : cases) {
     started.clear();
@@ -493,18 +493,18 @@ TEST_F(MainWindowTest, DragBeginsAfterFivePixelsFromAName) {
 }
 
 TEST_F(MainWindowTest, OnlyTheCategoryListsAndTheTrashTakeDrops) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   QSet<QWidget*> targets;
   for (QWidget* w : f.findChildren<QWidget*>())
     if (w->acceptDrops()) targets.insert(w);
-  const QSet<QWidget*> expected = {f.ListBox1, f.ListBox2, f.ListBox3, f.ListBox4, f.ListBox1->viewport(),
-                                   f.ListBox2->viewport(), f.ListBox3->viewport(), f.ListBox4->viewport(), f.Image1};
+  const QSet<QWidget*> expected = {f.program_list, f.help_list, f.data_list, f.source_list, f.program_list->viewport(),
+                                   f.help_list->viewport(), f.data_list->viewport(), f.source_list->viewport(), f.trash};
   EXPECT_EQ(targets, expected);
   // The window itself takes only files from a file manager (file_menu_test): a
   // name of its own lists dropped anywhere else is refused.
   EXPECT_TRUE(f.acceptDrops());
   QMimeData data;
-  data.setData(kDragMimeType, ListDragData(f.FileListBox1->objectName()));
+  data.setData(kDragMimeType, ListDragData(f.unused_list->objectName()));
   QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&f, &enter);
   EXPECT_FALSE(enter.isAccepted());
@@ -513,12 +513,12 @@ TEST_F(MainWindowTest, OnlyTheCategoryListsAndTheTrashTakeDrops) {
 // A drag from another running copy names its own lists; taking it would move
 // this copy's selected entries instead.
 TEST_F(MainWindowTest, DragsOfAnotherProcessAreNotAccepted) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   SelectSource({"a.txt"});
   f.project().Unused.Select(0);
   QMimeData data;
   data.setData(kDragMimeType, QByteArray::number(QCoreApplication::applicationPid() + 1) + ":FileListBox1");
-  for (QWidget* target : {static_cast<QWidget*>(f.ListBox3->viewport()), static_cast<QWidget*>(f.Image1)}) {
+  for (QWidget* target : {static_cast<QWidget*>(f.data_list->viewport()), static_cast<QWidget*>(f.trash)}) {
     const QPoint at(target->width() / 2, target->height() / 2);
     QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
@@ -526,75 +526,75 @@ TEST_F(MainWindowTest, DragsOfAnotherProcessAreNotAccepted) {
     QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
   }
-  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"a.txt"}));
-  EXPECT_EQ(Texts(f.ListBox3), QStringList());
+  EXPECT_EQ(Texts(f.unused_list), QStringList({"a.txt"}));
+  EXPECT_EQ(Texts(f.data_list), QStringList());
   EXPECT_EQ(f.project().TrashList.Count(), 0);
 }
 
 TEST_F(MainWindowTest, DropOnACategoryListMovesTheBareNameAndEmptiesTheNameBox) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   SelectSource({"b.txt", "a.txt"});
   f.project().Unused.Select(1);
-  ASSERT_EQ(f.Edit1->text(), QString("b.txt"));
-  Drop(f.ListBox3->viewport(), "FileListBox1");
-  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"a.txt"}));
-  EXPECT_EQ(Texts(f.ListBox3), QStringList({"b.txt"}));
-  EXPECT_EQ(f.Edit1->text(), QString());
+  ASSERT_EQ(f.name_box->text(), QString("b.txt"));
+  Drop(f.data_list->viewport(), "FileListBox1");
+  EXPECT_EQ(Texts(f.unused_list), QStringList({"a.txt"}));
+  EXPECT_EQ(Texts(f.data_list), QStringList({"b.txt"}));
+  EXPECT_EQ(f.name_box->text(), QString());
 
   // From "P" to "S", and a list dropped on itself keeps its names, bare.
   f.project().Categories[kProgram].Add("sub/z.exe");
   f.project().Categories[kProgram].Add("y.exe");
   f.project().Categories[kProgram].Select(0);
-  f.Edit1->setText("keep");
-  f.ListBox1DragDrop(f.ListBox1, f.ListBox1);
-  EXPECT_EQ(Texts(f.ListBox1), QStringList({"y.exe", "z.exe"}));
-  EXPECT_EQ(f.Edit1->text(), QString());
+  f.name_box->setText("keep");
+  f.DropOnCategoryList(f.program_list, f.program_list);
+  EXPECT_EQ(Texts(f.program_list), QStringList({"y.exe", "z.exe"}));
+  EXPECT_EQ(f.name_box->text(), QString());
   f.project().Categories[kProgram].Select(0);
-  f.ListBox1DragDrop(f.ListBox4, f.ListBox1);
-  EXPECT_EQ(Texts(f.ListBox1), QStringList({"z.exe"}));
-  EXPECT_EQ(Texts(f.ListBox4), QStringList({"y.exe"}));
+  f.DropOnCategoryList(f.source_list, f.program_list);
+  EXPECT_EQ(Texts(f.program_list), QStringList({"z.exe"}));
+  EXPECT_EQ(Texts(f.source_list), QStringList({"y.exe"}));
 
   // Nothing selected in the source: nothing changes, nothing shows.
-  f.Edit1->setText("keep");
-  Drop(f.ListBox2->viewport(), "ListBox3");
-  EXPECT_EQ(Texts(f.ListBox2), QStringList());
-  EXPECT_EQ(f.Edit1->text(), QString("keep"));
+  f.name_box->setText("keep");
+  Drop(f.help_list->viewport(), "ListBox3");
+  EXPECT_EQ(Texts(f.help_list), QStringList());
+  EXPECT_EQ(f.name_box->text(), QString("keep"));
   EXPECT_TRUE(errors_.shown.empty());
 }
 
 TEST_F(MainWindowTest, DropOnTheTrash) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   SelectSource({"a.txt", "b.txt", "c.txt"});
-  f.Edit1->setText("before");
+  f.name_box->setText("before");
   for (int i = 0; i < 3; ++i) {
     f.project().Unused.Select(f.project().Unused.Count() - 1);
-    f.Edit1->setText("before");
-    Drop(f.Image1, "FileListBox1");
+    f.name_box->setText("before");
+    Drop(f.trash, "FileListBox1");
   }
   EXPECT_EQ(f.project().TrashList.Items(), (std::vector<std::string>{"c.txt", "b.txt", "a.txt"}));
-  EXPECT_EQ(f.Label1->text(), QString("Files: 3"));
-  EXPECT_EQ(f.Edit1->text(), QString("before"));
+  EXPECT_EQ(f.trash_count->text(), QString("Files: 3"));
+  EXPECT_EQ(f.name_box->text(), QString("before"));
   EXPECT_TRUE(errors_.shown.empty());
 
   // From a list with nothing selected: the error box, nothing changes.
-  Drop(f.Image1, "ListBox2");
+  Drop(f.trash, "ListBox2");
   EXPECT_EQ(errors_.shown, std::vector<std::string>{"List index out of bounds (-1)"});
   EXPECT_EQ(f.project().TrashList.Count(), 3);
-  EXPECT_EQ(f.Label1->text(), QString("Files: 3"));
+  EXPECT_EQ(f.trash_count->text(), QString("Files: 3"));
 
   // Restore brings them back; the can is empty again.
-  f.Restore1->trigger();
-  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"a.txt", "b.txt", "c.txt"}));
-  EXPECT_EQ(f.Label1->text(), QString("Files: 0"));
+  f.restore_action->trigger();
+  EXPECT_EQ(Texts(f.unused_list), QStringList({"a.txt", "b.txt", "c.txt"}));
+  EXPECT_EQ(f.trash_count->text(), QString("Files: 0"));
 }
 
 // A press on a name always selects it, Ctrl or not: a selection taken away
 // would leave a drag that carries nothing.
 TEST_F(MainWindowTest, CtrlClickOnTheSelectedNameKeepsItSelected) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   SelectSource({"a.txt", "b.txt"});
   f.project().Categories[kData].Add("d.dat");
-  for (DragListView* view : {f.FileListBox1, f.ListBox3}) {
+  for (DragListView* view : {f.unused_list, f.data_list}) {
     NameList& list = view->nameModel()->list();
     const QPoint name = view->visualRect(view->model()->index(0, 0)).center();
     for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
@@ -604,7 +604,7 @@ TEST_F(MainWindowTest, CtrlClickOnTheSelectedNameKeepsItSelected) {
       EXPECT_EQ(list.Selected(), 0) << view->objectName().toStdString();
       EXPECT_TRUE(view->selectionModel()->isSelected(view->model()->index(0, 0)));
     }
-    Drop(f.Image1, view->objectName());
+    Drop(f.trash, view->objectName());
   }
   EXPECT_TRUE(errors_.shown.empty());
   EXPECT_EQ(f.project().TrashList.Items(), (std::vector<std::string>{"a.txt", "d.dat"}));
@@ -613,10 +613,10 @@ TEST_F(MainWindowTest, CtrlClickOnTheSelectedNameKeepsItSelected) {
 // A message that carries a huge name shows its two ends in the box; the whole
 // text goes to standard error.
 TEST_F(MainWindowTest, HugeMessageIsCutInTheBoxAndWhollyOnStandardError) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   f.project().Appname = std::string(100000, 'n');
   ::testing::internal::CaptureStderr();
-  f.MakebatchFile1->trigger();
+  f.make_batch_file_action->trigger();
   const std::string err = ::testing::internal::GetCapturedStderr();
   const std::string full = "Cannot create file " + f.project().Appname + "ZIP.bat.";
   ASSERT_EQ(errors_.shown.size(), 1u);
@@ -645,8 +645,8 @@ QImage Mapped(const QImage& picture, const QImage& surface) {
 }
 
 TEST_F(MainWindowTest, TrashPictureDrawsTheCansOverTheDesignPicture) {
-  TForm1& f = Show();
-  const QImage& surface = f.Image1->Surface();
+  MainWindow& f = Show();
+  const QImage& surface = f.trash->Surface();
   ASSERT_EQ(surface.size(), QSize(32, 32));
   ASSERT_EQ(surface.colorCount(), 16);
   const QImage design = Mapped(DesignPicture(), surface);
@@ -660,18 +660,18 @@ TEST_F(MainWindowTest, TrashPictureDrawsTheCansOverTheDesignPicture) {
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x)
       ASSERT_EQ(surface.pixel(x, y), x < 25 ? full.pixel(x, y) : design.pixel(x, y)) << x << "," << y;
-  EXPECT_EQ(f.Label1->text(), QString("Files: 1"));
+  EXPECT_EQ(f.trash_count->text(), QString("Files: 1"));
 
   f.project().TrashList.Clear();
   f.project().UpdateTrashIndicator();
   const QImage empty_can = Mapped(TrashPicture(0), surface);
   EXPECT_EQ(surface.pixel(3, 10), empty_can.pixel(3, 10));
-  EXPECT_EQ(f.Label1->text(), QString("Files: 0"));
+  EXPECT_EQ(f.trash_count->text(), QString("Files: 0"));
 
   // White shows the background: drawn over red, white pixels stay red.
   QImage canvas(26, 36, QImage::Format_RGB32);
   canvas.fill(Qt::red);
-  f.Image1->render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
+  f.trash->render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 26; ++x) {
       const bool white = surface.pixel(x, y) == qRgb(255, 255, 255);
@@ -682,30 +682,30 @@ TEST_F(MainWindowTest, TrashPictureDrawsTheCansOverTheDesignPicture) {
 // ---------------------------------------------------------------- commands
 
 TEST_F(MainWindowTest, FailuresEndInTheErrorBoxAndTheWindowStaysUsable) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   dirs_.answer = dir_ / "gone";
-  f.seldirbtn->click();
+  f.select_dir_button->click();
   EXPECT_EQ(errors_.shown, std::vector<std::string>{"File not found."});
-  EXPECT_EQ(f.StatusBar1->currentMessage(), QString::fromStdString("Source dir - " + dir_ / "gone"));
+  EXPECT_EQ(f.status_bar->currentMessage(), QString::fromStdString("Source dir - " + dir_ / "gone"));
   errors_.shown.clear();
   SelectSource({"a.txt"});
   EXPECT_TRUE(errors_.shown.empty());
-  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"a.txt"}));
+  EXPECT_EQ(Texts(f.unused_list), QStringList({"a.txt"}));
 }
 
 TEST_F(MainWindowTest, SelectDirCancelledChangesNothing) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   f.project().SourcePath.clear();
-  f.seldirbtn->click();
+  f.select_dir_button->click();
   ASSERT_EQ(dirs_.offered.size(), 1u);
   EXPECT_EQ(dirs_.offered[0], dir_.path());  // the list's directory
   EXPECT_EQ(f.project().SourcePath, dir_.path());
-  EXPECT_EQ(f.StatusBar1->currentMessage(), QString());
+  EXPECT_EQ(f.status_bar->currentMessage(), QString());
 }
 
 TEST_F(MainWindowTest, UpdateWithoutAProjectShowsOnlyTheStopBox) {
-  TForm1& f = Show();
-  f.updatebtn->click();
+  MainWindow& f = Show();
+  f.update_button->click();
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].first, "Please open or save a project before an update can be done.");
   EXPECT_EQ(boxes_.shown[0].second, "ZIP Quillon");
@@ -713,74 +713,74 @@ TEST_F(MainWindowTest, UpdateWithoutAProjectShowsOnlyTheStopBox) {
 }
 
 TEST_F(MainWindowTest, SaveShowsTheShortenedPathAndOpenTheName) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   SelectSource({"a.txt", "b.txt"});
   f.project().Unused.Select(0);
-  f.ListBox1DragDrop(f.ListBox1, f.FileListBox1);
+  f.DropOnCategoryList(f.program_list, f.unused_list);
   f.project().Appname = "Demo";
 
   const std::string deep = dir_.Mkdir("a-rather-long-directory-name/another-long-directory-name/and-one-more-level");
   const std::string file = deep + "/demo.qln";
   files_.answer = file;
-  f.Save1->trigger();
+  f.save_action->trigger();
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
   ASSERT_EQ(files_.saved.size(), 1u);
   EXPECT_EQ(files_.saved[0].filter, "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
   EXPECT_EQ(files_.saved[0].default_ext, "qln");
-  EXPECT_EQ(f.StatusBar1->currentMessage(), QString::fromStdString(file));
+  EXPECT_EQ(f.status_bar->currentMessage(), QString::fromStdString(file));
   const std::string shortened = ShortenPath(file, 250, f.Measure());
   EXPECT_NE(shortened, file);
   EXPECT_LE(f.fontMetrics().horizontalAdvance(QString::fromStdString(shortened)), 250);
   EXPECT_EQ(Caption(f), QString::fromStdString(" Quillon - " + shortened));
 
-  f.New1->trigger();
+  f.new_action->trigger();
   EXPECT_EQ(Caption(f), QString(" Quillon - newfile"));
-  EXPECT_EQ(f.ListBox1->model()->rowCount(), 0);
+  EXPECT_EQ(f.program_list->model()->rowCount(), 0);
 
-  f.Open1->trigger();
+  f.open_action->trigger();
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
   EXPECT_EQ(Caption(f), QString(" Quillon - Demo"));
-  EXPECT_EQ(Texts(f.ListBox1), QStringList({"a.txt"}));
-  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"b.txt"}));
-  EXPECT_EQ(f.StatusBar1->currentMessage(), QString::fromStdString(file));
+  EXPECT_EQ(Texts(f.program_list), QStringList({"a.txt"}));
+  EXPECT_EQ(Texts(f.unused_list), QStringList({"b.txt"}));
+  EXPECT_EQ(f.status_bar->currentMessage(), QString::fromStdString(file));
 }
 
 TEST_F(MainWindowTest, MakeBatchFileWritesIntoTheListedDirectory) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   SelectSource({"a.txt"});
   f.project().Unused.Select(0);
-  f.ListBox1DragDrop(f.ListBox2, f.FileListBox1);
+  f.DropOnCategoryList(f.help_list, f.unused_list);
   f.project().Appname = "app";
   f.project().ZIPPath = "zip";  // without one the batch file is refused
-  f.MakebatchFile1->trigger();
+  f.make_batch_file_action->trigger();
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
   const std::string text = ReadFile(dir_ / "src/appZIP.bat");
   EXPECT_NE(text.find("REM The Help Files\r\nzip apph.zip \"a.txt\"\r\n"), std::string::npos) << text;
 }
 
 TEST_F(MainWindowTest, ShellScriptAndPackArchivesNowFromTheOutputMenu) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   SelectSource({"a.txt", "b.txt"});
   f.project().Unused.Select(0);
-  f.ListBox1DragDrop(f.ListBox1, f.FileListBox1);  // a.txt into "P"
+  f.DropOnCategoryList(f.program_list, f.unused_list);  // a.txt into "P"
   f.project().Appname = "app";
   f.project().DestPath = "./";
 
-  f.MakeshellScript1->trigger();
+  f.make_shell_script_action->trigger();
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
   const std::string script = ReadFile(dir_ / "src/appZIP.sh");
   EXPECT_NE(script.find("\n# The program Files\n'zip' './appp.zip' 'a.txt'\n"), std::string::npos) << script;
 
   // The progress window runs the packing and closes by itself when it ends.
-  f.PackArchivesNow1->trigger();
+  f.pack_archives_now_action->trigger();
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
   const std::uintmax_t size = std::filesystem::file_size(dir_ / "src/appp.zip");
-  EXPECT_EQ(f.StatusBar1->currentMessage().toStdString(), "Packed 1 archive, 1 file, " + ByteSizeText(size));
+  EXPECT_EQ(f.status_bar->currentMessage().toStdString(), "Packed 1 archive, 1 file, " + ByteSizeText(size));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "src/apph.zip"));
 
   // A classified file that has gone: the error box names it, the old archive stays.
   std::filesystem::remove(dir_ / "src/a.txt");
-  f.PackArchivesNow1->trigger();
+  f.pack_archives_now_action->trigger();
   ASSERT_EQ(errors_.shown.size(), 1u);
   EXPECT_EQ(errors_.shown[0], "Cannot read file " + dir_ / "src/a.txt" + ": No such file or directory.");
   EXPECT_EQ(std::filesystem::file_size(dir_ / "src/appp.zip"), size);
@@ -790,17 +790,17 @@ TEST_F(MainWindowTest, ShellScriptAndPackArchivesNowFromTheOutputMenu) {
 
 TEST_F(MainWindowTest, StoredPositionWinsOverCentring) {
   dir_.Write("ZIPQLN.INI", "[MainForm]\r\nForm_Top=40\r\nForm_Left=30\r\nSourcePath=/tmp\r\n");
-  TForm1& f = Show();
+  MainWindow& f = Show();
   EXPECT_EQ(f.pos(), QPoint(30, 40));
   EXPECT_EQ(f.project().SourcePath, "/tmp");
   EXPECT_EQ(f.project().ZIPPath, "ERROR");
-  EXPECT_EQ(f.FileListBox1->model()->rowCount(), 0);
+  EXPECT_EQ(f.unused_list->model()->rowCount(), 0);
 }
 
 TEST_F(MainWindowTest, ClosingWritesTheSettings) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   f.move(70, 60);
-  f.Exit1->trigger();
+  f.exit_action->trigger();
   EXPECT_FALSE(f.isVisible());
   const std::string text = ReadFile(settings_);
   EXPECT_NE(text.find("Form_Top=60\r\n"), std::string::npos) << text;
@@ -838,7 +838,7 @@ TEST(KeptOnScreen, TheTitleBarStaysWithinReach) {
 
 TEST_F(MainWindowTest, ClosingStillEndsWhenTheSettingsCannotBeWritten) {
   dir_.Mkdir("ZIPQLN.INI");  // a directory where the file should be
-  TForm1& f = Show();
+  MainWindow& f = Show();
   EXPECT_TRUE(f.close());
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(errors_.shown, std::vector<std::string>{"Unable to write to " + settings_ + "."});
@@ -847,17 +847,17 @@ TEST_F(MainWindowTest, ClosingStillEndsWhenTheSettingsCannotBeWritten) {
 // The program's own About box and Qt's: each a message box over the window,
 // which asks the help system nothing.
 TEST_F(MainWindowTest, AboutBoxesTellVersionPurposeLicenceAndHomePage) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   struct Case {
     QAction* action;
     QString title;
     QStringList says;
   };
   const Case cases[] = {
-      {f.AboutZipQuillon1, "About ZIP Quillon",
+      {f.about_program_action, "About ZIP Quillon",
        {"ZIP Quillon " ZQ_VERSION, "packing of a software distribution into ZIP archives", "MIT licence",
         QString::fromStdString(HomePageUrl())}},
-      {f.AboutQt1, "About Qt", {QString::fromLatin1(QT_VERSION_STR)}},
+      {f.about_qt_action, "About Qt", {QString::fromLatin1(QT_VERSION_STR)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title.toStdString());
@@ -878,14 +878,14 @@ TEST_F(MainWindowTest, AboutBoxesTellVersionPurposeLicenceAndHomePage) {
 }
 
 TEST_F(MainWindowTest, TrashViewOpensAndCloses) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   bool shown = false;
   QTimer::singleShot(0, [&] {
     QWidget* modal = QApplication::activeModalWidget();
     shown = modal != nullptr;
     if (modal) modal->close();
   });
-  f.View1->trigger();
+  f.view_action->trigger();
   EXPECT_TRUE(shown);
   EXPECT_TRUE(errors_.shown.empty());
 }
@@ -922,7 +922,7 @@ int SelectedRow(DragListView* view) {
 }
 
 TEST_F(MainWindowTest, ListMenusOfferUndoTheKeysAndTheBulkMoves) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   const QStringList file_list = {"Undo|Ctrl+Z",
                                  "-",
                                  "Move to>",
@@ -943,81 +943,81 @@ TEST_F(MainWindowTest, ListMenusOfferUndoTheKeysAndTheBulkMoves) {
                                  "  \"D\" ZIP File|",
                                  "  \"S\" ZIP File|",
                                  "  Trash|"};
-  EXPECT_EQ(Entries(f.ListMenus[0]), file_list);
+  EXPECT_EQ(Entries(f.list_menus[0]), file_list);
   const QStringList h_list = {"Undo|Ctrl+Z",         "-",
                               "Move to>",            "  \"P\" ZIP File|Ctrl+1",
                               "  \"D\" ZIP File|Ctrl+3", "  \"S\" ZIP File|Ctrl+4",
                               "  Trash|Del",         "Move All to>",
                               "  \"P\" ZIP File|",     "  \"D\" ZIP File|",
                               "  \"S\" ZIP File|",     "  Trash|"};
-  EXPECT_EQ(Entries(f.ListMenus[2]), h_list);
+  EXPECT_EQ(Entries(f.list_menus[2]), h_list);
   // The old menus are as they were.
-  EXPECT_EQ(Entries(f.PopupMenu1), QStringList({"Restore|", "View|"}));
+  EXPECT_EQ(Entries(f.trash_menu), QStringList({"Restore|", "View|"}));
 }
 
 // The name box shows an odd byte as \xNN; a name chosen there still moves by its own bytes.
 TEST_F(MainWindowTest, MoveAllShownOfAChosenNameThatIsNotUtf8) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   SelectSource({"a.txt", "caf\xe9.txt", "caf\\xE9.txt"});
   f.project().Unused.Select(f.project().Unused.IndexOf("caf\xe9.txt"));
-  ASSERT_EQ(f.Edit1->text(), QString("caf\\xE9.txt"));
-  Entry(f.ListMenus[0], "Move All Shown to", "\"D\" ZIP File")->trigger();
+  ASSERT_EQ(f.name_box->text(), QString("caf\\xE9.txt"));
+  Entry(f.list_menus[0], "Move All Shown to", "\"D\" ZIP File")->trigger();
   EXPECT_EQ(f.project().Categories[kData].Items(), std::vector<std::string>{"caf\xe9.txt"});
 
   // Typed, the same text is a mask of its own.
-  f.Edit1->setText("caf\\xE9.tx?");
-  Entry(f.ListMenus[0], "Move All Shown to", "\"P\" ZIP File")->trigger();
+  f.name_box->setText("caf\\xE9.tx?");
+  Entry(f.list_menus[0], "Move All Shown to", "\"P\" ZIP File")->trigger();
   EXPECT_EQ(f.project().Categories[kProgram].Items(), std::vector<std::string>{"caf\\xE9.txt"});
 }
 
 TEST_F(MainWindowTest, MoveAllShownTakesTheNamesTheNameBoxMaskMatches) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   SelectSource({"a.txt", "b.txt", "c.hlp", "d.dat", "e.TXT"});
-  const QString status = f.StatusBar1->currentMessage();
-  f.Edit1->setFocus();
-  f.Edit1->selectAll();
-  QTest::keyClicks(f.Edit1, "*.txt");
+  const QString status = f.status_bar->currentMessage();
+  f.name_box->setFocus();
+  f.name_box->selectAll();
+  QTest::keyClicks(f.name_box, "*.txt");
   // A right click on a name opens the menu and leaves the name box and the selection alone.
-  const QPoint row = f.FileListBox1->visualRect(f.FileListBox1->model()->index(3, 0)).center();
-  SendMouse(f.FileListBox1->viewport(), QEvent::MouseButtonPress, row, Qt::RightButton, Qt::RightButton);
-  SendMouse(f.FileListBox1->viewport(), QEvent::MouseButtonRelease, row, Qt::RightButton, Qt::NoButton);
-  QContextMenuEvent menu(QContextMenuEvent::Mouse, row, f.FileListBox1->viewport()->mapToGlobal(row));
-  QApplication::sendEvent(f.FileListBox1->viewport(), &menu);
-  EXPECT_TRUE(f.ListMenus[0]->isVisible());
-  f.ListMenus[0]->hide();
-  EXPECT_EQ(f.Edit1->text(), QString("*.txt"));
-  EXPECT_EQ(SelectedRow(f.FileListBox1), -1);
+  const QPoint row = f.unused_list->visualRect(f.unused_list->model()->index(3, 0)).center();
+  SendMouse(f.unused_list->viewport(), QEvent::MouseButtonPress, row, Qt::RightButton, Qt::RightButton);
+  SendMouse(f.unused_list->viewport(), QEvent::MouseButtonRelease, row, Qt::RightButton, Qt::NoButton);
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, row, f.unused_list->viewport()->mapToGlobal(row));
+  QApplication::sendEvent(f.unused_list->viewport(), &menu);
+  EXPECT_TRUE(f.list_menus[0]->isVisible());
+  f.list_menus[0]->hide();
+  EXPECT_EQ(f.name_box->text(), QString("*.txt"));
+  EXPECT_EQ(SelectedRow(f.unused_list), -1);
 
-  Entry(f.ListMenus[0], "Move All Shown to", "\"D\" ZIP File")->trigger();
-  EXPECT_EQ(Texts(f.ListBox3), QStringList({"a.txt", "b.txt"}));
-  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"c.hlp", "d.dat", "e.TXT"}));
-  EXPECT_EQ(f.Edit1->text(), QString("*.txt"));  // kept for the next move
-  EXPECT_EQ(f.StatusBar1->currentMessage(), status);
+  Entry(f.list_menus[0], "Move All Shown to", "\"D\" ZIP File")->trigger();
+  EXPECT_EQ(Texts(f.data_list), QStringList({"a.txt", "b.txt"}));
+  EXPECT_EQ(Texts(f.unused_list), QStringList({"c.hlp", "d.dat", "e.TXT"}));
+  EXPECT_EQ(f.name_box->text(), QString("*.txt"));  // kept for the next move
+  EXPECT_EQ(f.status_bar->currentMessage(), status);
 
-  f.Edit1->setText("*.hlp;*.TXT");
-  Entry(f.ListMenus[0], "Move All Shown to", "Trash")->trigger();
+  f.name_box->setText("*.hlp;*.TXT");
+  Entry(f.list_menus[0], "Move All Shown to", "Trash")->trigger();
   EXPECT_EQ(f.project().TrashList.Items(), (std::vector<std::string>{"c.hlp", "e.TXT"}));
-  EXPECT_EQ(f.Label1->text(), QString("Files: 2"));
+  EXPECT_EQ(f.trash_count->text(), QString("Files: 2"));
 
   // A whole category list, from its own menu.
-  Entry(f.ListMenus[3], "Move All to", "\"S\" ZIP File")->trigger();
-  EXPECT_EQ(Texts(f.ListBox3), QStringList());
-  EXPECT_EQ(Texts(f.ListBox4), QStringList({"a.txt", "b.txt"}));
+  Entry(f.list_menus[3], "Move All to", "\"S\" ZIP File")->trigger();
+  EXPECT_EQ(Texts(f.data_list), QStringList());
+  EXPECT_EQ(Texts(f.source_list), QStringList({"a.txt", "b.txt"}));
 
   // Undo, the menu's first entry, takes back one move at a time.
-  f.ListMenus[4]->actions().first()->trigger();
-  EXPECT_EQ(Texts(f.ListBox3), QStringList({"a.txt", "b.txt"}));
-  f.ListMenus[1]->actions().first()->trigger();
-  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"c.hlp", "d.dat", "e.TXT"}));
-  EXPECT_EQ(f.Label1->text(), QString("Files: 0"));
+  f.list_menus[4]->actions().first()->trigger();
+  EXPECT_EQ(Texts(f.data_list), QStringList({"a.txt", "b.txt"}));
+  f.list_menus[1]->actions().first()->trigger();
+  EXPECT_EQ(Texts(f.unused_list), QStringList({"c.hlp", "d.dat", "e.TXT"}));
+  EXPECT_EQ(f.trash_count->text(), QString("Files: 0"));
   EXPECT_TRUE(errors_.shown.empty());
 }
 
 TEST_F(MainWindowTest, KeysMoveTheSelectedNameAndTheNextOneIsSelected) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   SelectSource({"a.txt", "b.txt", "c.txt", "d.txt"});
-  f.FileListBox1->setFocus();
-  QTest::keyClick(f.FileListBox1, Qt::Key_Down);  // the first name
+  f.unused_list->setFocus();
+  QTest::keyClick(f.unused_list, Qt::Key_Down);  // the first name
   ASSERT_EQ(f.project().Unused.Selected(), 0);
 
   struct Step {
@@ -1027,99 +1027,99 @@ TEST_F(MainWindowTest, KeysMoveTheSelectedNameAndTheNextOneIsSelected) {
     QStringList files, p, h, trash;
     QString name_box;
   } const steps[] = {
-      {f.FileListBox1, Qt::Key_1, Qt::ControlModifier, {"b.txt", "c.txt", "d.txt"}, {"a.txt"}, {}, {}, "b.txt"},
-      {f.FileListBox1, Qt::Key_Delete, Qt::NoModifier, {"c.txt", "d.txt"}, {"a.txt"}, {}, {"b.txt"}, "c.txt"},
-      {f.FileListBox1, Qt::Key_2, Qt::ControlModifier, {"d.txt"}, {"a.txt"}, {"c.txt"}, {"b.txt"}, "d.txt"},
-      {f.FileListBox1, Qt::Key_1, Qt::ControlModifier, {}, {"a.txt", "d.txt"}, {"c.txt"}, {"b.txt"}, ""},
-      {f.FileListBox1, Qt::Key_Z, Qt::ControlModifier, {"d.txt"}, {"a.txt"}, {"c.txt"}, {"b.txt"}, "d.txt"},
-      {f.FileListBox1, Qt::Key_Z, Qt::ControlModifier, {"c.txt", "d.txt"}, {"a.txt"}, {}, {"b.txt"}, "c.txt"},
+      {f.unused_list, Qt::Key_1, Qt::ControlModifier, {"b.txt", "c.txt", "d.txt"}, {"a.txt"}, {}, {}, "b.txt"},
+      {f.unused_list, Qt::Key_Delete, Qt::NoModifier, {"c.txt", "d.txt"}, {"a.txt"}, {}, {"b.txt"}, "c.txt"},
+      {f.unused_list, Qt::Key_2, Qt::ControlModifier, {"d.txt"}, {"a.txt"}, {"c.txt"}, {"b.txt"}, "d.txt"},
+      {f.unused_list, Qt::Key_1, Qt::ControlModifier, {}, {"a.txt", "d.txt"}, {"c.txt"}, {"b.txt"}, ""},
+      {f.unused_list, Qt::Key_Z, Qt::ControlModifier, {"d.txt"}, {"a.txt"}, {"c.txt"}, {"b.txt"}, "d.txt"},
+      {f.unused_list, Qt::Key_Z, Qt::ControlModifier, {"c.txt", "d.txt"}, {"a.txt"}, {}, {"b.txt"}, "c.txt"},
       // In a category list: the last name moves, the one before it is selected.
-      {f.ListBox1, Qt::Key_Down, Qt::NoModifier, {"c.txt", "d.txt"}, {"a.txt"}, {}, {"b.txt"}, "a.txt"},
-      {f.ListBox1, Qt::Key_2, Qt::ControlModifier, {"c.txt", "d.txt"}, {}, {"a.txt"}, {"b.txt"}, ""},
-      {f.ListBox1, Qt::Key_Z, Qt::ControlModifier, {"c.txt", "d.txt"}, {"a.txt"}, {}, {"b.txt"}, "a.txt"},
+      {f.program_list, Qt::Key_Down, Qt::NoModifier, {"c.txt", "d.txt"}, {"a.txt"}, {}, {"b.txt"}, "a.txt"},
+      {f.program_list, Qt::Key_2, Qt::ControlModifier, {"c.txt", "d.txt"}, {}, {"a.txt"}, {"b.txt"}, ""},
+      {f.program_list, Qt::Key_Z, Qt::ControlModifier, {"c.txt", "d.txt"}, {"a.txt"}, {}, {"b.txt"}, "a.txt"},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(QKeySequence(s.key | s.modifiers).toString().toStdString() + " in " + s.view->objectName().toStdString());
     s.view->setFocus();
     QTest::keyClick(s.view, static_cast<Qt::Key>(s.key), s.modifiers);
-    EXPECT_EQ(Texts(f.FileListBox1), s.files);
-    EXPECT_EQ(Texts(f.ListBox1), s.p);
-    EXPECT_EQ(Texts(f.ListBox2), s.h);
+    EXPECT_EQ(Texts(f.unused_list), s.files);
+    EXPECT_EQ(Texts(f.program_list), s.p);
+    EXPECT_EQ(Texts(f.help_list), s.h);
     QStringList trash;
     for (const auto& n : f.project().TrashList.Items()) trash << QString::fromStdString(n);
     EXPECT_EQ(trash, s.trash);
-    EXPECT_EQ(f.Edit1->text(), s.name_box);
+    EXPECT_EQ(f.name_box->text(), s.name_box);
     const int selected = SelectedRow(s.view);
     EXPECT_EQ(selected < 0 ? QString() : Text(s.view, selected), s.name_box);
   }
-  EXPECT_EQ(f.Label1->text(), QString("Files: 1"));
+  EXPECT_EQ(f.trash_count->text(), QString("Files: 1"));
 
   // In the name box Ctrl+Z is the box's own undo; the lists stay.
-  f.Edit1->setFocus();
-  f.Edit1->setText("x");
-  QTest::keyClicks(f.Edit1, "y");
-  QTest::keyClick(f.Edit1, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(f.Edit1->text(), QString("x"));
-  EXPECT_EQ(Texts(f.ListBox1), QStringList({"a.txt"}));
+  f.name_box->setFocus();
+  f.name_box->setText("x");
+  QTest::keyClicks(f.name_box, "y");
+  QTest::keyClick(f.name_box, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(f.name_box->text(), QString("x"));
+  EXPECT_EQ(Texts(f.program_list), QStringList({"a.txt"}));
   // Keys in a list with nothing selected: nothing moves, nothing shows.
-  f.ListBox3->setFocus();
-  QTest::keyClick(f.ListBox3, Qt::Key_Delete);
+  f.data_list->setFocus();
+  QTest::keyClick(f.data_list, Qt::Key_Delete);
   EXPECT_TRUE(errors_.shown.empty());
 }
 
 TEST_F(MainWindowTest, UndoTakesBackDragsAndRestore) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   SelectSource({"a.txt", "b.txt"});
   f.project().Unused.Select(0);
-  Drop(f.ListBox2->viewport(), "FileListBox1");
+  Drop(f.help_list->viewport(), "FileListBox1");
   f.project().Unused.Select(0);
-  Drop(f.Image1, "FileListBox1");
-  f.Restore1->trigger();
-  ASSERT_EQ(Texts(f.FileListBox1), QStringList({"b.txt"}));
-  f.UndoClick();  // Restore
-  EXPECT_EQ(Texts(f.FileListBox1), QStringList());
-  EXPECT_EQ(f.Label1->text(), QString("Files: 1"));
-  f.UndoClick();  // the drop on the trash
-  f.UndoClick();  // the drop on "H"
-  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"a.txt", "b.txt"}));
-  EXPECT_EQ(Texts(f.ListBox2), QStringList());
-  EXPECT_EQ(f.Label1->text(), QString("Files: 0"));
+  Drop(f.trash, "FileListBox1");
+  f.restore_action->trigger();
+  ASSERT_EQ(Texts(f.unused_list), QStringList({"b.txt"}));
+  f.UndoClicked();  // Restore
+  EXPECT_EQ(Texts(f.unused_list), QStringList());
+  EXPECT_EQ(f.trash_count->text(), QString("Files: 1"));
+  f.UndoClicked();  // the drop on the trash
+  f.UndoClicked();  // the drop on "H"
+  EXPECT_EQ(Texts(f.unused_list), QStringList({"a.txt", "b.txt"}));
+  EXPECT_EQ(Texts(f.help_list), QStringList());
+  EXPECT_EQ(f.trash_count->text(), QString("Files: 0"));
   // Select Dir lists the directory anew: the earlier moves no longer apply.
   f.project().Unused.Select(0);
-  Drop(f.ListBox2->viewport(), "FileListBox1");
-  f.seldirbtn->click();
-  f.UndoClick();
-  EXPECT_EQ(Texts(f.ListBox2), QStringList({"a.txt"}));
-  EXPECT_EQ(Texts(f.FileListBox1), QStringList({"a.txt", "b.txt"}));
+  Drop(f.help_list->viewport(), "FileListBox1");
+  f.select_dir_button->click();
+  f.UndoClicked();
+  EXPECT_EQ(Texts(f.help_list), QStringList({"a.txt"}));
+  EXPECT_EQ(Texts(f.unused_list), QStringList({"a.txt", "b.txt"}));
 }
 
 // What a screen reader is told: each list's name, its entries, and, after a
 // move by key, the entry now selected, which is also the view's current one
 // (the item views announce the current entry as the focus to a screen reader).
 TEST_F(MainWindowTest, ScreenReadersHearTheListAndItsSelectedEntry) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   SelectSource({"a.txt", "b.txt", "c.txt"});
-  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.FileListBox1);
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.unused_list);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->text(QAccessible::Name), QString("Directory"));
-  f.FileListBox1->setFocus();
+  f.unused_list->setFocus();
   f.project().Unused.Select(0);
-  QSignalSpy current(f.FileListBox1->selectionModel(), &QItemSelectionModel::currentChanged);
-  QTest::keyClick(f.FileListBox1, Qt::Key_3, Qt::ControlModifier);
+  QSignalSpy current(f.unused_list->selectionModel(), &QItemSelectionModel::currentChanged);
+  QTest::keyClick(f.unused_list, Qt::Key_3, Qt::ControlModifier);
   ASSERT_GE(current.count(), 1);
   EXPECT_EQ(current.last().first().value<QModelIndex>().row(), 0);
-  EXPECT_EQ(f.FileListBox1->currentIndex().row(), 0);
+  EXPECT_EQ(f.unused_list->currentIndex().row(), 0);
   QAccessibleInterface* entry = list->child(0);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->text(QAccessible::Name), QString("b.txt"));
   EXPECT_TRUE(entry->state().selected);
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(f.ListBox3)->text(QAccessible::Name), QString("\"D\" ZIP File"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(f.data_list)->text(QAccessible::Name), QString("\"D\" ZIP File"));
 }
 
 TEST_F(MainWindowTest, ScreenReadersHearEachListAsAListOfItsNames) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   SelectSource({"a.txt", "b.txt", "c.txt"});
-  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.FileListBox1);
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.unused_list);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->role(), QAccessible::List);
   ASSERT_EQ(list->childCount(), 3);
@@ -1127,7 +1127,7 @@ TEST_F(MainWindowTest, ScreenReadersHearEachListAsAListOfItsNames) {
     QAccessibleInterface* entry = list->child(row);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->role(), QAccessible::ListItem);
-    EXPECT_EQ(entry->text(QAccessible::Name), Text(f.FileListBox1, row));
+    EXPECT_EQ(entry->text(QAccessible::Name), Text(f.unused_list, row));
     EXPECT_EQ(entry->parent(), list);
     EXPECT_EQ(list->indexOfChild(entry), row);
     EXPECT_EQ(list->child(row), entry);  // the same entry each time it is asked for
@@ -1137,14 +1137,14 @@ TEST_F(MainWindowTest, ScreenReadersHearEachListAsAListOfItsNames) {
   EXPECT_EQ(list->child(-1), nullptr);
 
   // The selection and the focus are heard on the entry that has them.
-  f.FileListBox1->setFocus();
+  f.unused_list->setFocus();
   f.project().Unused.Select(1);
   EXPECT_TRUE(list->child(1)->state().selected);
   EXPECT_FALSE(list->child(0)->state().selected);
   EXPECT_TRUE(list->child(1)->state().focused);
   EXPECT_EQ(list->focusChild(), list->child(1));
-  const QRect row2 = f.FileListBox1->visualRect(f.FileListBox1->model()->index(2, 0));
-  EXPECT_EQ(list->child(2)->rect(), QRect(f.FileListBox1->viewport()->mapToGlobal(row2.topLeft()), row2.size()));
+  const QRect row2 = f.unused_list->visualRect(f.unused_list->model()->index(2, 0));
+  EXPECT_EQ(list->child(2)->rect(), QRect(f.unused_list->viewport()->mapToGlobal(row2.topLeft()), row2.size()));
   const QPoint at = list->child(2)->rect().center();
   EXPECT_EQ(list->childAt(at.x(), at.y()), list->child(2));
 
@@ -1159,7 +1159,7 @@ TEST_F(MainWindowTest, ScreenReadersHearEachListAsAListOfItsNames) {
 
   // Every list is a list; an odd name is heard spelled out.
   f.project().Categories[kProgram].Add("bad\xff.exe");
-  QAccessibleInterface* p = QAccessible::queryAccessibleInterface(f.ListBox1);
+  QAccessibleInterface* p = QAccessible::queryAccessibleInterface(f.program_list);
   EXPECT_EQ(p->role(), QAccessible::List);
   ASSERT_EQ(p->childCount(), 1);
   EXPECT_EQ(p->child(0)->text(QAccessible::Name), QString("bad\\xFF.exe"));
@@ -1169,43 +1169,43 @@ TEST_F(MainWindowTest, ScreenReadersHearEachListAsAListOfItsNames) {
 // A tree classified in the window with the option ticked in Setup, packed,
 // and unpacked again: the same tree comes back.
 TEST_F(MainWindowTest, TreeClassifiedByFoldersPacksAndUnpacksIntoTheSameTree) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   SelectSource({"readme.txt", "bin/tool", "lib/libx.so", "share/doc/app/index.html", "share/doc/app/a b.html",
                 ".hidden/x"});
   EXPECT_EQ(f.project().Unused.Items(), std::vector<std::string>{"readme.txt"});
   QTimer::singleShot(0, [] {
     ASSERT_NE(Form2, nullptr);
-    Form2->CheckBox2->setChecked(true);
-    Form2->Button1->click();
+    Form2->subdirectories_box->setChecked(true);
+    Form2->ok_button->click();
   });
-  f.Setup2->trigger();
+  f.setup_action->trigger();
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
   const std::vector<std::string> tree = {"bin/tool", "lib/libx.so", "readme.txt", "share/doc/app/a b.html",
                                          "share/doc/app/index.html"};
   EXPECT_EQ(f.project().Unused.Items(), tree);
 
   // A long path shows its whole self as the tooltip.
-  const QModelIndex doc = f.FileListBox1->model()->index(3, 0);
+  const QModelIndex doc = f.unused_list->model()->index(3, 0);
   EXPECT_EQ(doc.data(Qt::ToolTipRole).toString(), QString("share/doc/app/a b.html"));
-  EXPECT_EQ(f.FileListBox1->textElideMode(), Qt::ElideMiddle);
+  EXPECT_EQ(f.unused_list->textElideMode(), Qt::ElideMiddle);
 
   // "Move Folder to" on the name under the pointer takes its whole folder.
-  const QPoint at = f.FileListBox1->visualRect(doc).center();
-  emit f.FileListBox1->customContextMenuRequested(at);
-  QAction* folder = Entry(f.ListMenus[0], "Move Folder to", "\"H\" ZIP File");
+  const QPoint at = f.unused_list->visualRect(doc).center();
+  emit f.unused_list->customContextMenuRequested(at);
+  QAction* folder = Entry(f.list_menus[0], "Move Folder to", "\"H\" ZIP File");
   ASSERT_NE(folder, nullptr);
   folder->trigger();
-  f.ListMenus[0]->close();
+  f.list_menus[0]->close();
   EXPECT_EQ(f.project().Categories[kHelp].Items(),
             (std::vector<std::string>{"share/doc/app/a b.html", "share/doc/app/index.html"}));
-  f.Edit1->setText("*/*");
-  Entry(f.ListMenus[0], "Move All Shown to", "\"P\" ZIP File")->trigger();
+  f.name_box->setText("*/*");
+  Entry(f.list_menus[0], "Move All Shown to", "\"P\" ZIP File")->trigger();
   EXPECT_EQ(f.project().Categories[kProgram].Items(), (std::vector<std::string>{"bin/tool", "lib/libx.so"}));
 
   f.project().Appname = "app";
   f.project().DestPath = dir_.path() + "/out/";
   std::filesystem::create_directories(dir_ / "out");
-  f.PackArchivesNow1->trigger();
+  f.pack_archives_now_action->trigger();
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
   EXPECT_EQ(test::ShellOutput("unzip -Z1 " + dir_ / "out/appp.zip"), "bin/tool\nlib/libx.so\n");
   EXPECT_EQ(test::ShellOutput("unzip -Z1 " + dir_ / "out/apph.zip"), "share/doc/app/a b.html\nshare/doc/app/index.html\n");

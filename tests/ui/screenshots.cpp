@@ -19,11 +19,11 @@
 #include "files/settings_file.h"
 #include "mock/dialogs.h"
 #include "test_support.h"
-#include "ui/QLNForm3.h"
-#include "ui/QLNForm4.h"
-#include "ui/QLNUnit.h"
+#include "ui/trash_view.h"
+#include "ui/update_report_window.h"
+#include "ui/main_window.h"
 #include "ui/help.h"
-#include "ui/QLNForm2.h"
+#include "ui/setup_dialog.h"
 #include "ui/help_viewer.h"
 #include "ui/services.h"
 
@@ -59,7 +59,7 @@ int Run(const QString& out, bool dark, const QString& suffix) {
                         "unit2.pas", "caf\xe9-menu.txt", "caf\xc3\xa9-menu.txt", "notes \xff\xfe.txt", "old.bak"})
     dir.Write(std::string("demo/") + f);
 
-  TForm1 form;
+  MainWindow form;
   form.show();  // the first show empties the unused list
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   Project& p = form.project();
@@ -77,30 +77,30 @@ int Run(const QString& out, bool dark, const QString& suffix) {
   p.MoveToTrash(p.Unused);
   p.UpdateTrashIndicator();
   p.Categories[kSource].Select(p.Categories[kSource].IndexOf("caf\xe9-menu.txt"));
-  form.ListBox4Click(form.ListBox4);
+  form.CategoryListClicked(form.source_list);
   if (!Save(&form, out, QStringLiteral("main") + tag)) return 1;
 
-  TForm3 trash(p, &form);
+  TrashViewWindow trash(p, &form);
   if (!Save(&trash, out, QStringLiteral("trash") + tag)) return 1;
   trash.close();
 
   dir.Write("demo/qlnupdate.txt",
             "Update report\r\n\r\nRemoved:\r\n  gone.txt\r\n\r\nNew, not yet sorted:\r\n  notes \xff\xfe.txt\r\n");
-  TForm4 report(src, &form);
+  UpdateReportWindow report(src, &form);
   report.show();
   (void)QTest::qWaitFor([&] { return report.Activated(); }, 2000);
   if (!Save(&report, out, QStringLiteral("report") + tag)) return 1;
   report.close();
 
-  TForm2 setup(p.TitleText, &form);
-  setup.SetBoxText(setup.Edit1, "demo");
-  setup.SetBoxText(setup.Edit2, "/usr/bin/zip");
-  setup.SetBoxText(setup.Edit3, "/srv/dist/");
-  setup.CheckBox2->setChecked(true);
+  SetupWindow setup(p.TitleText, &form);
+  setup.SetBoxText(setup.appname_edit, "demo");
+  setup.SetBoxText(setup.zip_program_edit, "/usr/bin/zip");
+  setup.SetBoxText(setup.dest_dir_edit, "/srv/dist/");
+  setup.subdirectories_box->setChecked(true);
   if (!Save(&setup, out, QStringLiteral("setup") + tag)) return 1;
   setup.close();
 
-  THelpViewer help;
+  HelpViewer help;
   help.ShowContext(DefaultHelpFilePath(), 100);
   if (!Save(&help, out, QStringLiteral("help") + tag)) return 1;
   help.close();

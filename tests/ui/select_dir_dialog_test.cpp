@@ -46,7 +46,7 @@ class SelectDirDlgTest : public ::testing::Test {
   }
   void TearDown() override { services() = saved_; }
 
-  static QStringList Tree(const TSelectDirDlg& d) {
+  static QStringList Tree(const SelectDirDialog& d) {
     // Each item with its depth, root first.
     QStringList out;
     std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
@@ -56,13 +56,13 @@ class SelectDirDlgTest : public ::testing::Test {
     for (int i = 0; i < d.DirList->topLevelItemCount(); ++i) walk(d.DirList->topLevelItem(i), 0);
     return out;
   }
-  static QStringList Files(const TSelectDirDlg& d) {
+  static QStringList Files(const SelectDirDialog& d) {
     QStringList out;
     const QAbstractItemModel* m = d.FileList->model();
     for (int i = 0; i < m->rowCount(); ++i) out << m->index(i, 0).data().toString();
     return out;
   }
-  static QTreeWidgetItem* Find(const TSelectDirDlg& d, const QString& text) {
+  static QTreeWidgetItem* Find(const SelectDirDialog& d, const QString& text) {
     const auto items = d.DirList->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     return items.isEmpty() ? nullptr : items.first();
   }
@@ -76,7 +76,7 @@ class SelectDirDlgTest : public ::testing::Test {
 };
 
 TEST_F(SelectDirDlgTest, CaptionsAndControls) {
-  TSelectDirDlg d;
+  SelectDirDialog d;
   d.Start(work_);
   EXPECT_EQ(d.windowTitle(), QString("Select Directory"));
   EXPECT_EQ(d.DirLabel->text(), QString("Directory &Name:"));
@@ -93,7 +93,7 @@ TEST_F(SelectDirDlgTest, CaptionsAndControls) {
 }
 
 TEST_F(SelectDirDlgTest, ShowsThePathFromTheRootTheSubdirectoriesAndTheFiles) {
-  TSelectDirDlg d;
+  SelectDirDialog d;
   d.Start(work_);
   EXPECT_EQ(d.Directory(), work_);
   EXPECT_EQ(CurrentDir(), work_);
@@ -125,7 +125,7 @@ TEST_F(SelectDirDlgTest, StartingDirectoryRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
     ChangeDir(work_);
-    TSelectDirDlg d;
+    SelectDirDialog d;
     d.Start(c.start);
     EXPECT_EQ(d.Directory(), c.shown);
     EXPECT_EQ(CurrentDir(), c.shown);
@@ -134,7 +134,7 @@ TEST_F(SelectDirDlgTest, StartingDirectoryRules) {
 }
 
 TEST_F(SelectDirDlgTest, OpeningAnEntryShowsThatDirectoryAndMovesTheCurrentDirectory) {
-  TSelectDirDlg d;
+  SelectDirDialog d;
   d.Start(work_);
   d.show();
   // A double click on a subdirectory opens it.
@@ -158,7 +158,7 @@ TEST_F(SelectDirDlgTest, OpeningAnEntryShowsThatDirectoryAndMovesTheCurrentDirec
 }
 
 TEST_F(SelectDirDlgTest, AnEntryThatCannotBeEnteredShowsTheErrorAndStays) {
-  TSelectDirDlg d;
+  SelectDirDialog d;
   d.Start(work_);
   QTreeWidgetItem* beta = Find(d, "beta");
   ASSERT_NE(beta, nullptr);
@@ -170,9 +170,9 @@ TEST_F(SelectDirDlgTest, AnEntryThatCannotBeEnteredShowsTheErrorAndStays) {
 }
 
 // Runs SelectDirectory with `act` working on the open dialog.
-bool RunSelect(std::string& dir, const std::function<void(TSelectDirDlg&)>& act) {
+bool RunSelect(std::string& dir, const std::function<void(SelectDirDialog&)>& act) {
   QTimer::singleShot(0, [&] {
-    auto* d = qobject_cast<TSelectDirDlg*>(QApplication::activeModalWidget());
+    auto* d = qobject_cast<SelectDirDialog*>(QApplication::activeModalWidget());
     if (!d) {
       ADD_FAILURE() << "no dialog";
       return;
@@ -185,12 +185,12 @@ bool RunSelect(std::string& dir, const std::function<void(TSelectDirDlg&)>& act)
 
 TEST_F(SelectDirDlgTest, OkGivesTheShownDirectoryCancelKeepsTheText) {
   std::string dir = "Alpha";
-  EXPECT_TRUE(RunSelect(dir, [](TSelectDirDlg& d) { d.OKButton->click(); }));
+  EXPECT_TRUE(RunSelect(dir, [](SelectDirDialog& d) { d.OKButton->click(); }));
   EXPECT_EQ(dir, work_ + "/Alpha");
 
   ChangeDir(work_);
   dir = "/nowhere-at-all";
-  EXPECT_FALSE(RunSelect(dir, [&](TSelectDirDlg& d) {
+  EXPECT_FALSE(RunSelect(dir, [&](SelectDirDialog& d) {
     d.ShowDirectory(work_ + "/beta");
     d.CancelButton->click();
   }));

@@ -17,7 +17,7 @@
 #include <QXmlStreamReader>
 
 #include "main_window_fixture.h"
-#include "ui/QLNForm2.h"
+#include "ui/setup_dialog.h"
 #include "ui/messages.h"
 #include "ui/translations.h"
 
@@ -32,28 +32,28 @@ class Translation : public MainWindowFixture {
 };
 
 TEST_F(Translation, MenusControlsAndDialogsSpeakTheLocalesLanguage) {
-  TForm1& f = Show();
+  MainWindow& f = Show();
   struct Case {
     QString shown, english, german;
   };
-  auto* setup = new TForm2(" Quillon", &f);
+  auto* setup = new SetupWindow(" Quillon", &f);
   const Case cases[] = {
-      {f.File1->title(), "&File", "&Datei"},
-      {f.Output1->title(), "&Output           ", "&Ausgabe           "},
-      {f.PackArchivesNow1->text(), "&Pack Archives Now", "Archive &jetzt packen"},
-      {f.AboutZipQuillon1->text(), "&About ZIP Quillon", "Über &ZIP Quillon"},
-      {f.seldirbtn->text(), "Select Dir", "Wählen"},
-      {f.GroupBox2->title(), " \"P\" ZIP File ", " ZIP-Datei \"P\" "},
-      {f.Label1->text(), "Files:  0", "Dateien:  0"},
-      {setup->Label2->text(), "ZIP Program and Path", "ZIP-Programm und Pfad"},
-      {setup->CheckBox1->text(), "Save as Defaults", "Als Standard speichern"},
+      {f.file_menu->title(), "&File", "&Datei"},
+      {f.output_menu->title(), "&Output           ", "&Ausgabe           "},
+      {f.pack_archives_now_action->text(), "&Pack Archives Now", "Archive &jetzt packen"},
+      {f.about_program_action->text(), "&About ZIP Quillon", "Über &ZIP Quillon"},
+      {f.select_dir_button->text(), "Select Dir", "Wählen"},
+      {f.program_group->title(), " \"P\" ZIP File ", " ZIP-Datei \"P\" "},
+      {f.trash_count->text(), "Files:  0", "Dateien:  0"},
+      {setup->zip_program_label->text(), "ZIP Program and Path", "ZIP-Programm und Pfad"},
+      {setup->save_defaults_box->text(), "Save as Defaults", "Als Standard speichern"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown.toStdString(), (German() ? c.german : c.english).toStdString());
   // A longer text still fits where the English one does: the trash count,
   // at its designed place in English, is never cut off by its group box.
-  EXPECT_LE(f.Label1->x() + f.Label1->width(), f.GroupBox1->width());
+  EXPECT_LE(f.trash_count->x() + f.trash_count->width(), f.unused_group->width());
   if (!German()) {
-    EXPECT_EQ(f.Label1->pos(), QPoint(112, 319));
+    EXPECT_EQ(f.trash_count->pos(), QPoint(112, 319));
   }
   // The product's name is no word to translate.
   EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral(" Quillon"))) << f.windowTitle().toStdString();
@@ -82,9 +82,9 @@ TEST_F(Translation, MessagesFromBelowTheWindows) {
     EXPECT_EQ(TranslatedMessage(std::string(c.english)).toStdString(), German() ? c.german : c.english);
 
   // The status bar and the trash count go through the same.
-  TForm1& f = Show();
+  MainWindow& f = Show();
   f.project().SetStatusText("Source dir - /src");
-  EXPECT_EQ(f.StatusBar1->currentMessage().toStdString(), German() ? "Quellverzeichnis - /src" : "Source dir - /src");
+  EXPECT_EQ(f.status_bar->currentMessage().toStdString(), German() ? "Quellverzeichnis - /src" : "Source dir - /src");
 }
 
 // Each message of the German file: translated, with the source's

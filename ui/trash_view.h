@@ -9,27 +9,27 @@ class QListWidget;
 
 namespace zq::ui {
 
-class TForm3 : public QDialog {
+class TrashViewWindow : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TForm3(const Project& project, QWidget* parent = nullptr);
-  ~TForm3() override;
+  explicit TrashViewWindow(const Project& project, QWidget* parent = nullptr);
+  ~TrashViewWindow() override;
 
-  QListWidget* ListBox1;
+  QListWidget* trash_list;
 
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void FormShow();
+  void FirstShown();
 
   const Project& project_;
 };
 
 // Set while a trash view exists.
-extern TForm3* Form3;
+extern TrashViewWindow* Form3;
 
 // The trash view behind the TrashView interface: shows it modally.
 class QtTrashView : public TrashView {

@@ -1,4 +1,4 @@
-#include "ui/QLNForm3.h"
+#include "ui/trash_view.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -12,9 +12,9 @@
 
 namespace zq::ui {
 
-TForm3* Form3 = nullptr;
+TrashViewWindow* Form3 = nullptr;
 
-TForm3::TForm3(const Project& project, QWidget* parent) : QDialog(parent), project_(project) {
+TrashViewWindow::TrashViewWindow(const Project& project, QWidget* parent) : QDialog(parent), project_(project) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(tr(" Trascan"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -23,30 +23,30 @@ TForm3::TForm3(const Project& project, QWidget* parent) : QDialog(parent), proje
   move(242, 196);
   setFont(WindowFont());
 
-  ListBox1 = new QListWidget(this);
-  ListBox1->setObjectName(QStringLiteral("ListBox1"));
-  ListBox1->setSortingEnabled(false);
-  ListBox1->setUniformItemSizes(true);
-  ShowNamesReadably(ListBox1);
+  trash_list = new QListWidget(this);
+  trash_list->setObjectName(QStringLiteral("ListBox1"));
+  trash_list->setSortingEnabled(false);
+  trash_list->setUniformItemSizes(true);
+  ShowNamesReadably(trash_list);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(ListBox1);
+  layout->addWidget(trash_list);
 }
 
-TForm3::~TForm3() = default;
+TrashViewWindow::~TrashViewWindow() = default;
 
-void TForm3::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) FormShow();
+void TrashViewWindow::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) FirstShown();
   QDialog::showEvent(event);
 }
 
-void TForm3::FormShow() {
-  ListBox1->clear();
+void TrashViewWindow::FirstShown() {
+  trash_list->clear();
   const NameList& trash = project_.TrashList;
-  for (int i = 0; i < trash.Count(); ++i) ListBox1->addItem(ToQt(trash.At(i)));
+  for (int i = 0; i < trash.Count(); ++i) trash_list->addItem(ToQt(trash.At(i)));
 }
 
-void TForm3::keyPressEvent(QKeyEvent* event) {
+void TrashViewWindow::keyPressEvent(QKeyEvent* event) {
   // No key handling and no cancel button: Esc leaves the view open.
   if (event->key() == Qt::Key_Escape) {
     event->accept();
@@ -56,7 +56,7 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
 }
 
 void QtTrashView::Show(const Project& project) {
-  std::unique_ptr<TForm3> form(new TForm3(project));
+  std::unique_ptr<TrashViewWindow> form(new TrashViewWindow(project));
   Form3 = form.get();
   struct Forget {
     ~Forget() { Form3 = nullptr; }

@@ -18,14 +18,14 @@
 
 #include "core/project.h"
 #include "platform/error.h"
-#include "ui/QLNForm2.h"
+#include "ui/setup_dialog.h"
 #include "mock/ui_services.h"
 #include "ui/services.h"
 
 namespace zq::ui {
 namespace {
 
-class Form2Test : public ::testing::Test {
+class SetupDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = services();
@@ -37,7 +37,7 @@ class Form2Test : public ::testing::Test {
   void TearDown() override { services() = saved_; }
 
   // Runs the Setup command; `act` works on the open dialog and closes it.
-  void Setup(const std::function<void(TForm2&)>& act) {
+  void Setup(const std::function<void(SetupWindow&)>& act) {
     bool ran = false;
     QTimer::singleShot(0, [&] {
       ran = true;
@@ -64,11 +64,11 @@ class Form2Test : public ::testing::Test {
   Services saved_;
 };
 
-TEST_F(Form2Test, LayoutTextsAndFilledBoxes) {
+TEST_F(SetupDialogTest, LayoutTextsAndFilledBoxes) {
   project_.Appname = "demo";
   project_.ZIPPath = "ERROR";
   project_.DestPath = "/dist";
-  Setup([](TForm2& f) {
+  Setup([](SetupWindow& f) {
     EXPECT_EQ(f.windowTitle(), QString(" Quillon- Setup"));
     EXPECT_EQ(f.size(), QSize(316, 226));
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
@@ -113,46 +113,46 @@ TEST_F(Form2Test, LayoutTextsAndFilledBoxes) {
         EXPECT_EQ(w->geometry(), item.geometry);
       }
     }
-    for (QToolButton* b : {f.SpeedButton1, f.SpeedButton2, f.SpeedButton3}) {
+    for (QToolButton* b : {f.appname_browse, f.zip_program_browse, f.dest_dir_browse}) {
       EXPECT_EQ(b->toolTip(), QString("Browse"));
       EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
     }
-    for (QPushButton* b : {f.Button1, f.Button2}) {
+    for (QPushButton* b : {f.ok_button, f.cancel_button}) {
       EXPECT_FALSE(b->isDefault());
       EXPECT_FALSE(b->autoDefault());
     }
-    EXPECT_FALSE(f.CheckBox1->isChecked());
+    EXPECT_FALSE(f.save_defaults_box->isChecked());
     // The check box is as designed, widened only so far as its caption needs.
-    EXPECT_EQ(f.CheckBox1->text(), QString("Save as Defaults"));
-    EXPECT_EQ(f.CheckBox1->pos(), QPoint(102, 174));
-    EXPECT_EQ(f.CheckBox1->height(), 17);
-    EXPECT_EQ(f.CheckBox1->width(), std::max(106, f.CheckBox1->sizeHint().width()));
-    EXPECT_LT(f.CheckBox1->geometry().right(), f.Button2->x());
-    for (QPushButton* b : {f.Button1, f.Button2})
+    EXPECT_EQ(f.save_defaults_box->text(), QString("Save as Defaults"));
+    EXPECT_EQ(f.save_defaults_box->pos(), QPoint(102, 174));
+    EXPECT_EQ(f.save_defaults_box->height(), 17);
+    EXPECT_EQ(f.save_defaults_box->width(), std::max(106, f.save_defaults_box->sizeHint().width()));
+    EXPECT_LT(f.save_defaults_box->geometry().right(), f.cancel_button->x());
+    for (QPushButton* b : {f.ok_button, f.cancel_button})
       EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width() - 8);
 
     // The project's option sits below "Save as Defaults", unticked for this project.
-    EXPECT_EQ(f.CheckBox2->text(), QString("Include su&bdirectories"));
-    EXPECT_EQ(f.CheckBox2->pos(), QPoint(102, 197));
-    EXPECT_FALSE(f.CheckBox2->isChecked());
-    EXPECT_GE(f.CheckBox2->width(), f.CheckBox2->sizeHint().width());
-    EXPECT_LE(f.CheckBox2->geometry().bottom(), f.height());
+    EXPECT_EQ(f.subdirectories_box->text(), QString("Include su&bdirectories"));
+    EXPECT_EQ(f.subdirectories_box->pos(), QPoint(102, 197));
+    EXPECT_FALSE(f.subdirectories_box->isChecked());
+    EXPECT_GE(f.subdirectories_box->width(), f.subdirectories_box->sizeHint().width());
+    EXPECT_LE(f.subdirectories_box->geometry().bottom(), f.height());
 
     // Tab order: the three boxes, OK, Cancel, then the check boxes.
-    QWidget* expected[] = {f.Edit1, f.Edit2, f.Edit3, f.Button1, f.Button2, f.CheckBox1, f.CheckBox2, f.Edit1};
-    QWidget* w = f.Edit1;
+    QWidget* expected[] = {f.appname_edit, f.zip_program_edit, f.dest_dir_edit, f.ok_button, f.cancel_button, f.save_defaults_box, f.subdirectories_box, f.appname_edit};
+    QWidget* w = f.appname_edit;
     for (int i = 1; i < 8; ++i) {
       do w = w->nextInFocusChain();
       while (!(w->focusPolicy() & Qt::TabFocus));
       EXPECT_EQ(w, expected[i]) << i;
     }
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    EXPECT_EQ(QApplication::focusWidget(), f.Edit1);
-    f.Button2->click();
+    EXPECT_EQ(QApplication::focusWidget(), f.appname_edit);
+    f.cancel_button->click();
   });
 }
 
-TEST_F(Form2Test, OkTakesTheValuesAndEndsTheDestinationWithASeparator) {
+TEST_F(SetupDialogTest, OkTakesTheValuesAndEndsTheDestinationWithASeparator) {
   const std::pair<const char*, const char*> cases[] = {
       {"", "/"},
       {"/dist", "/dist/"},
@@ -166,11 +166,11 @@ TEST_F(Form2Test, OkTakesTheValuesAndEndsTheDestinationWithASeparator) {
     const char* typed = c.first;
     const char* stored = c.second;
     SCOPED_TRACE(typed);
-    Setup([&](TForm2& f) {
-      f.Edit1->setText("  my app ");
-      f.Edit2->setText("/no/such/zip.exe");
-      f.Edit3->setText(QString::fromLatin1(typed));
-      f.Button1->click();
+    Setup([&](SetupWindow& f) {
+      f.appname_edit->setText("  my app ");
+      f.zip_program_edit->setText("/no/such/zip.exe");
+      f.dest_dir_edit->setText(QString::fromLatin1(typed));
+      f.ok_button->click();
     });
     EXPECT_EQ(project_.Appname, "  my app ");  // nothing trimmed or checked
     EXPECT_EQ(project_.ZIPPath, "/no/such/zip.exe");
@@ -178,32 +178,32 @@ TEST_F(Form2Test, OkTakesTheValuesAndEndsTheDestinationWithASeparator) {
   }
 }
 
-TEST_F(Form2Test, OkWithoutChangesKeepsTheBytesItWasGiven) {
+TEST_F(SetupDialogTest, OkWithoutChangesKeepsTheBytesItWasGiven) {
   project_.Appname = "caf\xe9";  // not UTF-8
   project_.ZIPPath = "ERROR";
   project_.DestPath = "/d\xff\xfe";
-  Setup([](TForm2& f) { f.Button1->click(); });
+  Setup([](SetupWindow& f) { f.ok_button->click(); });
   EXPECT_EQ(project_.Appname, "caf\xe9");
   EXPECT_EQ(project_.ZIPPath, "ERROR");
   EXPECT_EQ(project_.DestPath, "/d\xff\xfe/");
 }
 
-TEST_F(Form2Test, CancelAndTheCloseBoxChangeNothing) {
+TEST_F(SetupDialogTest, CancelAndTheCloseBoxChangeNothing) {
   project_.Appname = "app";
   project_.ZIPPath = "/bin/zip";
   project_.DestPath = "/dist";
   project_.SaveDefaults = true;
   for (bool close_box : {false, true}) {
     SCOPED_TRACE(close_box);
-    Setup([&](TForm2& f) {
-      f.Edit1->setText("other");
-      f.Edit2->setText("other");
-      f.Edit3->setText("");
-      f.CheckBox1->setChecked(!f.CheckBox1->isChecked());
+    Setup([&](SetupWindow& f) {
+      f.appname_edit->setText("other");
+      f.zip_program_edit->setText("other");
+      f.dest_dir_edit->setText("");
+      f.save_defaults_box->setChecked(!f.save_defaults_box->isChecked());
       if (close_box)
         f.close();
       else
-        f.Button2->click();
+        f.cancel_button->click();
     });
     EXPECT_EQ(project_.Appname, "app");
     EXPECT_EQ(project_.ZIPPath, "/bin/zip");
@@ -212,29 +212,29 @@ TEST_F(Form2Test, CancelAndTheCloseBoxChangeNothing) {
   }
 }
 
-TEST_F(Form2Test, SaveAsDefaultsStartsUncheckedAndALaterOkTurnsItOff) {
-  Setup([](TForm2& f) {
-    EXPECT_FALSE(f.CheckBox1->isChecked());
-    f.CheckBox1->setChecked(true);
-    f.Button1->click();
+TEST_F(SetupDialogTest, SaveAsDefaultsStartsUncheckedAndALaterOkTurnsItOff) {
+  Setup([](SetupWindow& f) {
+    EXPECT_FALSE(f.save_defaults_box->isChecked());
+    f.save_defaults_box->setChecked(true);
+    f.ok_button->click();
   });
   EXPECT_TRUE(project_.SaveDefaults);
-  Setup([](TForm2& f) {
-    EXPECT_FALSE(f.CheckBox1->isChecked());
-    f.Button1->click();
+  Setup([](SetupWindow& f) {
+    EXPECT_FALSE(f.save_defaults_box->isChecked());
+    f.ok_button->click();
   });
   EXPECT_FALSE(project_.SaveDefaults);
 }
 
-TEST_F(Form2Test, BatchBrowsePutsTheNameWithoutDirectoryAndExtension) {
+TEST_F(SetupDialogTest, BatchBrowsePutsTheNameWithoutDirectoryAndExtension) {
   files_.queue = {"/work/out/demoZIP.bat", "/work/out/make.all.bat", "/work/out/makefile", std::nullopt};
   std::vector<QString> seen;
-  Setup([&](TForm2& f) {
+  Setup([&](SetupWindow& f) {
     for (int i = 0; i < 4; ++i) {
-      f.SpeedButton1->click();
-      seen.push_back(f.Edit1->text());
+      f.appname_browse->click();
+      seen.push_back(f.appname_edit->text());
     }
-    f.Button1->click();
+    f.ok_button->click();
   });
   EXPECT_EQ(seen, (std::vector<QString>{"demoZIP", "make.all", "makefile", "makefile"}));
   EXPECT_EQ(project_.Appname, "makefile");
@@ -248,27 +248,27 @@ TEST_F(Form2Test, BatchBrowsePutsTheNameWithoutDirectoryAndExtension) {
 
   // The next Setup starts with an empty dialog again.
   files_.queue = {std::nullopt};
-  Setup([](TForm2& f) {
-    f.SpeedButton1->click();
-    f.Button2->click();
+  Setup([](SetupWindow& f) {
+    f.appname_browse->click();
+    f.cancel_button->click();
   });
   EXPECT_EQ(files_.opened.back().file_name, "");
   EXPECT_EQ(files_.opened.back().default_ext, "bat");
 }
 
-TEST_F(Form2Test, ZipBrowseSharesItsFileNameWithTheBatchBrowse) {
+TEST_F(SetupDialogTest, ZipBrowseSharesItsFileNameWithTheBatchBrowse) {
   project_.ZIPPath = "/usr/bin/zip";
   files_.queue = {"/opt/tools/zip.exe", std::nullopt, std::nullopt, std::nullopt};
-  Setup([&](TForm2& f) {
-    f.SpeedButton2->click();
-    EXPECT_EQ(f.Edit2->text(), QString("/opt/tools/zip.exe"));
-    f.SpeedButton1->click();  // opens with the ZIP program's path; cancelled
-    EXPECT_EQ(f.Edit1->text(), QString(""));
-    f.Edit2->setText("typed zip");
-    f.SpeedButton2->click();  // cancelled: Edit2 keeps its text ...
-    EXPECT_EQ(f.Edit2->text(), QString("typed zip"));
-    f.SpeedButton1->click();  // ... and the batch browse opens with it
-    f.Button1->click();
+  Setup([&](SetupWindow& f) {
+    f.zip_program_browse->click();
+    EXPECT_EQ(f.zip_program_edit->text(), QString("/opt/tools/zip.exe"));
+    f.appname_browse->click();  // opens with the ZIP program's path; cancelled
+    EXPECT_EQ(f.appname_edit->text(), QString(""));
+    f.zip_program_edit->setText("typed zip");
+    f.zip_program_browse->click();  // cancelled: zip_program_edit keeps its text ...
+    EXPECT_EQ(f.zip_program_edit->text(), QString("typed zip"));
+    f.appname_browse->click();  // ... and the batch browse opens with it
+    f.ok_button->click();
   });
   ASSERT_EQ(files_.opened.size(), 4u);
   EXPECT_EQ(files_.opened[0].file_name, "/usr/bin/zip");
@@ -284,69 +284,69 @@ TEST_F(Form2Test, ZipBrowseSharesItsFileNameWithTheBatchBrowse) {
   EXPECT_EQ(project_.Appname, "");
 }
 
-TEST_F(Form2Test, ZipBrowseHandsTheOriginalBytesToTheDialog) {
+TEST_F(SetupDialogTest, ZipBrowseHandsTheOriginalBytesToTheDialog) {
   project_.ZIPPath = "/opt/z\xe9p";
   files_.queue = {std::nullopt};
-  Setup([](TForm2& f) {
-    f.SpeedButton2->click();
-    f.Button2->click();
+  Setup([](SetupWindow& f) {
+    f.zip_program_browse->click();
+    f.cancel_button->click();
   });
   ASSERT_EQ(files_.opened.size(), 1u);
   EXPECT_EQ(files_.opened[0].file_name, "/opt/z\xe9p");
 }
 
-TEST_F(Form2Test, DestinationBrowse) {
+TEST_F(SetupDialogTest, DestinationBrowse) {
   project_.DestPath = "/start";
-  Setup([&](TForm2& f) {
+  Setup([&](SetupWindow& f) {
     dirs_.answer = std::nullopt;
-    f.SpeedButton3->click();
-    EXPECT_EQ(f.Edit3->text(), QString("/start"));
+    f.dest_dir_browse->click();
+    EXPECT_EQ(f.dest_dir_edit->text(), QString("/start"));
 
     dirs_.failure = "File access denied";
-    f.SpeedButton3->click();
-    EXPECT_EQ(f.Edit3->text(), QString("/start"));
+    f.dest_dir_browse->click();
+    EXPECT_EQ(f.dest_dir_edit->text(), QString("/start"));
     EXPECT_TRUE(f.isVisible());
 
     dirs_.failure.reset();
     dirs_.answer = "/chosen/dir";
-    f.SpeedButton3->click();
-    EXPECT_EQ(f.Edit3->text(), QString("/chosen/dir"));
-    f.Button1->click();
+    f.dest_dir_browse->click();
+    EXPECT_EQ(f.dest_dir_edit->text(), QString("/chosen/dir"));
+    f.ok_button->click();
   });
   EXPECT_EQ(dirs_.offered, (std::vector<std::string>{"/start", "/start", "/start"}));
   EXPECT_EQ(errors_.shown, (std::vector<std::string>{"File access denied."}));
   EXPECT_EQ(project_.DestPath, "/chosen/dir/");
 }
 
-TEST_F(Form2Test, EscAndEnterInABoxDoNothingEnterOnAButtonPressesIt) {
+TEST_F(SetupDialogTest, EscAndEnterInABoxDoNothingEnterOnAButtonPressesIt) {
   project_.Appname = "kept";
-  Setup([](TForm2& f) {
-    f.Edit1->setFocus();
-    f.Edit1->setText("typed");
+  Setup([](SetupWindow& f) {
+    f.appname_edit->setFocus();
+    f.appname_edit->setText("typed");
     for (auto key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-      QTest::keyClick(f.Edit1, key);
+      QTest::keyClick(f.appname_edit, key);
       EXPECT_TRUE(f.isVisible()) << key;
     }
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_TRUE(f.isVisible());
-    f.Button2->setFocus();
-    QTest::keyClick(f.Button2, Qt::Key_Return);
+    f.cancel_button->setFocus();
+    QTest::keyClick(f.cancel_button, Qt::Key_Return);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.result(), QDialog::Rejected);
   });
   EXPECT_EQ(project_.Appname, "kept");
 
-  Setup([](TForm2& f) {
-    f.Edit1->setText("typed");
-    QTest::keyClick(f.Button1, Qt::Key_Space);
+  Setup([](SetupWindow& f) {
+    f.appname_edit->setText("typed");
+    QTest::keyClick(f.ok_button, Qt::Key_Space);
   });
   EXPECT_EQ(project_.Appname, "typed");
 }
 
-TEST_F(Form2Test, F1AsksForContext120InTheDialogsOwnHelpFileOncePerPress) {
-  Setup([&](TForm2& f) {
+TEST_F(SetupDialogTest, F1AsksForContext120InTheDialogsOwnHelpFileOncePerPress) {
+  Setup([&](SetupWindow& f) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    QWidget* focused[] = {f.Edit1, f.Edit3, f.Button1, f.CheckBox1, &f};
+    QWidget* focused[] = {f.appname_edit, f.dest_dir_edit, f.ok_button, f.save_defaults_box, &f};
     for (QWidget* w : focused) {
       for (auto mods : {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier}) {
         help_.requests.clear();
@@ -360,32 +360,32 @@ TEST_F(Form2Test, F1AsksForContext120InTheDialogsOwnHelpFileOncePerPress) {
     }
     // "Include subdirectories" has its own topic.
     help_.requests.clear();
-    QTest::keyClick(f.CheckBox2, Qt::Key_F1);
+    QTest::keyClick(f.subdirectories_box, Qt::Key_F1);
     ASSERT_EQ(help_.requests.size(), 1u);
     EXPECT_EQ(help_.requests[0].file, "ZIPTARNWEX.HLP");
-    EXPECT_EQ(help_.requests[0].data, std::to_string(TForm2::kSubdirectoriesHelp));
+    EXPECT_EQ(help_.requests[0].data, std::to_string(SetupWindow::kSubdirectoriesHelp));
     EXPECT_TRUE(f.isVisible());
-    f.Button2->click();
+    f.cancel_button->click();
   });
 }
 
-TEST_F(Form2Test, IncludeSubdirectoriesShowsTheProjectsOptionAndOkTakesIt) {
-  Setup([](TForm2& f) {
+TEST_F(SetupDialogTest, IncludeSubdirectoriesShowsTheProjectsOptionAndOkTakesIt) {
+  Setup([](SetupWindow& f) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    EXPECT_FALSE(f.CheckBox2->isChecked());
-    QTest::mouseClick(f.CheckBox2, Qt::LeftButton);
-    EXPECT_TRUE(f.CheckBox2->isChecked());
-    f.Button2->click();  // Cancel keeps the project as it was
+    EXPECT_FALSE(f.subdirectories_box->isChecked());
+    QTest::mouseClick(f.subdirectories_box, Qt::LeftButton);
+    EXPECT_TRUE(f.subdirectories_box->isChecked());
+    f.cancel_button->click();  // Cancel keeps the project as it was
   });
   EXPECT_FALSE(project_.Subdirectories());
-  Setup([](TForm2& f) {
-    f.CheckBox2->setChecked(true);
-    f.Button1->click();
+  Setup([](SetupWindow& f) {
+    f.subdirectories_box->setChecked(true);
+    f.ok_button->click();
   });
   EXPECT_TRUE(project_.Subdirectories());
-  Setup([](TForm2& f) {
-    EXPECT_TRUE(f.CheckBox2->isChecked());
-    f.Button2->click();
+  Setup([](SetupWindow& f) {
+    EXPECT_TRUE(f.subdirectories_box->isChecked());
+    f.cancel_button->click();
   });
 }
 

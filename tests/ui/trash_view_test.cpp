@@ -7,14 +7,14 @@
 #include <functional>
 
 #include "core/project.h"
-#include "ui/QLNForm3.h"
+#include "ui/trash_view.h"
 #include "ui/services.h"
 
 namespace zq::ui {
 namespace {
 
 // Runs the View command; `act` works on the open view and closes it.
-void View(const Project& project, const std::function<void(TForm3&)>& act) {
+void View(const Project& project, const std::function<void(TrashViewWindow&)>& act) {
   bool ran = false;
   QTimer::singleShot(0, [&] {
     ran = true;
@@ -30,50 +30,50 @@ void View(const Project& project, const std::function<void(TForm3&)>& act) {
   EXPECT_EQ(Form3, nullptr);
 }
 
-std::vector<std::string> Shown(const TForm3& f) {
+std::vector<std::string> Shown(const TrashViewWindow& f) {
   std::vector<std::string> names;
-  for (int i = 0; i < f.ListBox1->count(); ++i) names.push_back(FromQt(f.ListBox1->item(i)->text()));
+  for (int i = 0; i < f.trash_list->count(); ++i) names.push_back(FromQt(f.trash_list->item(i)->text()));
   return names;
 }
 
-TEST(Form3Test, WindowAndTrashInTheOrderThrown) {
+TEST(TrashViewTest, WindowAndTrashInTheOrderThrown) {
   Project project;
   const std::vector<std::string> thrown = {"zeta.txt", "Alpha.TXT", "b\xe9ta", "zeta.txt", "/abs/kept.dat"};
   for (const auto& name : thrown) project.TrashList.Add(name);
-  View(project, [&](TForm3& f) {
+  View(project, [&](TrashViewWindow& f) {
     EXPECT_EQ(f.windowTitle(), QString(" Trascan"));
     EXPECT_EQ(f.size(), QSize(191, 186));
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
     EXPECT_EQ(f.pos(), QPoint(242, 196));
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(f.ListBox1->objectName(), QString("ListBox1"));
-    EXPECT_EQ(f.ListBox1->geometry(), f.rect());
-    EXPECT_FALSE(f.ListBox1->isSortingEnabled());
+    EXPECT_EQ(f.trash_list->objectName(), QString("ListBox1"));
+    EXPECT_EQ(f.trash_list->geometry(), f.rect());
+    EXPECT_FALSE(f.trash_list->isSortingEnabled());
     EXPECT_EQ(Shown(f), thrown);
     f.close();  // the close box
   });
 }
 
-TEST(Form3Test, EmptyTrashShowsAnEmptyList) {
+TEST(TrashViewTest, EmptyTrashShowsAnEmptyList) {
   Project project;
-  View(project, [](TForm3& f) {
-    EXPECT_EQ(f.ListBox1->count(), 0);
+  View(project, [](TrashViewWindow& f) {
+    EXPECT_EQ(f.trash_list->count(), 0);
     f.close();
   });
 }
 
-TEST(Form3Test, EscDoesNothing) {
+TEST(TrashViewTest, EscDoesNothing) {
   Project project;
   project.TrashList.Add("a");
-  View(project, [](TForm3& f) {
+  View(project, [](TrashViewWindow& f) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     for (auto mods : {Qt::NoModifier, Qt::ShiftModifier}) {
-      QTest::keyClick(f.ListBox1, Qt::Key_Escape, mods);
+      QTest::keyClick(f.trash_list, Qt::Key_Escape, mods);
       QTest::keyClick(&f, Qt::Key_Escape, mods);
       EXPECT_TRUE(f.isVisible());
     }
-    EXPECT_EQ(f.ListBox1->count(), 1);
+    EXPECT_EQ(f.trash_list->count(), 1);
     f.close();
   });
 }

@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "test_support.h"
-#include "ui/QLNForm4.h"
+#include "ui/update_report_window.h"
 #include "mock/ui_services.h"
 #include "ui/services.h"
 
@@ -24,7 +24,7 @@ namespace {
 
 using namespace std::string_literals;
 
-class Form4Test : public ::testing::Test {
+class UpdateReportWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = services();
@@ -35,12 +35,12 @@ class Form4Test : public ::testing::Test {
   void TearDown() override { services() = saved_; }
 
   // Opens the report window; `act` runs once the report is loaded and closes it.
-  void Show(const std::function<void(TForm4&)>& act) {
+  void Show(const std::function<void(UpdateReportWindow&)>& act) {
     bool ran = false;
     QTimer::singleShot(0, [&] {
       ran = true;
       ASSERT_NE(Form4, nullptr);
-      TForm4& f = *Form4;
+      UpdateReportWindow& f = *Form4;
       EXPECT_TRUE(QTest::qWaitFor([&] { return f.Activated(); }));
       EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
       act(f);
@@ -69,9 +69,9 @@ const char kReport[] =
     "Removed:\r\n"
     "  gone.txt\r\n";
 
-TEST_F(Form4Test, WindowLayoutAndLoadedReport) {
+TEST_F(UpdateReportWindowTest, WindowLayoutAndLoadedReport) {
   dir_.Write("qlnupdate.txt", kReport);
-  Show([](TForm4& f) {
+  Show([](UpdateReportWindow& f) {
     EXPECT_EQ(f.windowTitle(), QString(" Update Report"));
     EXPECT_EQ(f.size(), QSize(238, 348));
     EXPECT_NE(f.minimumSize(), f.maximumSize());  // sizeable
@@ -81,28 +81,28 @@ TEST_F(Form4Test, WindowLayoutAndLoadedReport) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(f.pos(), QPoint(area.left() + (area.width() - 238) / 2, area.top() + (area.height() - 348) / 2));
 
-    EXPECT_EQ(f.Panel1->geometry(), QRect(0, 348 - 31, 238, 31));
-    EXPECT_EQ(f.UpdateReport->geometry(), QRect(0, 0, 238, 348 - 31));
-    EXPECT_EQ(f.Button1->text(), QString("Save"));
-    EXPECT_EQ(f.Button1->geometry(), QRect(14, 5, 62, 21));
-    EXPECT_EQ(f.Button2->text(), QString("Close"));
-    EXPECT_EQ(f.Button2->geometry(), QRect(156, 7, 62, 20));
-    EXPECT_FALSE(f.UpdateReport->isReadOnly());
-    EXPECT_EQ(f.UpdateReport->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(QApplication::focusWidget(), f.UpdateReport);
+    EXPECT_EQ(f.button_panel->geometry(), QRect(0, 348 - 31, 238, 31));
+    EXPECT_EQ(f.report_text->geometry(), QRect(0, 0, 238, 348 - 31));
+    EXPECT_EQ(f.save_button->text(), QString("Save"));
+    EXPECT_EQ(f.save_button->geometry(), QRect(14, 5, 62, 21));
+    EXPECT_EQ(f.close_button->text(), QString("Close"));
+    EXPECT_EQ(f.close_button->geometry(), QRect(156, 7, 62, 20));
+    EXPECT_FALSE(f.report_text->isReadOnly());
+    EXPECT_EQ(f.report_text->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(QApplication::focusWidget(), f.report_text);
 
-    EXPECT_EQ(f.UpdateReport->toPlainText(),
+    EXPECT_EQ(f.report_text->toPlainText(),
               QString("ZIP Quillon update report\nProject: /home/me/demo.qln\n\nRemoved:\n  gone.txt\n"));
-    f.Button2->click();
+    f.close_button->click();
     EXPECT_EQ(f.result(), QDialog::Rejected);
   });
   EXPECT_TRUE(errors_.shown.empty());
 }
 
-TEST_F(Form4Test, LaterActivationsKeepTheEdits) {
+TEST_F(UpdateReportWindowTest, LaterActivationsKeepTheEdits) {
   dir_.Write("qlnupdate.txt", kReport);
-  Show([&](TForm4& f) {
-    f.UpdateReport->setPlainText("edited");
+  Show([&](UpdateReportWindow& f) {
+    f.report_text->setPlainText("edited");
     dir_.Write("qlnupdate.txt", "rewritten\r\n");
     QWidget other;
     other.show();
@@ -110,20 +110,20 @@ TEST_F(Form4Test, LaterActivationsKeepTheEdits) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    EXPECT_EQ(f.UpdateReport->toPlainText(), QString("edited"));
-    f.Button2->click();
+    EXPECT_EQ(f.report_text->toPlainText(), QString("edited"));
+    f.close_button->click();
   });
 }
 
-TEST_F(Form4Test, MissingReportShowsTheErrorAndTheDesignText) {
-  Show([](TForm4& f) {
-    EXPECT_EQ(f.UpdateReport->toPlainText(), QString("UpdateReport"));
-    f.Button2->click();
+TEST_F(UpdateReportWindowTest, MissingReportShowsTheErrorAndTheDesignText) {
+  Show([](UpdateReportWindow& f) {
+    EXPECT_EQ(f.report_text->toPlainText(), QString("UpdateReport"));
+    f.close_button->click();
   });
   EXPECT_EQ(errors_.shown, (std::vector<std::string>{"Cannot open file qlnupdate.txt."}));
 }
 
-TEST_F(Form4Test, SavingAnUneditedReportCopiesItByteForByte) {
+TEST_F(UpdateReportWindowTest, SavingAnUneditedReportCopiesItByteForByte) {
   const std::string reports[] = {
       kReport,
       "LF only\nsecond\n",
@@ -138,16 +138,16 @@ TEST_F(Form4Test, SavingAnUneditedReportCopiesItByteForByte) {
     dir_.Write("qlnupdate.txt", report);
     const std::string copy = dir_ / ("copy" + std::to_string(n++) + ".txt");
     files_.queue = {copy};
-    Show([](TForm4& f) {
-      f.Button1->click();
-      f.Button2->click();
+    Show([](UpdateReportWindow& f) {
+      f.save_button->click();
+      f.close_button->click();
     });
     EXPECT_EQ(test::ReadFile(copy), report);
   }
   EXPECT_TRUE(errors_.shown.empty());
 }
 
-TEST_F(Form4Test, EditedTextIsSavedWithTheReportsLineEnds) {
+TEST_F(UpdateReportWindowTest, EditedTextIsSavedWithTheReportsLineEnds) {
   const std::pair<std::string, std::string> cases[] = {
       {"a\r\nb\r\n", "a\r\nb\r\nc\r\nd"},
       {"a\nb\n", "a\nb\nc\nd"},
@@ -156,11 +156,11 @@ TEST_F(Form4Test, EditedTextIsSavedWithTheReportsLineEnds) {
     dir_.Write("qlnupdate.txt", report);
     const std::string copy = dir_ / "edited.txt";
     files_.queue = {copy};
-    Show([](TForm4& f) {
-      f.UpdateReport->moveCursor(QTextCursor::End);
-      f.UpdateReport->insertPlainText("c\nd");
-      f.Button1->click();
-      f.Button2->click();
+    Show([](UpdateReportWindow& f) {
+      f.report_text->moveCursor(QTextCursor::End);
+      f.report_text->insertPlainText("c\nd");
+      f.save_button->click();
+      f.close_button->click();
     });
     EXPECT_EQ(test::ReadFile(copy), saved);
   }
@@ -168,17 +168,17 @@ TEST_F(Form4Test, EditedTextIsSavedWithTheReportsLineEnds) {
   EXPECT_EQ(test::ReadFile(dir_ / "qlnupdate.txt"), "a\nb\n");
 }
 
-TEST_F(Form4Test, CaptionAfterTwoSavesNamesTheSecond) {
+TEST_F(UpdateReportWindowTest, CaptionAfterTwoSavesNamesTheSecond) {
   dir_.Write("qlnupdate.txt", kReport);
   const std::string first = dir_ / "first.txt";
   const std::string second = dir_.Write("sub/second.txt", "old contents");  // replaced without a question
   files_.queue = {first, second};
-  Show([](TForm4& f) {
-    f.Button1->click();
+  Show([](UpdateReportWindow& f) {
+    f.save_button->click();
     EXPECT_EQ(f.windowTitle(), QString(" Update Report-first.txt"));
-    f.Button1->click();
+    f.save_button->click();
     EXPECT_EQ(f.windowTitle(), QString(" Update Report-second.txt"));
-    f.Button2->click();
+    f.close_button->click();
   });
   EXPECT_EQ(test::ReadFile(first), kReport);
   EXPECT_EQ(test::ReadFile(second), kReport);
@@ -193,43 +193,43 @@ TEST_F(Form4Test, CaptionAfterTwoSavesNamesTheSecond) {
   EXPECT_EQ(files_.saved[1].file_name, first);  // the dialog offers the last choice
 }
 
-TEST_F(Form4Test, CancelledSaveKeepsCaptionAndTextAndGivesTheFocusBack) {
+TEST_F(UpdateReportWindowTest, CancelledSaveKeepsCaptionAndTextAndGivesTheFocusBack) {
   dir_.Write("qlnupdate.txt", kReport);
   files_.queue = {std::nullopt};
-  Show([](TForm4& f) {
-    f.UpdateReport->setPlainText("my edit");
-    f.Button1->setFocus();
-    f.Button1->click();
+  Show([](UpdateReportWindow& f) {
+    f.report_text->setPlainText("my edit");
+    f.save_button->setFocus();
+    f.save_button->click();
     EXPECT_EQ(f.windowTitle(), QString(" Update Report"));
-    EXPECT_EQ(f.UpdateReport->toPlainText(), QString("my edit"));
-    EXPECT_EQ(QApplication::focusWidget(), f.UpdateReport);
-    f.Button2->click();
+    EXPECT_EQ(f.report_text->toPlainText(), QString("my edit"));
+    EXPECT_EQ(QApplication::focusWidget(), f.report_text);
+    f.close_button->click();
   });
   EXPECT_TRUE(errors_.shown.empty());
 }
 
-TEST_F(Form4Test, SaveThatCannotCreateTheFileReportsItAndLeavesTheFocus) {
+TEST_F(UpdateReportWindowTest, SaveThatCannotCreateTheFileReportsItAndLeavesTheFocus) {
   dir_.Write("qlnupdate.txt", kReport);
   const std::string blocked = dir_.Mkdir("blocked.txt");  // a directory: stops root too
   files_.queue = {blocked};
-  Show([](TForm4& f) {
-    f.Button1->setFocus();
-    f.Button1->click();
+  Show([](UpdateReportWindow& f) {
+    f.save_button->setFocus();
+    f.save_button->click();
     EXPECT_EQ(f.windowTitle(), QString(" Update Report-blocked.txt"));
-    EXPECT_EQ(QApplication::focusWidget(), f.Button1);
+    EXPECT_EQ(QApplication::focusWidget(), f.save_button);
     EXPECT_TRUE(f.isVisible());
-    f.Button2->click();
+    f.close_button->click();
   });
   EXPECT_EQ(errors_.shown, (std::vector<std::string>{"Cannot create file " + blocked + "."}));
 }
 
-TEST_F(Form4Test, EscClosesWhateverShiftKeysAreHeld) {
+TEST_F(UpdateReportWindowTest, EscClosesWhateverShiftKeysAreHeld) {
   dir_.Write("qlnupdate.txt", kReport);
   for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::ControlModifier | Qt::AltModifier}) {
     SCOPED_TRACE(mods);
     for (bool on_button : {false, true}) {
-      Show([&](TForm4& f) {
-        QWidget* target = on_button ? static_cast<QWidget*>(f.Button1) : f.UpdateReport;
+      Show([&](UpdateReportWindow& f) {
+        QWidget* target = on_button ? static_cast<QWidget*>(f.save_button) : f.report_text;
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Escape, mods);
         EXPECT_FALSE(f.isVisible());
@@ -239,14 +239,14 @@ TEST_F(Form4Test, EscClosesWhateverShiftKeysAreHeld) {
   }
 }
 
-TEST_F(Form4Test, EnterInTheTextStartsANewLine) {
+TEST_F(UpdateReportWindowTest, EnterInTheTextStartsANewLine) {
   dir_.Write("qlnupdate.txt", "x");
-  Show([](TForm4& f) {
-    f.UpdateReport->moveCursor(QTextCursor::End);
-    QTest::keyClick(f.UpdateReport, Qt::Key_Return);
+  Show([](UpdateReportWindow& f) {
+    f.report_text->moveCursor(QTextCursor::End);
+    QTest::keyClick(f.report_text, Qt::Key_Return);
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(f.UpdateReport->toPlainText(), QString("x\n"));
-    f.Button2->click();
+    EXPECT_EQ(f.report_text->toPlainText(), QString("x\n"));
+    f.close_button->click();
   });
 }
 

@@ -27,65 +27,65 @@ class QStatusBar;
 
 namespace zq::ui {
 
-class TForm1 : public QMainWindow, public ProjectObserver {
+class MainWindow : public QMainWindow, public ProjectObserver {
   Q_OBJECT
 
  public:
-  // Builds the window as designed, then runs FormCreate.
-  explicit TForm1(QWidget* parent = nullptr);
-  ~TForm1() override;
+  // Builds the window as designed, then runs Created.
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   Project& project() { return project_; }
   const Project& project() const { return project_; }
 
-  // Controls, named as in the design.
-  QWidget* Client;
-  QStatusBar* StatusBar1;
-  QGroupBox* GroupBox1;
-  DragListView* FileListBox1;
-  QPushButton* seldirbtn;
-  QPushButton* updatebtn;
-  TrashImage* Image1;
-  QLabel* Label1;
-  QGroupBox* GroupBox2;
-  DragListView* ListBox1;
-  QGroupBox* GroupBox3;
-  DragListView* ListBox2;
-  QGroupBox* GroupBox4;
-  DragListView* ListBox3;
-  QGroupBox* GroupBox5;
-  DragListView* ListBox4;
-  QLineEdit* Edit1;
+  // Controls, named by role; their object names keep the design's names.
+  QWidget* client;
+  QStatusBar* status_bar;
+  QGroupBox* unused_group;
+  DragListView* unused_list;
+  QPushButton* select_dir_button;
+  QPushButton* update_button;
+  TrashImage* trash;
+  QLabel* trash_count;
+  QGroupBox* program_group;
+  DragListView* program_list;
+  QGroupBox* help_group;
+  DragListView* help_list;
+  QGroupBox* data_group;
+  DragListView* data_list;
+  QGroupBox* source_group;
+  DragListView* source_list;
+  QLineEdit* name_box;
 
-  QMenuBar* MainMenu1;
-  QMenu* File1;
-  QAction* New1;
-  QAction* Open1;
-  QAction* Reopen1;  // the submenu ReopenMenu's own item
-  QMenu* ReopenMenu;
-  QAction* Save1;
-  QAction* SaveAs1;
-  QAction* Exit1;
-  QMenu* Setup1;
-  QAction* Setup2;
-  QMenu* Output1;
-  QAction* MakebatchFile1;
-  QAction* MakeshellScript1;
-  QAction* PackArchivesNow1;
-  QMenu* Help1;
-  QAction* Contents1;
-  QAction* Index1;
-  QAction* MyHomepage1;
-  QAction* History1;
-  QAction* About1;
-  QAction* AboutZipQuillon1;
-  QAction* AboutQt1;
-  QMenu* PopupMenu1;
-  QAction* Restore1;
-  QAction* View1;
+  QMenuBar* menu_bar;
+  QMenu* file_menu;
+  QAction* new_action;
+  QAction* open_action;
+  QAction* reopen_action;  // the submenu reopen_menu's own item
+  QMenu* reopen_menu;
+  QAction* save_action;
+  QAction* save_as_action;
+  QAction* exit_action;
+  QMenu* setup_menu;
+  QAction* setup_action;
+  QMenu* output_menu;
+  QAction* make_batch_file_action;
+  QAction* make_shell_script_action;
+  QAction* pack_archives_now_action;
+  QMenu* help_menu;
+  QAction* contents_action;
+  QAction* index_action;
+  QAction* home_page_action;
+  QAction* history_action;
+  QAction* about_action;
+  QAction* about_program_action;
+  QAction* about_qt_action;
+  QMenu* trash_menu;
+  QAction* restore_action;
+  QAction* view_action;
   // The lists' context menus (file list, "P", "H", "D", "S"): "Undo", "Move
   // to" with the keys that move the selected name, and the bulk moves.
-  QMenu* ListMenus[5];
+  QMenu* list_menus[5];
 
   // The window's position as the settings file keeps it (the frame's top-left).
   WindowPosition& Position() { return *position_; }
@@ -95,52 +95,52 @@ class TForm1 : public QMainWindow, public ProjectObserver {
   ProjectSession& Session() { return session_; }
 
   // Handlers.
-  void FormCreate();
-  void FormShow();
-  void FormClose();
-  void FormDestroy();
-  void FormKeyDown(int key, Qt::KeyboardModifiers shift);
-  void seldirbtnClick();
-  void updatebtnClick();
-  void FileListBox1MouseDown(DragListView* sender, Qt::MouseButton button, const QPoint& pos);
-  void ListBox1MouseDown(DragListView* sender, Qt::MouseButton button, const QPoint& pos);
-  void ListBox4Click(DragListView* sender);
-  void ListBox1DragDrop(DragListView* sender, QObject* source);
-  void Image1DragDrop(QObject* source);
-  void New1Click();
-  void Open1Click();
-  void Save1Click();
-  void SaveAs1Click();
+  void Created();
+  void FirstShown();
+  void Closing();
+  void Destroying();
+  void KeyPressed(int key, Qt::KeyboardModifiers shift);
+  void SelectDirClicked();
+  void UpdateClicked();
+  void UnusedListPressed(DragListView* sender, Qt::MouseButton button, const QPoint& pos);
+  void CategoryListPressed(DragListView* sender, Qt::MouseButton button, const QPoint& pos);
+  void CategoryListClicked(DragListView* sender);
+  void DropOnCategoryList(DragListView* sender, QObject* source);
+  void DropOnTrash(QObject* source);
+  void NewClicked();
+  void OpenClicked();
+  void SaveClicked();
+  void SaveAsClicked();
   // An entry of File, Reopen.
-  void ReopenClick(const std::string& file);
+  void ReopenClicked(const std::string& file);
   // Lists the Reopen entries afresh; runs as the submenu opens.
   void FillReopenMenu();
   // A project file to open as Open would (named on the command line).
   void OpenProjectFile(const std::string& file);
   // Files dropped from a file manager, as MeaningOfDrop reads them.
   void FilesDropped(const DropMeaning& drop);
-  void Exit1Click();
-  void Setup2Click();
-  void MakebatchFile1Click();
-  void MakeshellScript1Click();
-  void PackArchivesNow1Click();
-  void Contents1Click();
-  void Index1Click();
-  void MyHomepage1Click();
-  void History1Click();
-  void About1Click();
-  void AboutZipQuillon1Click();
-  void AboutQt1Click();
-  void Restore1Click();
-  void View1Click();
+  void ExitClicked();
+  void SetupClicked();
+  void MakeBatchFileClicked();
+  void MakeShellScriptClicked();
+  void PackArchivesNowClicked();
+  void ContentsClicked();
+  void IndexClicked();
+  void HomePageClicked();
+  void HistoryClicked();
+  void AboutClicked();
+  void AboutProgramClicked();
+  void AboutQtClicked();
+  void RestoreClicked();
+  void ViewTrashClicked();
   // The lists' menus and keys.
-  void MoveAllShownClick(NameList& target);
+  void MoveAllShownClicked(NameList& target);
   // "Move Folder to": the folder of the unused list's name under the pointer
   // when the menu was opened.
-  void MoveFolderClick(NameList& target);
-  void MoveAllClick(DragListView* sender, NameList& target);
+  void MoveFolderClicked(NameList& target);
+  void MoveAllClicked(DragListView* sender, NameList& target);
   void MoveByKey(DragListView* sender, NameList& target);
-  void UndoClick();
+  void UndoClicked();
   void ShowUpdateReport();
 
   // The list a list control shows, or null for anything else.

@@ -13,23 +13,23 @@ class QWidget;
 
 namespace zq::ui {
 
-class TForm4 : public QDialog {
+class UpdateReportWindow : public QDialog {
   Q_OBJECT
 
  public:
   // file_list_directory: where the Save dialog starts (the unused list's directory).
-  explicit TForm4(std::string file_list_directory, QWidget* parent = nullptr);
-  ~TForm4() override;
+  explicit UpdateReportWindow(std::string file_list_directory, QWidget* parent = nullptr);
+  ~UpdateReportWindow() override;
 
-  QPlainTextEdit* UpdateReport;
-  QWidget* Panel1;
-  QPushButton* Button1;
-  QPushButton* Button2;
+  QPlainTextEdit* report_text;
+  QWidget* button_panel;
+  QPushButton* save_button;
+  QPushButton* close_button;
 
-  FileDialogRequest SaveDialog1;
+  FileDialogRequest save_dialog;
 
   // The Save command.
-  void Button1Click();
+  void SaveClicked();
   // Whether the report file has been read in (once per window).
   bool Activated() const { return activated_; }
 
@@ -39,8 +39,8 @@ class TForm4 : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void FormActivate();
-  bool FormKeyDown(QKeyEvent* event);
+  void LoadReport();
+  bool KeyPressed(QKeyEvent* event);
   // The bytes Save writes: the file as read while the text is unedited,
   // otherwise the text with the line ends the file used.
   std::string ReportBytes() const;
@@ -54,7 +54,7 @@ class TForm4 : public QDialog {
 };
 
 // Set while an update report window exists.
-extern TForm4* Form4;
+extern UpdateReportWindow* Form4;
 
 // Shows the update report modally; the Save dialog starts in file_list_directory.
 void ShowUpdateReportWindow(const std::string& file_list_directory);

@@ -1,4 +1,4 @@
-#include "ui/QLNForm4.h"
+#include "ui/update_report_window.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -20,7 +20,7 @@
 
 namespace zq::ui {
 
-TForm4* Form4 = nullptr;
+UpdateReportWindow* Form4 = nullptr;
 
 namespace {
 
@@ -28,7 +28,7 @@ const char kDesignText[] = "UpdateReport";
 
 }  // namespace
 
-TForm4::TForm4(std::string file_list_directory, QWidget* parent)
+UpdateReportWindow::UpdateReportWindow(std::string file_list_directory, QWidget* parent)
     : QDialog(parent), file_list_directory_(std::move(file_list_directory)) {
   setObjectName(QStringLiteral("Form4"));
   setWindowTitle(tr(" Update Report"));
@@ -37,45 +37,45 @@ TForm4::TForm4(std::string file_list_directory, QWidget* parent)
   resize(238, 348);
   setFont(WindowFont());
 
-  UpdateReport = new QPlainTextEdit(this);
-  UpdateReport->setObjectName(QStringLiteral("UpdateReport"));
-  UpdateReport->setPlainText(QString::fromLatin1(kDesignText));
-  UpdateReport->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  report_text = new QPlainTextEdit(this);
+  report_text->setObjectName(QStringLiteral("UpdateReport"));
+  report_text->setPlainText(QString::fromLatin1(kDesignText));
+  report_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // As designed without scroll bars; the wheel and the caret still scroll.
-  UpdateReport->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  UpdateReport->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  UpdateReport->setTabChangesFocus(false);
+  report_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  report_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  report_text->setTabChangesFocus(false);
 
-  Panel1 = new QWidget(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFixedHeight(31);
+  button_panel = new QWidget(this);
+  button_panel->setObjectName(QStringLiteral("Panel1"));
+  button_panel->setFixedHeight(31);
 
-  Button1 = new QPushButton(tr("Save"), Panel1);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setGeometry(14, 5, 62, 21);
-  Button2 = new QPushButton(tr("Close"), Panel1);
-  Button2->setObjectName(QStringLiteral("Button2"));
-  Button2->setGeometry(156, 7, 62, 20);
+  save_button = new QPushButton(tr("Save"), button_panel);
+  save_button->setObjectName(QStringLiteral("Button1"));
+  save_button->setGeometry(14, 5, 62, 21);
+  close_button = new QPushButton(tr("Close"), button_panel);
+  close_button->setObjectName(QStringLiteral("Button2"));
+  close_button->setGeometry(156, 7, 62, 20);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(UpdateReport, 1);
-  layout->addWidget(Panel1);
+  layout->addWidget(report_text, 1);
+  layout->addWidget(button_panel);
 
-  setTabOrder(UpdateReport, Button1);
-  setTabOrder(Button1, Button2);
-  UpdateReport->setFocus();
+  setTabOrder(report_text, save_button);
+  setTabOrder(save_button, close_button);
+  report_text->setFocus();
 
-  SaveDialog1.default_ext = "txt";
-  SaveDialog1.filter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
-  SaveDialog1.filter_index = 1;
+  save_dialog.default_ext = "txt";
+  save_dialog.filter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+  save_dialog.filter_index = 1;
 
   loaded_bytes_ = kDesignText;
   loaded_text_ = ShownText();
 
-  connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
-  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(save_button, &QPushButton::clicked, this, [this] { Guarded([this] { SaveClicked(); }); });
+  connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
 
   // Key preview: the window sees keys before its controls.
   installEventFilter(this);
@@ -85,25 +85,25 @@ TForm4::TForm4(std::string file_list_directory, QWidget* parent)
   PlaceOver(this, parent);
 }
 
-TForm4::~TForm4() = default;
+UpdateReportWindow::~UpdateReportWindow() = default;
 
-void TForm4::changeEvent(QEvent* event) {
+void UpdateReportWindow::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) FormActivate();
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) LoadReport();
 }
 
-void TForm4::showEvent(QShowEvent* event) {
+void UpdateReportWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // The first activation comes as the showing begins; where the window
   // system activates no window (no window manager), load all the same.
   if (!activated_) {
     QTimer::singleShot(0, this, [this] {
-      if (!activated_ && isVisible()) FormActivate();
+      if (!activated_ && isVisible()) LoadReport();
     });
   }
 }
 
-void TForm4::FormActivate() {
+void UpdateReportWindow::LoadReport() {
   activated_ = true;  // later activations keep the user's edits
   std::string bytes;
   try {
@@ -116,19 +116,19 @@ void TForm4::FormActivate() {
   // The text box makes a block of every line; CR LF must not count twice.
   QString text = ToQt(bytes);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  UpdateReport->setPlainText(text);
+  report_text->setPlainText(text);
   loaded_bytes_ = std::move(bytes);
   loaded_text_ = ShownText();
 }
 
-QString TForm4::ShownText() const {
+QString UpdateReportWindow::ShownText() const {
   // Raw text keeps non-breaking spaces that toPlainText would turn into blanks.
-  QString text = UpdateReport->document()->toRawText();
+  QString text = report_text->document()->toRawText();
   text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
   return text;
 }
 
-std::string TForm4::ReportBytes() const {
+std::string UpdateReportWindow::ReportBytes() const {
   const QString text = ShownText();
   if (text == loaded_text_) return loaded_bytes_;
   std::string bytes = FromQt(text);
@@ -142,12 +142,12 @@ std::string TForm4::ReportBytes() const {
   return out;
 }
 
-void TForm4::Button1Click() {
-  SaveDialog1.initial_dir = file_list_directory_;
+void UpdateReportWindow::SaveClicked() {
+  save_dialog.initial_dir = file_list_directory_;
   if (FileDialogs* dialogs = services().file_dialogs) {
-    FileDialogRequest request = SaveDialog1;
+    FileDialogRequest request = save_dialog;
     if (dialogs->Save(request)) {
-      SaveDialog1 = request;
+      save_dialog = request;
       setWindowTitle(tr(" Update Report-%1").arg(ToQt(BareName(request.file_name))));
       try {
         ReplaceFile(request.file_name, ReportBytes());
@@ -157,15 +157,15 @@ void TForm4::Button1Click() {
       }
     }
   }
-  UpdateReport->setFocus();
+  report_text->setFocus();
 }
 
-bool TForm4::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(event))) return true;
+bool UpdateReportWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && KeyPressed(static_cast<QKeyEvent*>(event))) return true;
   return QDialog::eventFilter(watched, event);
 }
 
-bool TForm4::FormKeyDown(QKeyEvent* event) {
+bool UpdateReportWindow::KeyPressed(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {  // whatever shift keys are held
     reject();
     return true;
@@ -174,7 +174,7 @@ bool TForm4::FormKeyDown(QKeyEvent* event) {
 }
 
 void ShowUpdateReportWindow(const std::string& file_list_directory) {
-  std::unique_ptr<TForm4> form(new TForm4(file_list_directory));
+  std::unique_ptr<UpdateReportWindow> form(new UpdateReportWindow(file_list_directory));
   Form4 = form.get();
   struct Forget {
     ~Forget() { Form4 = nullptr; }

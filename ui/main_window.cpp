@@ -1,4 +1,4 @@
-#include "ui/QLNUnit.h"
+#include "ui/main_window.h"
 
 #include "ui/group_box.h"
 
@@ -38,9 +38,9 @@
 #include "commands/update.h"
 #include "commands/pack_command.h"
 #include "platform/names.h"
-#include "ui/QLNForm2.h"
-#include "ui/QLNForm3.h"
-#include "ui/QLNForm4.h"
+#include "ui/setup_dialog.h"
+#include "ui/trash_view.h"
+#include "ui/update_report_window.h"
 #include "ui/help.h"
 #include "ui/list_model.h"
 #include "ui/messages.h"
@@ -155,7 +155,7 @@ std::vector<std::string> LocalPaths(const QMimeData* data) {
 
 // ---------------------------------------------------------------- the window
 
-TForm1::TForm1(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), position_(std::make_unique<FormPosition>(this)), measure_(std::make_unique<FontMeasure>(this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -173,40 +173,40 @@ TForm1::TForm1(QWidget* parent)
   project_.SetObserver(this);
   project_.Unused.SetLinkedTextListener([this](const std::string& text) {
     ShowInNameBox(text);
-    Edit1->selectAll();
+    name_box->selectAll();
   });
-  // The file list's directory is the current one; FormShow empties the list,
+  // The file list's directory is the current one; FirstShown empties the list,
   // so it is not read before the first show.
-  FormCreate();
+  Created();
 
   // Any change of a list may change the caption's mark.
-  for (DragListView* view : {FileListBox1, ListBox1, ListBox2, ListBox3, ListBox4}) {
+  for (DragListView* view : {unused_list, program_list, help_list, data_list, source_list}) {
     const NameListModel* model = view->nameModel();
-    connect(model, &QAbstractItemModel::modelReset, this, &TForm1::ShowModified);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &TForm1::ShowModified);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &TForm1::ShowModified);
+    connect(model, &QAbstractItemModel::modelReset, this, &MainWindow::ShowModified);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::ShowModified);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::ShowModified);
   }
   session_.MarkUnchanged(project_, "");
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
-  FormDestroy();
+  Destroying();
   project_.SetObserver(nullptr);
   project_.Unused.SetLinkedTextListener(nullptr);
   // The views and their models go before the lists they show.
-  delete Client;
-  Client = nullptr;
+  delete client;
+  client = nullptr;
 }
 
-QGroupBox* TForm1::MakeGroup(const QString& caption, const QString& name, const QRect& geometry) {
-  auto* group = new CaptionGroupBox(caption, Client);
+QGroupBox* MainWindow::MakeGroup(const QString& caption, const QString& name, const QRect& geometry) {
+  auto* group = new CaptionGroupBox(caption, client);
   group->setObjectName(name);
   group->setGeometry(geometry);
   return group;
 }
 
-DragListView* TForm1::MakeList(QGroupBox* group, const QString& name, NameList& list, int item_height,
+DragListView* MainWindow::MakeList(QGroupBox* group, const QString& name, NameList& list, int item_height,
                                const QRect& geometry) {
   auto* view = new DragListView(group);
   view->setObjectName(name);
@@ -216,89 +216,89 @@ DragListView* TForm1::MakeList(QGroupBox* group, const QString& name, NameList& 
   return view;
 }
 
-void TForm1::BuildControls() {
-  Client = new QWidget(this);
-  Client->setObjectName(QStringLiteral("Client"));
-  Client->setFixedSize(575, 358);
-  setCentralWidget(Client);
+void MainWindow::BuildControls() {
+  client = new QWidget(this);
+  client->setObjectName(QStringLiteral("Client"));
+  client->setFixedSize(575, 358);
+  setCentralWidget(client);
 
-  StatusBar1 = new QStatusBar(Client);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setGeometry(0, 338, 575, 20);
-  StatusBar1->setSizeGripEnabled(false);
+  status_bar = new QStatusBar(client);
+  status_bar->setObjectName(QStringLiteral("StatusBar1"));
+  status_bar->setGeometry(0, 338, 575, 20);
+  status_bar->setSizeGripEnabled(false);
 
-  GroupBox1 = MakeGroup(tr(" Directory "), QStringLiteral("GroupBox1"), {6, 0, 169, 335});
-  FileListBox1 = MakeList(GroupBox1, QStringLiteral("FileListBox1"), project_.Unused, 16, {5, 15, 159, 260});
-  seldirbtn = new QPushButton(tr("Select Dir"), GroupBox1);
-  seldirbtn->setObjectName(QStringLiteral("seldirbtn"));
-  seldirbtn->setGeometry(8, 281, 60, 20);
-  updatebtn = new QPushButton(tr("Update"), GroupBox1);
-  updatebtn->setObjectName(QStringLiteral("updatebtn"));
-  updatebtn->setGeometry(8, 308, 60, 20);
-  Image1 = new TrashImage(GroupBox1);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry(113, 281, 26, 36);
-  Image1->setAccessibleName(tr("Trash"));
-  Label1 = new QLabel(TranslatedMessage(std::string("Files:  0")), GroupBox1);
-  Label1->setObjectName(QStringLiteral("Label1"));
+  unused_group = MakeGroup(tr(" Directory "), QStringLiteral("GroupBox1"), {6, 0, 169, 335});
+  unused_list = MakeList(unused_group, QStringLiteral("FileListBox1"), project_.Unused, 16, {5, 15, 159, 260});
+  select_dir_button = new QPushButton(tr("Select Dir"), unused_group);
+  select_dir_button->setObjectName(QStringLiteral("seldirbtn"));
+  select_dir_button->setGeometry(8, 281, 60, 20);
+  update_button = new QPushButton(tr("Update"), unused_group);
+  update_button->setObjectName(QStringLiteral("updatebtn"));
+  update_button->setGeometry(8, 308, 60, 20);
+  trash = new TrashImage(unused_group);
+  trash->setObjectName(QStringLiteral("Image1"));
+  trash->setGeometry(113, 281, 26, 36);
+  trash->setAccessibleName(tr("Trash"));
+  trash_count = new QLabel(TranslatedMessage(std::string("Files:  0")), unused_group);
+  trash_count->setObjectName(QStringLiteral("Label1"));
   PlaceTrashLabel();
 
-  GroupBox2 = MakeGroup(tr(" \"P\" ZIP File "), QStringLiteral("GroupBox2"), {376, 0, 185, 73});
-  ListBox1 = MakeList(GroupBox2, QStringLiteral("ListBox1"), project_.Categories[kProgram], 13, {5, 15, 172, 43});
+  program_group = MakeGroup(tr(" \"P\" ZIP File "), QStringLiteral("GroupBox2"), {376, 0, 185, 73});
+  program_list = MakeList(program_group, QStringLiteral("ListBox1"), project_.Categories[kProgram], 13, {5, 15, 172, 43});
 
-  GroupBox3 = MakeGroup(tr(" \"H\" ZIP File "), QStringLiteral("GroupBox3"), {376, 76, 185, 99});
-  ListBox2 = MakeList(GroupBox3, QStringLiteral("ListBox2"), project_.Categories[kHelp], 13, {5, 15, 171, 69});
+  help_group = MakeGroup(tr(" \"H\" ZIP File "), QStringLiteral("GroupBox3"), {376, 76, 185, 99});
+  help_list = MakeList(help_group, QStringLiteral("ListBox2"), project_.Categories[kHelp], 13, {5, 15, 171, 69});
 
-  GroupBox4 = MakeGroup(tr(" \"D\" ZIP File "), QStringLiteral("GroupBox4"), {376, 175, 185, 125});
-  ListBox3 = MakeList(GroupBox4, QStringLiteral("ListBox3"), project_.Categories[kData], 13, {5, 15, 169, 95});
+  data_group = MakeGroup(tr(" \"D\" ZIP File "), QStringLiteral("GroupBox4"), {376, 175, 185, 125});
+  data_list = MakeList(data_group, QStringLiteral("ListBox3"), project_.Categories[kData], 13, {5, 15, 169, 95});
 
-  GroupBox5 = MakeGroup(tr(" \"S\" ZIP File "), QStringLiteral("GroupBox5"), {184, 0, 185, 301});
-  ListBox4 = MakeList(GroupBox5, QStringLiteral("ListBox4"), project_.Categories[kSource], 13, {5, 15, 168, 277});
+  source_group = MakeGroup(tr(" \"S\" ZIP File "), QStringLiteral("GroupBox5"), {184, 0, 185, 301});
+  source_list = MakeList(source_group, QStringLiteral("ListBox4"), project_.Categories[kSource], 13, {5, 15, 168, 277});
 
-  Edit1 = new QLineEdit(QStringLiteral("*.*"), Client);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setGeometry(186, 304, 115, 21);
-  Edit1->setAcceptDrops(false);  // only the category lists and the trash take drops
+  name_box = new QLineEdit(QStringLiteral("*.*"), client);
+  name_box->setObjectName(QStringLiteral("Edit1"));
+  name_box->setGeometry(186, 304, 115, 21);
+  name_box->setAcceptDrops(false);  // only the category lists and the trash take drops
 
   // Drag sources and targets; every drag of our own is taken over the
   // category lists and the trash picture.
-  connect(FileListBox1, &DragListView::mousePressed, this,
-          [this](Qt::MouseButton b, const QPoint& p) { FileListBox1MouseDown(FileListBox1, b, p); });
-  connect(ListBox1, &DragListView::mousePressed, this,
-          [this](Qt::MouseButton b, const QPoint& p) { ListBox1MouseDown(ListBox1, b, p); });
-  for (DragListView* list : {ListBox1, ListBox2, ListBox3, ListBox4}) {
+  connect(unused_list, &DragListView::mousePressed, this,
+          [this](Qt::MouseButton b, const QPoint& p) { UnusedListPressed(unused_list, b, p); });
+  connect(program_list, &DragListView::mousePressed, this,
+          [this](Qt::MouseButton b, const QPoint& p) { CategoryListPressed(program_list, b, p); });
+  for (DragListView* list : {program_list, help_list, data_list, source_list}) {
     list->SetAutoDrag(true);
     list->setAcceptDrops(true);
     list->viewport()->setAcceptDrops(true);
-    connect(list, &DragListView::dropped, this, [this, list](QObject* source) { ListBox1DragDrop(list, source); });
-    connect(list->nameModel(), &NameListModel::userSelected, this, [this, list](int) { ListBox4Click(list); });
+    connect(list, &DragListView::dropped, this, [this, list](QObject* source) { DropOnCategoryList(list, source); });
+    connect(list->nameModel(), &NameListModel::userSelected, this, [this, list](int) { CategoryListClicked(list); });
   }
-  connect(Image1, &TrashImage::dropped, this, &TForm1::Image1DragDrop);
+  connect(trash, &TrashImage::dropped, this, &MainWindow::DropOnTrash);
 
-  connect(seldirbtn, &QPushButton::clicked, this, &TForm1::seldirbtnClick);
-  connect(updatebtn, &QPushButton::clicked, this, &TForm1::updatebtnClick);
+  connect(select_dir_button, &QPushButton::clicked, this, &MainWindow::SelectDirClicked);
+  connect(update_button, &QPushButton::clicked, this, &MainWindow::UpdateClicked);
 
-  // Tab order: file list, Select Dir, Update, "P", "H", "D", "S", Edit1.
-  Image1->setFocusPolicy(Qt::NoFocus);
-  StatusBar1->setFocusPolicy(Qt::NoFocus);
-  QWidget* order[] = {FileListBox1, seldirbtn, updatebtn, ListBox1, ListBox2, ListBox3, ListBox4, Edit1};
+  // Tab order: file list, Select Dir, Update, "P", "H", "D", "S", name_box.
+  trash->setFocusPolicy(Qt::NoFocus);
+  status_bar->setFocusPolicy(Qt::NoFocus);
+  QWidget* order[] = {unused_list, select_dir_button, update_button, program_list, help_list, data_list, source_list, name_box};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
-void TForm1::BuildMenus() {
-  MainMenu1 = new QMenuBar(this);
-  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-  MainMenu1->setNativeMenuBar(false);
-  setMenuBar(MainMenu1);
+void MainWindow::BuildMenus() {
+  menu_bar = new QMenuBar(this);
+  menu_bar->setObjectName(QStringLiteral("MainMenu1"));
+  menu_bar->setNativeMenuBar(false);
+  setMenuBar(menu_bar);
 
   auto menu = [this](const char* caption, const char* name, int context) {
-    QMenu* m = MainMenu1->addMenu(tr(caption));
+    QMenu* m = menu_bar->addMenu(tr(caption));
     m->setObjectName(QString::fromLatin1(name));
     m->menuAction()->setObjectName(QString::fromLatin1(name));
     m->menuAction()->setProperty(kHelpContextProperty, context);
     return m;
   };
-  auto item = [this](QMenu* m, const char* caption, const char* name, int context, void (TForm1::*handler)()) {
+  auto item = [this](QMenu* m, const char* caption, const char* name, int context, void (MainWindow::*handler)()) {
     QAction* a = m->addAction(tr(caption));
     a->setObjectName(QString::fromLatin1(name));
     a->setProperty(kHelpContextProperty, context);
@@ -311,64 +311,64 @@ void TForm1::BuildMenus() {
     a->setProperty(kHelpContextProperty, context);
   };
 
-  File1 = menu(QT_TR_NOOP("&File"), "File1", 110);
-  New1 = item(File1, QT_TR_NOOP("&New"), "New1", 110, &TForm1::New1Click);
-  separator(File1, "N1", 110);
-  Open1 = item(File1, QT_TR_NOOP("&Open"), "Open1", 110, &TForm1::Open1Click);
-  ReopenMenu = File1->addMenu(tr("&Reopen"));
-  ReopenMenu->setObjectName(QStringLiteral("ReopenMenu"));
-  Reopen1 = ReopenMenu->menuAction();
-  Reopen1->setObjectName(QStringLiteral("Reopen1"));
-  Reopen1->setProperty(kHelpContextProperty, 110);
-  connect(ReopenMenu, &QMenu::aboutToShow, this, &TForm1::FillReopenMenu);
-  separator(File1, "N2", 110);
-  Save1 = item(File1, QT_TR_NOOP("&Save"), "Save1", 110, &TForm1::Save1Click);
-  SaveAs1 = item(File1, QT_TR_NOOP("Save &As"), "SaveAs1", 110, &TForm1::SaveAs1Click);
-  separator(File1, "N3", 110);
-  Exit1 = item(File1, QT_TR_NOOP("E&xit"), "Exit1", 110, &TForm1::Exit1Click);
-  New1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  SaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  file_menu = menu(QT_TR_NOOP("&File"), "File1", 110);
+  new_action = item(file_menu, QT_TR_NOOP("&New"), "New1", 110, &MainWindow::NewClicked);
+  separator(file_menu, "N1", 110);
+  open_action = item(file_menu, QT_TR_NOOP("&Open"), "Open1", 110, &MainWindow::OpenClicked);
+  reopen_menu = file_menu->addMenu(tr("&Reopen"));
+  reopen_menu->setObjectName(QStringLiteral("ReopenMenu"));
+  reopen_action = reopen_menu->menuAction();
+  reopen_action->setObjectName(QStringLiteral("Reopen1"));
+  reopen_action->setProperty(kHelpContextProperty, 110);
+  connect(reopen_menu, &QMenu::aboutToShow, this, &MainWindow::FillReopenMenu);
+  separator(file_menu, "N2", 110);
+  save_action = item(file_menu, QT_TR_NOOP("&Save"), "Save1", 110, &MainWindow::SaveClicked);
+  save_as_action = item(file_menu, QT_TR_NOOP("Save &As"), "SaveAs1", 110, &MainWindow::SaveAsClicked);
+  separator(file_menu, "N3", 110);
+  exit_action = item(file_menu, QT_TR_NOOP("E&xit"), "Exit1", 110, &MainWindow::ExitClicked);
+  new_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  open_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  save_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  save_as_action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  exit_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   FillReopenMenu();
 
-  Setup1 = menu(QT_TR_NOOP("&Setup"), "Setup1", 120);
-  Setup2 = item(Setup1, QT_TR_NOOP("&Setup"), "Setup2", 120, &TForm1::Setup2Click);
+  setup_menu = menu(QT_TR_NOOP("&Setup"), "Setup1", 120);
+  setup_action = item(setup_menu, QT_TR_NOOP("&Setup"), "Setup2", 120, &MainWindow::SetupClicked);
 
-  Output1 = menu(QT_TR_NOOP("&Output           "), "Output1", 2100);
-  MakebatchFile1 = item(Output1, QT_TR_NOOP("&Make batch File"), "MakebatchFile1", 2100, &TForm1::MakebatchFile1Click);
-  MakeshellScript1 = item(Output1, QT_TR_NOOP("Make &shell Script"), "MakeshellScript1", 2110, &TForm1::MakeshellScript1Click);
-  PackArchivesNow1 = item(Output1, QT_TR_NOOP("&Pack Archives Now"), "PackArchivesNow1", 2120, &TForm1::PackArchivesNow1Click);
+  output_menu = menu(QT_TR_NOOP("&Output           "), "Output1", 2100);
+  make_batch_file_action = item(output_menu, QT_TR_NOOP("&Make batch File"), "MakebatchFile1", 2100, &MainWindow::MakeBatchFileClicked);
+  make_shell_script_action = item(output_menu, QT_TR_NOOP("Make &shell Script"), "MakeshellScript1", 2110, &MainWindow::MakeShellScriptClicked);
+  pack_archives_now_action = item(output_menu, QT_TR_NOOP("&Pack Archives Now"), "PackArchivesNow1", 2120, &MainWindow::PackArchivesNowClicked);
 
-  Help1 = menu(QT_TR_NOOP("&Help"), "Help1", 0);
-  Contents1 = item(Help1, QT_TR_NOOP("&Contents"), "Contents1", 0, &TForm1::Contents1Click);
-  Index1 = item(Help1, QT_TR_NOOP("&Index"), "Index1", 0, &TForm1::Index1Click);
-  separator(Help1, "N4", 0);
-  MyHomepage1 = item(Help1, QT_TR_NOOP("&My Home Page"), "MyHomepage1", 0, &TForm1::MyHomepage1Click);
-  History1 = item(Help1, QT_TR_NOOP("&History"), "History1", 0, &TForm1::History1Click);
-  separator(Help1, "N5", 0);
-  About1 = item(Help1, QT_TR_NOOP("&About"), "About1", 0, &TForm1::About1Click);
-  separator(Help1, "N6", 0);
-  AboutZipQuillon1 = item(Help1, QT_TR_NOOP("&About ZIP Quillon"), "AboutZipQuillon1", 0, &TForm1::AboutZipQuillon1Click);
-  AboutQt1 = item(Help1, QT_TR_NOOP("About &Qt"), "AboutQt1", 0, &TForm1::AboutQt1Click);
+  help_menu = menu(QT_TR_NOOP("&Help"), "Help1", 0);
+  contents_action = item(help_menu, QT_TR_NOOP("&Contents"), "Contents1", 0, &MainWindow::ContentsClicked);
+  index_action = item(help_menu, QT_TR_NOOP("&Index"), "Index1", 0, &MainWindow::IndexClicked);
+  separator(help_menu, "N4", 0);
+  home_page_action = item(help_menu, QT_TR_NOOP("&My Home Page"), "MyHomepage1", 0, &MainWindow::HomePageClicked);
+  history_action = item(help_menu, QT_TR_NOOP("&History"), "History1", 0, &MainWindow::HistoryClicked);
+  separator(help_menu, "N5", 0);
+  about_action = item(help_menu, QT_TR_NOOP("&About"), "About1", 0, &MainWindow::AboutClicked);
+  separator(help_menu, "N6", 0);
+  about_program_action = item(help_menu, QT_TR_NOOP("&About ZIP Quillon"), "AboutZipQuillon1", 0, &MainWindow::AboutProgramClicked);
+  about_qt_action = item(help_menu, QT_TR_NOOP("About &Qt"), "AboutQt1", 0, &MainWindow::AboutQtClicked);
 
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  PopupMenu1->menuAction()->setProperty(kHelpContextProperty, 0);
-  Restore1 = item(PopupMenu1, QT_TR_NOOP("Restore"), "Restore1", 0, &TForm1::Restore1Click);
-  View1 = item(PopupMenu1, QT_TR_NOOP("View"), "View1", 0, &TForm1::View1Click);
-  DragListView* lists[5] = {FileListBox1, ListBox1, ListBox2, ListBox3, ListBox4};
-  for (int i = 0; i < 5; ++i) ListMenus[i] = MakeListMenu(lists[i]);
+  trash_menu = new QMenu(this);
+  trash_menu->setObjectName(QStringLiteral("PopupMenu1"));
+  trash_menu->menuAction()->setProperty(kHelpContextProperty, 0);
+  restore_action = item(trash_menu, QT_TR_NOOP("Restore"), "Restore1", 0, &MainWindow::RestoreClicked);
+  view_action = item(trash_menu, QT_TR_NOOP("View"), "View1", 0, &MainWindow::ViewTrashClicked);
+  DragListView* lists[5] = {unused_list, program_list, help_list, data_list, source_list};
+  for (int i = 0; i < 5; ++i) list_menus[i] = MakeListMenu(lists[i]);
 
-  Image1->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(Image1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& pos) { PopupMenu1->popup(Image1->mapToGlobal(pos)); });
+  trash->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(trash, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { trash_menu->popup(trash->mapToGlobal(pos)); });
 }
 
-QMenu* TForm1::MakeListMenu(DragListView* view) {
+QMenu* MainWindow::MakeListMenu(DragListView* view) {
   NameList* const own = ListOf(view);
-  const bool file_list = view == FileListBox1;
+  const bool file_list = view == unused_list;
   auto* menu = new QMenu(this);
   menu->setObjectName(view->objectName() + QStringLiteral("Menu"));
   // Each action also sits on the view, so that its key works while the view has the focus.
@@ -377,7 +377,7 @@ QMenu* TForm1::MakeListMenu(DragListView* view) {
     action->setShortcutContext(Qt::WidgetShortcut);
     view->addAction(action);
   };
-  keyed(menu->addAction(tr("Undo"), this, &TForm1::UndoClick), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  keyed(menu->addAction(tr("Undo"), this, &MainWindow::UndoClicked), QKeySequence(Qt::CTRL | Qt::Key_Z));
   menu->addSeparator();
 
   struct Target {
@@ -407,10 +407,10 @@ QMenu* TForm1::MakeListMenu(DragListView* view) {
     if (&target == own) continue;
     by_key->addAction(key_move);
     if (file_list) {
-      all->addAction(tr(t.caption), this, [this, &target] { MoveAllShownClick(target); });
-      folder->addAction(tr(t.caption), this, [this, &target] { MoveFolderClick(target); });
+      all->addAction(tr(t.caption), this, [this, &target] { MoveAllShownClicked(target); });
+      folder->addAction(tr(t.caption), this, [this, &target] { MoveFolderClicked(target); });
     } else
-      all->addAction(tr(t.caption), this, [this, view, &target] { MoveAllClick(view, target); });
+      all->addAction(tr(t.caption), this, [this, view, &target] { MoveAllClicked(view, target); });
   }
 
   // Right click and the Menu key; the position is the viewport's.
@@ -430,43 +430,43 @@ QMenu* TForm1::MakeListMenu(DragListView* view) {
 
 // ---------------------------------------------------------------- lifecycle
 
-void TForm1::FormCreate() {
+void MainWindow::Created() {
   project_.TitleText = " Quillon";
   project_.SetCaption(project_.TitleText + project_.Appname);
   project_.SourcePath = kRootDir;
   trash_pictures_[0] = TrashPicture(0);
   trash_pictures_[1] = TrashPicture(1);
-  Image1->Draw(DesignPicture());
+  trash->Draw(DesignPicture());
 }
 
-void TForm1::FormShow() {
+void MainWindow::FirstShown() {
   Guarded([this] { LoadSettings(project_, *position_, &session_.Recent); });
   project_.Unused.Clear();
   session_.MarkUnchanged(project_, "");
   ShowModified();
 }
 
-void TForm1::FormClose() {
+void MainWindow::Closing() {
   Guarded([this] { SaveSettings(project_, *position_, &session_.Recent); });
 }
 
-void TForm1::FormDestroy() {
+void MainWindow::Destroying() {
   project_.TrashList.Clear();
   trash_pictures_[0] = QImage();
   trash_pictures_[1] = QImage();
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_) return;
   shown_ = true;
   // Centred on the desktop first; the settings may move it after.
   move(CentredOnDesktop(this, frameGeometry().size()));
-  FormShow();
-  seldirbtn->setFocus(Qt::OtherFocusReason);
+  FirstShown();
+  select_dir_button->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (!closed_) {
     // A cancelled or failed save keeps the window open.
     bool leave = false;
@@ -480,23 +480,23 @@ void TForm1::closeEvent(QCloseEvent* event) {
       return;
     }
     closed_ = true;
-    FormClose();
+    Closing();
   }
   event->accept();
 }
 
-bool TForm1::event(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
   // A menu entry's status tip (a Reopen entry's full path) shows while it is
   // highlighted; then the status bar's own text comes back.
   if (event->type() == QEvent::StatusTip) {
     const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-    StatusBar1->showMessage(tip.isEmpty() ? ToQt(project_.StatusText()) : tip);
+    status_bar->showMessage(tip.isEmpty() ? ToQt(project_.StatusText()) : tip);
     return true;
   }
   return QMainWindow::event(event);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // Drags from a file manager are the window's wherever they are over it;
   // the lists and the trash take only drags of our own.
   const QEvent::Type type = event->type();
@@ -517,93 +517,93 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       const bool first = focus ? widget == focus : widget == this;
       if (first) {
         auto* key = static_cast<QKeyEvent*>(event);
-        FormKeyDown(key->key(), key->modifiers());
+        KeyPressed(key->key(), key->modifiers());
       }
     }
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
+void MainWindow::KeyPressed(int key, Qt::KeyboardModifiers) {
   if (key == Qt::Key_F1) HelpContext(100);
 }
 
 // ---------------------------------------------------------------- project texts
 
-void TForm1::CaptionChanged(const std::string& caption) {
+void MainWindow::CaptionChanged(const std::string& caption) {
   // "[*]" stands for the mark of a modified project; one in the text itself is doubled to stay text.
   QString title = ToQt(caption);
   title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
   setWindowTitle(title + QStringLiteral("[*]"));
 }
 
-void TForm1::ShowModified() {
+void MainWindow::ShowModified() {
   const bool modified = session_.Modified(project_);
   if (modified != isWindowModified()) setWindowModified(modified);
 }
 
-void TForm1::StatusChanged(const std::string& text) {
-  StatusBar1->showMessage(TranslatedMessage(text));
+void MainWindow::StatusChanged(const std::string& text) {
+  status_bar->showMessage(TranslatedMessage(text));
 }
 
-void TForm1::TrashIndicatorChanged(TrashCan picture, const std::string& label) {
-  if (picture == kEmptyCan || picture == kFullCan) Image1->Draw(trash_pictures_[picture]);
-  Label1->setText(TranslatedMessage(label));
+void MainWindow::TrashIndicatorChanged(TrashCan picture, const std::string& label) {
+  if (picture == kEmptyCan || picture == kFullCan) trash->Draw(trash_pictures_[picture]);
+  trash_count->setText(TranslatedMessage(label));
   PlaceTrashLabel();
 }
 
 // The trash count keeps its place while it fits the group box; a longer text
 // (a translation, a big count) moves left so that none of it is cut off.
-void TForm1::PlaceTrashLabel() {
-  Label1->adjustSize();
-  Label1->move(std::clamp(GroupBox1->width() - 5 - Label1->width(), 0, 112), 319);
+void MainWindow::PlaceTrashLabel() {
+  trash_count->adjustSize();
+  trash_count->move(std::clamp(unused_group->width() - 5 - trash_count->width(), 0, 112), 319);
 }
 
 // ---------------------------------------------------------------- lists and drags
 
-NameList* TForm1::ListOf(QObject* control) {
+NameList* MainWindow::ListOf(QObject* control) {
   auto* view = qobject_cast<DragListView*>(control);
   if (!view || view->window() != this || !view->nameModel()) return nullptr;
   return &view->nameModel()->list();
 }
 
-void TForm1::FileListBox1MouseDown(DragListView* sender, Qt::MouseButton button, const QPoint& pos) {
+void MainWindow::UnusedListPressed(DragListView* sender, Qt::MouseButton button, const QPoint& pos) {
   // Only a press on a name starts a drag from the file list.
   if (button == Qt::LeftButton && sender->indexAt(pos).isValid()) sender->PrepareDrag(pos);
 }
 
-void TForm1::ListBox1MouseDown(DragListView* sender, Qt::MouseButton button, const QPoint& pos) {
+void MainWindow::CategoryListPressed(DragListView* sender, Qt::MouseButton button, const QPoint& pos) {
   if (button == Qt::LeftButton) sender->PrepareDrag(pos);
 }
 
-void TForm1::ListBox4Click(DragListView* sender) {
+void MainWindow::CategoryListClicked(DragListView* sender) {
   NameList* list = ListOf(sender);
   if (!list || list->Selected() < 0) return;
   ShowInNameBox(list->At(list->Selected()));
 }
 
-void TForm1::ShowInNameBox(const std::string& bytes) {
+void MainWindow::ShowInNameBox(const std::string& bytes) {
   name_box_bytes_ = bytes;
-  Edit1->setText(ShownText(bytes));
+  name_box->setText(ShownText(bytes));
 }
 
-std::string TForm1::NameBoxText() const {
+std::string MainWindow::NameBoxText() const {
   // A name shown with \xNN stands for its own bytes; typed text is taken as typed.
-  const QString text = Edit1->text();
+  const QString text = name_box->text();
   return text == ShownText(name_box_bytes_) ? name_box_bytes_ : FromQt(text);
 }
 
-void TForm1::ListBox1DragDrop(DragListView* sender, QObject* source) {
+void MainWindow::DropOnCategoryList(DragListView* sender, QObject* source) {
   // A drop on a category list never shows a message.
   try {
     NameList* from = ListOf(source);
     NameList* to = ListOf(sender);
-    if (from && to && project_.MoveToCategory(*from, *to)) Edit1->clear();
+    if (from && to && project_.MoveToCategory(*from, *to)) name_box->clear();
   } catch (...) {
   }
 }
 
-void TForm1::Image1DragDrop(QObject* source) {
+void MainWindow::DropOnTrash(QObject* source) {
   Guarded([&] {
     NameList* from = ListOf(source);
     if (!from) return;
@@ -614,19 +614,19 @@ void TForm1::Image1DragDrop(QObject* source) {
 
 // ---------------------------------------------------------------- commands
 
-void TForm1::seldirbtnClick() {
+void MainWindow::SelectDirClicked() {
   Guarded([this] { SelectDirCommand(project_, *services().directory_dialog); });
 }
 
-void TForm1::updatebtnClick() {
+void MainWindow::UpdateClicked() {
   Guarded([this] { UpdateCommand(project_, *services().message_boxes, [this] { ShowUpdateReport(); }); });
 }
 
-void TForm1::ShowUpdateReport() {
+void MainWindow::ShowUpdateReport() {
   ShowUpdateReportWindow(project_.Unused.Directory());
 }
 
-FileMenuDialogs TForm1::Dialogs() {
+FileMenuDialogs MainWindow::Dialogs() {
   static DiscardChanges no_question;
   static NoFileDialogs no_files;
   static NoMessageBoxes no_boxes;
@@ -635,7 +635,7 @@ FileMenuDialogs TForm1::Dialogs() {
           s.message_boxes ? *s.message_boxes : no_boxes, *measure_};
 }
 
-void TForm1::New1Click() {
+void MainWindow::NewClicked() {
   Guarded([this] {
     FileMenuDialogs dialogs = Dialogs();
     NewProjectCommand(project_, session_, *position_, dialogs);
@@ -643,7 +643,7 @@ void TForm1::New1Click() {
   ShowModified();
 }
 
-void TForm1::Open1Click() {
+void MainWindow::OpenClicked() {
   Guarded([this] {
     FileMenuDialogs dialogs = Dialogs();
     OpenProjectCommand(project_, session_, dialogs);
@@ -651,7 +651,7 @@ void TForm1::Open1Click() {
   ShowModified();
 }
 
-void TForm1::Save1Click() {
+void MainWindow::SaveClicked() {
   Guarded([this] {
     FileMenuDialogs dialogs = Dialogs();
     SaveProjectCommand(project_, session_, dialogs);
@@ -659,7 +659,7 @@ void TForm1::Save1Click() {
   ShowModified();
 }
 
-void TForm1::SaveAs1Click() {
+void MainWindow::SaveAsClicked() {
   Guarded([this] {
     FileMenuDialogs dialogs = Dialogs();
     SaveProjectAsCommand(project_, session_, dialogs);
@@ -667,7 +667,7 @@ void TForm1::SaveAs1Click() {
   ShowModified();
 }
 
-void TForm1::ReopenClick(const std::string& file) {
+void MainWindow::ReopenClicked(const std::string& file) {
   Guarded([&] {
     FileMenuDialogs dialogs = Dialogs();
     ReopenCommand(project_, session_, dialogs, file);
@@ -675,7 +675,7 @@ void TForm1::ReopenClick(const std::string& file) {
   ShowModified();
 }
 
-void TForm1::OpenProjectFile(const std::string& file) {
+void MainWindow::OpenProjectFile(const std::string& file) {
   Guarded([&] {
     FileMenuDialogs dialogs = Dialogs();
     OpenProjectFileCommand(project_, session_, dialogs, file);
@@ -683,25 +683,25 @@ void TForm1::OpenProjectFile(const std::string& file) {
   ShowModified();
 }
 
-void TForm1::FillReopenMenu() {
-  ReopenMenu->clear();
+void MainWindow::FillReopenMenu() {
+  reopen_menu->clear();
   const std::vector<std::string>& files = session_.Recent.Paths();
   if (files.empty()) {
-    ReopenMenu->addAction(tr("(none)"))->setEnabled(false);
+    reopen_menu->addAction(tr("(none)"))->setEnabled(false);
     return;
   }
   for (size_t i = 0; i < files.size(); ++i) {
     // Shortened as the caption shortens a path; "&" in it is no access key.
     QString shown = ShownText(ShortenPath(files[i], kCaptionPathWidth, *measure_));
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    QAction* entry = ReopenMenu->addAction(QStringLiteral("&%1 ").arg(i + 1) + shown);
+    QAction* entry = reopen_menu->addAction(QStringLiteral("&%1 ").arg(i + 1) + shown);
     entry->setStatusTip(ShownText(files[i]));
     entry->setProperty(kHelpContextProperty, 110);
-    connect(entry, &QAction::triggered, this, [this, file = files[i]] { ReopenClick(file); });
+    connect(entry, &QAction::triggered, this, [this, file = files[i]] { ReopenClicked(file); });
   }
 }
 
-void TForm1::FileDragEvent(QDropEvent* event, bool drop) {
+void MainWindow::FileDragEvent(QDropEvent* event, bool drop) {
   const DropMeaning meaning = MeaningOfDrop(LocalPaths(event->mimeData()));
   if (meaning.action == DropMeaning::kRefused) {
     event->ignore();
@@ -717,7 +717,7 @@ void TForm1::FileDragEvent(QDropEvent* event, bool drop) {
   if (drop) QTimer::singleShot(0, this, [this, meaning] { FilesDropped(meaning); });
 }
 
-void TForm1::FilesDropped(const DropMeaning& drop) {
+void MainWindow::FilesDropped(const DropMeaning& drop) {
   Guarded([&] {
     FileMenuDialogs dialogs = Dialogs();
     DropCommand(project_, session_, dialogs, drop);
@@ -725,103 +725,103 @@ void TForm1::FilesDropped(const DropMeaning& drop) {
   ShowModified();
 }
 
-void TForm1::Exit1Click() {
+void MainWindow::ExitClicked() {
   close();
 }
 
-void TForm1::Setup2Click() {
+void MainWindow::SetupClicked() {
   Guarded([this] { Setup2Command(project_); });
   ShowModified();
 }
 
-void TForm1::MakebatchFile1Click() {
+void MainWindow::MakeBatchFileClicked() {
   Guarded([this] { MakeBatchFileCommand(project_); });
 }
 
-void TForm1::MakeshellScript1Click() {
+void MainWindow::MakeShellScriptClicked() {
   Guarded([this] { MakeShellScriptCommand(project_); });
 }
 
-void TForm1::PackArchivesNow1Click() {
+void MainWindow::PackArchivesNowClicked() {
   Guarded([this] {
     PackDialog dialog(this);
     PackArchivesCommand(project_, dialog);
   });
 }
 
-void TForm1::Contents1Click() {
+void MainWindow::ContentsClicked() {
   HelpCommand(HELP_FINDER, "0");
 }
 
-void TForm1::Index1Click() {
+void MainWindow::IndexClicked() {
   HelpCommand(HELP_FORCEFILE, "0");
   HelpCommand(HELP_COMMAND, "SEARCH()");
 }
 
-void TForm1::MyHomepage1Click() {
+void MainWindow::HomePageClicked() {
   if (services().url_opener) services().url_opener->Open(HomePageUrl());
 }
 
-void TForm1::History1Click() {
+void MainWindow::HistoryClicked() {
   HelpContext(9500);
 }
 
-void TForm1::About1Click() {
+void MainWindow::AboutClicked() {
   HelpContext(9999);
 }
 
-void TForm1::AboutZipQuillon1Click() {
+void MainWindow::AboutProgramClicked() {
   QMessageBox::about(this, tr("About ZIP Quillon"), AboutText());
 }
 
-void TForm1::AboutQt1Click() {
+void MainWindow::AboutQtClicked() {
   QMessageBox::aboutQt(this);
 }
 
-void TForm1::Restore1Click() {
+void MainWindow::RestoreClicked() {
   Guarded([this] { RestoreCommand(project_); });
 }
 
-void TForm1::View1Click() {
+void MainWindow::ViewTrashClicked() {
   Guarded([this] { View1Command(project_); });
 }
 
-void TForm1::MoveAllShownClick(NameList& target) {
+void MainWindow::MoveAllShownClicked(NameList& target) {
   // The name box's mask says which names are shown; the box keeps it for the next move.
   Guarded([&] { MoveAllShownCommand(project_, NameBoxText(), target); });
 }
 
-void TForm1::MoveFolderClick(NameList& target) {
+void MainWindow::MoveFolderClicked(NameList& target) {
   Guarded([&] { MoveFolderCommand(project_, menu_name_, target); });
 }
 
-void TForm1::MoveAllClick(DragListView* sender, NameList& target) {
+void MainWindow::MoveAllClicked(DragListView* sender, NameList& target) {
   Guarded([&] {
     if (NameList* source = ListOf(sender)) MoveAllCommand(project_, *source, target);
   });
 }
 
-void TForm1::MoveByKey(DragListView* sender, NameList& target) {
+void MainWindow::MoveByKey(DragListView* sender, NameList& target) {
   Guarded([&] {
     NameList* source = ListOf(sender);
     if (!source || !MoveByKeyCommand(project_, *source, target)) return;
     // As a drop there: a move into a category list empties the name box. Then
     // the box shows the name the list selected next, as a click on it would.
-    if (&target != &project_.TrashList) Edit1->clear();
+    if (&target != &project_.TrashList) name_box->clear();
     if (source->Selected() < 0) return;
     if (source == &project_.Unused)
       project_.Unused.NotifyLinked();
     else
-      ListBox4Click(sender);
+      CategoryListClicked(sender);
   });
 }
 
-void TForm1::UndoClick() {
+void MainWindow::UndoClicked() {
   Guarded([this] {
     NameList* back = UndoCommand(project_);
     // A single name returned is selected again; a category list shows it in the name box.
-    for (DragListView* view : {ListBox1, ListBox2, ListBox3, ListBox4})
-      if (back && ListOf(view) == back && back->Selected() >= 0) ListBox4Click(view);
+    for (DragListView* view : {program_list, help_list, data_list, source_list})
+      if (back && ListOf(view) == back && back->Selected() >= 0) CategoryListClicked(view);
   });
 }
 

@@ -16,42 +16,42 @@ class QToolButton;
 
 namespace zq::ui {
 
-class TForm2 : public QDialog {
+class SetupWindow : public QDialog {
   Q_OBJECT
 
  public:
   // title_text: the caption prefix; the dialog shows it followed by "- Setup".
-  explicit TForm2(std::string title_text, QWidget* parent = nullptr);
-  ~TForm2() override;
+  explicit SetupWindow(std::string title_text, QWidget* parent = nullptr);
+  ~SetupWindow() override;
 
   // Fills a box with bytes; BoxText gives those same bytes back while the
   // box still shows what was filled, so nothing is lost in the window.
   void SetBoxText(QLineEdit* box, const std::string& bytes);
   std::string BoxText(const QLineEdit* box) const;
 
-  QLabel* Label1;
-  QLineEdit* Edit1;
-  QToolButton* SpeedButton1;
-  QLabel* Label2;
-  QLineEdit* Edit2;
-  QToolButton* SpeedButton2;
-  QLabel* Label3;
-  QLineEdit* Edit3;
-  QToolButton* SpeedButton3;
-  QPushButton* Button1;
-  QCheckBox* CheckBox1;
-  QPushButton* Button2;
-  QCheckBox* CheckBox2;  // "Include subdirectories", the project's option
+  QLabel* appname_label;
+  QLineEdit* appname_edit;
+  QToolButton* appname_browse;
+  QLabel* zip_program_label;
+  QLineEdit* zip_program_edit;
+  QToolButton* zip_program_browse;
+  QLabel* dest_dir_label;
+  QLineEdit* dest_dir_edit;
+  QToolButton* dest_dir_browse;
+  QPushButton* ok_button;
+  QCheckBox* save_defaults_box;
+  QPushButton* cancel_button;
+  QCheckBox* subdirectories_box;  // "Include subdirectories", the project's option
 
   // The help topic of "Include subdirectories" in the dialog's help file.
   static constexpr int kSubdirectoriesHelp = 126;
 
   // The one open dialog that both file browses share within this Setup.
-  FileDialogRequest OpenDialog1;
+  FileDialogRequest open_dialog;
 
-  void SpeedButton1Click();
-  void SpeedButton2Click();
-  void SpeedButton3Click();
+  void BrowseAppname();
+  void BrowseZipProgram();
+  void BrowseDestDir();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -59,9 +59,9 @@ class TForm2 : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void FormShow();
+  void FirstShown();
   // Key preview: sees every key before the focused control. True when used.
-  bool FormKeyDown(QKeyEvent* event);
+  bool KeyPressed(QKeyEvent* event);
 
   struct Filled {
     QString shown;
@@ -75,7 +75,7 @@ class TForm2 : public QDialog {
 };
 
 // Set while a Setup dialog exists.
-extern TForm2* Form2;
+extern SetupWindow* Form2;
 
 // The Setup dialog behind the SetupDialog interface.
 class QtSetupDialog : public SetupDialog {

@@ -1,0 +1,251 @@
+#include "ui/setup_dialog.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
+#include <memory>
+
+#include "commands/setup.h"
+#include "platform/names.h"
+#include "ui/desktop.h"
+#include "ui/help.h"
+#include "ui/pictures.h"
+#include "ui/services.h"
+#include "ui/window_font.h"
+
+namespace zq::ui {
+
+SetupWindow* Form2 = nullptr;
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const char* stored_text, int top) {
+  auto* edit = new QLineEdit(QString::fromLatin1(stored_text), parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->setGeometry(8, top, 270, 21);
+  return edit;
+}
+
+QToolButton* MakeBrowse(QWidget* parent, const char* name, int top) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setText(QStringLiteral("..."));
+  button->setToolTip(SetupWindow::tr("Browse"));
+  button->setGeometry(277, top, 23, 22);
+  button->setFocusPolicy(Qt::NoFocus);  // speed buttons take no focus
+  return button;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, int left) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(left, 170, 75, 25);
+  // Neither a default nor a cancel button: Enter in an edit box does nothing.
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  return button;
+}
+
+// The file name without its directory and without its last extension.
+std::string NameWithoutExtension(const std::string& path) {
+  std::string name = BareName(path);
+  const auto dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(dot);
+  return name;
+}
+
+// Shows the window's open dialog; what it hands back is kept only on OK, so
+// a cancelled dialog changes nothing.
+bool RunOpenDialog(FileDialogRequest& dialog) {
+  FileDialogs* dialogs = services().file_dialogs;
+  if (!dialogs) return false;
+  FileDialogRequest request = dialog;
+  if (!dialogs->Open(request)) return false;
+  dialog = request;
+  return true;
+}
+
+}  // namespace
+
+SetupWindow::SetupWindow(std::string title_text, QWidget* parent) : QDialog(parent), title_text_(std::move(title_text)) {
+  setObjectName(QStringLiteral("Form2"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(316, 226);
+  // Over the main window, wholly on the screen.
+  PlaceOver(this, parent);
+  setWindowIcon(SetupIcon());
+  setFont(WindowFont());
+  SetWindowHelpFile(this, "ZIPTARNWEX.HLP");
+
+  appname_label = MakeLabel(this, "Label1", tr("Batch Filename"), 11, 11);
+  appname_edit = MakeEdit(this, "Edit1", "Batch Filename", 30);
+  appname_browse = MakeBrowse(this, "SpeedButton1", 30);
+  zip_program_label = MakeLabel(this, "Label2", tr("ZIP Program and Path"), 11, 64);
+  zip_program_edit = MakeEdit(this, "Edit2", "ZIP Program amd Path", 85);
+  zip_program_browse = MakeBrowse(this, "SpeedButton2", 85);
+  dest_dir_label = MakeLabel(this, "Label3", tr("Destination Dir."), 11, 117);
+  dest_dir_edit = MakeEdit(this, "Edit3", "Destination Dir.", 135);
+  dest_dir_browse = MakeBrowse(this, "SpeedButton3", 135);
+  ok_button = MakeButton(this, "Button1", tr("OK"), 8);
+  save_defaults_box = new QCheckBox(tr("Save as Defaults"), this);
+  save_defaults_box->setObjectName(QStringLiteral("CheckBox1"));
+  // Wider than designed only when the font's caption would not fit; it
+  // stays clear of Cancel.
+  save_defaults_box->setGeometry(102, 174, std::clamp(save_defaults_box->sizeHint().width(), 106, 226 - 102 - 2), 17);
+  save_defaults_box->setChecked(false);
+  cancel_button = MakeButton(this, "Button2", tr("Cancel"), 226);
+  // The project's own option, below the choice that belongs to the settings.
+  subdirectories_box = new QCheckBox(tr("Include su&bdirectories"), this);
+  subdirectories_box->setObjectName(QStringLiteral("CheckBox2"));
+  subdirectories_box->setGeometry(102, 197, std::clamp(subdirectories_box->sizeHint().width(), 130, 316 - 102 - 4), 17);
+
+  setTabOrder(appname_edit, zip_program_edit);
+  setTabOrder(zip_program_edit, dest_dir_edit);
+  setTabOrder(dest_dir_edit, ok_button);
+  setTabOrder(ok_button, cancel_button);
+  setTabOrder(cancel_button, save_defaults_box);
+  setTabOrder(save_defaults_box, subdirectories_box);
+
+  filled_[0] = {appname_edit->text(), "Batch Filename"};
+  filled_[1] = {zip_program_edit->text(), "ZIP Program amd Path"};
+  filled_[2] = {dest_dir_edit->text(), "Destination Dir."};
+
+  connect(ok_button, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+  connect(appname_browse, &QToolButton::clicked, this, [this] { Guarded([this] { BrowseAppname(); }); });
+  connect(zip_program_browse, &QToolButton::clicked, this, [this] { Guarded([this] { BrowseZipProgram(); }); });
+  connect(dest_dir_browse, &QToolButton::clicked, this, [this] { Guarded([this] { BrowseDestDir(); }); });
+
+  // Key preview: the dialog sees keys before its controls.
+  installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+SetupWindow::~SetupWindow() = default;
+
+const SetupWindow::Filled* SetupWindow::FilledFor(const QLineEdit* box) const {
+  if (box == appname_edit) return &filled_[0];
+  if (box == zip_program_edit) return &filled_[1];
+  if (box == dest_dir_edit) return &filled_[2];
+  return nullptr;
+}
+
+SetupWindow::Filled* SetupWindow::FilledFor(const QLineEdit* box) {
+  return const_cast<Filled*>(static_cast<const SetupWindow*>(this)->FilledFor(box));
+}
+
+void SetupWindow::SetBoxText(QLineEdit* box, const std::string& bytes) {
+  box->setText(ToQt(bytes));
+  if (Filled* filled = FilledFor(box)) *filled = {box->text(), bytes};
+}
+
+std::string SetupWindow::BoxText(const QLineEdit* box) const {
+  const QString text = box->text();
+  if (const Filled* filled = FilledFor(box); filled && filled->shown == text) return filled->bytes;
+  return FromQt(text);
+}
+
+void SetupWindow::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) FirstShown();
+  QDialog::showEvent(event);
+}
+
+void SetupWindow::FirstShown() { setWindowTitle(ToQt(title_text_) + tr("- Setup")); }
+
+void SetupWindow::keyPressEvent(QKeyEvent* event) {
+  // No cancel button: Esc must not close the dialog (QDialog would reject).
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool SetupWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Enter on a focused button presses it, as Space does.
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (watched == ok_button || watched == cancel_button)) {
+      static_cast<QPushButton*>(watched)->click();
+      return true;
+    }
+    // The project's option has a topic of its own.
+    if (key->key() == Qt::Key_F1 && watched == subdirectories_box) {
+      HelpContext(kSubdirectoriesHelp);
+      return true;
+    }
+    if (KeyPressed(key)) return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+bool SetupWindow::KeyPressed(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {  // with any shift state
+    HelpContext(120);
+    return true;
+  }
+  return false;
+}
+
+void SetupWindow::BrowseAppname() {
+  open_dialog.default_ext = "bat";
+  open_dialog.filter = "Batch Files (*.bat)|*.bat";
+  if (RunOpenDialog(open_dialog)) SetBoxText(appname_edit, NameWithoutExtension(open_dialog.file_name));
+}
+
+void SetupWindow::BrowseZipProgram() {
+  open_dialog.file_name = BoxText(zip_program_edit);
+  open_dialog.default_ext = "exe";
+  open_dialog.filter = "ZIP Program, like PKZip (*.exe)|*.exe";
+  if (RunOpenDialog(open_dialog)) SetBoxText(zip_program_edit, open_dialog.file_name);
+}
+
+void SetupWindow::BrowseDestDir() {
+  DirectoryDialog* dialog = services().directory_dialog;
+  if (!dialog) return;
+  std::string dir = BoxText(dest_dir_edit);
+  if (dialog->SelectDirectory(dir)) SetBoxText(dest_dir_edit, dir);
+}
+
+bool QtSetupDialog::Edit(SetupValues& values) {
+  // Released on every path out, and forgotten first.
+  std::unique_ptr<SetupWindow> form(new SetupWindow(values.title_text));
+  Form2 = form.get();
+  struct Forget {
+    ~Forget() { Form2 = nullptr; }
+  } forget;
+
+  form->SetBoxText(form->appname_edit, values.appname);
+  form->SetBoxText(form->zip_program_edit, values.zip_path);
+  form->SetBoxText(form->dest_dir_edit, values.dest_path);
+  form->subdirectories_box->setChecked(values.subdirectories);
+  if (form->exec() != QDialog::Accepted) return false;
+
+  values.appname = form->BoxText(form->appname_edit);
+  values.zip_path = form->BoxText(form->zip_program_edit);
+  values.dest_path = form->BoxText(form->dest_dir_edit);
+  values.save_defaults = form->save_defaults_box->isChecked();
+  values.subdirectories = form->subdirectories_box->isChecked();
+  return true;
+}
+
+void Setup2Command(Project& project) {
+  QtSetupDialog dialog;
+  SetupCommand(project, dialog);
+}
+
+}  // namespace zq::ui
