@@ -1,4 +1,4 @@
-#include "output/update.h"
+#include "output/update_report.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
