@@ -1,26 +1,152 @@
-// Whole trees: the walk, the order of paths, masks over paths, and opening a
-// path beneath a folder without leaving it.
+// The file system: the current directory, listing a folder, walking a whole
+// tree, opening a path beneath a folder without leaving it, the executable's
+// directory and the mount table.
+#include "platform/fs.h"
+
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/error.h"
-#include "platform/fs.h"
 #include "platform/names.h"
-#include "platform/read_file.h"
 #include "test_support.h"
 
 namespace zq {
 namespace {
 
+using ::testing::AllOf;
+using ::testing::Property;
+using ::testing::Throws;
+using ::testing::ThrowsMessage;
+
+namespace fs = std::filesystem;
+using test::Sorted;
 using test::TempDir;
 using Names = std::vector<std::string>;
+
+TEST(CurrentDirectory, ChangeAndRead) {
+  TempDir tmp;
+  tmp.Mkdir("sub");
+  ChangeDir(tmp.path());
+  EXPECT_EQ(CurrentDir(), tmp.path());
+  ChangeDir("sub/");
+  EXPECT_EQ(CurrentDir(), tmp / "sub");  // no trailing "/"
+  ChangeDir("/");
+  EXPECT_EQ(CurrentDir(), "/");
+  EXPECT_EQ(AbsolutePath("x/y"), "/x/y");
+  EXPECT_EQ(AbsolutePath("/abs"), "/abs");
+}
+
+TEST(CurrentDirectory, FailuresCarryTheErrnoText) {
+  TempDir tmp;
+  tmp.Write("file");
+  ChangeDir(tmp.path());
+  struct Case {
+    std::string dir;
+    int code;
+  } cases[] = {
+      {"missing", ENOENT},
+      {"", ENOENT},
+      {"file", ENOTDIR},
+      {"file/x", ENOTDIR},
+      {std::string(300, 'n'), ENAMETOOLONG},
+  };
+  for (const auto& c : cases) {
+    EXPECT_THAT([&] { ChangeDir(c.dir); },
+                Throws<IoError>(AllOf(Property(&IoError::code, c.code), Property(&IoError::what, ErrnoText(c.code)))))
+        << c.dir;
+    EXPECT_EQ(CurrentDir(), tmp.path());
+  }
+}
+
+TEST(CurrentDirectory, GuardGoesBackUnlessKept) {
+  TempDir tmp;
+  const std::string a = tmp.Mkdir("a"), b = tmp.Mkdir("b");
+  ChangeDir(a);
+  {
+    CurrentDirGuard guard;
+    ChangeDir(b);
+  }
+  EXPECT_EQ(CurrentDir(), a);
+  {
+    CurrentDirGuard guard;
+    ChangeDir(b);
+    guard.Keep();
+  }
+  EXPECT_EQ(CurrentDir(), b);
+}
+
+class Listing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tmp.Write("regular.txt", "x");
+    tmp.Write("readonly.txt", "x");
+    ::chmod((tmp / "readonly.txt").c_str(), 0444);
+    fs::create_symlink("regular.txt", tmp / "link.txt");
+    fs::create_symlink("nowhere.txt", tmp / "dangling.txt");
+    tmp.Mkdir("subdir");
+    fs::create_directory_symlink("subdir", tmp / "dirlink");
+    tmp.Write(".hidden", "x");
+    ASSERT_EQ(::mkfifo((tmp / "pipe").c_str(), 0644), 0);
+    MakeSocket(tmp / "sock");
+  }
+  static void MakeSocket(const std::string& path) {
+    int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof addr.sun_path);
+    std::copy(path.begin(), path.end(), addr.sun_path);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(s);
+  }
+  TempDir tmp;
+};
+
+TEST_F(Listing, OnlyRegularFilesAndLinksToThem) {
+  const std::vector<std::string> expected = {"link.txt", "readonly.txt", "regular.txt"};
+  EXPECT_EQ(Sorted(ListFiles(tmp.path())), expected);
+  ChangeDir(tmp.path());
+  EXPECT_EQ(Sorted(ListFiles(".")), expected);
+
+  for (const char* name : {"regular.txt", "readonly.txt", "link.txt"}) EXPECT_TRUE(IsListableFile(tmp / name)) << name;
+  for (const char* name : {"dangling.txt", "subdir", "dirlink", ".hidden", "pipe", "sock", "missing"})
+    EXPECT_FALSE(IsListableFile(tmp / name)) << name;
+}
+
+TEST_F(Listing, OnePassGivesFilesAndSubdirectories) {
+  tmp.Mkdir(".hiddendir");
+  std::vector<std::string> files = {"stale"}, subdirs = {"stale"};
+  ListDirectory(tmp.path(), files, subdirs);
+  EXPECT_EQ(Sorted(files), (std::vector<std::string>{"link.txt", "readonly.txt", "regular.txt", "stale"}));
+  EXPECT_EQ(Sorted(subdirs), (std::vector<std::string>{"dirlink", "stale", "subdir"}));
+  EXPECT_THROW(ListDirectory(tmp / "missing", files, subdirs), IoError);
+}
+
+TEST_F(Listing, ExistenceTests) {
+  EXPECT_TRUE(FileExists(tmp / "dangling.txt"));  // the link itself is there
+  EXPECT_TRUE(FileExists(tmp / "subdir"));
+  EXPECT_FALSE(FileExists(tmp / "missing"));
+  EXPECT_TRUE(DirectoryExists(tmp / "subdir"));
+  EXPECT_TRUE(DirectoryExists(tmp / "dirlink"));
+  EXPECT_FALSE(DirectoryExists(tmp / "regular.txt"));
+}
+
+TEST_F(Listing, DirectoryThatCannotBeReadFails) {
+  EXPECT_THAT([&] { ListFiles(tmp / "missing"); }, ThrowsMessage<IoError>("File not found"));
+  EXPECT_THAT([&] { ListFiles(tmp / "regular.txt"); }, Throws<IoError>(Property(&IoError::code, ENOTDIR)));
+}
 
 void Link(const std::string& target, const std::string& at) { ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0); }
 
@@ -80,53 +206,6 @@ TEST(TreeMount, OtherFileSystemsInsideAreNotEntered) {
   EXPECT_EQ(paths, Names{"inside/file.txt"});
 }
 
-TEST(PathOrder, ComponentByComponent) {
-  // Each list is in order; every earlier entry must sort before every later one.
-  const std::vector<Names> chains = {
-      {"a/b", "a-b", "a.txt", "ab"},        // a folder's files before a sibling that starts the same
-      {"A/z", "a/b"},                       // folder "A" whole before folder "a"
-      {"a", "a/b", "a/b/c", "a/c"},         // fewer components first
-      {"doc/x", "Doc.txt", "docs/a"},
-      {"x/Y/p", "x/Y/r", "x/y/q"},          // folders that differ in case never interleave
-  };
-  for (const Names& chain : chains) {
-    for (size_t i = 0; i < chain.size(); ++i)
-      for (size_t j = 0; j < chain.size(); ++j)
-        EXPECT_EQ(CompareNames(chain[i], chain[j]) < 0, i < j) << chain[i] << " vs " << chain[j];
-    Names shuffled(chain.rbegin(), chain.rend());
-    SortNames(shuffled);
-    EXPECT_EQ(shuffled, chain);
-  }
-  // Mixed with plain names, the sort agrees with the comparison.
-  Names names = {"b", "a/b", "A", "a-b", "a", "B/c", "b/C", "x/y/z", "X/y", "x/Y/z", "a/b"};
-  Names expected = names;
-  std::stable_sort(expected.begin(), expected.end(), NameLess);
-  SortNames(names);
-  EXPECT_EQ(names, expected);
-}
-
-TEST(PathMasks, WildcardsCrossFoldersOnlyWhenAsked) {
-  struct Case {
-    const char* pattern;
-    const char* name;
-    bool flat, across;
-  } cases[] = {
-      {"*.*", "doc/a.txt", false, true},
-      {"*", "doc/a", false, true},
-      {"doc/*", "doc/html/index.html", false, true},
-      {"doc/*", "docs/x", false, false},
-      {"*.html", "doc/html/index.html", false, true},
-      {"*.html", "index.html", true, true},
-      {"a?b", "a/b", false, true},
-      {"doc/?.txt", "doc/a.txt", false, true},
-      {"DOC/*", "doc/a", false, false},  // case tells names apart
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.flat) << c.pattern << " ~ " << c.name;
-    EXPECT_EQ(WildcardMatch(c.pattern, c.name, true), c.across) << c.pattern << " ~ " << c.name;
-  }
-}
-
 TEST_F(Tree, OpenBeneathStaysInsideTheFolder) {
   const int dir = ::open(tmp.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(dir, 0);
@@ -159,18 +238,41 @@ TEST_F(Tree, OpenBeneathStaysInsideTheFolder) {
     }
     if (fd >= 0) ::close(fd);
   }
-  // A pipe is opened without hanging and refused as no regular file.
-  InputFile in;
-  EXPECT_FALSE(in.OpenBeneath(dir, "bin/pipe"));
-  EXPECT_TRUE(in.OpenBeneath(dir, "a/b"));
-  char buf[4];
-  EXPECT_EQ(in.Read(buf, sizeof buf), 2);
-  FileFacts facts;
-  std::string reason;
-  EXPECT_TRUE(StatRegularFileBeneath(dir, "share/doc/html/index.html", facts, reason));
-  EXPECT_EQ(facts.size, 3u);
-  EXPECT_FALSE(StatRegularFileBeneath(dir, "bin/link-to-folder/doc/html/index.html", facts, reason));
   ::close(dir);
+}
+
+TEST(ExecutableDir, IsTheDirectoryOfThisProgram) {
+  const std::string dir = ExecutableDir();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.front(), '/');
+  EXPECT_EQ(dir.back(), '/');
+  EXPECT_EQ(dir, DirPart(fs::read_symlink("/proc/self/exe").string()));
+}
+
+TEST(ExecutableDir, PathsFromTheExecutableClimbOutOfItsDirectory) {
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  EXPECT_EQ(PathFromExecutable("../share/zipquillon/help"),
+            (self.parent_path().parent_path() / "share/zipquillon/help").string());
+  EXPECT_EQ(PathFromExecutable("x"), (self.parent_path() / "x").string());
+}
+
+// The "drives" the directory dialog offers.
+TEST(MountedDrives, RealFileSystemsOnly) {
+  const std::string mounts =
+      "/dev/sda1 / ext4 rw 0 0\n"
+      "proc /proc proc rw 0 0\n"
+      "sysfs /sys sysfs rw 0 0\n"
+      "tmpfs /run tmpfs rw 0 0\n"
+      "tmpfs /dev/shm tmpfs rw 0 0\n"
+      "/dev/sdb1 /media/usb\\040stick vfat rw 0 0\n"
+      "/dev/sda2 /home ext4 rw 0 0\n"
+      "/dev/sda2 /home ext4 rw 0 0\n"
+      "tmpfs /tmp tmpfs rw 0 0\n"
+      "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
+      "server:/export /mnt/nfs nfs4 rw 0 0\n"
+      "garbage\n";
+  EXPECT_EQ(MountedDrives(mounts), (std::vector<std::string>{"/", "/home", "/media/usb stick", "/mnt/nfs", "/tmp"}));
+  EXPECT_EQ(MountedDrives("").front(), "/");
 }
 
 }  // namespace
