@@ -59,7 +59,7 @@ class SessionTest : public ::testing::Test {
   std::string src;
   Project p;
   ProjectSession session;
-  test::FixedWindow window;
+  FixedWindow window;
   CharMeasure measure;
   mock::FileDialogs files;
   mock::DirectoryDialog dirs;
