@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "commands/update.h"
-#include "output/update.h"
+#include "output/update_report.h"
 #include "platform/fs.h"
 #include "platform/names.h"
 #include "util.h"

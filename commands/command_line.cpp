@@ -17,7 +17,7 @@
 #include "output/entry_names.h"
 #include "output/packer.h"
 #include "output/shell_script.h"
-#include "output/update.h"
+#include "output/update_report.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/interrupt.h"

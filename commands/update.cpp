@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "output/entry_names.h"
-#include "output/update.h"
+#include "output/update_report.h"
 #include "platform/error.h"
 #include "platform/replace_file.h"
 

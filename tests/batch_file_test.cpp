@@ -2,8 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,10 +18,9 @@ using ::testing::ThrowsMessage;
 
 using test::CrLfLines;
 using test::Fill;
+using test::kClock;
 using test::ReadFile;
 using test::TempDir;
-
-const FixedClock kClock("07.03.2024", "14:05:09");
 
 // Works in a scratch directory that is the current directory.
 class BatchFileTest : public ::testing::Test {
@@ -265,25 +262,10 @@ TEST_F(BatchFileTest, DiskFullLeavesTheOldFileWhole) {
   Fill(project, "demo", "zip", "", {{many, {}, {}, {}}});
   dir.Write("demoZIP.bat", "old");
 
-  // A file size limit stops root too; the signal would end the test.
-  struct sigaction ignore {}, saved {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &saved);
-  rlimit old_limit{};
-  getrlimit(RLIMIT_FSIZE, &old_limit);
-  rlimit small = old_limit;
-  small.rlim_cur = 4096;
-  setrlimit(RLIMIT_FSIZE, &small);
-  std::string message;
-  try {
-    MakeBatchFile(project, kClock);
-  } catch (const Error& e) {
-    message = e.what();
+  {
+    test::FileSizeLimit limit(4096);
+    EXPECT_THAT([&] { MakeBatchFile(project, kClock); }, ThrowsMessage<Error>("Stream write error"));
   }
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  sigaction(SIGXFSZ, &saved, nullptr);
-
-  EXPECT_EQ(message, "Stream write error");
   EXPECT_EQ(ReadFile(dir / "demoZIP.bat"), "old");
   EXPECT_EQ(Entries(), std::vector<std::string>{"demoZIP.bat"});
 }

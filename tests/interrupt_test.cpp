@@ -61,7 +61,9 @@ TEST(InterruptWatchTest, ASignalStopsAReplacementAndKeepsTheOldFile) {
   };
   for (const bool second_name : {false, true}) {
     SCOPED_TRACE(second_name ? "in place" : "by rename");
-    if (second_name) ASSERT_EQ(::link(out.c_str(), (dir / "other").c_str()), 0);
+    if (second_name) {
+      ASSERT_EQ(::link(out.c_str(), (dir / "other").c_str()), 0);
+    }
     const auto entries = test::DirectoryEntries(dir.path());
     {
       InterruptWatch watch;

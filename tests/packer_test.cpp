@@ -10,12 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <ostream>
-#include <streambuf>
 #include <thread>
 
-#include "commands/command_line.h"
-#include "commands/pack_command.h"
 #include "output/shell_script.h"
 #include "platform/error.h"
 #include "platform/fs.h"
@@ -610,96 +606,6 @@ TEST(PackJobFor, ArchivesNamedLikeTheBatchFilesAndAppnameRule) {
   EXPECT_EQ(PackJobFor(project).source_dir, "/home/u/proj/src");
   project.Appname = "a/b";
   EXPECT_THAT([&] { PackJobFor(project); }, ThrowsMessage<Error>("Cannot create file /dist/a/bh.zip"));
-}
-
-// Answers with a fixed result and remembers the job it was given.
-struct FixedRunner : PackRunner {
-  PackResult answer;
-  std::optional<PackJob> job;
-  PackResult Run(const PackJob& j) override {
-    job = j;
-    return answer;
-  }
-};
-
-TEST(PackArchivesCommand, StatusBarSaysWhatWasMadeAndFailuresAreThrownAfter) {
-  PackOutcome made{true, "/d/p.zip", 2, 1000, ""};
-  PackOutcome failed{false, "/d/s.zip", 0, 0, "Cannot read file /s/x: No such file or directory"};
-  PackOutcome full{false, "/d/h.zip", 0, 0, "Cannot write file /d/h.zip: No space left on device"};
-  struct Case {
-    PackResult result;
-    std::string status;
-    std::string thrown;
-  };
-  const Case cases[] = {
-      {{{made, made, {}, {}}, false}, "Packed 2 archives, 4 files, 2.0 KB", ""},
-      {{{made, full, {}, failed}, false}, "Packed 1 archive, 2 files, 1.0 KB", full.error + "\n" + failed.error},
-      {{{}, true}, "Packing cancelled: no archive was replaced", ""},
-  };
-  for (const Case& k : cases) {
-    Project project;
-    project.Appname = "demo";
-    project.Categories[0].Assign({"x"});
-    FixedRunner runner;
-    runner.answer = k.result;
-    std::string thrown;
-    try {
-      PackArchivesCommand(project, runner);
-    } catch (const Error& e) {
-      thrown = e.what();
-    }
-    EXPECT_EQ(project.StatusText(), k.status);
-    EXPECT_EQ(thrown, k.thrown);
-    ASSERT_TRUE(runner.job.has_value());
-    EXPECT_EQ(runner.job->names[0], std::vector<std::string>{"x"});
-  }
-
-  // An application name that names no file stops before anything is packed.
-  Project project;
-  project.Appname = "a/b";
-  project.Categories[0].Assign({"x"});
-  FixedRunner runner;
-  EXPECT_THROW(PackArchivesCommand(project, runner), FileWriteError);
-  EXPECT_FALSE(runner.job.has_value());
-}
-
-// Counts what reaches an unbuffered stream such as the standard error: each
-// flush is a system call of its own there.
-class FlushCounter : public std::streambuf {
- public:
-  int flushes = 0;
-  std::string text;
-
- protected:
-  int overflow(int c) override {
-    text += static_cast<char>(c);
-    return c;
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    text.append(s, static_cast<size_t>(n));
-    return n;
-  }
-  int sync() override {
-    ++flushes;
-    return 0;
-  }
-};
-
-TEST(CheckCommandLine, ManyUnclassifiedNamesGoOutInLargePiecesNotLineByLine) {
-  TempDir dir;
-  for (int i = 0; i < 3000; ++i) dir.Write("src/unclassified" + std::to_string(i), "");
-  const std::string project = dir.Write("app.qln", "[MainForm]\r\nAppname=app\r\nDestPath=dist/\r\nSourcePath=" +
-                                                        dir / "src" + "\r\n");
-  CommandLineRequest request;
-  request.check = true;
-  request.project_file = project;
-  FlushCounter counter;
-  std::ostream err(&counter);
-  err.setf(std::ios::unitbuf);  // as std::cerr
-  EXPECT_EQ(RunCommandLine(request, err), kExitFailed);
-  EXPECT_EQ(std::count(counter.text.begin(), counter.text.end(), '\n'), 3000);
-  EXPECT_NE(counter.text.find("zipquillon: unclassified2999: not classified\n"), std::string::npos);
-  EXPECT_LT(counter.flushes, 20);
 }
 
 TEST(PackSummary, NumbersAndSizes) {

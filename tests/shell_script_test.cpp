@@ -19,11 +19,10 @@ namespace {
 using ::testing::ThrowsMessage;
 
 using test::Fill;
+using test::kClock;
 using test::ReadFile;
 using test::ShellOutput;
 using test::TempDir;
-
-const FixedClock kClock("07.03.2024", "14:05:09");
 
 TEST(ShellScriptText, SectionsCommentsAndQuotingInTheBatchFilesOrder) {
   Project project;

@@ -1,5 +1,6 @@
 #pragma once
 // Shared helpers for tests: scratch directories, files, reading bytes back.
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <array>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "core/project.h"
+#include "files/settings_file.h"
+#include "platform/clock.h"
 
 namespace zq::test {
 
@@ -34,6 +37,34 @@ class TempDir {
 std::string ReadFile(const std::string& path);
 // The names a directory holds (no "." or ".."), sorted by their bytes.
 std::vector<std::string> DirectoryEntries(const std::string& dir);
+// The same names sorted by their bytes, as DirectoryEntries gives them.
+std::vector<std::string> Sorted(std::vector<std::string> names);
+
+// Lowers the file size limit with SIGXFSZ ignored, so that write() fails
+// with EFBIG instead of killing the process; root is bound by it as well.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int);
+};
+
+// The date and time that the outputs' expected texts were written with.
+inline const FixedClock kClock("07.03.2024", "14:05:09");
+
+// A main window that stays at top 10, left 20, whatever it is told.
+class FixedWindow : public WindowPosition {
+ public:
+  int Top() const override { return 10; }
+  int Left() const override { return 20; }
+  void SetTop(int) override {}
+  void SetLeft(int) override {}
+};
 
 // The standard output of a shell command line; `status` gets what pclose returned.
 std::string ShellOutput(const std::string& command, int* status = nullptr);

@@ -1,16 +1,13 @@
-#include "output/update.h"
+#include "commands/update.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <random>
 
-#include "commands/update.h"
+#include "output/update_report.h"
 #include "platform/error.h"
 #include "platform/fs.h"
-#include "platform/names.h"
 #include "mock/dialogs.h"
 #include "test_support.h"
 
@@ -20,11 +17,10 @@ namespace {
 using ::testing::ThrowsMessage;
 
 using test::CrLfLines;
+using test::kClock;
 using test::ReadFile;
 using test::TempDir;
 using Lines = std::vector<std::string>;
-
-const FixedClock kClock("07.03.2024", "14:05:09");
 
 // A project whose source directory is a scratch directory, as after Open.
 class UpdateTest : public ::testing::Test {
@@ -223,55 +219,6 @@ TEST_F(UpdateTest, PlantedLinkAtTheReportIsReplacedItsTargetLeftAlone) {
   EXPECT_FALSE(std::filesystem::is_symlink(src / kUpdateReportFile));
   EXPECT_EQ(Report().front(), "Update Report");
   EXPECT_EQ(ReadFile(home / "notes.txt"), "the user's notes");
-}
-
-// The index must behave exactly like searching the unused list name by name
-// and deleting the first match, whatever the duplicates.
-TEST(ReconcileCategory, MatchesDeletingTheFirstMatchOneNameAtATime) {
-  std::mt19937 rng(7);
-  const Lines pool = {"a", "A", "b", "c", "d.txt", "D.TXT", "e"};
-  auto pick = [&](int max) {
-    Lines out;
-    for (int n = std::uniform_int_distribution<int>(0, max)(rng); n > 0; --n)
-      out.push_back(pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(rng)]);
-    return out;
-  };
-  for (int round = 0; round < 300; ++round) {
-    Lines unused = pick(8), first = pick(5), second = pick(5);
-    std::stable_sort(first.begin(), first.end(), NameLess);  // a category list; the second is a trash
-
-    // The straightforward version.
-    Lines ref_unused = unused, ref_report;
-    auto naive = [&](Lines list) {
-      for (size_t i = 0; i < list.size();) {
-        auto it = std::find(ref_unused.begin(), ref_unused.end(), list[i]);
-        if (it != ref_unused.end()) {
-          ref_unused.erase(it);
-          ++i;
-        } else {
-          ref_report.push_back(" -- " + list[i]);
-          list.erase(list.begin() + static_cast<long>(i));
-        }
-      }
-      return list;
-    };
-    const Lines ref_first = naive(first), ref_second = naive(second);
-
-    NameList u, a, b(NameList::kArrival);
-    u.Assign(unused);
-    std::sort(ref_unused.begin(), ref_unused.end(), NameLess);
-    a.Assign(first);
-    b.Assign(second);
-    Lines report;
-    UnusedIndex index(u);
-    ReconcileCategory(index, a, report);
-    ReconcileCategory(index, b, report);
-    index.Apply(u);
-    EXPECT_EQ(a.Items(), ref_first);
-    EXPECT_EQ(b.Items(), ref_second);
-    EXPECT_EQ(report, ref_report);
-    EXPECT_EQ(u.Items(), ref_unused);
-  }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "output/update.h"
+#include "output/update_report.h"
 #include "platform/names.h"
 #include "platform/read_file.h"
 #include "platform/replace_file.h"

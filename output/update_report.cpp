@@ -1,4 +1,4 @@
-#include "output/update.h"
+#include "output/update_report.h"
 
 #include <algorithm>
 #include <stdexcept>

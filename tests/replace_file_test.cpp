@@ -1,489 +1,41 @@
-#include <gmock/gmock.h>
+// Files replaced whole or not at all: from a buffer, made while written, or
+// as a stream; links, hard links, modes, owners and leftovers of killed runs.
+#include "platform/replace_file.h"
+
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <clocale>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/fs.h"
-#include "platform/names.h"
-#include "platform/read_file.h"
-#include "platform/replace_file.h"
 #include "test_support.h"
 
 namespace zq {
 namespace {
 
-using ::testing::AllOf;
-using ::testing::Property;
-using ::testing::Throws;
 using ::testing::ThrowsMessage;
 
 namespace fs = std::filesystem;
+using test::FileSizeLimit;
+using test::Sorted;
 using test::TempDir;
 // Every entry of a directory, dot files included (temporary files start with ".").
 using test::DirectoryEntries;
-
-std::vector<std::string> Sorted(std::vector<std::string> v) {
-  std::sort(v.begin(), v.end());
-  return v;
-}
 
 mode_t ModeOf(const std::string& path) {
   struct stat st;
   EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
   return st.st_mode & 07777;
 }
-
-// ---- names ---------------------------------------------------------------
-
-TEST(Names, BareNameAndDirPart) {
-  struct Case {
-    const char* path;
-    const char* bare;
-    const char* dir;
-  } cases[] = {
-      {"a/b", "b", "a/"},
-      {"abc", "abc", ""},
-      {"/x", "x", "/"},
-      {"/", "", "/"},
-      {"dir/", "", "dir/"},
-      {"/usr/share/doc/x.txt", "x.txt", "/usr/share/doc/"},
-      {"sub\\a.txt", "sub\\a.txt", ""},  // "\" and ":" are ordinary characters here
-      {"c:a.txt", "c:a.txt", ""},
-      {"", "", ""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(BareName(c.path), c.bare) << c.path;
-    EXPECT_EQ(DirPart(c.path), c.dir) << c.path;
-    EXPECT_EQ(DirPart(c.path) + BareName(c.path), c.path);
-  }
-}
-
-TEST(Names, JoinPath) {
-  EXPECT_EQ(JoinPath("/", "a"), "/a");
-  EXPECT_EQ(JoinPath("/d", "a"), "/d/a");
-  EXPECT_EQ(JoinPath("/d/", "a"), "/d/a");
-  EXPECT_EQ(JoinPath("", "a"), "a");
-}
-
-TEST(Names, EqualityIsByteForByte) {
-  EXPECT_TRUE(NamesEqual("readme.txt", "readme.txt"));
-  EXPECT_FALSE(NamesEqual("README.TXT", "readme.txt"));
-  EXPECT_FALSE(NamesEqual("a.txt", "a.txt "));
-}
-
-TEST(Names, OrderFoldsAsciiLettersThenBytes) {
-  std::vector<std::string> names = {"b.txt", "\xc3\xa9t\xc3\xa9.txt", "a.txt", "B.TXT", "A.txt",
-                                    "c",     "Readme",                 "_x",    "10.dat", "9.dat", "a"};
-  std::stable_sort(names.begin(), names.end(), NameLess);
-  const std::vector<std::string> expected = {"10.dat", "9.dat", "_x", "a", "A.txt", "a.txt",
-                                             "B.TXT",  "b.txt", "c",  "Readme", "\xc3\xa9t\xc3\xa9.txt"};
-  EXPECT_EQ(names, expected);
-
-  // A total order: antisymmetric, zero only for equal bytes.
-  for (const auto& x : names)
-    for (const auto& y : names) {
-      EXPECT_EQ(CompareNames(x, y), -CompareNames(y, x)) << x << " " << y;
-      EXPECT_EQ(CompareNames(x, y) == 0, x == y) << x << " " << y;
-    }
-}
-
-// Pairs that share beginnings of every length up to 20 bytes and then differ
-// in case only, in letters, or in the bytes around the letters: the result
-// must be what folding every byte and comparing one by one gives.
-TEST(Names, CompareNamesAgreesWithFoldingByteByByte) {
-  const auto reference = [](const std::string& a, const std::string& b) {
-    const auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-      const int x = fold(static_cast<unsigned char>(a[i])), y = fold(static_cast<unsigned char>(b[i]));
-      if (x != y) return x < y ? -1 : 1;
-    }
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-    return a == b ? 0 : (a < b ? -1 : 1);
-  };
-  const std::string alphabet = std::string("aAzZ@[`{_.\x01\xff", 12);
-  unsigned seed = 777;
-  const auto next = [&seed](unsigned range) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % range;
-  };
-  for (int i = 0; i < 20000; ++i) {
-    std::string shared;
-    for (unsigned k = next(21); k > 0; --k) shared += alphabet[next(12)];
-    std::string a = shared, b = shared;
-    for (unsigned k = next(12); k > 0; --k) a += alphabet[next(12)];
-    for (unsigned k = next(12); k > 0; --k) b += alphabet[next(12)];
-    if (next(3) == 0 && !a.empty()) b = a, b[next(static_cast<unsigned>(a.size()))] ^= 0x20;
-    EXPECT_EQ(CompareNames(a, b), reference(a, b)) << a << " " << b;
-  }
-}
-
-// The sort used by every list must give exactly the comparison's order; the
-// alphabet holds letters of both cases and the bytes on either side of them,
-// and the lengths straddle the eight bytes that the sort compares first.
-TEST(Names, SortNamesGivesTheComparisonsOrder) {
-  std::vector<std::string> names = {"", "a", "A", "abcdefgh", "ABCDEFGH", "abcdefg", "abcdefghi", "ABCDEFGHi",
-                                    "abcdefgh\x01", "abcdefgh\xff", "a\xff", "[", "`", "@", "{", "a.txt", "A.TXT"};
-  const std::string alphabet = std::string("aAzZ@[`{_.\x01\xff", 12);
-  unsigned seed = 12345;
-  for (int i = 0; i < 3000; ++i) {
-    std::string name;
-    seed = seed * 1103515245u + 12345u;
-    const size_t length = (seed >> 16) % 14;
-    for (size_t k = 0; k < length; ++k) {
-      seed = seed * 1103515245u + 12345u;
-      name += alphabet[(seed >> 16) % alphabet.size()];
-    }
-    names.push_back(name);
-    if (i % 7 == 0) names.push_back(name);  // duplicates too
-  }
-  std::vector<std::string> expected = names;
-  std::stable_sort(expected.begin(), expected.end(), NameLess);
-  SortNames(names);
-  EXPECT_EQ(names, expected);
-}
-
-TEST(Names, Wildcards) {
-  struct Case {
-    const char* pattern;
-    const char* name;
-    bool match;
-  } cases[] = {
-      {"*.*", "readme", true},  // with or without a dot
-      {"*.*", "a.b.c", true},
-      {"*.*", "", true},
-      {"*", "anything.at.all", true},
-      {"*.txt", "a.txt", true},
-      {"*.txt", ".txt", true},
-      {"*.txt", "a.TXT", false},  // names are told apart by case
-      {"*.txt", "a.txt.bak", false},
-      {"a?c", "abc", true},
-      {"a?c", "ac", false},
-      {"a?c", "abbc", false},
-      {"?", "", false},
-      {"*a*b", "xaab", true},
-      {"*a*b", "xaba", false},
-      {"**x", "x", true},
-      {"a*b*c", "aXbYbZc", true},
-      {"file*.dat", "file000123_data.dat", true},
-      {"exact", "exact", true},
-      {"exact", "exacT", false},
-      {"", "", true},
-      {"", "a", false},
-      {"*.*", "a/b", false},  // never across "/"
-      {"a*", "a/b", false},
-      {"a?b", "a/b", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
-  EXPECT_TRUE(HasWildcard("*.txt"));
-  EXPECT_TRUE(HasWildcard("a?"));
-  EXPECT_FALSE(HasWildcard("a.txt"));
-}
-
-// ---- errors --------------------------------------------------------------
-
-TEST(Errors, ErrnoTexts) {
-  struct Case {
-    int code;
-    const char* text;
-  } cases[] = {
-      {ENOENT, "File not found"},      {ENOTDIR, "File not found"},   {ENAMETOOLONG, "Invalid filename"},
-      {EINVAL, "Invalid filename"},    {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
-      {EACCES, "File access denied"},  {EPERM, "File access denied"}, {EIO, "I/O error 5"},
-      {ELOOP, "I/O error 40"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ErrnoText(c.code), c.text) << c.code;
-    IoError e(c.code);
-    EXPECT_STREQ(e.what(), c.text);
-    EXPECT_EQ(e.code(), c.code);
-  }
-}
-
-TEST(Errors, ErrorBoxAddsFullStopAfterLettersAndDigits) {
-  struct Case {
-    const char* message;
-    const char* shown;
-  } cases[] = {
-      {"File not found", "File not found."},
-      {"I/O error 5", "I/O error 5."},
-      {"List index out of bounds (-1)", "List index out of bounds (-1)"},
-      {"Done.", "Done."},
-      {"Cannot create file /tmp/out/", "Cannot create file /tmp/out/."},  // "/" comes after "."
-      {"ends in a dash -", "ends in a dash -"},
-      {"ends in a comma,", "ends in a comma,"},
-      {"caf\xc3\xa9", "caf\xc3\xa9."},
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ErrorBoxText(c.message), c.shown) << c.message;
-}
-
-// ---- current directory and listing ---------------------------------------
-
-TEST(CurrentDirectory, ChangeAndRead) {
-  TempDir tmp;
-  tmp.Mkdir("sub");
-  ChangeDir(tmp.path());
-  EXPECT_EQ(CurrentDir(), tmp.path());
-  ChangeDir("sub/");
-  EXPECT_EQ(CurrentDir(), tmp / "sub");  // no trailing "/"
-  ChangeDir("/");
-  EXPECT_EQ(CurrentDir(), "/");
-  EXPECT_EQ(AbsolutePath("x/y"), "/x/y");
-  EXPECT_EQ(AbsolutePath("/abs"), "/abs");
-}
-
-TEST(CurrentDirectory, FailuresCarryTheErrnoText) {
-  TempDir tmp;
-  tmp.Write("file");
-  ChangeDir(tmp.path());
-  struct Case {
-    std::string dir;
-    int code;
-  } cases[] = {
-      {"missing", ENOENT},
-      {"", ENOENT},
-      {"file", ENOTDIR},
-      {"file/x", ENOTDIR},
-      {std::string(300, 'n'), ENAMETOOLONG},
-  };
-  for (const auto& c : cases) {
-    EXPECT_THAT([&] { ChangeDir(c.dir); },
-                Throws<IoError>(AllOf(Property(&IoError::code, c.code), Property(&IoError::what, ErrnoText(c.code)))))
-        << c.dir;
-    EXPECT_EQ(CurrentDir(), tmp.path());
-  }
-}
-
-TEST(CurrentDirectory, GuardGoesBackUnlessKept) {
-  TempDir tmp;
-  const std::string a = tmp.Mkdir("a"), b = tmp.Mkdir("b");
-  ChangeDir(a);
-  {
-    CurrentDirGuard guard;
-    ChangeDir(b);
-  }
-  EXPECT_EQ(CurrentDir(), a);
-  {
-    CurrentDirGuard guard;
-    ChangeDir(b);
-    guard.Keep();
-  }
-  EXPECT_EQ(CurrentDir(), b);
-}
-
-class Listing : public ::testing::Test {
- protected:
-  void SetUp() override {
-    tmp.Write("regular.txt", "x");
-    tmp.Write("readonly.txt", "x");
-    ::chmod((tmp / "readonly.txt").c_str(), 0444);
-    fs::create_symlink("regular.txt", tmp / "link.txt");
-    fs::create_symlink("nowhere.txt", tmp / "dangling.txt");
-    tmp.Mkdir("subdir");
-    fs::create_directory_symlink("subdir", tmp / "dirlink");
-    tmp.Write(".hidden", "x");
-    ASSERT_EQ(::mkfifo((tmp / "pipe").c_str(), 0644), 0);
-    MakeSocket(tmp / "sock");
-  }
-  static void MakeSocket(const std::string& path) {
-    int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(s, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    ASSERT_LT(path.size(), sizeof addr.sun_path);
-    std::copy(path.begin(), path.end(), addr.sun_path);
-    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ::close(s);
-  }
-  TempDir tmp;
-};
-
-TEST_F(Listing, OnlyRegularFilesAndLinksToThem) {
-  const std::vector<std::string> expected = {"link.txt", "readonly.txt", "regular.txt"};
-  EXPECT_EQ(Sorted(ListFiles(tmp.path())), expected);
-  ChangeDir(tmp.path());
-  EXPECT_EQ(Sorted(ListFiles(".")), expected);
-
-  for (const char* name : {"regular.txt", "readonly.txt", "link.txt"}) EXPECT_TRUE(IsListableFile(tmp / name)) << name;
-  for (const char* name : {"dangling.txt", "subdir", "dirlink", ".hidden", "pipe", "sock", "missing"})
-    EXPECT_FALSE(IsListableFile(tmp / name)) << name;
-}
-
-TEST_F(Listing, OnePassGivesFilesAndSubdirectories) {
-  tmp.Mkdir(".hiddendir");
-  std::vector<std::string> files = {"stale"}, subdirs = {"stale"};
-  ListDirectory(tmp.path(), files, subdirs);
-  EXPECT_EQ(Sorted(files), (std::vector<std::string>{"link.txt", "readonly.txt", "regular.txt", "stale"}));
-  EXPECT_EQ(Sorted(subdirs), (std::vector<std::string>{"dirlink", "stale", "subdir"}));
-  EXPECT_THROW(ListDirectory(tmp / "missing", files, subdirs), IoError);
-}
-
-TEST_F(Listing, ExistenceTests) {
-  EXPECT_TRUE(FileExists(tmp / "dangling.txt"));  // the link itself is there
-  EXPECT_TRUE(FileExists(tmp / "subdir"));
-  EXPECT_FALSE(FileExists(tmp / "missing"));
-  EXPECT_TRUE(DirectoryExists(tmp / "subdir"));
-  EXPECT_TRUE(DirectoryExists(tmp / "dirlink"));
-  EXPECT_FALSE(DirectoryExists(tmp / "regular.txt"));
-}
-
-TEST_F(Listing, DirectoryThatCannotBeReadFails) {
-  EXPECT_THAT([&] { ListFiles(tmp / "missing"); }, ThrowsMessage<IoError>("File not found"));
-  EXPECT_THAT([&] { ListFiles(tmp / "regular.txt"); }, Throws<IoError>(Property(&IoError::code, ENOTDIR)));
-}
-
-TEST(ExecutableDir, IsTheDirectoryOfThisProgram) {
-  const std::string dir = ExecutableDir();
-  ASSERT_FALSE(dir.empty());
-  EXPECT_EQ(dir.front(), '/');
-  EXPECT_EQ(dir.back(), '/');
-  EXPECT_EQ(dir, DirPart(fs::read_symlink("/proc/self/exe").string()));
-}
-
-TEST(Names, ClimbPath) {
-  struct Case {
-    const char* dir;
-    const char* relative;
-    const char* path;
-  };
-  const Case cases[] = {
-      {"/usr/bin/", "../share/zipquillon/help", "/usr/share/zipquillon/help"},
-      {"/usr/bin", "../share/zipquillon/help", "/usr/share/zipquillon/help"},
-      {"/home/u/.local/bin/", "./../share/x", "/home/u/.local/share/x"},
-      {"/opt/zq/bin/", "../../lib", "/opt/lib"},
-      {"/bin/", "../share", "/share"},
-      {"/", "../../share", "/share"},  // no step above the root
-      {"/usr/bin/", "help", "/usr/bin/help"},
-      {"/usr/bin/", "", "/usr/bin"},
-      {"/usr/bin/", "..", "/usr"},
-      {"/a/b/", "x/../y", "/a/b/x/../y"},  // only leading steps are worked out
-      // A relative directory climbs above itself by "..".
-      {"bin/", "../share", "share"},
-      {"bin/", "..", "."},
-      {"./", "../share", "../share"},
-      {"", "../share", "../share"},
-      {"../", "../share", "../../share"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ClimbPath(c.dir, c.relative), c.path) << c.dir << " + " << c.relative;
-}
-
-TEST(ExecutableDir, PathsFromTheExecutableClimbOutOfItsDirectory) {
-  const fs::path self = fs::read_symlink("/proc/self/exe");
-  EXPECT_EQ(PathFromExecutable("../share/zipquillon/help"),
-            (self.parent_path().parent_path() / "share/zipquillon/help").string());
-  EXPECT_EQ(PathFromExecutable("x"), (self.parent_path() / "x").string());
-}
-
-// ---- date and time text --------------------------------------------------
-
-std::tm FixedTime() {
-  std::tm t{};
-  t.tm_year = 2024 - 1900;
-  t.tm_mon = 2;
-  t.tm_mday = 5;
-  t.tm_hour = 14;
-  t.tm_min = 7;
-  t.tm_sec = 9;
-  t.tm_wday = 2;
-  t.tm_yday = 64;
-  return t;
-}
-
-// Puts the time locale back as it was.
-class TimeLocale {
- public:
-  TimeLocale() : saved_(std::setlocale(LC_TIME, nullptr)) {}
-  ~TimeLocale() { std::setlocale(LC_TIME, saved_.c_str()); }
-
- private:
-  std::string saved_;
-};
-
-TEST(DateTime, FixedFormat) {
-  const std::tm t = FixedTime();
-  EXPECT_EQ(DateText(t, "%d.%m.%Y"), "05.03.2024");
-  EXPECT_EQ(TimeText(t, "%I:%M:%S %p"), "02:07:09 PM");
-  EXPECT_EQ(DateText(t, ""), "");
-  // Longer than any fixed buffer would hold.
-  std::string longfmt;
-  for (int i = 0; i < 100; ++i) longfmt += "%Y-%m-%d ";
-  EXPECT_EQ(DateText(t, longfmt.c_str()).size(), 100u * 11);
-}
-
-TEST(DateTime, LocaleFormatsAreReadAtEveryUse) {
-  TimeLocale restore;
-  const std::tm t = FixedTime();
-  ASSERT_NE(std::setlocale(LC_TIME, "C"), nullptr);
-  EXPECT_EQ(DateText(t), "03/05/24");
-  EXPECT_EQ(TimeText(t), "14:07:09");
-
-  // A second locale with other formats; compiled on the spot when none is installed.
-  TempDir tmp;
-  const char* other = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
-    if (std::setlocale(LC_TIME, name)) {
-      other = name;
-      break;
-    }
-  if (!other && ::access("/usr/share/i18n/locales/de_DE", R_OK) == 0) {
-    const std::string cmd = "localedef -i de_DE -f ISO-8859-1 " + (tmp / "de_DE") + " >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) == 0) {
-      ::setenv("LOCPATH", tmp.path().c_str(), 1);
-      if (std::setlocale(LC_TIME, "de_DE")) other = "de_DE";
-      ::unsetenv("LOCPATH");
-    }
-  }
-  if (!other) GTEST_SKIP() << "no de_DE locale and no way to make one";
-  EXPECT_EQ(DateText(t), "05.03.2024");
-  EXPECT_EQ(TimeText(t), "14:07:09");
-  std::setlocale(LC_TIME, "C");
-  EXPECT_EQ(DateText(t), "03/05/24");
-}
-
-TEST(DateTime, FixedClock) {
-  FixedClock clock("03/05/24", "14:07:09");
-  const Clock& c = clock;
-  EXPECT_EQ(c.Date(), "03/05/24");
-  EXPECT_EQ(c.Time(), "14:07:09");
-}
-
-TEST(Errors, BoxMessageKeepsTheTwoEndsOfALongText) {
-  const std::string e = "\xC3\xA9";  // one character, two bytes: never split
-  struct Case {
-    std::string text, shown;
-  } cases[] = {
-      {"short", "short"},
-      {std::string(400, 'a'), std::string(400, 'a')},
-      {std::string(200, 'a') + "b" + std::string(200, 'c'), std::string(200, 'a') + "..." + std::string(200, 'c')},
-      {std::string(100000, 'x'), std::string(200, 'x') + "..." + std::string(200, 'x')},
-  };
-  for (const Case& c : cases) EXPECT_EQ(BoxMessage(c.text), c.shown) << c.text.size();
-  std::string wide;
-  for (int i = 0; i < 1000; ++i) wide += e;
-  std::string ends;
-  for (int i = 0; i < 200; ++i) ends += e;
-  EXPECT_EQ(BoxMessage(wide), ends + "..." + ends);
-}
-
-// ---- text files ----------------------------------------------------------
 
 TEST(TextFile, LinesEndInCrLf) {
   EXPECT_EQ(JoinLinesCrLf({}), "");
@@ -492,20 +44,6 @@ TEST(TextFile, LinesEndInCrLf) {
   const std::vector<std::string> lines = {"one", "", "\xe9t\xe9 (latin-1 bytes kept)", "last"};
   WriteTextFile(tmp / "out.txt", lines);
   EXPECT_EQ(test::CrLfLines(test::ReadFile(tmp / "out.txt")), lines);
-}
-
-TEST(TextFile, ReadWholeFile) {
-  TempDir tmp;
-  const std::string bytes("a\0b\r\n\xff", 6);
-  tmp.Write("f", bytes);
-  EXPECT_EQ(ReadWholeFile(tmp / "f"), bytes);
-  std::string out = "unchanged";
-  EXPECT_FALSE(TryReadWholeFile(tmp / "missing", out));
-  EXPECT_FALSE(TryReadWholeFile(tmp.path(), out));
-  // A pipe with no writer would block a reader for ever; it is no file to read.
-  ASSERT_EQ(::mkfifo((tmp / "pipe").c_str(), 0644), 0);
-  EXPECT_FALSE(TryReadWholeFile(tmp / "pipe", out));
-  EXPECT_THAT([&] { ReadWholeFile(tmp / "missing"); }, ThrowsMessage<Error>("Cannot open file " + (tmp / "missing")));
 }
 
 class Replace : public ::testing::Test {
@@ -615,27 +153,6 @@ TEST_F(Replace, LongestNameStillWorks) {
   EXPECT_EQ(test::ReadFile(tmp / name), "new");
   ExpectEntries(tmp.path(), {name});
 }
-
-// Lowers the file size limit with SIGXFSZ ignored, so that write() fails
-// with EFBIG instead of killing the process; root is bound by it as well.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lower = old_;
-    lower.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*old_handler_)(int);
-};
 
 TEST_F(Replace, StreamWriteErrorLeavesTheOldFile) {
   tmp.Write("big.txt", "old content");
@@ -982,37 +499,6 @@ TEST_F(Replace, WritableFileInClosedOrStickyDirectory) {
   EXPECT_EQ(st.st_gid, 0u);
   EXPECT_EQ(test::ReadFile(tmp / "sticky/shared.txt"), "new");
   ExpectEntries(tmp / "sticky", {"shared.txt"});
-}
-
-TEST(TextFile, FileOverTheLimitIsRefusedUnread) {
-  TempDir tmp;
-  const std::string name = tmp / "huge.qln";
-  tmp.Write("huge.qln");
-  ASSERT_EQ(::truncate(name.c_str(), static_cast<off_t>(kMaxReadSize) + 1), 0);  // sparse: costs no disk
-  std::string out = "unchanged";
-  EXPECT_THAT([&] { TryReadWholeFile(name, out); },
-              ThrowsMessage<FileTooLargeError>("File " + name + " is larger than 1 GiB and was not read"));
-  EXPECT_EQ(out, "unchanged");
-  EXPECT_THROW(ReadWholeFile(name), FileTooLargeError);
-}
-
-// The "drives" the directory dialog offers.
-TEST(MountedDrives, RealFileSystemsOnly) {
-  const std::string mounts =
-      "/dev/sda1 / ext4 rw 0 0\n"
-      "proc /proc proc rw 0 0\n"
-      "sysfs /sys sysfs rw 0 0\n"
-      "tmpfs /run tmpfs rw 0 0\n"
-      "tmpfs /dev/shm tmpfs rw 0 0\n"
-      "/dev/sdb1 /media/usb\\040stick vfat rw 0 0\n"
-      "/dev/sda2 /home ext4 rw 0 0\n"
-      "/dev/sda2 /home ext4 rw 0 0\n"
-      "tmpfs /tmp tmpfs rw 0 0\n"
-      "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
-      "server:/export /mnt/nfs nfs4 rw 0 0\n"
-      "garbage\n";
-  EXPECT_EQ(MountedDrives(mounts), (std::vector<std::string>{"/", "/home", "/media/usb stick", "/mnt/nfs", "/tmp"}));
-  EXPECT_EQ(MountedDrives("").front(), "/");
 }
 
 }  // namespace

@@ -1,0 +1,279 @@
+// The file system: the current directory, listing a folder, walking a whole
+// tree, opening a path beneath a folder without leaving it, the executable's
+// directory and the mount table.
+#include "platform/fs.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/error.h"
+#include "platform/names.h"
+#include "test_support.h"
+
+namespace zq {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::Property;
+using ::testing::Throws;
+using ::testing::ThrowsMessage;
+
+namespace fs = std::filesystem;
+using test::Sorted;
+using test::TempDir;
+using Names = std::vector<std::string>;
+
+TEST(CurrentDirectory, ChangeAndRead) {
+  TempDir tmp;
+  tmp.Mkdir("sub");
+  ChangeDir(tmp.path());
+  EXPECT_EQ(CurrentDir(), tmp.path());
+  ChangeDir("sub/");
+  EXPECT_EQ(CurrentDir(), tmp / "sub");  // no trailing "/"
+  ChangeDir("/");
+  EXPECT_EQ(CurrentDir(), "/");
+  EXPECT_EQ(AbsolutePath("x/y"), "/x/y");
+  EXPECT_EQ(AbsolutePath("/abs"), "/abs");
+}
+
+TEST(CurrentDirectory, FailuresCarryTheErrnoText) {
+  TempDir tmp;
+  tmp.Write("file");
+  ChangeDir(tmp.path());
+  struct Case {
+    std::string dir;
+    int code;
+  } cases[] = {
+      {"missing", ENOENT},
+      {"", ENOENT},
+      {"file", ENOTDIR},
+      {"file/x", ENOTDIR},
+      {std::string(300, 'n'), ENAMETOOLONG},
+  };
+  for (const auto& c : cases) {
+    EXPECT_THAT([&] { ChangeDir(c.dir); },
+                Throws<IoError>(AllOf(Property(&IoError::code, c.code), Property(&IoError::what, ErrnoText(c.code)))))
+        << c.dir;
+    EXPECT_EQ(CurrentDir(), tmp.path());
+  }
+}
+
+TEST(CurrentDirectory, GuardGoesBackUnlessKept) {
+  TempDir tmp;
+  const std::string a = tmp.Mkdir("a"), b = tmp.Mkdir("b");
+  ChangeDir(a);
+  {
+    CurrentDirGuard guard;
+    ChangeDir(b);
+  }
+  EXPECT_EQ(CurrentDir(), a);
+  {
+    CurrentDirGuard guard;
+    ChangeDir(b);
+    guard.Keep();
+  }
+  EXPECT_EQ(CurrentDir(), b);
+}
+
+class Listing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tmp.Write("regular.txt", "x");
+    tmp.Write("readonly.txt", "x");
+    ::chmod((tmp / "readonly.txt").c_str(), 0444);
+    fs::create_symlink("regular.txt", tmp / "link.txt");
+    fs::create_symlink("nowhere.txt", tmp / "dangling.txt");
+    tmp.Mkdir("subdir");
+    fs::create_directory_symlink("subdir", tmp / "dirlink");
+    tmp.Write(".hidden", "x");
+    ASSERT_EQ(::mkfifo((tmp / "pipe").c_str(), 0644), 0);
+    MakeSocket(tmp / "sock");
+  }
+  static void MakeSocket(const std::string& path) {
+    int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof addr.sun_path);
+    std::copy(path.begin(), path.end(), addr.sun_path);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(s);
+  }
+  TempDir tmp;
+};
+
+TEST_F(Listing, OnlyRegularFilesAndLinksToThem) {
+  const std::vector<std::string> expected = {"link.txt", "readonly.txt", "regular.txt"};
+  EXPECT_EQ(Sorted(ListFiles(tmp.path())), expected);
+  ChangeDir(tmp.path());
+  EXPECT_EQ(Sorted(ListFiles(".")), expected);
+
+  for (const char* name : {"regular.txt", "readonly.txt", "link.txt"}) EXPECT_TRUE(IsListableFile(tmp / name)) << name;
+  for (const char* name : {"dangling.txt", "subdir", "dirlink", ".hidden", "pipe", "sock", "missing"})
+    EXPECT_FALSE(IsListableFile(tmp / name)) << name;
+}
+
+TEST_F(Listing, OnePassGivesFilesAndSubdirectories) {
+  tmp.Mkdir(".hiddendir");
+  std::vector<std::string> files = {"stale"}, subdirs = {"stale"};
+  ListDirectory(tmp.path(), files, subdirs);
+  EXPECT_EQ(Sorted(files), (std::vector<std::string>{"link.txt", "readonly.txt", "regular.txt", "stale"}));
+  EXPECT_EQ(Sorted(subdirs), (std::vector<std::string>{"dirlink", "stale", "subdir"}));
+  EXPECT_THROW(ListDirectory(tmp / "missing", files, subdirs), IoError);
+}
+
+TEST_F(Listing, ExistenceTests) {
+  EXPECT_TRUE(FileExists(tmp / "dangling.txt"));  // the link itself is there
+  EXPECT_TRUE(FileExists(tmp / "subdir"));
+  EXPECT_FALSE(FileExists(tmp / "missing"));
+  EXPECT_TRUE(DirectoryExists(tmp / "subdir"));
+  EXPECT_TRUE(DirectoryExists(tmp / "dirlink"));
+  EXPECT_FALSE(DirectoryExists(tmp / "regular.txt"));
+}
+
+TEST_F(Listing, DirectoryThatCannotBeReadFails) {
+  EXPECT_THAT([&] { ListFiles(tmp / "missing"); }, ThrowsMessage<IoError>("File not found"));
+  EXPECT_THAT([&] { ListFiles(tmp / "regular.txt"); }, Throws<IoError>(Property(&IoError::code, ENOTDIR)));
+}
+
+void Link(const std::string& target, const std::string& at) { ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0); }
+
+// Every kind of entry a walk must tell apart, at several depths.
+class Tree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tmp.Write("top.txt", "t");
+    tmp.Write("a/b", "ab");
+    tmp.Write("a-b", "");
+    tmp.Write("A/c", "");                      // a folder that differs from "a" in case only
+    tmp.Write("bin/tool", "x");
+    tmp.Write("share/doc/html/index.html", "<p>");
+    tmp.Write("share/doc/.hidden.txt", "");    // hidden file
+    tmp.Write("share/.cache/x/y.txt", "");     // hidden folder: nothing below it
+    tmp.Write("odd/sp ace/\xe9t\xe9 %1 'q\".txt", "");  // odd bytes at depth
+    tmp.Write("odd/line\nbreak/inside.txt", "");        // a folder whose name holds a line break
+    tmp.Mkdir("empty/deeper");                 // folders alone are no names
+    Link("../top.txt", tmp / "bin/link-to-file");
+    Link("../share", tmp / "bin/link-to-folder");  // not followed
+    Link(".", tmp / "bin/loop");                   // a loop: not followed either
+    Link("missing", tmp / "bin/dangling");
+    Link(tmp.path(), tmp / "share/abs-up");        // absolute link back up
+    ASSERT_EQ(::mkfifo((tmp / "bin/pipe").c_str(), 0600), 0);
+  }
+  TempDir tmp;
+};
+
+TEST_F(Tree, WalkListsFilesBelowInPathOrder) {
+  Names broken;
+  const Names paths = ListTree(tmp.path(), &broken);
+  const Names expected = {"a/b", "A/c", "a-b", "bin/link-to-file", "bin/tool", "odd/sp ace/\xe9t\xe9 %1 'q\".txt",
+                          "share/doc/html/index.html", "top.txt"};
+  // "A/c" and "a/b": the folders compare by today's rule ("A" < "a" by bytes
+  // once folded equal), so "A/c" comes first.
+  Names sorted = expected;
+  std::sort(sorted.begin(), sorted.end(), NameOrder());
+  EXPECT_EQ(paths, sorted);
+  EXPECT_THAT(paths, ::testing::UnorderedElementsAreArray(expected));
+  EXPECT_EQ(broken, Names{"odd/line\nbreak/inside.txt"});
+}
+
+TEST_F(Tree, WalkOfAMissingOrUnreadableFolderFails) {
+  EXPECT_THAT([&] { ListTree(tmp / "missing"); }, ::testing::Throws<IoError>());
+  EXPECT_THAT([&] { ListTree(tmp / "top.txt"); }, ::testing::Throws<IoError>());
+}
+
+TEST(TreeMount, OtherFileSystemsInsideAreNotEntered) {
+  TempDir tmp;
+  tmp.Write("inside/file.txt");
+  tmp.Mkdir("mnt");
+  if (::mount("tmpfs", (tmp / "mnt").c_str(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "no mount possible here";
+  tmp.Write("mnt/on-other-fs.txt");
+  const Names paths = ListTree(tmp.path());
+  ::umount2((tmp / "mnt").c_str(), MNT_DETACH);
+  EXPECT_EQ(paths, Names{"inside/file.txt"});
+}
+
+TEST_F(Tree, OpenBeneathStaysInsideTheFolder) {
+  const int dir = ::open(tmp.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(dir, 0);
+  Link("../share/doc", tmp / "a/doclink");
+  struct Case {
+    const char* path;
+    const char* reason;  // empty: opens
+  } cases[] = {
+      {"share/doc/html/index.html", ""},
+      {"bin/link-to-file", ""},  // the last component may lead to a file, as listed
+      {"bin/link-to-folder/doc/html/index.html", "the folder \"bin/link-to-folder\" is a link"},
+      {"a/doclink/html/index.html", "the folder \"a/doclink\" is a link"},
+      {"share/abs-up/top.txt", "the folder \"share/abs-up\" is a link"},
+      {"top.txt/x", "\"top.txt\" is no folder"},
+      {"../etc/passwd", "Invalid argument"},
+      {"/etc/passwd", "Invalid argument"},
+      {"a//b", "Invalid argument"},
+      {"a/./b", "Invalid argument"},
+      {"", "Invalid argument"},
+      {"share/missing/x", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    std::string reason;
+    const int fd = OpenBeneath(dir, c.path, reason);
+    if (*c.reason == '\0') {
+      EXPECT_GE(fd, 0) << c.path << ": " << reason;
+    } else {
+      EXPECT_EQ(fd, -1) << c.path;
+      EXPECT_EQ(reason, c.reason) << c.path;
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  ::close(dir);
+}
+
+TEST(ExecutableDir, IsTheDirectoryOfThisProgram) {
+  const std::string dir = ExecutableDir();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.front(), '/');
+  EXPECT_EQ(dir.back(), '/');
+  EXPECT_EQ(dir, DirPart(fs::read_symlink("/proc/self/exe").string()));
+}
+
+TEST(ExecutableDir, PathsFromTheExecutableClimbOutOfItsDirectory) {
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  EXPECT_EQ(PathFromExecutable("../share/zipquillon/help"),
+            (self.parent_path().parent_path() / "share/zipquillon/help").string());
+  EXPECT_EQ(PathFromExecutable("x"), (self.parent_path() / "x").string());
+}
+
+// The "drives" the directory dialog offers.
+TEST(MountedDrives, RealFileSystemsOnly) {
+  const std::string mounts =
+      "/dev/sda1 / ext4 rw 0 0\n"
+      "proc /proc proc rw 0 0\n"
+      "sysfs /sys sysfs rw 0 0\n"
+      "tmpfs /run tmpfs rw 0 0\n"
+      "tmpfs /dev/shm tmpfs rw 0 0\n"
+      "/dev/sdb1 /media/usb\\040stick vfat rw 0 0\n"
+      "/dev/sda2 /home ext4 rw 0 0\n"
+      "/dev/sda2 /home ext4 rw 0 0\n"
+      "tmpfs /tmp tmpfs rw 0 0\n"
+      "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
+      "server:/export /mnt/nfs nfs4 rw 0 0\n"
+      "garbage\n";
+  EXPECT_EQ(MountedDrives(mounts), (std::vector<std::string>{"/", "/home", "/media/usb stick", "/mnt/nfs", "/tmp"}));
+  EXPECT_EQ(MountedDrives("").front(), "/");
+}
+
+}  // namespace
+}  // namespace zq
