@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/error.h"
 #include "platform/fs.h"
-#include "platform/replace_file.h"
 #include "test_support.h"
 
 namespace zq {
@@ -86,13 +84,13 @@ TEST(IniFile, ReadIntegerTrimsAndFallsBackToDefault) {
   TempDir dir;
   std::string p = dir.Write("n.ini", "[N]\nhex=  $1F  \nneg=-8\nempty=\nbad=12px\nquoted=\"42\"\n");
   IniFile ini(p);
-  EXPECT_EQ(ini.ReadInteger("n", "hex", 7), 31);
-  EXPECT_EQ(ini.ReadInteger("N", "neg", 7), -8);
-  EXPECT_EQ(ini.ReadInteger("N", "empty", 7), 7);
-  EXPECT_EQ(ini.ReadInteger("N", "bad", 7), 7);
-  EXPECT_EQ(ini.ReadInteger("N", "quoted", 7), 42);
-  EXPECT_EQ(ini.ReadInteger("N", "missing", 7), 7);
-  EXPECT_EQ(ini.ReadInteger("Missing", "hex", 7), 7);
+  struct Case {
+    const char* section;
+    const char* key;
+    int32_t value;  // 7 is the default
+  } cases[] = {{"n", "hex", 31},    {"N", "neg", -8},     {"N", "empty", 7},    {"N", "bad", 7},
+               {"N", "quoted", 42}, {"N", "missing", 7},  {"Missing", "hex", 7}};
+  for (const Case& c : cases) EXPECT_EQ(ini.ReadInteger(c.section, c.key, 7), c.value) << c.section << "/" << c.key;
 
   ini.WriteInteger("N", "w", INT32_MIN);
   ini.WriteInteger("N", "z", 0);
@@ -235,10 +233,7 @@ TEST(IniFile, LoneCrEndsALineAndNulEndsAValue) {
   ini.ReadSectionValues("Program Files", lines);
   EXPECT_EQ(lines, (Lines{"File#0=a.exe", "File#1=b", "File#2=d.exe"}));  // "c.exe" is a line without "="
   lines.clear();
-  ini.ReadSectionValues("Help Files", lines);  // numbered keys only: read from the bytes as they stand
-  EXPECT_EQ(lines, (Lines{"File#0=h", "File#1=i.hlp"}));
-  lines.clear();
-  ini.ReadSectionValues("Help Files", lines);  // numbered keys only: read from the bytes as they stand
+  ini.ReadSectionValues("Help Files", lines);
   EXPECT_EQ(lines, (Lines{"File#0=h", "File#1=i.hlp"}));
   Lines keys;
   ini.ReadSection("Program Files", keys);  // the same lines, split into entries
@@ -284,8 +279,8 @@ TEST(IniFile, SectionLinesAreFoundWhereverTheyStand) {
 }
 
 // A UTF-8 byte order mark that an editor put at the start is no part of the
-// first line, whichever way the file is read (whole, or in pieces with
-// sections erased first), and a rewrite puts it back at the start, once.
+// first line, whether a section is erased before the first read or after
+// it, and a rewrite puts it back at the start, once.
 TEST(IniFile, ByteOrderMarkAtTheStartIsReadAsAbsentAndKept) {
   TempDir dir;
   const std::string bom = "\xEF\xBB\xBF";
@@ -316,7 +311,7 @@ TEST(IniFile, ByteOrderMarkAtTheStartIsReadAsAbsentAndKept) {
       EXPECT_EQ(keys, full ? Lines{"Appname"} : Lines{});
     }
     {
-      // The list read straight from the file's bytes, as a project load does.
+      // A list read by set-by-name.
       IniFile ini(p);
       Lines values;
       ini.ReadSectionValues("Program Files", values);
