@@ -48,7 +48,8 @@ struct Section {
     const auto it = keys.find(Fold(key));
     return it == keys.end() ? nullptr : &body[it->second];
   }
-  // A line read from the file, in file order.
+  // A line read from the file, in file order: lines without "=" after the
+  // last entry are held in the tail, so that new keys go before them.
   void AppendRead(Line line) {
     if (line.IsEntry()) {
       body.insert(body.end(), std::make_move_iterator(tail.begin()), std::make_move_iterator(tail.end()));
@@ -58,8 +59,7 @@ struct Section {
       tail.push_back(std::move(line));
     }
   }
-  // After the last entry: lines without "=" that follow it stay after it.
-  // The first entry of a repeated key is the one found.
+  // After the last entry; the first entry of a repeated key is the one found.
   void AddEntry(Line line) {
     keys.try_emplace(Fold(line.Key()), body.size());
     ++entries;

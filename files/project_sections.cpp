@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstring>
 
-#include <algorithm>
 
 #include "files/ini_file.h"
 #include "files/ini_scan.h"
