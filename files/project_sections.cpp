@@ -183,7 +183,7 @@ bool ReadListNames(const std::string& section, std::string_view lines, std::vect
 
 void WriteListSection(ChunkedOutput& out, const std::string& path, const std::string& section,
                       const NameList& names) {
-  if (names.Empty()) return;
+  if (names.Count() == 0) return;
   out.Append("[");
   out.Append(Trim(section));
   out.Append("]\r\n");
