@@ -1,5 +1,7 @@
 #pragma once
-// The INI file store behind the project and settings files.
+// The INI file store behind the settings file and any file edited by hand;
+// the project file reads and writes its lists itself (project_sections.h)
+// and keeps its other sections here.
 //
 // A store object is bound to one path for one operation. Reads parse the file
 // once (lazily) and see this object's own writes; writes are held and go to
@@ -7,15 +9,22 @@
 // the old file exactly as it was. Destroying the object without Commit()
 // writes nothing. Opening and only reading never creates a file.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace zq {
 
+class ChunkedOutput;
+
 class IniFile {
  public:
   explicit IniFile(std::string path);
+  // A store over `bytes` that its caller read from `path` (a byte order mark
+  // first, when the file had one): no file is read. `unreadable` says that a
+  // file is there that could not be read, which Commit() refuses to replace.
+  IniFile(std::string path, std::string bytes, bool unreadable);
   ~IniFile();
   IniFile(const IniFile&) = delete;
   IniFile& operator=(const IniFile&) = delete;
@@ -34,19 +43,6 @@ class IniFile {
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int32_t value);
   void EraseSection(const std::string& section);
-  // The same as WriteString(section, key_prefix + "0", values[0]), ... in
-  // order. A section that is not in the file yet (as right after
-  // EraseSection) keeps only a view of `values` and makes its lines as the
-  // file is written, which keeps a save of 100,000 names close to the cost of
-  // writing its bytes: `values` must then stay alive and unchanged until
-  // Commit(), until the section is read or written again, or until the store
-  // goes. A refused value throws here, before anything is kept; with
-  // kCheckAsWritten the values are looked at only as their lines are made,
-  // so a refused one throws the same error from Commit() (the file stays as
-  // it was) or from the first read of the section.
-  enum Check { kCheckNow, kCheckAsWritten };
-  void WriteNumberedValues(const std::string& section, const std::string& key_prefix,
-                           const std::vector<std::string>& values, Check check = kCheckNow);
 
   // "List keys": empties `keys`, then the section's key names in file order.
   void ReadSection(const std::string& section, std::vector<std::string>& keys);
@@ -59,17 +55,16 @@ class IniFile {
   // "Unable to write to <path>" when the file system refuses. No-op when
   // nothing was written.
   void Commit();
+  // The same, always written, with the bytes that `append` gives after the
+  // store's own; what `append` throws leaves the old file as it was.
+  void Commit(const std::function<void(ChunkedOutput&)>& append);
 
  private:
   struct Doc;
   Doc& doc();
-  // Throws the refusal of WriteString when a part holds a line break or NUL.
-  void CheckStorable(const std::string& section, const std::string& key, const std::string& value) const;
   std::string path_;
   std::unique_ptr<Doc> doc_;
   bool dirty_ = false;
-  // Sections erased before the file was read (folded names).
-  std::vector<std::string> erase_on_read_;
 };
 
 // True when the file at `path` holds a line that opens `section`, as an

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "files/ini_file.h"
+#include "files/project_sections.h"
 #include "files/stored_names.h"
 #include "platform/fs.h"
 #include "platform/names.h"
@@ -12,12 +13,8 @@ namespace zq {
 
 namespace {
 
-// The list sections in the order they are written and read; strings, so that
-// 100,000 writes build no temporary names.
-const std::string kListSections[kCategoryCount + 2] = {"Program Files", "Help Files",  "Data Files",
-                                      "Source Files",  "Trash Files", "Unused Files"};
+static_assert(kListSectionCount == kCategoryCount + 2);
 constexpr int kTrashSection = kCategoryCount;
-const std::string kSubdirectoriesKey = "Subdirectories";
 
 NameList& ListOfSection(Project& project, int section) {
   if (section < kCategoryCount) return project.Categories[static_cast<size_t>(section)];
@@ -30,16 +27,17 @@ NameList& ListOfSection(Project& project, int section) {
 void SaveProject(Project& project) {
   // The listing below changes the current directory: a relative name must
   // still mean the file it meant when the save began.
-  IniFile ini(project.ProjectFile.empty() ? project.ProjectFile : AbsolutePath(project.ProjectFile));
+  const std::string path = project.ProjectFile.empty() ? project.ProjectFile : AbsolutePath(project.ProjectFile);
 
-  // Erased before the file is read, the old lists are never held: only the
-  // other sections of the old file are kept.
-  for (const std::string& name : kListSections) ini.EraseSection(name);
+  // The old lists are never held: only the other sections of the old file
+  // are kept, and the lists are written after them.
+  ProjectSections old = ReadProjectSections(path, false);
+  IniFile ini(path, std::move(old.others), old.unreadable);
 
-  ini.WriteString(kMainForm, "Appname", project.Appname);
-  ini.WriteString(kMainForm, "ZIPPath", project.ZIPPath);
-  ini.WriteString(kMainForm, "DestPath", project.DestPath);
-  ini.WriteString(kMainForm, "SourcePath", project.SourcePath);
+  ini.WriteString(kMainForm, kAppnameKey, project.Appname);
+  ini.WriteString(kMainForm, kZipPathKey, project.ZIPPath);
+  ini.WriteString(kMainForm, kDestPathKey, project.DestPath);
+  ini.WriteString(kMainForm, kSourcePathKey, project.SourcePath);
   // Written only when on, so that a project without it is the file it always
   // was; a file that had it on says "0" once it is off.
   if (project.Subdirectories())
@@ -49,27 +47,25 @@ void SaveProject(Project& project) {
 
   project.Unused.ApplyPath(project.SourceDir());
 
-  for (int section = 0; section < kCategoryCount + 2; ++section) {
-    // A name that cannot be stored fails the Commit below, the file untouched.
-    ini.WriteNumberedValues(kListSections[section], "File#", ListOfSection(project, section).Items(),
-                            IniFile::kCheckAsWritten);
-  }
-
-  // Every write above is held by the store; this is the one replacement of the file.
-  ini.Commit();
+  // The one replacement of the file; a name that cannot be stored fails it,
+  // the file untouched.
+  ini.Commit([&](ChunkedOutput& out) {
+    for (int section = 0; section < kListSectionCount; ++section)
+      WriteListSection(out, path, kListSections[section], ListOfSection(project, section));
+  });
 }
 
 bool IsProjectFile(const std::string& path) { return IniFileHasSection(path, kMainForm); }
 
 void LoadProject(Project& project, ProjectSnapshot* before) {
-  std::vector<std::string> work;
-  IniFile ini(project.ProjectFile);
   if (!RegularFileExists(project.ProjectFile)) return;  // nothing to read: missing, a directory, a pipe
+  ProjectSections file = ReadProjectSections(project.ProjectFile, true);
+  IniFile ini(project.ProjectFile, std::move(file.others), file.unreadable);
 
-  project.Appname = ini.ReadString(kMainForm, "Appname", kError);
-  project.ZIPPath = ini.ReadString(kMainForm, "ZIPPath", kError);
-  project.DestPath = ini.ReadString(kMainForm, "DestPath", kError);
-  project.SourcePath = ini.ReadString(kMainForm, "SourcePath", kRootDir);
+  project.Appname = ini.ReadString(kMainForm, kAppnameKey, kError);
+  project.ZIPPath = ini.ReadString(kMainForm, kZipPathKey, kError);
+  project.DestPath = ini.ReadString(kMainForm, kDestPathKey, kError);
+  project.SourcePath = ini.ReadString(kMainForm, kSourcePathKey, kRootDir);
   project.SetSubdirectories(ini.ReadInteger(kMainForm, kSubdirectoriesKey, 0) != 0);
 
   // The names are replaced from the file below: no listing to throw away.
@@ -80,20 +76,13 @@ void LoadProject(Project& project, ProjectSnapshot* before) {
   else
     project.ClearAllLists();
 
-  for (int section = 0; section < kCategoryCount + 2; ++section) {
-    const std::string& name = kListSections[section];
-    if (!ini.SectionExists(name)) continue;
-    work.clear();
-    ini.ReadSectionValues(name, work);
-    // Each line is key=value; the key never holds "=", the name may.
-    for (auto& line : work) {
-      const size_t eq = line.find('=');
-      if (eq != std::string::npos) line.erase(0, eq + 1);
-    }
+  for (int section = 0; section < kListSectionCount; ++section) {
+    std::vector<std::string> names;
+    if (!file.has_list[section] || !ReadListNames(kListSections[section], file.lists[section], names)) continue;
+    std::string().swap(file.lists[section]);
     // One sort per list (the trash keeps file order). Views follow the one
     // reset at once, so the "S" list needs no repaint of its own.
-    ListOfSection(project, section).AddMany(std::move(work));
-    work = {};
+    ListOfSection(project, section).AddMany(std::move(names));
     if (section == kTrashSection) project.UpdateTrashIndicator();
   }
 }

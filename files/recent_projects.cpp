@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/ini_file.h"
+#include "files/stored_names.h"
 #include "platform/fs.h"
 
 namespace zq {
@@ -21,7 +22,7 @@ void RecentProjects::Remove(const std::string& path) {
 void RecentProjects::Read(IniFile& ini) {
   paths_.clear();
   for (int i = 0; i < kRecentProjectsLimit; ++i) {
-    const std::string key = "File#" + std::to_string(i);
+    const std::string key = kNumberedKey + std::to_string(i);
     const std::string path = ini.ReadString(kRecentSection, key, "");
     if (path.empty()) {
       if (ini.ReadString(kRecentSection, key, "\n") == "\n") break;  // missing: the list ends
@@ -36,7 +37,7 @@ void RecentProjects::Write(IniFile& ini) const {
   int number = 0;
   for (const std::string& path : paths_)
     if (!HasLineBreak(path) && path.find('\0') == std::string::npos)
-      ini.WriteString(kRecentSection, "File#" + std::to_string(number++), path);
+      ini.WriteString(kRecentSection, kNumberedKey + std::to_string(number++), path);
 }
 
 }  // namespace zq

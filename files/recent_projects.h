@@ -9,8 +9,6 @@ namespace zq {
 class IniFile;
 
 inline constexpr int kRecentProjectsLimit = 8;
-// The settings file's section: File#0 is the newest.
-inline constexpr const char* kRecentSection = "Recent";
 
 class RecentProjects {
  public:

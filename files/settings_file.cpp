@@ -33,7 +33,7 @@ SettingsFiles SettingsPlace(const std::string& exe_dir, const char* xdg_config_h
     config = JoinPath(home, ".config");
   else
     return {"", beside};  // nowhere to write: the installation's defaults alone
-  return {JoinPath(JoinPath(config, "zipquillon"), kSettingsFileName), beside};
+  return {JoinPath(JoinPath(config, kSettingsDirName), kSettingsFileName), beside};
 }
 
 SettingsFiles SettingsPlace() {
@@ -62,7 +62,7 @@ void LoadSettings(Project& project, WindowPosition& window, const SettingsFiles&
   if (!own && !under) return;
 
   // Key by key: the settings file's own value, else the installation's.
-  auto read = [&](const char* key, const std::string& default_value) {
+  auto read = [&](const std::string& key, const std::string& default_value) {
     if (own) {
       std::string value = ini.ReadString(kMainForm, key, kAbsent);
       if (value != kAbsent) return value;
@@ -70,12 +70,12 @@ void LoadSettings(Project& project, WindowPosition& window, const SettingsFiles&
     return under ? defaults.ReadString(kMainForm, key, default_value) : default_value;
   };
   int32_t edge;
-  const int top = ParseIniInteger(read("Form_Top", ""), edge) ? edge : window.Top();
-  const int left = ParseIniInteger(read("Form_Left", ""), edge) ? edge : window.Left();
+  const int top = ParseIniInteger(read(kFormTopKey, ""), edge) ? edge : window.Top();
+  const int left = ParseIniInteger(read(kFormLeftKey, ""), edge) ? edge : window.Left();
   window.MoveTo(left, top);
-  project.ZIPPath = read("ZIPPath", kError);
-  project.DestPath = read("DestPath", kError);
-  project.SourcePath = read("SourcePath", kRootDir);
+  project.ZIPPath = read(kZipPathKey, kError);
+  project.DestPath = read(kDestPathKey, kError);
+  project.SourcePath = read(kSourcePathKey, kRootDir);
   if (recent && own) recent->Read(ini);
 }
 
@@ -89,12 +89,12 @@ void SaveSettings(Project& project, const WindowPosition& window, const std::str
   if (settings_path.empty()) return;
   IniFile ini(project.SettingsFile);
 
-  ini.WriteInteger(kMainForm, "Form_Top", window.Top());
-  ini.WriteInteger(kMainForm, "Form_Left", window.Left());
+  ini.WriteInteger(kMainForm, kFormTopKey, window.Top());
+  ini.WriteInteger(kMainForm, kFormLeftKey, window.Left());
   if (project.SaveDefaults) {
-    ini.WriteString(kMainForm, "ZIPPath", project.ZIPPath);
-    ini.WriteString(kMainForm, "DestPath", project.DestPath);
-    ini.WriteString(kMainForm, "SourcePath", project.SourcePath);
+    ini.WriteString(kMainForm, kZipPathKey, project.ZIPPath);
+    ini.WriteString(kMainForm, kDestPathKey, project.DestPath);
+    ini.WriteString(kMainForm, kSourcePathKey, project.SourcePath);
   }
   if (recent) recent->Write(ini);
 

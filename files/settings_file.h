@@ -25,8 +25,6 @@ class WindowPosition {
   }
 };
 
-inline constexpr const char* kSettingsFileName = "ZIPQLN.INI";
-
 // Where the settings live. `file` is the settings file: read, and written at
 // close. `defaults`, when not empty, is read under it key by key: a key that
 // `file` lacks is taken from there.

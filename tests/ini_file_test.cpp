@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/error.h"
 #include "platform/fs.h"
-#include "platform/replace_file.h"
 #include "test_support.h"
 
 namespace zq {
@@ -86,13 +84,13 @@ TEST(IniFile, ReadIntegerTrimsAndFallsBackToDefault) {
   TempDir dir;
   std::string p = dir.Write("n.ini", "[N]\nhex=  $1F  \nneg=-8\nempty=\nbad=12px\nquoted=\"42\"\n");
   IniFile ini(p);
-  EXPECT_EQ(ini.ReadInteger("n", "hex", 7), 31);
-  EXPECT_EQ(ini.ReadInteger("N", "neg", 7), -8);
-  EXPECT_EQ(ini.ReadInteger("N", "empty", 7), 7);
-  EXPECT_EQ(ini.ReadInteger("N", "bad", 7), 7);
-  EXPECT_EQ(ini.ReadInteger("N", "quoted", 7), 42);
-  EXPECT_EQ(ini.ReadInteger("N", "missing", 7), 7);
-  EXPECT_EQ(ini.ReadInteger("Missing", "hex", 7), 7);
+  struct Case {
+    const char* section;
+    const char* key;
+    int32_t value;  // 7 is the default
+  } cases[] = {{"n", "hex", 31},    {"N", "neg", -8},     {"N", "empty", 7},    {"N", "bad", 7},
+               {"N", "quoted", 42}, {"N", "missing", 7},  {"Missing", "hex", 7}};
+  for (const Case& c : cases) EXPECT_EQ(ini.ReadInteger(c.section, c.key, 7), c.value) << c.section << "/" << c.key;
 
   ini.WriteInteger("N", "w", INT32_MIN);
   ini.WriteInteger("N", "z", 0);
@@ -235,10 +233,7 @@ TEST(IniFile, LoneCrEndsALineAndNulEndsAValue) {
   ini.ReadSectionValues("Program Files", lines);
   EXPECT_EQ(lines, (Lines{"File#0=a.exe", "File#1=b", "File#2=d.exe"}));  // "c.exe" is a line without "="
   lines.clear();
-  ini.ReadSectionValues("Help Files", lines);  // numbered keys only: read from the bytes as they stand
-  EXPECT_EQ(lines, (Lines{"File#0=h", "File#1=i.hlp"}));
-  lines.clear();
-  ini.ReadSectionValues("Help Files", lines);  // numbered keys only: read from the bytes as they stand
+  ini.ReadSectionValues("Help Files", lines);
   EXPECT_EQ(lines, (Lines{"File#0=h", "File#1=i.hlp"}));
   Lines keys;
   ini.ReadSection("Program Files", keys);  // the same lines, split into entries
@@ -284,8 +279,8 @@ TEST(IniFile, SectionLinesAreFoundWhereverTheyStand) {
 }
 
 // A UTF-8 byte order mark that an editor put at the start is no part of the
-// first line, whichever way the file is read (whole, or in pieces with
-// sections erased first), and a rewrite puts it back at the start, once.
+// first line, whether a section is erased before the first read or after
+// it, and a rewrite puts it back at the start, once.
 TEST(IniFile, ByteOrderMarkAtTheStartIsReadAsAbsentAndKept) {
   TempDir dir;
   const std::string bom = "\xEF\xBB\xBF";
@@ -316,7 +311,7 @@ TEST(IniFile, ByteOrderMarkAtTheStartIsReadAsAbsentAndKept) {
       EXPECT_EQ(keys, full ? Lines{"Appname"} : Lines{});
     }
     {
-      // The list read straight from the file's bytes, as a project load does.
+      // A list read by set-by-name.
       IniFile ini(p);
       Lines values;
       ini.ReadSectionValues("Program Files", values);
@@ -403,75 +398,6 @@ TEST(IniFile, RewriteKeepsLayoutAndOtherSections) {
   EXPECT_EQ(ReadFile(p), CrLf({"; kept", "[Settings]", "Left=10", "Top=20", "[MainForm]", " appname =New",
                                "ZIPPath=/old/zip", "DestPath=/dest/", "free text", "; trailing comment", "",
                                "[Other]", "k=v", "[Program Files]", "File#0=new.exe", "[Brand New]", "k=v"}));
-}
-
-// Sections erased before anything is read are dropped as the file is read
-// in pieces. The result must be the same as erasing them after a whole read,
-// wherever the pieces end: in a CR LF pair, inside a line longer than a
-// piece, on a section line.
-TEST(IniFile, EraseBeforeReadingGivesTheSameFileAsEraseAfter) {
-  TempDir dir;
-  const size_t piece = ChunkedOutput::kChunk;
-  const std::string big(piece + 1000, 'v');
-  // Filler lines that end exactly `at` bytes into the file, the last one
-  // ended by `end`.
-  auto fill_to = [](std::string& bytes, size_t at, const std::string& end) {
-    while (bytes.size() + 80 + end.size() < at) bytes += "k=" + std::string(70, 'f') + end;
-    bytes += "k=" + std::string(at - bytes.size() - 2 - end.size(), 'g') + end;
-  };
-  struct Case {
-    const char* what;
-    std::function<std::string()> bytes;
-    Lines erased;
-  };
-  const Case cases[] = {
-      {"a CR LF split between two pieces",
-       [&] {
-         std::string b = "; top\r\n[Keep]\r\n";
-         fill_to(b, piece - 8, "\r\n");  // the CR after "[Keep2]" is the last byte of the first piece
-         return b + "[Keep2]\r\nk=2\r\n[Drop]\r\nk=1\r\n";
-       },
-       {"drop"}},
-      {"a lone CR, then a section line, at the end of a piece",
-       [&] {
-         std::string b = "[Keep]\r";
-         fill_to(b, piece, "\r");
-         return b + "[Drop]\rk=1\r[Keep2]\rk=2";  // no line end at all at the end
-       },
-       {"Drop"}},
-      {"a section line split between two pieces",
-       [&] {
-         std::string b = "[Drop]\n";
-         fill_to(b, piece - 3, "\n");
-         return b + "  [Keep]\nk=1\n[Drop]\nk=2\n";  // the name again: every copy goes
-       },
-       {"DROP"}},
-      {"lines longer than a piece, kept and dropped",
-       [&] {
-         return "[Keep]\r\nlong=" + big + "\r\n[Drop]\r\nlong=" + big + "\r\n[" + big + "]\r\nk=3\r\n" +
-                "[Keep2]\r\nk=" + std::string(1, '\0') + "nul\r\n";
-       },
-       {"drop", "missing"}},
-      {"every section erased",
-       [&] { return "[A]\r\nk=1\r\n[B]\nk=2\n"; },
-       {"a", " B "}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string bytes = c.bytes();
-    const std::string before = dir.Write("before.ini", bytes), after = dir.Write("after.ini", bytes);
-    IniFile first(before), late(after);
-    for (const std::string& name : c.erased) first.EraseSection(name);
-    EXPECT_EQ(late.ReadString("Keep", "k", "-"), IniFile(after).ReadString("Keep", "k", "-"));  // the whole read
-    for (const std::string& name : c.erased) late.EraseSection(name);
-    for (IniFile* ini : {&first, &late}) {
-      EXPECT_EQ(ini->ReadString("Keep2", "k", "-"), late.ReadString("Keep2", "k", "-"));
-      EXPECT_FALSE(ini->SectionExists("Drop"));
-      ini->WriteString("New", "k", "v");
-      ini->Commit();
-    }
-    EXPECT_EQ(ReadFile(before), ReadFile(after));
-  }
 }
 
 // Nothing of the file is changed when no erased section was in it.
@@ -628,124 +554,6 @@ TEST(IniFile, HundredThousandKeysRoundTrip) {
   EXPECT_FALSE(ini.SectionExists("Big"));
   ini.Commit();
   EXPECT_EQ(ReadFile(p), CrLf({"[After]", "k=v", "Long=" + long_value, "[Unused Files]", "File#0=first", "[Tail]", "k=v"}));
-}
-
-// A numbered list written in one piece must give the same file, and the same
-// reads in the same store, as the run of single writes it stands for.
-TEST(IniFile, NumberedValuesMatchSingleWrites) {
-  TempDir dir;
-  std::vector<std::string> values = {"a.txt", " lead", "\"q\"", "b=c.txt", ""};
-  for (int i = 0; i < 120; ++i) values.push_back("n" + std::to_string(i));  // keys past 9 and 99
-  const std::string existing = "[Data Files]\r\nFile#0=old\r\n";
-  for (const bool section_exists : {false, true}) {
-    SCOPED_TRACE(section_exists ? "section exists" : "new section");
-    const std::string bulk = dir.Write("bulk.ini", section_exists ? existing : "");
-    const std::string single = dir.Write("single.ini", section_exists ? existing : "");
-    IniFile a(bulk), b(single);
-    a.WriteString("MainForm", "Appname", "Demo");
-    b.WriteString("MainForm", "Appname", "Demo");
-    a.WriteNumberedValues("Data Files", "File#", values);
-    for (size_t i = 0; i < values.size(); ++i) b.WriteString("Data Files", "File#" + std::to_string(i), values[i]);
-    EXPECT_EQ(a.ReadString("data files", "file#1", "?"), " lead");
-    a.WriteString("Data Files", "File#2", "changed");
-    b.WriteString("Data Files", "File#2", "changed");
-    a.Commit();
-    b.Commit();
-    EXPECT_EQ(test::ReadFile(bulk), test::ReadFile(single));
-  }
-  IniFile c(dir / "refused.ini");
-  EXPECT_THROW(c.WriteNumberedValues("S", "File#", {"ok", "bad\nname"}), Error);
-  c.Commit();
-  EXPECT_FALSE(test::ReadFile(dir / "refused.ini").size());
-}
-
-// Lines of every length, quoted or not, well past the size that the file is
-// written out in, give the same file as single writes.
-TEST(IniFile, NumberedValuesOfEveryLengthAcrossTheWriteBuffer) {
-  TempDir dir;
-  std::vector<std::string> values;
-  for (int round = 0; values.size() < 30000; ++round)
-    for (size_t n = 0; n <= 70; ++n) {
-      std::string v(n, static_cast<char>('a' + (n + static_cast<size_t>(round)) % 26));
-      if (n >= 2 && n % 7 == 0) v.front() = v.back() = '\'';  // enclosed in quotes: quoted once more
-      if (n >= 1 && n % 5 == 0) v.back() = ' ';                 // ends in a blank: quoted
-      values.push_back(v);
-    }
-  values.push_back(std::string(300 * 1024, 'z'));  // longer than the buffer
-  values.push_back("after");
-  IniFile a(dir / "bulk.ini"), b(dir / "single.ini");
-  a.WriteNumberedValues("S", "File#", values, IniFile::kCheckAsWritten);
-  for (size_t i = 0; i < values.size(); ++i) b.WriteString("S", "File#" + std::to_string(i), values[i]);
-  a.Commit();
-  b.Commit();
-  EXPECT_EQ(ReadFile(dir / "bulk.ini"), ReadFile(dir / "single.ini"));
-  IniFile c(dir / "bulk.ini");
-  Lines lines;
-  c.ReadSectionValues("S", lines);
-  ASSERT_EQ(lines.size(), values.size() - values.size() / 71);  // empty values are not listed
-  EXPECT_EQ(lines.back(), "File#" + std::to_string(values.size() - 1) + "=after");
-  EXPECT_EQ(c.ReadString("S", "File#" + std::to_string(values.size() - 2), ""), values[values.size() - 2]);
-}
-
-// A line break or NUL anywhere in a value of any length is found as its
-// line is made; other control characters pass.
-TEST(IniFile, NumberedValuesRefusedWhereverTheBreakStands) {
-  TempDir dir;
-  for (const size_t n : {1, 5, 8, 12, 16, 17, 31, 32, 33, 48, 70}) {
-    for (const size_t at : {size_t{0}, n / 2, n - 1}) {
-      for (const char c : {'\r', '\n', '\0', '\t'}) {
-        std::string bad(n, 'x');
-        bad[at] = c;
-        SCOPED_TRACE(testing::Message() << "length " << n << ", byte " << int(c) << " at " << at);
-        const std::string path = dir.Write("a.ini", "[S]\r\nFile#0=old\r\n");
-        const std::vector<std::string> values = {"ok", bad, "after\n"};
-        IniFile ini(path);
-        ini.EraseSection("S");
-        ini.WriteNumberedValues("S", "File#", values, IniFile::kCheckAsWritten);
-        const std::string why = c == '\0' ? "a NUL byte" : "a line break";
-        if (c == '\t') {
-          EXPECT_THAT([&] { ini.Commit(); }, ThrowsMessage<Error>(testing::HasSubstr("key \"File#2\"")));
-        } else {
-          EXPECT_THAT([&] { ini.Commit(); },
-                      ThrowsMessage<Error>(testing::AllOf(testing::HasSubstr("key \"File#1\""), testing::EndsWith(why))));
-        }
-        EXPECT_EQ(ReadFile(path), "[S]\r\nFile#0=old\r\n");
-      }
-    }
-  }
-}
-
-// Values checked only as their lines are made: a refused one fails the
-// Commit, or the first read of the section, with the error a write would
-// give, and the file stays as it was.
-TEST(IniFile, NumberedValuesCheckedAsWritten) {
-  TempDir dir;
-  const std::string old = "[S]\r\nFile#0=old\r\n";
-  const std::vector<std::string> values = {"ok", "also ok", "bad\nname"};
-  const std::string error =
-      "Unable to write to " + (dir / "a.ini") + ": the value \"bad<LF>name\" of key \"File#2\" in section \"S\" holds a line break";
-  for (const bool read_first : {false, true}) {
-    SCOPED_TRACE(read_first ? "read first" : "commit");
-    const std::string path = dir.Write("a.ini", old);
-    IniFile ini(path);
-    ini.EraseSection("S");
-    ini.WriteNumberedValues("S", "File#", values, IniFile::kCheckAsWritten);
-    if (read_first) {
-      EXPECT_THAT([&] { ini.ReadString("S", "File#0", ""); }, ThrowsMessage<Error>(error));
-    } else {
-      EXPECT_THAT([&] { ini.Commit(); }, ThrowsMessage<Error>(error));
-    }
-    EXPECT_EQ(test::ReadFile(path), old);
-  }
-  // Storable values give the same file as when checked at once.
-  IniFile now(dir.Write("now.ini", old)), later(dir.Write("later.ini", old));
-  for (IniFile* ini : {&now, &later}) ini->EraseSection("S");
-  const std::vector<std::string> fine = {"a", " b", "c"};
-  now.WriteNumberedValues("S", "File#", fine);
-  later.WriteNumberedValues("S", "File#", fine, IniFile::kCheckAsWritten);
-  now.Commit();
-  later.Commit();
-  EXPECT_EQ(test::ReadFile(dir / "later.ini"), test::ReadFile(dir / "now.ini"));
 }
 
 }  // namespace

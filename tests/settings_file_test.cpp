@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "commands/file_menu.h"
+#include "files/stored_names.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "test_support.h"
@@ -53,7 +54,7 @@ class SettingsFileTest : public ::testing::Test {
   TempDir dir;
   Project p;
   FakeWindow window{p, 100, 200};
-  std::string ini = dir / "ZIPQLN.INI";
+  std::string ini = dir / kSettingsFileName;
 
   void SetPaths() {
     p.ZIPPath = "/usr/bin/zip";
@@ -77,7 +78,7 @@ TEST_F(SettingsFileTest, LoadWithoutAFileChangesNothing) {
 }
 
 TEST_F(SettingsFileTest, LoadMovesTheWindowAndReplacesThePaths) {
-  dir.Write("ZIPQLN.INI",
+  dir.Write(kSettingsFileName,
             "[MainForm]\r\nForm_Top=126\r\nForm_Left=233\r\nZIPPath=/tools/zip\r\n"
             "DestPath=/dist/\r\nSourcePath=/work/Demo\r\n");
   LoadSettings(p, window, ini);
@@ -91,7 +92,7 @@ TEST_F(SettingsFileTest, LoadMovesTheWindowAndReplacesThePaths) {
 
 TEST_F(SettingsFileTest, LoadKeepsAnEdgeThatDoesNotParseAndDefaultsMissingPaths) {
   SetPaths();
-  dir.Write("ZIPQLN.INI", "[MainForm]\r\nForm_Top=abc\r\nForm_Left=-8\r\nZIPPath=\r\n");
+  dir.Write(kSettingsFileName, "[MainForm]\r\nForm_Top=abc\r\nForm_Left=-8\r\nZIPPath=\r\n");
   LoadSettings(p, window, ini);
   EXPECT_GT(window.calls, 0);
   EXPECT_EQ(window.Top(), 100);
@@ -103,7 +104,7 @@ TEST_F(SettingsFileTest, LoadKeepsAnEdgeThatDoesNotParseAndDefaultsMissingPaths)
 
 TEST_F(SettingsFileTest, ByteOrderMarkIsReadAsAbsentAndKeptOnSave) {
   const std::string bom = "\xEF\xBB\xBF";
-  dir.Write("ZIPQLN.INI", bom + "[MainForm]\r\nForm_Top=126\r\nForm_Left=233\r\nZIPPath=/tools/zip\r\n");
+  dir.Write(kSettingsFileName, bom + "[MainForm]\r\nForm_Top=126\r\nForm_Left=233\r\nZIPPath=/tools/zip\r\n");
   LoadSettings(p, window, ini);
   EXPECT_EQ(window.Top(), 126);
   EXPECT_EQ(window.Left(), 233);
@@ -145,7 +146,7 @@ TEST_F(SettingsFileTest, SaveWritesThePositionAndThePathsOnlyWhenAsked) {
 }
 
 TEST_F(SettingsFileTest, SaveWithoutDefaultsKeepsTheStoredPaths) {
-  dir.Write("ZIPQLN.INI",
+  dir.Write(kSettingsFileName,
             "[MainForm]\r\nForm_Top=1\r\nForm_Left=2\r\nZIPPath=/old/zip\r\nDestPath=/old/dist/\r\n"
             "SourcePath=/old/src\r\n[Other]\r\nx=y\r\n");
   SetPaths();
@@ -366,7 +367,7 @@ TEST_F(SettingsFileTest, OverridePointsLoadAndSaveAtAScratchFile) {
 // ---- New ----
 
 TEST_F(SettingsFileTest, NewEmptiesTheListsReadsTheSettingsAndStartsNewfile) {
-  dir.Write("ZIPQLN.INI", "[MainForm]\r\nForm_Top=5\r\nForm_Left=6\r\nZIPPath=/stored/zip\r\n");
+  dir.Write(kSettingsFileName, "[MainForm]\r\nForm_Top=5\r\nForm_Left=6\r\nZIPPath=/stored/zip\r\n");
   SetPaths();
   p.Appname = "Demo";
   p.ProjectFile = "/projects/demo.qln";

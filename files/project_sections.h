@@ -1,0 +1,46 @@
+#pragma once
+// The project file's six list sections, read and written apart from its
+// other sections, which the general store (ini_file.h) keeps: a list of
+// 100,000 names costs close to reading or writing its bytes.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/name_list.h"
+#include "files/stored_names.h"
+
+namespace zq {
+
+class ChunkedOutput;
+
+// A project file taken apart in one read.
+struct ProjectSections {
+  // The lines of every section not named as a list, as they stand, a byte
+  // order mark first when the file had one: what an IniFile over them reads.
+  std::string others;
+  // The lines of the first section of each list's name, as they stand.
+  std::string lists[kListSectionCount];
+  bool has_list[kListSectionCount] = {};
+  // A file is there that could not be read.
+  bool unreadable = false;
+};
+
+// Reads `path` in pieces; every section of a list's name (each copy) is
+// left out of `others`. With `keep_lists` the first of each name is kept in
+// `lists`; without, their bytes are never held, as for a save that replaces
+// them. A missing file or one that cannot be read gives nothing.
+ProjectSections ReadProjectSections(const std::string& path, bool keep_lists);
+
+// The names of a list section's `lines`, in file order, by the set-by-name
+// rule of IniFile::ReadSectionValues (an empty value lists nothing). False
+// when the section holds no entry.
+bool ReadListNames(const std::string& section, std::string_view lines, std::vector<std::string>& names);
+
+// Writes "[<section>]" and the lines File#0=<first name>, File#1=..., each
+// ended by CR LF: the bytes that IniFile::WriteString of each name into a new
+// section gives. Nothing for an empty list. A name with a line break or NUL
+// throws the refusal WriteString gives, naming `path`.
+void WriteListSection(ChunkedOutput& out, const std::string& path, const std::string& section,
+                      const NameList& names);
+
+}  // namespace zq
