@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/list_menus.h"
+#include "commands/list_moves.h"
 #include "commands/setup.h"
 #include "commands/update.h"
 #include "files/project_file.h"

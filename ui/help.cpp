@@ -13,6 +13,7 @@
 
 #include "platform/fs.h"
 #include "platform/names.h"
+#include "ui/byte_text.h"
 
 namespace zq::ui {
 

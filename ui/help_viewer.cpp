@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/byte_text.h"
 #include "ui/desktop.h"
 #include "ui/help.h"
 #include "ui/pictures.h"

@@ -3,7 +3,7 @@
 #include <QAbstractItemView>
 #include <QSize>
 
-#include "ui/services.h"
+#include "ui/byte_text.h"
 
 namespace zq::ui {
 

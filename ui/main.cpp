@@ -12,42 +12,42 @@
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "ui/main_window.h"
-#include "ui/arguments.h"
+#include "ui/command_line_parser.h"
 #include "commands/command_line.h"
 #include "ui/help.h"
 #include "ui/pictures.h"
 #include "ui/qt_dialogs.h"
 #include "platform/names.h"
-#include "ui/services.h"
+#include "ui/byte_text.h"
 #include "ui/translations.h"
 
 int main(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << zq::ui::ToQt(argv[i]);
-  const zq::ui::Arguments parsed = zq::ui::ParseArguments(arguments);
+  const zq::ui::ParsedCommandLine parsed = zq::ui::ParseCommandLine(arguments);
 
   // Qt is given the program name only: the command line is ours.
   int qt_argc = 1;
   char* qt_argv[] = {argv[0], nullptr};
   switch (parsed.mode) {
-    case zq::ui::Arguments::kHelp:
+    case zq::ui::ParsedCommandLine::kHelp:
       std::fputs(zq::ui::HelpText().c_str(), stdout);
       return zq::kExitDone;
-    case zq::ui::Arguments::kVersion:
+    case zq::ui::ParsedCommandLine::kVersion:
       std::fputs(zq::ui::VersionText().c_str(), stdout);
       return zq::kExitDone;
-    case zq::ui::Arguments::kUsageError:
+    case zq::ui::ParsedCommandLine::kUsageError:
       std::cerr << zq::kProgramName << ": " << zq::EscapeControlChars(zq::ErrorBoxText(parsed.error)) << '\n'
                 << "Try '" << zq::kProgramName << " --help' for more information.\n";
       return zq::kExitUsage;
-    case zq::ui::Arguments::kCommands: {
+    case zq::ui::ParsedCommandLine::kCommands: {
       QCoreApplication app(qt_argc, qt_argv);
       std::setlocale(LC_ALL, "");
       zq::CommandLineRequest request = parsed.request;
       request.show_progress = zq::StandardErrorIsTerminal();
       return zq::RunCommandLine(request, std::cerr);
     }
-    case zq::ui::Arguments::kWindow:
+    case zq::ui::ParsedCommandLine::kWindow:
       break;
   }
 
@@ -73,6 +73,6 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QString::fromLatin1(zq::kApplicationTitle));
   form.show();
   if (!project_file.empty())
-    QTimer::singleShot(0, &form, [&form, project_file] { zq::ui::OpenProjectAtStart(form, project_file); });
+    QTimer::singleShot(0, &form, [&form, project_file] { form.OpenProjectFile(project_file); });
   return app.exec();
 }

@@ -30,10 +30,11 @@
 #include <QWindow>
 
 #include "commands/caption.h"
-#include "commands/list_menus.h"
+#include "commands/list_moves.h"
 #include "commands/file_menu.h"
 #include "commands/output_menu.h"
 #include "commands/select_dir.h"
+#include "commands/setup.h"
 #include "commands/trash_menu.h"
 #include "commands/update.h"
 #include "commands/pack_command.h"
@@ -42,10 +43,12 @@
 #include "ui/trash_view.h"
 #include "ui/update_report_window.h"
 #include "ui/help.h"
+#include "ui/help_contexts.h"
 #include "ui/list_model.h"
 #include "ui/messages.h"
 #include "ui/pack_dialog.h"
 #include "ui/pictures.h"
+#include "ui/error_box.h"
 #include "ui/services.h"
 #include "ui/desktop.h"
 #include "ui/window_font.h"
@@ -259,6 +262,7 @@ void MainWindow::BuildControls() {
   name_box->setObjectName(QStringLiteral("Edit1"));
   name_box->setGeometry(186, 304, 115, 21);
   name_box->setAcceptDrops(false);  // only the category lists and the trash take drops
+  name_box_text_ = ShownBytes(name_box);
 
   // Drag sources and targets; every drag of our own is taken over the
   // category lists and the trash picture.
@@ -311,21 +315,21 @@ void MainWindow::BuildMenus() {
     a->setProperty(kHelpContextProperty, context);
   };
 
-  file_menu = menu(QT_TR_NOOP("&File"), "File1", 110);
-  new_action = item(file_menu, QT_TR_NOOP("&New"), "New1", 110, &MainWindow::NewClicked);
-  separator(file_menu, "N1", 110);
-  open_action = item(file_menu, QT_TR_NOOP("&Open"), "Open1", 110, &MainWindow::OpenClicked);
+  file_menu = menu(QT_TR_NOOP("&File"), "File1", kFileMenuHelp);
+  new_action = item(file_menu, QT_TR_NOOP("&New"), "New1", kFileMenuHelp, &MainWindow::NewClicked);
+  separator(file_menu, "N1", kFileMenuHelp);
+  open_action = item(file_menu, QT_TR_NOOP("&Open"), "Open1", kFileMenuHelp, &MainWindow::OpenClicked);
   reopen_menu = file_menu->addMenu(tr("&Reopen"));
   reopen_menu->setObjectName(QStringLiteral("ReopenMenu"));
   reopen_action = reopen_menu->menuAction();
   reopen_action->setObjectName(QStringLiteral("Reopen1"));
-  reopen_action->setProperty(kHelpContextProperty, 110);
+  reopen_action->setProperty(kHelpContextProperty, kFileMenuHelp);
   connect(reopen_menu, &QMenu::aboutToShow, this, &MainWindow::FillReopenMenu);
-  separator(file_menu, "N2", 110);
-  save_action = item(file_menu, QT_TR_NOOP("&Save"), "Save1", 110, &MainWindow::SaveClicked);
-  save_as_action = item(file_menu, QT_TR_NOOP("Save &As"), "SaveAs1", 110, &MainWindow::SaveAsClicked);
-  separator(file_menu, "N3", 110);
-  exit_action = item(file_menu, QT_TR_NOOP("E&xit"), "Exit1", 110, &MainWindow::ExitClicked);
+  separator(file_menu, "N2", kFileMenuHelp);
+  save_action = item(file_menu, QT_TR_NOOP("&Save"), "Save1", kFileMenuHelp, &MainWindow::SaveClicked);
+  save_as_action = item(file_menu, QT_TR_NOOP("Save &As"), "SaveAs1", kFileMenuHelp, &MainWindow::SaveAsClicked);
+  separator(file_menu, "N3", kFileMenuHelp);
+  exit_action = item(file_menu, QT_TR_NOOP("E&xit"), "Exit1", kFileMenuHelp, &MainWindow::ExitClicked);
   new_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
   open_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   save_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -333,31 +337,31 @@ void MainWindow::BuildMenus() {
   exit_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   FillReopenMenu();
 
-  setup_menu = menu(QT_TR_NOOP("&Setup"), "Setup1", 120);
-  setup_action = item(setup_menu, QT_TR_NOOP("&Setup"), "Setup2", 120, &MainWindow::SetupClicked);
+  setup_menu = menu(QT_TR_NOOP("&Setup"), "Setup1", kSetupMenuHelp);
+  setup_action = item(setup_menu, QT_TR_NOOP("&Setup"), "Setup2", kSetupMenuHelp, &MainWindow::SetupClicked);
 
-  output_menu = menu(QT_TR_NOOP("&Output           "), "Output1", 2100);
-  make_batch_file_action = item(output_menu, QT_TR_NOOP("&Make batch File"), "MakebatchFile1", 2100, &MainWindow::MakeBatchFileClicked);
-  make_shell_script_action = item(output_menu, QT_TR_NOOP("Make &shell Script"), "MakeshellScript1", 2110, &MainWindow::MakeShellScriptClicked);
-  pack_archives_now_action = item(output_menu, QT_TR_NOOP("&Pack Archives Now"), "PackArchivesNow1", 2120, &MainWindow::PackArchivesNowClicked);
+  output_menu = menu(QT_TR_NOOP("&Output           "), "Output1", kOutputMenuHelp);
+  make_batch_file_action = item(output_menu, QT_TR_NOOP("&Make batch File"), "MakebatchFile1", kOutputMenuHelp, &MainWindow::MakeBatchFileClicked);
+  make_shell_script_action = item(output_menu, QT_TR_NOOP("Make &shell Script"), "MakeshellScript1", kShellScriptHelp, &MainWindow::MakeShellScriptClicked);
+  pack_archives_now_action = item(output_menu, QT_TR_NOOP("&Pack Archives Now"), "PackArchivesNow1", kPackArchivesHelp, &MainWindow::PackArchivesNowClicked);
 
-  help_menu = menu(QT_TR_NOOP("&Help"), "Help1", 0);
-  contents_action = item(help_menu, QT_TR_NOOP("&Contents"), "Contents1", 0, &MainWindow::ContentsClicked);
-  index_action = item(help_menu, QT_TR_NOOP("&Index"), "Index1", 0, &MainWindow::IndexClicked);
-  separator(help_menu, "N4", 0);
-  home_page_action = item(help_menu, QT_TR_NOOP("&My Home Page"), "MyHomepage1", 0, &MainWindow::HomePageClicked);
-  history_action = item(help_menu, QT_TR_NOOP("&History"), "History1", 0, &MainWindow::HistoryClicked);
-  separator(help_menu, "N5", 0);
-  about_action = item(help_menu, QT_TR_NOOP("&About"), "About1", 0, &MainWindow::AboutClicked);
-  separator(help_menu, "N6", 0);
-  about_program_action = item(help_menu, QT_TR_NOOP("&About ZIP Quillon"), "AboutZipQuillon1", 0, &MainWindow::AboutProgramClicked);
-  about_qt_action = item(help_menu, QT_TR_NOOP("About &Qt"), "AboutQt1", 0, &MainWindow::AboutQtClicked);
+  help_menu = menu(QT_TR_NOOP("&Help"), "Help1", kTopicListHelp);
+  contents_action = item(help_menu, QT_TR_NOOP("&Contents"), "Contents1", kTopicListHelp, &MainWindow::ContentsClicked);
+  index_action = item(help_menu, QT_TR_NOOP("&Index"), "Index1", kTopicListHelp, &MainWindow::IndexClicked);
+  separator(help_menu, "N4", kTopicListHelp);
+  home_page_action = item(help_menu, QT_TR_NOOP("&My Home Page"), "MyHomepage1", kTopicListHelp, &MainWindow::HomePageClicked);
+  history_action = item(help_menu, QT_TR_NOOP("&History"), "History1", kTopicListHelp, &MainWindow::HistoryClicked);
+  separator(help_menu, "N5", kTopicListHelp);
+  about_action = item(help_menu, QT_TR_NOOP("&About"), "About1", kTopicListHelp, &MainWindow::AboutClicked);
+  separator(help_menu, "N6", kTopicListHelp);
+  about_program_action = item(help_menu, QT_TR_NOOP("&About ZIP Quillon"), "AboutZipQuillon1", kTopicListHelp, &MainWindow::AboutProgramClicked);
+  about_qt_action = item(help_menu, QT_TR_NOOP("About &Qt"), "AboutQt1", kTopicListHelp, &MainWindow::AboutQtClicked);
 
   trash_menu = new QMenu(this);
   trash_menu->setObjectName(QStringLiteral("PopupMenu1"));
-  trash_menu->menuAction()->setProperty(kHelpContextProperty, 0);
-  restore_action = item(trash_menu, QT_TR_NOOP("Restore"), "Restore1", 0, &MainWindow::RestoreClicked);
-  view_action = item(trash_menu, QT_TR_NOOP("View"), "View1", 0, &MainWindow::ViewTrashClicked);
+  trash_menu->menuAction()->setProperty(kHelpContextProperty, kTopicListHelp);
+  restore_action = item(trash_menu, QT_TR_NOOP("Restore"), "Restore1", kTopicListHelp, &MainWindow::RestoreClicked);
+  view_action = item(trash_menu, QT_TR_NOOP("View"), "View1", kTopicListHelp, &MainWindow::ViewTrashClicked);
   DragListView* lists[5] = {unused_list, program_list, help_list, data_list, source_list};
   for (int i = 0; i < 5; ++i) list_menus[i] = MakeListMenu(lists[i]);
 
@@ -525,7 +529,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::KeyPressed(int key, Qt::KeyboardModifiers) {
-  if (key == Qt::Key_F1) HelpContext(100);
+  if (key == Qt::Key_F1) HelpContext(kMainWindowHelp);
 }
 
 // ---------------------------------------------------------------- project texts
@@ -582,33 +586,21 @@ void MainWindow::CategoryListClicked(DragListView* sender) {
   ShowInNameBox(list->At(list->Selected()));
 }
 
-void MainWindow::ShowInNameBox(const std::string& bytes) {
-  name_box_bytes_ = bytes;
-  name_box->setText(ShownText(bytes));
-}
-
-std::string MainWindow::NameBoxText() const {
-  // A name shown with \xNN stands for its own bytes; typed text is taken as typed.
-  const QString text = name_box->text();
-  return text == ShownText(name_box_bytes_) ? name_box_bytes_ : FromQt(text);
-}
+void MainWindow::ShowInNameBox(const std::string& bytes) { name_box_text_.Fill(bytes, ShownText(bytes)); }
 
 void MainWindow::DropOnCategoryList(DragListView* sender, QObject* source) {
   // A drop on a category list never shows a message.
   try {
     NameList* from = ListOf(source);
     NameList* to = ListOf(sender);
-    if (from && to && project_.MoveToCategory(*from, *to)) name_box->clear();
+    if (from && to && DropOnCategoryCommand(project_, *from, *to)) name_box->clear();
   } catch (...) {
   }
 }
 
 void MainWindow::DropOnTrash(QObject* source) {
   Guarded([&] {
-    NameList* from = ListOf(source);
-    if (!from) return;
-    project_.MoveToTrash(*from);
-    project_.UpdateTrashIndicator();
+    if (NameList* from = ListOf(source)) DropOnTrashCommand(project_, *from);
   });
 }
 
@@ -696,7 +688,7 @@ void MainWindow::FillReopenMenu() {
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     QAction* entry = reopen_menu->addAction(QStringLiteral("&%1 ").arg(i + 1) + shown);
     entry->setStatusTip(ShownText(files[i]));
-    entry->setProperty(kHelpContextProperty, 110);
+    entry->setProperty(kHelpContextProperty, kFileMenuHelp);
     connect(entry, &QAction::triggered, this, [this, file = files[i]] { ReopenClicked(file); });
   }
 }
@@ -730,7 +722,10 @@ void MainWindow::ExitClicked() {
 }
 
 void MainWindow::SetupClicked() {
-  Guarded([this] { Setup2Command(project_); });
+  Guarded([this] {
+    QtSetupDialog dialog;
+    SetupCommand(project_, dialog);
+  });
   ShowModified();
 }
 
@@ -763,11 +758,11 @@ void MainWindow::HomePageClicked() {
 }
 
 void MainWindow::HistoryClicked() {
-  HelpContext(9500);
+  HelpContext(kHistoryHelp);
 }
 
 void MainWindow::AboutClicked() {
-  HelpContext(9999);
+  HelpContext(kAboutHelp);
 }
 
 void MainWindow::AboutProgramClicked() {
@@ -783,12 +778,15 @@ void MainWindow::RestoreClicked() {
 }
 
 void MainWindow::ViewTrashClicked() {
-  Guarded([this] { View1Command(project_); });
+  Guarded([this] {
+    QtTrashView view;
+    ViewCommand(project_, view);
+  });
 }
 
 void MainWindow::MoveAllShownClicked(NameList& target) {
   // The name box's mask says which names are shown; the box keeps it for the next move.
-  Guarded([&] { MoveAllShownCommand(project_, NameBoxText(), target); });
+  Guarded([&] { MoveAllShownCommand(project_, name_box_text_.Text(), target); });
 }
 
 void MainWindow::MoveFolderClicked(NameList& target) {

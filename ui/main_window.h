@@ -12,6 +12,7 @@
 #include "core/dialogs.h"
 #include "core/project.h"
 #include "files/settings_file.h"
+#include "ui/byte_text.h"
 #include "ui/drag_list_view.h"
 #include "ui/trash_image.h"
 
@@ -165,9 +166,8 @@ class MainWindow : public QMainWindow, public ProjectObserver {
   QGroupBox* MakeGroup(const QString& caption, const QString& name, const QRect& geometry);
   DragListView* MakeList(QGroupBox* group, const QString& name, NameList& list, int item_height,
                          const QRect& geometry);
-  // The name box shows names readably (\xNN); these keep the bytes it stands for.
+  // The name box shows names readably (\xNN); name_box_text_ keeps the bytes it stands for.
   void ShowInNameBox(const std::string& bytes);
-  std::string NameBoxText() const;
   // The caption's "*" while the project differs from its file.
   void ShowModified();
   FileMenuDialogs Dialogs();
@@ -175,7 +175,7 @@ class MainWindow : public QMainWindow, public ProjectObserver {
   void FileDragEvent(QDropEvent* event, bool drop);
 
   Project project_;
-  std::string name_box_bytes_;
+  ShownBytes name_box_text_;
   std::string menu_name_;  // the unused list's name under the pointer when its menu opened
   QMenu* folder_menu_ = nullptr;
   std::unique_ptr<WindowPosition> position_;

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <vector>
 
-#include "ui/services.h"
+#include "ui/byte_text.h"
 
 namespace zq::ui {
 

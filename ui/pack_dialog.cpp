@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/names.h"
-#include "ui/services.h"
+#include "ui/byte_text.h"
 
 namespace zq::ui {
 

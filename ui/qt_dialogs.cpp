@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "ui/byte_text.h"
 #include "ui/help.h"
 #include "ui/select_dir_dialog.h"
 

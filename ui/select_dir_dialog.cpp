@@ -17,8 +17,9 @@
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/names.h"
+#include "ui/byte_text.h"
+#include "ui/error_box.h"
 #include "ui/list_model.h"
-#include "ui/services.h"
 #include "ui/window_font.h"
 
 namespace zq::ui {

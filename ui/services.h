@@ -2,7 +2,6 @@
 // The dialogs, message boxes and help that the windows use, behind
 // interfaces: the program installs the real ones (InstallQtServices), tests
 // replace any member with a fake that records or answers.
-#include <QString>
 #include <string>
 
 #include "core/dialogs.h"
@@ -52,29 +51,5 @@ struct Services {
 };
 
 Services& services();
-
-// Shows ErrorBoxText(message) in the error box.
-void ShowError(const std::string& message);
-
-// Runs `fn`; any failure ends up in the standard error box.
-template <class F>
-void Guarded(F&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    ShowError(e.what());
-  }
-}
-
-// Byte strings to and from what a window shows: names that are not valid
-// UTF-8 survive the round trip through the window unchanged.
-QString ToQt(const std::string& bytes);
-std::string FromQt(const QString& text);
-
-// What a window shows of a name: ToQt's text with each byte that is not part
-// of valid UTF-8 written as \xNN, so that two such names never look alike.
-// For display only: the text shown is never read back as the name.
-QString ShownText(const QString& text);
-QString ShownText(const std::string& bytes);
 
 }  // namespace zq::ui

@@ -9,17 +9,16 @@
 #include <algorithm>
 #include <memory>
 
-#include "commands/setup.h"
 #include "platform/names.h"
 #include "ui/desktop.h"
+#include "ui/error_box.h"
 #include "ui/help.h"
+#include "ui/help_contexts.h"
 #include "ui/pictures.h"
 #include "ui/services.h"
 #include "ui/window_font.h"
 
 namespace zq::ui {
-
-SetupWindow* Form2 = nullptr;
 
 namespace {
 
@@ -119,9 +118,9 @@ SetupWindow::SetupWindow(std::string title_text, QWidget* parent) : QDialog(pare
   setTabOrder(cancel_button, save_defaults_box);
   setTabOrder(save_defaults_box, subdirectories_box);
 
-  filled_[0] = {appname_edit->text(), "Batch Filename"};
-  filled_[1] = {zip_program_edit->text(), "ZIP Program amd Path"};
-  filled_[2] = {dest_dir_edit->text(), "Destination Dir."};
+  box_texts_[0] = ShownBytes(appname_edit);
+  box_texts_[1] = ShownBytes(zip_program_edit);
+  box_texts_[2] = ShownBytes(dest_dir_edit);
 
   connect(ok_button, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
@@ -136,26 +135,22 @@ SetupWindow::SetupWindow(std::string title_text, QWidget* parent) : QDialog(pare
 
 SetupWindow::~SetupWindow() = default;
 
-const SetupWindow::Filled* SetupWindow::FilledFor(const QLineEdit* box) const {
-  if (box == appname_edit) return &filled_[0];
-  if (box == zip_program_edit) return &filled_[1];
-  if (box == dest_dir_edit) return &filled_[2];
-  return nullptr;
-}
-
-SetupWindow::Filled* SetupWindow::FilledFor(const QLineEdit* box) {
-  return const_cast<Filled*>(static_cast<const SetupWindow*>(this)->FilledFor(box));
+int SetupWindow::BoxIndex(const QLineEdit* box) const {
+  const QLineEdit* boxes[] = {appname_edit, zip_program_edit, dest_dir_edit};
+  const auto found = std::find(std::begin(boxes), std::end(boxes), box);
+  return found == std::end(boxes) ? -1 : static_cast<int>(found - std::begin(boxes));
 }
 
 void SetupWindow::SetBoxText(QLineEdit* box, const std::string& bytes) {
-  box->setText(ToQt(bytes));
-  if (Filled* filled = FilledFor(box)) *filled = {box->text(), bytes};
+  if (const int i = BoxIndex(box); i >= 0)
+    box_texts_[i].Fill(bytes, ToQt(bytes));
+  else
+    box->setText(ToQt(bytes));
 }
 
 std::string SetupWindow::BoxText(const QLineEdit* box) const {
-  const QString text = box->text();
-  if (const Filled* filled = FilledFor(box); filled && filled->shown == text) return filled->bytes;
-  return FromQt(text);
+  const int i = BoxIndex(box);
+  return i >= 0 ? box_texts_[i].Text() : FromQt(box->text());
 }
 
 void SetupWindow::showEvent(QShowEvent* event) {
@@ -195,7 +190,7 @@ bool SetupWindow::eventFilter(QObject* watched, QEvent* event) {
 
 bool SetupWindow::KeyPressed(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {  // with any shift state
-    HelpContext(120);
+    HelpContext(kSetupDialogHelp);
     return true;
   }
   return false;
@@ -222,12 +217,8 @@ void SetupWindow::BrowseDestDir() {
 }
 
 bool QtSetupDialog::Edit(SetupValues& values) {
-  // Released on every path out, and forgotten first.
-  std::unique_ptr<SetupWindow> form(new SetupWindow(values.title_text));
-  Form2 = form.get();
-  struct Forget {
-    ~Forget() { Form2 = nullptr; }
-  } forget;
+  // Released on every path out.
+  auto form = std::make_unique<SetupWindow>(values.title_text);
 
   form->SetBoxText(form->appname_edit, values.appname);
   form->SetBoxText(form->zip_program_edit, values.zip_path);
@@ -241,11 +232,6 @@ bool QtSetupDialog::Edit(SetupValues& values) {
   values.save_defaults = form->save_defaults_box->isChecked();
   values.subdirectories = form->subdirectories_box->isChecked();
   return true;
-}
-
-void Setup2Command(Project& project) {
-  QtSetupDialog dialog;
-  SetupCommand(project, dialog);
 }
 
 }  // namespace zq::ui

@@ -7,6 +7,7 @@
 
 #include "core/dialogs.h"
 #include "core/project.h"
+#include "ui/byte_text.h"
 
 class QCheckBox;
 class QLabel;
@@ -43,9 +44,6 @@ class SetupWindow : public QDialog {
   QPushButton* cancel_button;
   QCheckBox* subdirectories_box;  // "Include subdirectories", the project's option
 
-  // The help topic of "Include subdirectories" in the dialog's help file.
-  static constexpr int kSubdirectoriesHelp = 126;
-
   // The one open dialog that both file browses share within this Setup.
   FileDialogRequest open_dialog;
 
@@ -63,28 +61,19 @@ class SetupWindow : public QDialog {
   // Key preview: sees every key before the focused control. True when used.
   bool KeyPressed(QKeyEvent* event);
 
-  struct Filled {
-    QString shown;
-    std::string bytes;
-  };
-  Filled filled_[3];
-  const Filled* FilledFor(const QLineEdit* box) const;
-  Filled* FilledFor(const QLineEdit* box);
+  // The bytes behind the three edit boxes; BoxIndex gives -1 for another box.
+  ShownBytes box_texts_[3];
+  int BoxIndex(const QLineEdit* box) const;
 
   std::string title_text_;
 };
 
-// Set while a Setup dialog exists.
-extern SetupWindow* Form2;
-
-// The Setup dialog behind the SetupDialog interface.
+// The Setup dialog behind the SetupDialog interface: each Edit shows a
+// SetupWindow modally.
 class QtSetupDialog : public SetupDialog {
  public:
   bool Edit(SetupValues& values) override;
 };
-
-// The Setup command with the Setup dialog.
-void Setup2Command(Project& project);
 
 }  // namespace zq::ui
 

@@ -3,16 +3,12 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QVBoxLayout>
-#include <memory>
 
-#include "commands/trash_menu.h"
+#include "ui/byte_text.h"
 #include "ui/list_model.h"
-#include "ui/services.h"
 #include "ui/window_font.h"
 
 namespace zq::ui {
-
-TrashViewWindow* Form3 = nullptr;
 
 TrashViewWindow::TrashViewWindow(const Project& project, QWidget* parent) : QDialog(parent), project_(project) {
   setObjectName(QStringLiteral("Form3"));
@@ -56,17 +52,7 @@ void TrashViewWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void QtTrashView::Show(const Project& project) {
-  std::unique_ptr<TrashViewWindow> form(new TrashViewWindow(project));
-  Form3 = form.get();
-  struct Forget {
-    ~Forget() { Form3 = nullptr; }
-  } forget;
-  form->exec();
-}
-
-void View1Command(const Project& project) {
-  QtTrashView view;
-  ViewCommand(project, view);
+  TrashViewWindow(project).exec();
 }
 
 }  // namespace zq::ui

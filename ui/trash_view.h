@@ -28,16 +28,10 @@ class TrashViewWindow : public QDialog {
   const Project& project_;
 };
 
-// Set while a trash view exists.
-extern TrashViewWindow* Form3;
-
 // The trash view behind the TrashView interface: shows it modally.
 class QtTrashView : public TrashView {
  public:
   void Show(const Project& project) override;
 };
-
-// The trash picture's "View" command with the trash view.
-void View1Command(const Project& project);
 
 }  // namespace zq::ui

@@ -8,19 +8,18 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <memory>
 
 #include "output/update_report.h"
 #include "platform/names.h"
 #include "platform/read_file.h"
 #include "platform/replace_file.h"
+#include "ui/byte_text.h"
 #include "ui/desktop.h"
+#include "ui/error_box.h"
 #include "ui/services.h"
 #include "ui/window_font.h"
 
 namespace zq::ui {
-
-UpdateReportWindow* Form4 = nullptr;
 
 namespace {
 
@@ -174,12 +173,7 @@ bool UpdateReportWindow::KeyPressed(QKeyEvent* event) {
 }
 
 void ShowUpdateReportWindow(const std::string& file_list_directory) {
-  std::unique_ptr<UpdateReportWindow> form(new UpdateReportWindow(file_list_directory));
-  Form4 = form.get();
-  struct Forget {
-    ~Forget() { Form4 = nullptr; }
-  } forget;
-  form->exec();
+  UpdateReportWindow(file_list_directory).exec();
 }
 
 }  // namespace zq::ui

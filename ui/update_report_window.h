@@ -53,9 +53,6 @@ class UpdateReportWindow : public QDialog {
   QString loaded_text_;
 };
 
-// Set while an update report window exists.
-extern UpdateReportWindow* Form4;
-
 // Shows the update report modally; the Save dialog starts in file_list_directory.
 void ShowUpdateReportWindow(const std::string& file_list_directory);
 

@@ -10,6 +10,19 @@
 
 namespace zq::mock {
 
+// The window services as a test found them, put back when it ends, so that
+// no stand-in outlives the test that installed it.
+class KeptServices {
+ public:
+  KeptServices() : saved_(ui::services()) {}
+  ~KeptServices() { ui::services() = saved_; }
+  KeptServices(const KeptServices&) = delete;
+  KeptServices& operator=(const KeptServices&) = delete;
+
+ private:
+  ui::Services saved_;
+};
+
 class ErrorBox : public ui::ErrorBox {
  public:
   std::vector<std::string> shown;

@@ -1,7 +1,7 @@
 // The main window's projects as a desktop user meets them: Save As, the
-// Reopen list, the caption's mark of a modified project and the question
-// before it is left, the File menu's keys, drops from a file manager, and
-// where the dialogs open.
+// Reopen list, a project named on the command line, the caption's mark of a
+// modified project and the question before it is left, the File menu's keys,
+// drops from a file manager, and where the dialogs open.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -19,7 +19,6 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <cstdio>
@@ -30,6 +29,7 @@
 
 #include "commands/caption.h"
 #include "main_window_fixture.h"
+#include "modal.h"
 #include "test_support.h"
 #include "ui/setup_dialog.h"
 #include "ui/update_report_window.h"
@@ -190,6 +190,30 @@ TEST_F(FileMenuTest, ReopenOffersTheLastEightProjectsNewestFirst) {
   EXPECT_EQ(ReopenEntries(again), after);
 }
 
+// ---------------------------------------------------------------- a project named on the command line
+
+TEST(OpenProjectFileTest, LoadsAsFileOpenWouldAndShowsFailures) {
+  test::TempDir dir;
+  dir.Write("src/app.exe");
+  dir.Write("src/notes.txt");
+  const std::string project = dir.Write("app.qln", "[MainForm]\r\nAppname=app\r\nSourcePath=" + dir / "src" +
+                                                       "\r\n[Program Files]\r\nFile#0=app.exe\r\n");
+  dir.Write("broken.qln", "[MainForm]\r\nAppname=broken\r\nSourcePath=" + dir / "missing" + "\r\n");
+  mock::KeptServices kept;
+  mock::ErrorBox errors;
+  services().error_box = &errors;
+  MainWindow form;
+  form.OpenProjectFile(project);
+  EXPECT_EQ(form.project().ProjectFile, project);
+  EXPECT_EQ(form.project().Caption(), " Quillon - app");
+  EXPECT_EQ(form.project().StatusText(), project);
+  EXPECT_EQ(form.project().Categories[kProgram].Items(), std::vector<std::string>{"app.exe"});
+  EXPECT_TRUE(errors.shown.empty());
+
+  form.OpenProjectFile(dir / "broken.qln");
+  EXPECT_EQ(errors.shown, std::vector<std::string>{"File not found."});
+}
+
 // ---------------------------------------------------------------- the modified mark and the question
 
 TEST_F(FileMenuTest, TheCaptionMarksEveryChangeUntilTheProjectIsSaved) {
@@ -237,10 +261,9 @@ TEST_F(FileMenuTest, TheCaptionMarksEveryChangeUntilTheProjectIsSaved) {
       {"Select Dir", [&] { f.select_dir_button->click(); }},
       {"Setup",
        [&] {
-         QTimer::singleShot(0, [] {
-           ASSERT_NE(Form2, nullptr);
-           Form2->appname_edit->setText("renamed");
-           Form2->ok_button->click();
+         OnModal<SetupWindow>([](SetupWindow& setup) {
+           setup.appname_edit->setText("renamed");
+           setup.ok_button->click();
          });
          f.setup_action->trigger();
        }},
@@ -406,17 +429,15 @@ TEST_F(FileMenuTest, SetupTheReportAndHelpOpenOverTheWindowAndOnTheScreen) {
     f.move(corner);
     const std::string where = std::to_string(corner.x()) + "," + std::to_string(corner.y());
     std::vector<QRect> opened;
-    QTimer::singleShot(0, [&] {
-      ASSERT_NE(Form2, nullptr);
-      opened.push_back(Form2->frameGeometry());
-      Form2->reject();
+    OnModal<SetupWindow>([&](SetupWindow& setup) {
+      opened.push_back(setup.frameGeometry());
+      setup.reject();
     });
     f.setup_action->trigger();
     dir_.Write("qlnupdate.txt", "report\r\n");
-    QTimer::singleShot(0, [&] {
-      ASSERT_NE(Form4, nullptr);
-      opened.push_back(Form4->frameGeometry());
-      Form4->reject();
+    OnModal<UpdateReportWindow>([&](UpdateReportWindow& report) {
+      opened.push_back(report.frameGeometry());
+      report.reject();
     });
     ShowUpdateReportWindow(dir_.path());
     HelpViewer viewer;

@@ -17,7 +17,9 @@
 
 #include "mock/ui_services.h"
 #include "test_support.h"
+#include "ui/byte_text.h"
 #include "ui/help.h"
+#include "ui/help_contexts.h"
 #include "files/help_file.h"
 #include "ui/help_viewer.h"
 
@@ -34,7 +36,6 @@ void Activate(QWidget* window) {
 class HelpRouting : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_help_ = services().help;
     services().help = &help_;
     SetApplicationHelpFile("/opt/zq/help/ZIPQLN.HLP");
     main_ = std::make_unique<QWidget>();
@@ -42,24 +43,23 @@ class HelpRouting : public ::testing::Test {
     SetMainWindow(main_.get());
   }
   void TearDown() override {
-    services().help = saved_help_;
     SetApplicationHelpFile("");
     SetMainWindow(nullptr);
   }
 
+  mock::KeptServices kept_;
   mock::HelpSystem help_;
-  HelpSystem* saved_help_ = nullptr;
   std::unique_ptr<QWidget> main_;
 };
 
 TEST_F(HelpRouting, MainWindowRequestsGoToTheApplicationFileOwnedByTheMainWindow) {
   Activate(main_.get());
-  HelpContext(100);
+  HelpContext(kMainWindowHelp);
   HelpCommand(HELP_FORCEFILE, "0");
   HelpCommand(HELP_COMMAND, "SEARCH()");
   ASSERT_EQ(help_.requests.size(), 3u);
   const unsigned commands[] = {HELP_CONTEXT, HELP_FORCEFILE, HELP_COMMAND};
-  const char* data[] = {"100", "0", "SEARCH()"};
+  const std::string data[] = {std::to_string(kMainWindowHelp), "0", "SEARCH()"};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(help_.requests[i].owner, main_.get());
     EXPECT_EQ(help_.requests[i].file, "/opt/zq/help/ZIPQLN.HLP");
@@ -72,15 +72,15 @@ TEST_F(HelpRouting, TheActiveWindowsOwnHelpFileWins) {
   QDialog setup;
   SetWindowHelpFile(&setup, "ZIPTARNWEX.HLP");
   Activate(&setup);
-  HelpContext(120);
+  HelpContext(kSetupDialogHelp);
   ASSERT_EQ(help_.requests.size(), 1u);
   EXPECT_EQ(help_.requests[0].owner, &setup);
   EXPECT_EQ(help_.requests[0].file, "ZIPTARNWEX.HLP");
-  EXPECT_EQ(help_.requests[0].data, "120");
+  EXPECT_EQ(help_.requests[0].data, std::to_string(kSetupDialogHelp));
 
   // Once the main window is active again, its requests go to the application file.
   Activate(main_.get());
-  HelpContext(120);
+  HelpContext(kSetupMenuHelp);
   ASSERT_EQ(help_.requests.size(), 2u);
   EXPECT_EQ(help_.requests[1].owner, main_.get());
   EXPECT_EQ(help_.requests[1].file, "/opt/zq/help/ZIPQLN.HLP");
@@ -89,14 +89,14 @@ TEST_F(HelpRouting, TheActiveWindowsOwnHelpFileWins) {
 TEST_F(HelpRouting, WithoutAnApplicationHelpFileNothingIsSent) {
   SetApplicationHelpFile("");
   Activate(main_.get());
-  HelpContext(100);
+  HelpContext(kMainWindowHelp);
   HelpCommand(HELP_FINDER, "0");
   EXPECT_TRUE(help_.requests.empty());
   // A window with its own file still gets its help.
   QDialog setup;
   SetWindowHelpFile(&setup, "ZIPTARNWEX.HLP");
   Activate(&setup);
-  HelpContext(120);
+  HelpContext(kSetupDialogHelp);
   EXPECT_EQ(help_.requests.size(), 1u);
 }
 
@@ -109,6 +109,36 @@ TEST(HelpFiles, BareNamesAreLookedForBesideTheApplicationHelpFile) {
   EXPECT_EQ(ResolveHelpFile("ZIPTARNWEX.HLP"), fallback.substr(0, fallback.rfind('/') + 1) + "ZIPTARNWEX.HLP");
   // From the build tree the default path is the source tree's copy, which exists.
   EXPECT_TRUE(QFile::exists(ToQt(fallback)));
+}
+
+// Each named context is a topic of the help file it is asked of, the one its
+// name says; 0 is none, so the file's list of topics shows.
+TEST(HelpContexts, NameTheTopicsOfTheShippedHelpFiles) {
+  struct Case {
+    int context;
+    const char* file;
+    const char* title;
+  } const cases[] = {
+      {kMainWindowHelp, "ZIPQLN.HLP", "The ZIP Quillon window"},
+      {kFileMenuHelp, "ZIPQLN.HLP", "The File menu"},
+      {kSetupMenuHelp, "ZIPQLN.HLP", "The Setup menu"},
+      {kOutputMenuHelp, "ZIPQLN.HLP", "The Output menu: Make batch File"},
+      {kShellScriptHelp, "ZIPQLN.HLP", "The Output menu: Make shell Script"},
+      {kPackArchivesHelp, "ZIPQLN.HLP", "The Output menu: Pack Archives Now"},
+      {kHistoryHelp, "ZIPQLN.HLP", "History"},
+      {kAboutHelp, "ZIPQLN.HLP", "About ZIP Quillon"},
+      {kSetupDialogHelp, "ZIPTARNWEX.HLP", "The Setup dialog"},
+      {kSubdirectoriesHelp, "ZIPTARNWEX.HLP", "Include subdirectories"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.context);
+    const HelpFile file = LoadHelpFile(std::string(ZQ_BUILD_HELP_DIR "/") + c.file);
+    const HelpTopic* topic = file.Find(c.context);
+    ASSERT_NE(topic, nullptr) << c.file;
+    EXPECT_EQ(topic->title, c.title);
+  }
+  for (const char* name : {"ZIPQLN.HLP", "ZIPTARNWEX.HLP"})
+    EXPECT_EQ(LoadHelpFile(std::string(ZQ_BUILD_HELP_DIR "/") + name).Find(kTopicListHelp), nullptr) << name;
 }
 
 // Counts the F1 presses that reach it.
@@ -131,10 +161,10 @@ class MenuHelp : public HelpRouting {
     HelpRouting::SetUp();
     InstallMenuHelp(main_.get());
     file_ = new QMenu("&File", main_.get());
-    file_->menuAction()->setProperty("helpContext", 110);
+    file_->menuAction()->setProperty("helpContext", kFileMenuHelp);
     open_ = file_->addAction("&Open");
     own_ = file_->addAction("&Own");
-    own_->setProperty("helpContext", 2100);
+    own_->setProperty("helpContext", kOutputMenuHelp);
     sub_ = file_->addMenu("&More");
     deep_ = sub_->addAction("&Deep");
     plain_ = new QMenu("&Help", main_.get());
@@ -165,14 +195,14 @@ TEST_F(MenuHelp, F1OnAHighlightedItemAsksForItsContextOrTheNearestMenusOnce) {
     QMenu* menu;
     QAction* item;
     Qt::KeyboardModifiers mods;
-    const char* context;
+    int context;
   } cases[] = {
-      {"item without a context: its menu's", file_, open_, Qt::NoModifier, "110"},
-      {"item with its own context", file_, own_, Qt::NoModifier, "2100"},
-      {"Shift+F1", file_, open_, Qt::ShiftModifier, "110"},
-      {"Ctrl+F1", file_, open_, Qt::ControlModifier, "110"},
-      {"submenu item: the nearest menu above that has one", sub_, deep_, Qt::NoModifier, "110"},
-      {"no context anywhere: 0", plain_, about_, Qt::NoModifier, "0"},
+      {"item without a context: its menu's", file_, open_, Qt::NoModifier, kFileMenuHelp},
+      {"item with its own context", file_, own_, Qt::NoModifier, kOutputMenuHelp},
+      {"Shift+F1", file_, open_, Qt::ShiftModifier, kFileMenuHelp},
+      {"Ctrl+F1", file_, open_, Qt::ControlModifier, kFileMenuHelp},
+      {"submenu item: the nearest menu above that has one", sub_, deep_, Qt::NoModifier, kFileMenuHelp},
+      {"no context anywhere: 0", plain_, about_, Qt::NoModifier, kTopicListHelp},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -184,7 +214,7 @@ TEST_F(MenuHelp, F1OnAHighlightedItemAsksForItsContextOrTheNearestMenusOnce) {
     PressF1On(c.menu, c.item, c.mods);
     ASSERT_EQ(help_.requests.size(), 1u);
     EXPECT_EQ(help_.requests[0].command, HELP_CONTEXT);
-    EXPECT_EQ(help_.requests[0].data, c.context);
+    EXPECT_EQ(help_.requests[0].data, std::to_string(c.context));
     EXPECT_EQ(help_.requests[0].file, "/opt/zq/help/ZIPQLN.HLP");
     EXPECT_EQ(help_.requests[0].owner, main_.get());
     // The menus close so that the help window gets the keyboard.
@@ -224,7 +254,7 @@ TEST_F(MenuHelp, F1OnAMenuBarTitleHighlightedFromTheKeyboardAsksForItsMenu) {
   QTest::keyClick(window.menuBar(), Qt::Key_F1);
   qApp->removeEventFilter(&preview);
   ASSERT_EQ(help_.requests.size(), 1u);
-  EXPECT_EQ(help_.requests[0].data, "110");
+  EXPECT_EQ(help_.requests[0].data, std::to_string(kFileMenuHelp));
   EXPECT_EQ(previewed, 0);
 }
 

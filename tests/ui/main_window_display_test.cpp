@@ -28,7 +28,7 @@
 #include "ui/pictures.h"
 #include "ui/trash_image.h"
 #include "ui/list_model.h"
-#include "ui/services.h"
+#include "ui/byte_text.h"
 
 // Readable failures: a QString prints as its text.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

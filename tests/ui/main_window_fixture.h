@@ -39,7 +39,6 @@ inline void Drop(QWidget* target, const QString& source_name) {
 class MainWindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = services();
     services().error_box = &errors_;
     services().directory_dialog = &dirs_;
     services().file_dialogs = &files_;
@@ -57,7 +56,6 @@ class MainWindowFixture : public ::testing::Test {
     form_.reset();
     SetSettingsFileOverride("");
     SetApplicationHelpFile(saved_help_file_);
-    services() = saved_;
   }
 
   MainWindow& Show() {
@@ -75,6 +73,7 @@ class MainWindowFixture : public ::testing::Test {
     form_->select_dir_button->click();
   }
 
+  mock::KeptServices kept_;
   test::TempDir dir_;
   std::string settings_;
   mock::ErrorBox errors_;
@@ -87,7 +86,6 @@ class MainWindowFixture : public ::testing::Test {
   std::unique_ptr<MainWindow> form_;
 
  private:
-  Services saved_;
   std::string saved_help_file_;
 };
 

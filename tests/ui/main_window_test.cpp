@@ -24,7 +24,6 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 #include <cstdio>
 #include <deque>
@@ -39,11 +38,14 @@
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "main_window_fixture.h"
+#include "modal.h"
 #include "test_support.h"
-#include "ui/setup_dialog.h"
 #include "ui/main_window.h"
+#include "ui/setup_dialog.h"
+#include "ui/trash_view.h"
 #include "ui/desktop.h"
 #include "ui/help.h"
+#include "ui/help_contexts.h"
 #include "ui/list_model.h"
 #include "ui/pictures.h"
 #include "ui/services.h"
@@ -188,18 +190,21 @@ TEST_F(MainWindowTest, MenusCaptionsAndHelpContexts) {
   };
   const QList<QAction*> top = f.menu_bar->actions();
   ASSERT_EQ(top.size(), 4);
-  const std::pair<QString, int> titles[] = {{"&File", 110}, {"&Setup", 120}, {"&Output           ", 2100}, {"&Help", 0}};
+  const std::pair<QString, int> titles[] = {
+      {"&File", kFileMenuHelp}, {"&Setup", kSetupMenuHelp}, {"&Output           ", kOutputMenuHelp}, {"&Help", kTopicListHelp}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(top[i]->text(), titles[i].first);
     EXPECT_EQ(top[i]->property("helpContext").toInt(), titles[i].second);
     EXPECT_TRUE(top[i]->property("helpContext").isValid());
   }
+  const int file = kFileMenuHelp, none = kTopicListHelp;
   const std::vector<std::vector<std::pair<QString, int>>> items = {
-      {{"&New", 110}, {"-", 110}, {"&Open", 110}, {"&Reopen", 110}, {"-", 110}, {"&Save", 110}, {"Save &As", 110}, {"-", 110}, {"E&xit", 110}},
-      {{"&Setup", 120}},
-      {{"&Make batch File", 2100}, {"Make &shell Script", 2110}, {"&Pack Archives Now", 2120}},
-      {{"&Contents", 0}, {"&Index", 0}, {"-", 0}, {"&My Home Page", 0}, {"&History", 0}, {"-", 0}, {"&About", 0},
-       {"-", 0}, {"&About ZIP Quillon", 0}, {"About &Qt", 0}},
+      {{"&New", file}, {"-", file}, {"&Open", file}, {"&Reopen", file}, {"-", file}, {"&Save", file}, {"Save &As", file},
+       {"-", file}, {"E&xit", file}},
+      {{"&Setup", kSetupMenuHelp}},
+      {{"&Make batch File", kOutputMenuHelp}, {"Make &shell Script", kShellScriptHelp}, {"&Pack Archives Now", kPackArchivesHelp}},
+      {{"&Contents", none}, {"&Index", none}, {"-", none}, {"&My Home Page", none}, {"&History", none}, {"-", none},
+       {"&About", none}, {"-", none}, {"&About ZIP Quillon", none}, {"About &Qt", none}},
   };
   for (int i = 0; i < 4; ++i) {
     const std::vector<Entry> got = entries(top[i]->menu());
@@ -237,13 +242,13 @@ TEST_F(MainWindowTest, HelpMenuAndF1) {
   const std::vector<std::pair<unsigned, std::string>> expected = {{HELP_FINDER, "0"},
                                                                    {HELP_FORCEFILE, "0"},
                                                                    {HELP_COMMAND, "SEARCH()"},
-                                                                   {HELP_CONTEXT, "9500"},
-                                                                   {HELP_CONTEXT, "9999"}};
+                                                                   {HELP_CONTEXT, std::to_string(kHistoryHelp)},
+                                                                   {HELP_CONTEXT, std::to_string(kAboutHelp)}};
   EXPECT_EQ(help_.Commands(), expected);
   f.home_page_action->trigger();
   EXPECT_EQ(urls_.opened, std::vector<std::string>{HomePageUrl()});
 
-  // F1 with any modifiers, whichever control has the focus: context 100, once.
+  // F1 with any modifiers, whichever control has the focus: the window's topic, once.
   f.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
   const std::pair<QWidget*, Qt::KeyboardModifiers> presses[] = {
@@ -254,7 +259,7 @@ TEST_F(MainWindowTest, HelpMenuAndF1) {
     widget->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), widget);
     QTest::keyClick(widget, Qt::Key_F1, modifiers);
-    EXPECT_EQ(help_.Commands(), (std::vector<std::pair<unsigned, std::string>>{{HELP_CONTEXT, "100"}}))
+    EXPECT_EQ(help_.Commands(), (std::vector<std::pair<unsigned, std::string>>{{HELP_CONTEXT, std::to_string(kMainWindowHelp)}}))
         << widget->objectName().toStdString();
   }
   help_.requests.clear();
@@ -862,12 +867,10 @@ TEST_F(MainWindowTest, AboutBoxesTellVersionPurposeLicenceAndHomePage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title.toStdString());
     QString title, text;
-    QTimer::singleShot(0, [&] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        title = box->windowTitle();
-        text = box->text();
-        box->close();
-      }
+    OnModal<QMessageBox>([&](QMessageBox& box) {
+      title = box.windowTitle();
+      text = box.text();
+      box.close();
     });
     c.action->trigger();
     EXPECT_EQ(title, c.title);
@@ -880,10 +883,9 @@ TEST_F(MainWindowTest, AboutBoxesTellVersionPurposeLicenceAndHomePage) {
 TEST_F(MainWindowTest, TrashViewOpensAndCloses) {
   MainWindow& f = Show();
   bool shown = false;
-  QTimer::singleShot(0, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    shown = modal != nullptr;
-    if (modal) modal->close();
+  OnModal<TrashViewWindow>([&](TrashViewWindow& view) {
+    shown = true;
+    view.close();
   });
   f.view_action->trigger();
   EXPECT_TRUE(shown);
@@ -1173,10 +1175,9 @@ TEST_F(MainWindowTest, TreeClassifiedByFoldersPacksAndUnpacksIntoTheSameTree) {
   SelectSource({"readme.txt", "bin/tool", "lib/libx.so", "share/doc/app/index.html", "share/doc/app/a b.html",
                 ".hidden/x"});
   EXPECT_EQ(f.project().Unused.Items(), std::vector<std::string>{"readme.txt"});
-  QTimer::singleShot(0, [] {
-    ASSERT_NE(Form2, nullptr);
-    Form2->subdirectories_box->setChecked(true);
-    Form2->ok_button->click();
+  OnModal<SetupWindow>([](SetupWindow& setup) {
+    setup.subdirectories_box->setChecked(true);
+    setup.ok_button->click();
   });
   f.setup_action->trigger();
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];

@@ -23,9 +23,9 @@
 #include "ui/update_report_window.h"
 #include "ui/main_window.h"
 #include "ui/help.h"
+#include "ui/help_contexts.h"
 #include "ui/setup_dialog.h"
 #include "ui/help_viewer.h"
-#include "ui/services.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ int Run(const QString& out, bool dark, const QString& suffix) {
   setup.close();
 
   HelpViewer help;
-  help.ShowContext(DefaultHelpFilePath(), 100);
+  help.ShowContext(DefaultHelpFilePath(), kMainWindowHelp);
   if (!Save(&help, out, QStringLiteral("help") + tag)) return 1;
   help.close();
   SetSettingsFileOverride("");

@@ -23,6 +23,7 @@
 #include "ui/qt_dialogs.h"
 #include "ui/select_dir_dialog.h"
 #include "mock/ui_services.h"
+#include "modal.h"
 #include "ui/services.h"
 
 namespace zq::ui {
@@ -33,7 +34,6 @@ using zq::test::TempDir;
 class SelectDirDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = services();
     services().error_box = &errors_;
     dir_.Mkdir("work/beta");
     dir_.Mkdir("work/Alpha");
@@ -44,7 +44,6 @@ class SelectDirDlgTest : public ::testing::Test {
     work_ = dir_ / "work";
     ChangeDir(work_);
   }
-  void TearDown() override { services() = saved_; }
 
   static QStringList Tree(const SelectDirDialog& d) {
     // Each item with its depth, root first.
@@ -67,12 +66,10 @@ class SelectDirDlgTest : public ::testing::Test {
     return items.isEmpty() ? nullptr : items.first();
   }
 
+  mock::KeptServices kept_;
   TempDir dir_;
   std::string work_;
   mock::ErrorBox errors_;
-
- private:
-  Services saved_;
 };
 
 TEST_F(SelectDirDlgTest, CaptionsAndControls) {
@@ -171,15 +168,7 @@ TEST_F(SelectDirDlgTest, AnEntryThatCannotBeEnteredShowsTheErrorAndStays) {
 
 // Runs SelectDirectory with `act` working on the open dialog.
 bool RunSelect(std::string& dir, const std::function<void(SelectDirDialog&)>& act) {
-  QTimer::singleShot(0, [&] {
-    auto* d = qobject_cast<SelectDirDialog*>(QApplication::activeModalWidget());
-    if (!d) {
-      ADD_FAILURE() << "no dialog";
-      return;
-    }
-    act(*d);
-    if (d->isVisible()) d->reject();
-  });
+  OnModal<SelectDirDialog>(act);
   return SelectDirectory(dir);
 }
 
@@ -203,20 +192,14 @@ TEST_F(SelectDirDlgTest, OkGivesTheShownDirectoryCancelKeepsTheText) {
 // (it must ask none) is answered No after a while, and counted.
 bool RunFileDialog(bool save, FileDialogRequest& request, const std::function<void(QFileDialog&)>& act,
                    int* questions) {
-  QTimer::singleShot(0, [&] {
-    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!d) {
-      ADD_FAILURE() << "no file dialog";
-      return;
-    }
+  OnModal<QFileDialog>([&](QFileDialog& d) {
     QTimer::singleShot(1500, [questions] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      if (auto* box = ModalWindow<QMessageBox>()) {
         ++*questions;
         box->reject();
       }
     });
-    act(*d);
-    if (d->isVisible()) d->reject();
+    act(d);
   });
   QtFileDialogs dialogs;
   return save ? dialogs.Save(request) : dialogs.Open(request);
@@ -300,16 +283,11 @@ TEST(MessageBoxes, ShowPlainText) {
   const std::string text = "Cannot create file <i>v2</i>ZIP.bat.";
   std::vector<QMessageBox*> seen;
   auto inspect = [&] {
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) {
-        ADD_FAILURE() << "no message box";
-        return;
-      }
-      EXPECT_EQ(box->textFormat(), Qt::PlainText);
-      EXPECT_EQ(box->text(), QString::fromStdString(text));
-      seen.push_back(box);
-      box->accept();
+    OnModal<QMessageBox>([&](QMessageBox& box) {
+      EXPECT_EQ(box.textFormat(), Qt::PlainText);
+      EXPECT_EQ(box.text(), QString::fromStdString(text));
+      seen.push_back(&box);
+      box.accept();
     });
   };
   inspect();

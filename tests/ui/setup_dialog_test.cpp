@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <deque>
@@ -16,10 +15,13 @@
 #include <optional>
 #include <stdexcept>
 
+#include "commands/setup.h"
 #include "core/project.h"
 #include "platform/error.h"
+#include "ui/help_contexts.h"
 #include "ui/setup_dialog.h"
 #include "mock/ui_services.h"
+#include "modal.h"
 #include "ui/services.h"
 
 namespace zq::ui {
@@ -28,40 +30,28 @@ namespace {
 class SetupDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = services();
     services().file_dialogs = &files_;
     services().directory_dialog = &dirs_;
     services().error_box = &errors_;
     services().help = &help_;
   }
-  void TearDown() override { services() = saved_; }
 
-  // Runs the Setup command; `act` works on the open dialog and closes it.
+  // Runs the Setup command as the menu does; `act` works on the open dialog and closes it.
   void Setup(const std::function<void(SetupWindow&)>& act) {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-      ran = true;
-      ASSERT_NE(Form2, nullptr);
-      act(*Form2);
-      // A failed expectation must not leave the dialog open.
-      if (Form2 && Form2->isVisible()) {
-        ADD_FAILURE() << "the dialog was left open";
-        Form2->reject();
-      }
-    });
-    Setup2Command(project_);
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(Form2, nullptr);
+    RunModal<SetupWindow>(
+        [this] {
+          QtSetupDialog dialog;
+          SetupCommand(project_, dialog);
+        },
+        act);
   }
 
+  mock::KeptServices kept_;
   Project project_;
   mock::FileDialogs files_;
   mock::DirectoryDialog dirs_;
   mock::ErrorBox errors_;
   mock::HelpSystem help_;
-
- private:
-  Services saved_;
 };
 
 TEST_F(SetupDialogTest, LayoutTextsAndFilledBoxes) {
@@ -343,7 +333,7 @@ TEST_F(SetupDialogTest, EscAndEnterInABoxDoNothingEnterOnAButtonPressesIt) {
   EXPECT_EQ(project_.Appname, "typed");
 }
 
-TEST_F(SetupDialogTest, F1AsksForContext120InTheDialogsOwnHelpFileOncePerPress) {
+TEST_F(SetupDialogTest, F1AsksForTheDialogsTopicInItsOwnHelpFileOncePerPress) {
   Setup([&](SetupWindow& f) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     QWidget* focused[] = {f.appname_edit, f.dest_dir_edit, f.ok_button, f.save_defaults_box, &f};
@@ -355,7 +345,7 @@ TEST_F(SetupDialogTest, F1AsksForContext120InTheDialogsOwnHelpFileOncePerPress) 
         EXPECT_EQ(help_.requests[0].owner, &f);
         EXPECT_EQ(help_.requests[0].file, "ZIPTARNWEX.HLP");
         EXPECT_EQ(help_.requests[0].command, static_cast<unsigned>(HELP_CONTEXT));
-        EXPECT_EQ(help_.requests[0].data, "120");
+        EXPECT_EQ(help_.requests[0].data, std::to_string(kSetupDialogHelp));
       }
     }
     // "Include subdirectories" has its own topic.
@@ -363,7 +353,7 @@ TEST_F(SetupDialogTest, F1AsksForContext120InTheDialogsOwnHelpFileOncePerPress) 
     QTest::keyClick(f.subdirectories_box, Qt::Key_F1);
     ASSERT_EQ(help_.requests.size(), 1u);
     EXPECT_EQ(help_.requests[0].file, "ZIPTARNWEX.HLP");
-    EXPECT_EQ(help_.requests[0].data, std::to_string(SetupWindow::kSubdirectoriesHelp));
+    EXPECT_EQ(help_.requests[0].data, std::to_string(kSubdirectoriesHelp));
     EXPECT_TRUE(f.isVisible());
     f.cancel_button->click();
   });

@@ -3,31 +3,25 @@
 
 #include <QListWidget>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
+#include "commands/trash_menu.h"
 #include "core/project.h"
+#include "modal.h"
 #include "ui/trash_view.h"
-#include "ui/services.h"
+#include "ui/byte_text.h"
 
 namespace zq::ui {
 namespace {
 
-// Runs the View command; `act` works on the open view and closes it.
+// Runs the View command as the menu does; `act` works on the open view and closes it.
 void View(const Project& project, const std::function<void(TrashViewWindow&)>& act) {
-  bool ran = false;
-  QTimer::singleShot(0, [&] {
-    ran = true;
-    ASSERT_NE(Form3, nullptr);
-    act(*Form3);
-    if (Form3 && Form3->isVisible()) {
-      ADD_FAILURE() << "the view was left open";
-      Form3->done(QDialog::Rejected);
-    }
-  });
-  View1Command(project);
-  EXPECT_TRUE(ran);
-  EXPECT_EQ(Form3, nullptr);
+  RunModal<TrashViewWindow>(
+      [&] {
+        QtTrashView view;
+        ViewCommand(project, view);
+      },
+      act);
 }
 
 std::vector<std::string> Shown(const TrashViewWindow& f) {

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "test_support.h"
 #include "ui/update_report_window.h"
 #include "mock/ui_services.h"
+#include "modal.h"
 #include "ui/services.h"
 
 namespace zq::ui {
@@ -27,39 +27,25 @@ using namespace std::string_literals;
 class UpdateReportWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = services();
     services().file_dialogs = &files_;
     services().error_box = &errors_;
     ASSERT_EQ(::chdir(dir_.path().c_str()), 0);  // TempDir puts the old one back
   }
-  void TearDown() override { services() = saved_; }
 
   // Opens the report window; `act` runs once the report is loaded and closes it.
   void Show(const std::function<void(UpdateReportWindow&)>& act) {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-      ran = true;
-      ASSERT_NE(Form4, nullptr);
-      UpdateReportWindow& f = *Form4;
-      EXPECT_TRUE(QTest::qWaitFor([&] { return f.Activated(); }));
-      EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
-      act(f);
-      if (Form4 && Form4->isVisible()) {
-        ADD_FAILURE() << "the window was left open";
-        Form4->done(QDialog::Rejected);
-      }
-    });
-    ShowUpdateReportWindow(dir_.path());
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(Form4, nullptr);
+    RunModal<UpdateReportWindow>([this] { ShowUpdateReportWindow(dir_.path()); },
+                                 [&](UpdateReportWindow& f) {
+                                   EXPECT_TRUE(QTest::qWaitFor([&] { return f.Activated(); }));
+                                   EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+                                   act(f);
+                                 });
   }
 
+  mock::KeptServices kept_;
   test::TempDir dir_;
   mock::FileDialogs files_;
   mock::ErrorBox errors_;
-
- private:
-  Services saved_;
 };
 
 const char kReport[] =

@@ -1,8 +1,17 @@
-#include "commands/list_menus.h"
+#include "commands/list_moves.h"
 
 #include "platform/names.h"
 
 namespace zq {
+
+bool DropOnCategoryCommand(Project& project, NameList& source, NameList& target) {
+  return project.MoveToCategory(source, target);
+}
+
+void DropOnTrashCommand(Project& project, NameList& source) {
+  project.MoveToTrash(source);
+  project.UpdateTrashIndicator();
+}
 
 int MoveAllShownCommand(Project& project, const std::string& mask, NameList& target) {
   return project.MoveShown(mask, target);

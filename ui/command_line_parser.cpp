@@ -1,12 +1,9 @@
-#include "ui/arguments.h"
+#include "ui/command_line_parser.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
-#include "commands/file_menu.h"
-#include "files/project_file.h"
-#include "ui/main_window.h"
-#include "ui/services.h"
+#include "ui/byte_text.h"
 
 namespace zq::ui {
 
@@ -16,25 +13,25 @@ QString Name(const char* text) { return QString::fromLatin1(text); }
 
 }  // namespace
 
-Arguments ParseArguments(const QStringList& arguments) {
+ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
   const QCommandLineOption update(Name("update")), check(Name("check")), batch(Name("batch")),
       script(Name("script")), pack(Name("pack")), verbose(QStringList{Name("v"), Name("verbose")}),
       help(QStringList{Name("h"), Name("help")}), version(Name("version"));
   parser.addOptions({update, check, batch, script, pack, verbose, help, version});
 
-  Arguments result;
+  ParsedCommandLine result;
   if (!parser.parse(arguments)) {
-    result.mode = Arguments::kUsageError;
+    result.mode = ParsedCommandLine::kUsageError;
     result.error = FromQt(parser.errorText());
     return result;
   }
   if (parser.isSet(help)) {
-    result.mode = Arguments::kHelp;
+    result.mode = ParsedCommandLine::kHelp;
     return result;
   }
   if (parser.isSet(version)) {
-    result.mode = Arguments::kVersion;
+    result.mode = ParsedCommandLine::kVersion;
     return result;
   }
 
@@ -45,26 +42,24 @@ Arguments ParseArguments(const QStringList& arguments) {
   request.script = parser.isSet(script);
   request.pack = parser.isSet(pack);
   request.verbose = parser.isSet(verbose);
-  result.mode = request.AnyCommand() ? Arguments::kCommands : Arguments::kWindow;
+  result.mode = request.AnyCommand() ? ParsedCommandLine::kCommands : ParsedCommandLine::kWindow;
 
   const QStringList files = parser.positionalArguments();
   if (files.size() > 1) {
-    result.mode = Arguments::kUsageError;
+    result.mode = ParsedCommandLine::kUsageError;
     result.error = "More than one project file: " + FromQt(files.join(Name(", ")));
   } else if (files.size() == 1) {
     request.project_file = FromQt(files.front());
-  } else if (result.mode == Arguments::kCommands) {
-    result.mode = Arguments::kUsageError;
+  } else if (result.mode == ParsedCommandLine::kCommands) {
+    result.mode = ParsedCommandLine::kUsageError;
     result.error = "No project file given";
   }
-  if (result.mode == Arguments::kWindow && request.verbose) {
-    result.mode = Arguments::kUsageError;
+  if (result.mode == ParsedCommandLine::kWindow && request.verbose) {
+    result.mode = ParsedCommandLine::kUsageError;
     result.error = "--verbose goes with a command option";
   }
   return result;
 }
-
-void OpenProjectAtStart(MainWindow& form, const std::string& path) { form.OpenProjectFile(path); }
 
 std::string HelpText() {
   return R"(Usage: zipquillon [OPTION]... [PROJECT.qln]

@@ -8,7 +8,7 @@
 
 namespace zq::ui {
 
-struct Arguments {
+struct ParsedCommandLine {
   enum Mode { kWindow, kCommands, kHelp, kVersion, kUsageError };
   Mode mode = kWindow;
   CommandLineRequest request;  // request.project_file may be empty in kWindow
@@ -17,13 +17,7 @@ struct Arguments {
 
 // `arguments` as main() received them, the program's path first; names are
 // decoded with ToQt so that any bytes survive.
-Arguments ParseArguments(const QStringList& arguments);
-
-class MainWindow;
-
-// Opens the project file named on the command line (an absolute path) exactly
-// as File, Open would after choosing it; a failure shows in the error box.
-void OpenProjectAtStart(MainWindow& form, const std::string& path);
+ParsedCommandLine ParseCommandLine(const QStringList& arguments);
 
 std::string HelpText();
 std::string VersionText();

@@ -1,12 +1,20 @@
 #pragma once
-// The lists' context menus and keys: every shown or listed name moved at
-// once, the selected name moved by key, and Undo.
+// Every move of names between the lists: drags dropped on a list or on the
+// trash, the keys, the lists' context menus (every shown or listed name moved
+// at once), and Undo.
 #include <string>
 
 #include "core/project.h"
 
 namespace zq {
 
+// A name dragged from `source` and dropped on the category list `target`:
+// the selected name moves there; false (and no change) when none is selected.
+bool DropOnCategoryCommand(Project& project, NameList& source, NameList& target);
+// A name dragged from `source` and dropped on the trash picture: the selected
+// name goes to the end of the trash, and the picture and its count follow.
+// Throws "List index out of bounds (-1)" when nothing is selected.
+void DropOnTrashCommand(Project& project, NameList& source);
 // "Move All Shown to": the names of the unused list that the name box's mask
 // matches. Returns how many moved.
 int MoveAllShownCommand(Project& project, const std::string& mask, NameList& target);

@@ -1,0 +1,18 @@
+#include "ui/error_box.h"
+
+#include <iostream>
+
+#include "platform/error.h"
+#include "ui/services.h"
+
+namespace zq::ui {
+
+void ShowError(const std::string& message) {
+  const std::string text = ErrorBoxText(message);
+  const std::string shown = BoxMessage(text);
+  // The box shows a readable part; the whole text is kept where it can be read.
+  if (shown.size() != text.size()) std::cerr << text << std::endl;
+  if (services().error_box) services().error_box->Show(shown);
+}
+
+}  // namespace zq::ui
