@@ -42,6 +42,7 @@
 #include "ui/trash_view.h"
 #include "ui/update_report_window.h"
 #include "ui/help.h"
+#include "ui/list_drag.h"
 #include "ui/list_model.h"
 #include "ui/messages.h"
 #include "ui/pack_dialog.h"
