@@ -180,4 +180,33 @@ class E2E : public ::testing::Test {
   int client_y_ = 0;
 };
 
+// The same under a real window manager, openbox, which frames the windows.
+class FramedE2E : public E2E {
+ protected:
+  void SetUp() override {
+    if (Sh("command -v openbox").empty()) GTEST_SKIP() << "openbox is missing (scripts/deps.sh)";
+    E2E::SetUp();
+    if (HasFatalFailure()) return;
+    window_manager_ = Spawn({"openbox", "--sm-disable"}, "");
+    // Running once it names itself on the root window.
+    for (int i = 0; i < 100; ++i) {
+      if (Sh("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos) return;
+      Pause(100);
+    }
+    FAIL() << "openbox did not start";
+  }
+  void TearDown() override {
+    E2E::TearDown();  // the program and the X server first: the window manager ends with its display
+    if (window_manager_ > 0) {
+      ::kill(window_manager_, SIGTERM);
+      if (WaitExit(window_manager_, 5) < 0) {
+        ::kill(window_manager_, SIGKILL);
+        WaitExit(window_manager_, 5);
+      }
+    }
+  }
+
+  pid_t window_manager_ = -1;
+};
+
 }  // namespace zq::e2e
