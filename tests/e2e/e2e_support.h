@@ -1,7 +1,8 @@
 #pragma once
-// What the end-to-end tests share: their own X server (Xvfb), the program
-// started from a copy, and real mouse and key events through xdotool.
-// Every wait is bounded; windows are found by their captions.
+// What the end-to-end tests share: their own X server (Xvfb), with or
+// without a window manager (openbox), the program started from a copy, and
+// real mouse and key events through xdotool. Every wait is bounded; windows
+// are found by their captions.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
