@@ -178,13 +178,19 @@ void StoreCost(const Tree& t) {
               "level 6");
 }
 
-void Compare(const std::string& label, const Tree& t, int runs) {
+// A project over the tree that packs into the tree itself, its current
+// directory.
+void PackInPlace(zq::Project& project, const Tree& t) {
   zq::ChangeDir(t.dir);
-  zq::Project project;
   project.SourcePath = t.dir;
   project.Appname = "bench";
   project.DestPath = "";
   project.ZIPPath = "zip";
+}
+
+void Compare(const std::string& label, const Tree& t, int runs) {
+  zq::Project project;
+  PackInPlace(project, t);
   for (int c = 0; c < 4; ++c) project.Categories[static_cast<size_t>(c)].Assign(t.lists[c]);
   // zip's name list on its standard input, in the list's order; the same
   // names in one list for libdeflate-gzip.
@@ -260,12 +266,8 @@ void Compare(const std::string& label, const Tree& t, int runs) {
 
 // For information: the generated shell script, one zip process per file, on 1,000 files.
 void CompareScript(const Tree& t) {
-  zq::ChangeDir(t.dir);
   zq::Project project;
-  project.SourcePath = t.dir;
-  project.Appname = "bench";
-  project.DestPath = "";
-  project.ZIPPath = "zip";
+  PackInPlace(project, t);
   for (int c = 0; c < 4; ++c) {
     std::vector<std::string> some(t.lists[c].begin(), t.lists[c].begin() + std::min<size_t>(250, t.lists[c].size()));
     project.Categories[static_cast<size_t>(c)].Assign(some);

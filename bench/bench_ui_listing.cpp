@@ -6,15 +6,11 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QListView>
-#include <QStringListModel>
 #include <cstdio>
 #include <string>
 
 #include "core/file_list.h"
 #include "platform/fs.h"
-#include "ui/drag_list_view.h"
-#include "ui/list_model.h"
 #include "ui_util.h"
 #include "util.h"
 
@@ -27,46 +23,14 @@ int main(int argc, char** argv) {
   if (dir.empty()) return 0;
 
   zq::FileList shown;
-  zq::ui::NameListModel model(shown, 16);
-  zq::ui::DragListView view;
-  view.setModel(&model);
-  view.setSelectionModel(model.selection());
-  view.setGeometry(100, 100, 159, 260);
-  zq::bench::PaintCounter counter(view.viewport());
-  view.show();
-  shown.ApplyPath(dir);
-  QApplication::processEvents();
-
-  QStringListModel plain_model;
-  QListView plain_view;
-  plain_view.setModel(&plain_model);
-  plain_view.setUniformItemSizes(true);
-  plain_view.setGeometry(300, 100, 159, 260);
-  zq::bench::PaintCounter plain_counter(plain_view.viewport());
-  plain_view.show();
-  QApplication::processEvents();
-
-  const auto times = zq::bench::Alternate(
-      9,
-      [&] {
-        shown.ReadList();
-        counter.Wait();
-      },
-      [&] {
-        const std::vector<std::string> names = zq::bench::FloorList(dir);
-        QStringList list;
-        list.reserve(static_cast<qsizetype>(names.size()));
-        for (const std::string& n : names) list.append(QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size())));
-        plain_model.setStringList(list);
-        plain_counter.Wait();
-      });
-  if (shown.Count() != files || model.rowCount() != files || plain_model.rowCount() != files) {
-    std::fprintf(stderr, "listed %d / %d / %d of %d files\n", shown.Count(), model.rowCount(),
-                 plain_model.rowCount(), files);
+  const zq::bench::FillTimes fill =
+      zq::bench::FillAgainstQListView(shown, dir, 9, [&] { return zq::bench::FloorList(dir); });
+  if (shown.Count() != files || fill.rows != files || fill.plain_rows != files) {
+    std::fprintf(stderr, "listed %d / %d / %d of %d files\n", shown.Count(), fill.rows, fill.plain_rows, files);
     return 1;
   }
   zq::bench::Report("File list control shows " + std::to_string(files) + " files vs QListView+QStringListModel",
-                    times);
+                    fill.times);
   (void)::chdir(start.c_str());
   return 0;
 }

@@ -7,18 +7,12 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QListView>
-#include <QStringListModel>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/file_list.h"
-#include "files/settings_file.h"
 #include "platform/fs.h"
-#include "ui/main_window.h"
-#include "ui/drag_list_view.h"
-#include "ui/list_model.h"
 #include "ui_util.h"
 #include "util.h"
 
@@ -29,70 +23,23 @@ int Fill(int files, int dirs) {
   if (dir.empty()) return 0;
   zq::FileList shown;
   shown.SetSubdirectories(true);
-  zq::ui::NameListModel model(shown, 16);
-  zq::ui::DragListView view;
-  view.setModel(&model);
-  view.setSelectionModel(model.selection());
-  view.setGeometry(100, 100, 159, 260);
-  zq::bench::PaintCounter counter(view.viewport());
-  view.show();
-  shown.ApplyPath(dir);
-  QApplication::processEvents();
-
-  QStringListModel plain_model;
-  QListView plain_view;
-  plain_view.setModel(&plain_model);
-  plain_view.setUniformItemSizes(true);
-  plain_view.setGeometry(300, 100, 159, 260);
-  zq::bench::PaintCounter plain_counter(plain_view.viewport());
-  plain_view.show();
-  QApplication::processEvents();
-
-  const auto times = zq::bench::Alternate(
-      files >= 1000000 ? 5 : 9,
-      [&] {
-        shown.ReadList();
-        counter.Wait();
-      },
-      [&] {
-        const std::vector<std::string> names = zq::bench::FloorTree(dir);
-        QStringList list;
-        list.reserve(static_cast<qsizetype>(names.size()));
-        for (const std::string& n : names) list.append(QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size())));
-        plain_model.setStringList(list);
-        plain_counter.Wait();
-      });
-  if (shown.Count() != files || plain_model.rowCount() != files) return 1;
+  const zq::bench::FillTimes fill = zq::bench::FillAgainstQListView(shown, dir, files >= 1000000 ? 5 : 9,
+                                                                    [&] { return zq::bench::FloorTree(dir); });
+  if (shown.Count() != files || fill.plain_rows != files) return 1;
   zq::bench::Report("tree window fill, " + std::to_string(files) + " files in " + std::to_string(dirs) +
                         " directories vs QListView+QStringListModel",
-                    times);
+                    fill.times);
   return 0;
 }
 
 int Memory(int files, int dirs) {
   const std::string source = zq::bench::TreeDir(files, dirs);
   if (source.empty()) return 0;
-  const std::string work = zq::bench::ScratchDir("tree-memory");
-  zq::SetSettingsFileOverride(work + "/ZIPQLN.INI");
-  zq::ChangeDir(work);
-  zq::bench::FixedDialogs dialogs;
-  dialogs.Install();
-  dialogs.dir = source;
-  zq::ui::MainWindow form;
-  form.project().SetSubdirectories(true);
-  form.show();
-  QApplication::processEvents();
-  const double before = zq::bench::PeakRssMiB();
-  zq::bench::PaintCounter paints(form.unused_list->viewport());
-  form.SelectDirClicked();
-  paints.Wait();
-  form.unused_list->scrollToBottom();
-  paints.Wait();
+  const zq::bench::WindowPeak shown = zq::bench::ShowInWindow(source, "tree-memory", true);
   std::printf("tree window memory, %d files in %d directories: peak RSS %.1f MiB (%.1f MiB before the listing; goal "
               "under 250 MiB)\n",
-              form.project().Unused.Count(), dirs, zq::bench::PeakRssMiB(), before);
-  zq::ChangeDir("/");
-  return form.project().Unused.Count() == files ? 0 : 1;
+              shown.names, dirs, shown.peak_mib, shown.before_mib);
+  return shown.names == files ? 0 : 1;
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 #pragma once
-// What the window benchmarks share: answers in place of the dialogs, and
-// waiting until a view has painted.
+// What the window benchmarks share: answers in place of the dialogs,
+// waiting until a view has painted, a list filled against QListView, and the
+// main window's memory with a directory shown.
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/dialogs.h"
+#include "core/file_list.h"
 #include "ui/services.h"
 
 namespace zq::bench {
@@ -59,5 +64,24 @@ class PaintCounter : public QObject {
   QWidget* widget_;
   int paints_ = 0;
 };
+
+// `shown`, applied to `dir`, read again by ReadList into the window's model
+// and view until painted, against the names that `floor` lists handed to a
+// QStringListModel under a QListView, the same paint; `runs` of each.
+struct FillTimes {
+  std::pair<double, double> times;
+  int rows = 0, plain_rows = 0;  // what each model held at the end
+};
+FillTimes FillAgainstQListView(FileList& shown, const std::string& dir, int runs,
+                               const std::function<std::vector<std::string>()>& floor);
+
+// The main window, in a scratch directory of its own, after Select Dir of
+// `source` with the list scrolled to its end: the names listed and the
+// peak memory before the listing and after.
+struct WindowPeak {
+  int names = 0;
+  double before_mib = 0, peak_mib = 0;
+};
+WindowPeak ShowInWindow(const std::string& source, const std::string& tag, bool subdirectories);
 
 }  // namespace zq::bench

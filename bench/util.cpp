@@ -112,36 +112,50 @@ void MakeFiles(const std::string& dir, int count) {
   ::close(dfd);
 }
 
-std::string NamesDir(int count) {
+namespace {
+
+// Files made by `make` in a scratch directory tagged `tag`, or under
+// $ZQ_BENCH_DATA as `kept`, made once and kept (a hidden ".complete", never
+// listed, marks them whole). Empty, with a message on stdout naming `what`,
+// when the file system lacks the inodes or the bytes.
+std::string MadeDir(const std::string& tag, const std::string& kept, const std::string& what, double inodes, double bytes,
+                    const std::function<void(const std::string&)>& make) {
   const char* shared = std::getenv("ZQ_BENCH_DATA");
   const std::string parent =
       shared && *shared ? std::string(shared) : std::filesystem::temp_directory_path().string();
-  // Room for the inodes and the directory's own blocks (about 64 bytes a name).
   struct statvfs fs;
   if (::statvfs(parent.c_str(), &fs) == 0) {
-    const double bytes = static_cast<double>(fs.f_bavail) * static_cast<double>(fs.f_frsize);
-    if (fs.f_favail < static_cast<fsfilcnt_t>(count) + 1000 || bytes < 64.0 * count + (256 << 20)) {
-      std::printf("skipped %d names: %s has %.0f MiB and %llu inodes free\n", count, parent.c_str(), bytes / (1 << 20),
-                  static_cast<unsigned long long>(fs.f_favail));
+    const double free_bytes = static_cast<double>(fs.f_bavail) * static_cast<double>(fs.f_frsize);
+    if (static_cast<double>(fs.f_favail) < inodes + 1000 || free_bytes < bytes + (256 << 20)) {
+      std::printf("skipped %s: %s has %.0f MiB and %llu inodes free\n", what.c_str(), parent.c_str(),
+                  free_bytes / (1 << 20), static_cast<unsigned long long>(fs.f_favail));
       std::fflush(stdout);
       return {};
     }
   }
   if (!(shared && *shared)) {
-    const std::string dir = ScratchDir("names");
-    MakeFiles(dir, count);
+    const std::string dir = ScratchDir(tag);
+    make(dir);
     return dir;
   }
-  const std::string dir = parent + "/names-" + std::to_string(count);
-  const std::string done = dir + "/.complete";  // a hidden name: never listed
+  const std::string dir = parent + "/" + kept;
+  const std::string done = dir + "/.complete";
   struct stat st;
   if (::stat(done.c_str(), &st) != 0) {
     ::mkdir(dir.c_str(), 0755);
-    MakeFiles(dir, count);
+    make(dir);
     const int fd = ::open(done.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
     if (fd >= 0) ::close(fd);
   }
   return dir;
+}
+
+}  // namespace
+
+std::string NamesDir(int count) {
+  // Room for the inodes and the directory's own blocks (about 64 bytes a name).
+  return MadeDir("names", "names-" + std::to_string(count), std::to_string(count) + " names", count, 64.0 * count,
+                 [count](const std::string& dir) { MakeFiles(dir, count); });
 }
 
 void FillProject(Project& p, const std::string& source, int count) {
@@ -272,34 +286,9 @@ void FloorWalk(int dfd, std::string& prefix, std::vector<std::string>& out) {
 }  // namespace
 
 std::string TreeDir(int files, int dirs) {
-  const char* shared = std::getenv("ZQ_BENCH_DATA");
-  const std::string parent =
-      shared && *shared ? std::string(shared) : std::filesystem::temp_directory_path().string();
-  struct statvfs fs;
-  if (::statvfs(parent.c_str(), &fs) == 0) {
-    const double bytes = static_cast<double>(fs.f_bavail) * static_cast<double>(fs.f_frsize);
-    if (fs.f_favail < static_cast<fsfilcnt_t>(files + dirs) + 1000 || bytes < 64.0 * files + 4096.0 * dirs + (256 << 20)) {
-      std::printf("skipped a tree of %d files: %s has %.0f MiB and %llu inodes free\n", files, parent.c_str(),
-                  bytes / (1 << 20), static_cast<unsigned long long>(fs.f_favail));
-      std::fflush(stdout);
-      return {};
-    }
-  }
-  if (!(shared && *shared)) {
-    const std::string dir = ScratchDir("tree");
-    MakeTree(dir, files, dirs);
-    return dir;
-  }
-  const std::string dir = parent + "/tree-" + std::to_string(files) + "-" + std::to_string(dirs);
-  const std::string done = dir + "/.complete";
-  struct stat st;
-  if (::stat(done.c_str(), &st) != 0) {
-    ::mkdir(dir.c_str(), 0755);
-    MakeTree(dir, files, dirs);
-    const int fd = ::open(done.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-    if (fd >= 0) ::close(fd);
-  }
-  return dir;
+  return MadeDir("tree", "tree-" + std::to_string(files) + "-" + std::to_string(dirs),
+                 "a tree of " + std::to_string(files) + " files", files + dirs, 64.0 * files + 4096.0 * dirs,
+                 [files, dirs](const std::string& dir) { MakeTree(dir, files, dirs); });
 }
 
 std::vector<std::string> FloorTree(const std::string& dir) {

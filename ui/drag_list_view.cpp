@@ -1,79 +1,27 @@
 #include "ui/drag_list_view.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
-#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QImage>
-#include <QPaintEngine>
-#include <cmath>
 #include <cstdlib>
 
 #include "ui/list_accessibility.h"
+#include "ui/list_drag.h"
 #include "ui/list_model.h"
 
 namespace zq::ui {
 
 namespace {
 
-QByteArray ThisProcess() { return QByteArray::number(QCoreApplication::applicationPid()) + ':'; }
-
-// The source list's name when the drag is one of this process's, else empty.
-QString OwnDragSource(const QMimeData* data) {
-  if (!data || !data->hasFormat(QString::fromLatin1(kDragMimeType))) return {};
-  const QByteArray bytes = data->data(QString::fromLatin1(kDragMimeType));
-  const QByteArray own = ThisProcess();
-  return bytes.startsWith(own) ? QString::fromUtf8(bytes.mid(own.size())) : QString();
-}
-
-bool IsOwnDrag(const QMimeData* data) { return !OwnDragSource(data).isEmpty(); }
+// Distance the mouse must move, horizontally or vertically, before a
+// prepared drag begins.
+constexpr int kDragThreshold = 5;
 
 }  // namespace
-
-// ---------------------------------------------------------------- drags
-
-QByteArray ListDragData(const QString& source_name) { return ThisProcess() + source_name.toUtf8(); }
-
-void StartListDrag(QWidget* source) {
-  auto* data = new QMimeData;
-  data->setData(QString::fromLatin1(kDragMimeType), ListDragData(source->objectName()));
-  auto* drag = new QDrag(source);
-  drag->setMimeData(data);
-  drag->exec(Qt::MoveAction, Qt::MoveAction);
-}
-
-QWidget* DragSourceOf(const QMimeData* data, const QWidget* window) {
-  const QString name = OwnDragSource(data);
-  return name.isEmpty() || !window ? nullptr : window->findChild<QWidget*>(name);
-}
-
-void AnswerDragOver(QDragMoveEvent* event, bool takes_drops) {
-  if (takes_drops && IsOwnDrag(event->mimeData()))
-    event->acceptProposedAction();
-  else
-    event->ignore();
-}
-
-bool AcceptOwnDrop(QDropEvent* event, bool takes_drops) {
-  if (!takes_drops || !IsOwnDrag(event->mimeData())) {
-    event->ignore();
-    return false;
-  }
-  event->acceptProposedAction();
-  return true;
-}
-
-QObject* DropSource(const QDropEvent* event, const QWidget* window) {
-  return event->source() ? event->source() : DragSourceOf(event->mimeData(), window);
-}
-
-// ---------------------------------------------------------------- the view
 
 DragListView::DragListView(QWidget* parent) : QAbstractItemView(parent) {
   InstallListAccessibility();
@@ -324,10 +272,6 @@ QSize DragListView::viewportSizeHint() const {
   return {viewport()->width(), RowCount() * RowHeight()};
 }
 
-size_t qHash(const DragListView::RowKey& key, size_t seed) {
-  return qHashMulti(seed, key.text, key.state, key.width, key.height, key.palette, key.group, key.font, key.delegate);
-}
-
 void DragListView::paintEvent(QPaintEvent* event) {
   QStyleOptionViewItem base;
   initViewItemOption(&base);
@@ -341,24 +285,7 @@ void DragListView::paintEvent(QPaintEvent* event) {
   const QModelIndex current = currentIndex();
   const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
   const bool enabled = base.state & QStyle::State_Enabled;
-  // A row's picture is kept while its text and look stay the same: names
-  // that only moved up or down a row, or a list filled again with much the
-  // same names, are copied instead of laid out and drawn once more. Only
-  // over a plain background at a whole pixel ratio, where a picture drawn
-  // apart is exactly what would be drawn in place.
-  const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
-  const qreal ratio = viewport()->devicePixelRatioF();
-  // Drawn in the format of the image painted on, as blending differs by a
-  // shade between formats.
-  const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
-  const QImage::Format format =
-      device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device)->format() : QImage::Format_Invalid;
-  const bool keep = format != QImage::Format_Invalid && viewport()->autoFillBackground() &&
-                    background.style() == Qt::SolidPattern && background.color().alpha() == 255 &&
-                    ratio == std::round(ratio);
-  if (!keep) pictures_.clear();
-  const QString font_key = keep ? base.font.key() : QString();
-  ++paints_;
+  pictures_.Start(painter, *viewport(), base);
   for (int row = first; row <= last; ++row) {
     const QModelIndex index = model()->index(row, 0, rootIndex());
     QStyleOptionViewItem option = base;
@@ -370,50 +297,17 @@ void DragListView::paintEvent(QPaintEvent* event) {
       option.palette.setCurrentColorGroup(item_enabled ? QPalette::Normal : QPalette::Disabled);
     }
     if (focus && current == index) option.state |= QStyle::State_HasFocus;
-    QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
-    // The selected row is drawn in place: the style shades it with a gradient
-    // that comes out a shade apart when drawn at another height.
-    if (!keep || (option.state & QStyle::State_Selected)) {
-      delegate->paint(&painter, option, index);
-      continue;
-    }
-    const RowKey key{index.data(Qt::DisplayRole).toString(),
-                     static_cast<int>(option.state),
-                     option.rect.width(),
-                     option.rect.height(),
-                     option.palette.cacheKey(),
-                     static_cast<int>(option.palette.currentColorGroup()),
-                     font_key,
-                     delegate};
-    auto found = pictures_.find(key);
-    if (found == pictures_.end()) {
-      QImage picture(option.rect.size() * ratio, format);
-      picture.setDevicePixelRatio(ratio);
-      picture.fill(background.color());
-      QPainter row_painter(&picture);
-      QStyleOptionViewItem apart = option;
-      apart.rect.moveTo(0, 0);
-      delegate->paint(&row_painter, apart, index);
-      found = pictures_.insert(key, {picture, 0});
-    }
-    found->painted = paints_;
-    painter.drawImage(option.rect.topLeft(), found->picture);
+    pictures_.Paint(painter, option, index, itemDelegateForIndex(index));
   }
   // Keep about two pages of pictures; the oldest go first.
-  const qsizetype most = 2 * qsizetype(RowsPerPage()) + 8;
-  while (pictures_.size() > most) {
-    auto oldest = pictures_.begin();
-    for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
-      if (it->painted < oldest->painted) oldest = it;
-    pictures_.erase(oldest);
-  }
+  pictures_.Finish(2 * qsizetype(RowsPerPage()) + 8);
 }
 
 void DragListView::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) pictures_.clear();
+  if (event->type() == QEvent::PaletteChange) pictures_.Clear();
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
     row_height_ = -1;
-    pictures_.clear();
+    pictures_.Clear();
     RowsChanged();
   }
   QAbstractItemView::changeEvent(event);
@@ -487,8 +381,7 @@ void DragListView::mouseMoveEvent(QMouseEvent* event) {
       const QPoint moved = event->position().toPoint() - press_pos_;
       if (std::abs(moved.x()) >= kDragThreshold || std::abs(moved.y()) >= kDragThreshold) {
         drag_prepared_ = false;
-        emit dragStarted();
-        if (runs_drag_) StartListDrag(this);
+        StartListDrag(this);
       }
       return;  // the selection stays on the pressed name while a drag may begin
     }

@@ -1,43 +1,14 @@
 #pragma once
-// A list box over one NameList that can start a drag and, when it takes
-// drops, takes the program's own drags; and the drag data that the list
-// boxes and the trash picture share.
+// A list box over one NameList that can start a drag of the program's own
+// (ui/list_drag.h) and, when it takes drops, takes them.
 #include <QAbstractItemView>
-#include <QByteArray>
-#include <QHash>
-#include <QImage>
-#include <QString>
 
 #include "core/name_list.h"
-
-class QDragMoveEvent;
-class QDropEvent;
-class QMimeData;
+#include "ui/row_pictures.h"
 
 namespace zq::ui {
 
 class NameListModel;
-
-// The private drag format: the dragging process and the source list's name.
-inline constexpr const char* kDragMimeType = "application/x-zipquillon-list";
-// The drag data naming `source_name` in this process ("<pid>:<name>"); a drag
-// from another running copy names another process and is not accepted.
-QByteArray ListDragData(const QString& source_name);
-
-// Runs a QDrag of the private format from `source`; blocks until the drop.
-void StartListDrag(QWidget* source);
-// The widget a drag of the private format came from, when it came from this
-// process; otherwise null.
-QWidget* DragSourceOf(const QMimeData* data, const QWidget* window);
-
-// Drag enter and drag move on a drop target: only our own drags, and only
-// where the target takes drops. Every such drag is accepted.
-void AnswerDragOver(QDragMoveEvent* event, bool takes_drops);
-// Accepts a drop of our own on a target that takes drops, else ignores it;
-// true when accepted.
-bool AcceptOwnDrop(QDropEvent* event, bool takes_drops);
-// The dragged list: the drag's own source, else the one the drag names.
-QObject* DropSource(const QDropEvent* event, const QWidget* window);
 
 // One column of one-line names, every row the same height. Unlike QListView,
 // which lays out every row again after each insertion, removal or reset, the
@@ -53,21 +24,11 @@ class DragListView : public QAbstractItemView {
   // pixels high (0: the delegate's own).
   void SetList(NameList& list, int item_height);
 
-  // Rows are always one height.
-  bool uniformItemSizes() const { return true; }
-
-  // Distance the mouse must move, horizontally or vertically, before a
-  // prepared drag begins.
-  static constexpr int kDragThreshold = 5;
-
-  // A drag from here begins once the mouse moves kDragThreshold pixels from
-  // `pos` with the left button held.
+  // A drag from here begins once the mouse moves five pixels from `pos`,
+  // horizontally or vertically, with the left button held.
   void PrepareDrag(const QPoint& pos);
   // Any left press prepares a drag (the category lists).
   void SetAutoDrag(bool on) { auto_drag_ = on; }
-  // Whether a drag that begins runs a QDrag (the default); tests turn it off
-  // and watch dragStarted.
-  void SetRunsDrag(bool on) { runs_drag_ = on; }
 
   NameListModel* nameModel() const;
 
@@ -79,8 +40,6 @@ class DragListView : public QAbstractItemView {
  signals:
   // After the view's own handling of a press.
   void mousePressed(Qt::MouseButton button, const QPoint& pos);
-  // A prepared drag begins (before the QDrag runs).
-  void dragStarted();
   // One of the program's own drags was dropped here (drop targets only).
   void dropped(QObject* source);
 
@@ -126,30 +85,11 @@ class DragListView : public QAbstractItemView {
   // repaint of what moved.
   void RowsChanged(int first = 0);
 
-  // What a row's picture depends on.
-  struct RowKey {
-    QString text;
-    int state;
-    int width, height;
-    qint64 palette;
-    int group;
-    QString font;
-    const void* delegate;
-    bool operator==(const RowKey&) const = default;
-  };
-  friend size_t qHash(const RowKey& key, size_t seed);
-  struct RowPicture {
-    QImage picture;
-    quint64 painted;  // the paint that last showed it
-  };
-
   bool drag_prepared_ = false;
   bool auto_drag_ = false;
-  bool runs_drag_ = true;
   QPoint press_pos_;
   mutable int row_height_ = -1;  // -1: to be asked of the delegate
-  QHash<RowKey, RowPicture> pictures_;
-  quint64 paints_ = 0;
+  RowPictures pictures_;
 };
 
 }  // namespace zq::ui

@@ -44,6 +44,7 @@
 #include "ui/update_report_window.h"
 #include "ui/help.h"
 #include "ui/help_contexts.h"
+#include "ui/list_drag.h"
 #include "ui/list_model.h"
 #include "ui/messages.h"
 #include "ui/pack_dialog.h"

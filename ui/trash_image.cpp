@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "ui/drag_list_view.h"
+#include "ui/list_drag.h"
 
 namespace zq::ui {
 

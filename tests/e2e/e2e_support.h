@@ -1,7 +1,8 @@
 #pragma once
-// What the end-to-end tests share: their own X server (Xvfb), the program
-// started from a copy, and real mouse and key events through xdotool.
-// Every wait is bounded; windows are found by their captions.
+// What the end-to-end tests share: their own X server (Xvfb), with or
+// without a window manager (openbox), the program started from a copy, and
+// real mouse and key events through xdotool. Every wait is bounded; windows
+// are found by their captions.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -178,6 +179,35 @@ class E2E : public ::testing::Test {
   pid_t program_ = -1;
   int client_x_ = 0;
   int client_y_ = 0;
+};
+
+// The same under a real window manager, openbox, which frames the windows.
+class FramedE2E : public E2E {
+ protected:
+  void SetUp() override {
+    if (Sh("command -v openbox").empty()) GTEST_SKIP() << "openbox is missing (scripts/deps.sh)";
+    E2E::SetUp();
+    if (HasFatalFailure()) return;
+    window_manager_ = Spawn({"openbox", "--sm-disable"}, "");
+    // Running once it names itself on the root window.
+    for (int i = 0; i < 100; ++i) {
+      if (Sh("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos) return;
+      Pause(100);
+    }
+    FAIL() << "openbox did not start";
+  }
+  void TearDown() override {
+    E2E::TearDown();  // the program and the X server first: the window manager ends with its display
+    if (window_manager_ > 0) {
+      ::kill(window_manager_, SIGTERM);
+      if (WaitExit(window_manager_, 5) < 0) {
+        ::kill(window_manager_, SIGKILL);
+        WaitExit(window_manager_, 5);
+      }
+    }
+  }
+
+  pid_t window_manager_ = -1;
 };
 
 }  // namespace zq::e2e

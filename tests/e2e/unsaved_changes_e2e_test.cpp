@@ -3,7 +3,6 @@
 // command line as a file manager opens it, one name classified by key, then
 // Alt+F4. Cancel keeps the window; Save writes the change, then it closes.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <filesystem>
 #include <string>
@@ -18,31 +17,9 @@ using namespace zq::e2e;
 using zq::test::ReadFile;
 using zq::test::TempDir;
 
-class UnsavedChanges : public E2E {
- protected:
-  void TearDown() override {
-    E2E::TearDown();  // the program and the X server first: the window manager ends with its display
-    if (window_manager_ > 0) {
-      ::kill(window_manager_, SIGTERM);
-      if (WaitExit(window_manager_, 5) < 0) ::kill(window_manager_, SIGKILL);
-    }
-  }
-  // Starts openbox and waits until it manages the screen.
-  void StartWindowManager() {
-    window_manager_ = Spawn({"openbox", "--sm-disable"}, "");
-    for (int i = 0; i < 100; ++i) {
-      if (Sh("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos) return;
-      Pause(100);
-    }
-    FAIL() << "the window manager did not start";
-  }
-
-  pid_t window_manager_ = -1;
-};
+using UnsavedChanges = FramedE2E;
 
 TEST_F(UnsavedChanges, AltF4AsksAndCancelKeepsTheWindowAndSaveWritesTheChange) {
-  if (Sh("command -v openbox").empty()) GTEST_SKIP() << "openbox is missing (scripts/deps.sh)";
-  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
   TempDir scratch;
   const std::string bin = scratch.Mkdir("bin");
   fs::copy_file(ZQ_PROGRAM, bin + "/zipquillon");

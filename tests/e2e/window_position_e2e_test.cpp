@@ -20,27 +20,14 @@ using namespace zq::e2e;
 using zq::test::ReadFile;
 using zq::test::TempDir;
 
-class WindowManagerE2E : public E2E {
+class WindowManagerE2E : public FramedE2E {
  protected:
   void SetUp() override {
-    E2E::SetUp();
-    if (HasFatalFailure()) return;
-    manager_ = Spawn({"openbox", "--sm-disable"}, "");
-    // Running once it names itself on the root window.
-    for (int i = 0; i < 100 && Sh("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") == std::string::npos; ++i)
-      Pause(100);
-    ASSERT_NE(Sh("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id"), std::string::npos)
-        << "openbox did not start";
+    FramedE2E::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
     bin_ = scratch_.Mkdir("bin");
     fs::copy_file(ZQ_PROGRAM, bin_ + "/zipquillon");
     start_ = scratch_.Mkdir("start");
-  }
-  void TearDown() override {
-    E2E::TearDown();  // the program and the X server go first
-    if (manager_ > 0 && WaitExit(manager_, 5) < 0) {
-      ::kill(manager_, SIGKILL);
-      WaitExit(manager_, 5);
-    }
   }
 
   struct Frame {
@@ -97,7 +84,6 @@ class WindowManagerE2E : public E2E {
 
   TempDir scratch_;
   std::string bin_, start_, window_;
-  pid_t manager_ = -1;
   int title_ = 0;
 };
 

@@ -20,6 +20,7 @@
 #include "ui/main_window.h"
 #include "ui/drag_list_view.h"
 #include "ui/help.h"
+#include "ui/list_drag.h"
 #include "ui/services.h"
 
 namespace zq::ui {

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
@@ -156,7 +157,11 @@ TEST_F(MainWindowTest, ControlsStandWhereDesigned) {
                                                           {f.source_list, "\"S\" ZIP File"}};
   for (const auto& [view, name] : names) {
     EXPECT_EQ(view->accessibleName(), QString(name));
-    EXPECT_TRUE(view->uniformItemSizes());
+    view->nameModel()->list().Assign({"a", "a/much/longer/path/name.txt"});
+    const QRect first = view->visualRect(view->model()->index(0, 0));
+    const QRect second = view->visualRect(view->model()->index(1, 0));
+    EXPECT_EQ(second.height(), first.height());
+    EXPECT_EQ(second.top(), first.bottom() + 1);
     EXPECT_EQ(view->selectionMode(), QAbstractItemView::SingleSelection);
   }
 }
@@ -455,11 +460,14 @@ TEST_F(MainWindowTest, DragBeginsAfterFivePixelsFromAName) {
   MainWindow& f = Show();
   SelectSource({"a.txt", "b.txt"});
   f.project().Categories[kHelp].Add("h.hlp");
-  std::vector<DragListView*> started;
-  for (DragListView* v : {f.unused_list, f.program_list, f.help_list}) {
-    v->SetRunsDrag(false);
-    QObject::connect(v, &DragListView::dragStarted, v, [&started, v] { started.push_back(v); });
-  }
+  // A drag that begins runs a QDrag from its list, which offscreen ends at
+  // once; the QDrag stays the list's child until the events run.
+  const auto drags = [&] {
+    std::vector<std::pair<DragListView*, QDrag*>> found;
+    for (DragListView* v : {f.unused_list, f.program_list, f.help_list})
+      for (QDrag* drag : v->findChildren<QDrag*>(Qt::FindDirectChildrenOnly)) found.emplace_back(v, drag);
+    return found;
+  };
 
   struct Case {
     DragListView* view;
@@ -483,17 +491,19 @@ TEST_F(MainWindowTest, DragBeginsAfterFivePixelsFromAName) {
       {f.help_list, empty_p, Qt::RightButton, {0, 8}, false},
   };
   for (const Case& c : cases) {
-    started.clear();
     QWidget* vp = c.view->viewport();
     SendMouse(vp, QEvent::MouseButtonPress, c.press, c.button, c.button);
     SendMouse(vp, QEvent::MouseMove, c.press + c.move, Qt::NoButton, c.button);
     SendMouse(vp, QEvent::MouseButtonRelease, c.press + c.move, c.button, Qt::NoButton);
+    const auto started = drags();
     EXPECT_EQ(started.size(), c.drags ? 1u : 0u)
         << c.view->objectName().toStdString() << " press " << c.press.x() << "," << c.press.y() << " move " << c.move.x()
         << "," << c.move.y();
     if (c.drags && !started.empty()) {
-      EXPECT_EQ(started[0], c.view);
+      EXPECT_EQ(started[0].first, c.view);
+      EXPECT_EQ(started[0].second->mimeData()->data(kDragMimeType), ListDragData(c.view->objectName()));
     }
+    for (const auto& [view, drag] : started) delete drag;
   }
 }
 
