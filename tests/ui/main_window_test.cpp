@@ -1,22 +1,29 @@
 // The main window: layout, texts, menus, keys, the lists as views, drags and
-// drops, the trash picture, the commands and the standard error box.
+// drops, the trash picture, the commands and the standard error box; what the
+// lists show of odd names; projects as a desktop user meets them (Save As,
+// Reopen, the modified mark and its question, drops from a file manager).
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QContextMenuEvent>
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -24,32 +31,44 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
+#include <QUrl>
 #include <QWindow>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "commands/caption.h"
+#include "dark_palette.h"
 #include "files/project_file.h"
 #include "files/settings_file.h"
+#include "main_window_fixture.h"
+#include "modal.h"
 #include "output/packer.h"
 #include "platform/error.h"
 #include "platform/fs.h"
-#include "main_window_fixture.h"
-#include "modal.h"
 #include "test_support.h"
-#include "ui/main_window.h"
-#include "ui/setup_dialog.h"
-#include "ui/trash_view.h"
+#include "ui/byte_text.h"
 #include "ui/desktop.h"
+#include "ui/drag_list_view.h"
+#include "ui/group_box.h"
 #include "ui/help.h"
 #include "ui/help_contexts.h"
+#include "ui/help_viewer.h"
 #include "ui/list_model.h"
+#include "ui/main_window.h"
 #include "ui/pictures.h"
 #include "ui/services.h"
+#include "ui/setup_dialog.h"
+#include "ui/trash_image.h"
+#include "ui/trash_view.h"
+#include "ui/update_report_window.h"
 
 namespace zq::ui {
 namespace {
@@ -1226,6 +1245,685 @@ TEST_F(MainWindowTest, TreeClassifiedByFoldersPacksAndUnpacksIntoTheSameTree) {
   ASSERT_EQ(status, 0);
   for (const std::string& path : {"bin/tool", "lib/libx.so", "share/doc/app/a b.html", "share/doc/app/index.html"})
     EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / ("out/back/" + path))) << path;
+}
+
+// ---------------------------------------------------------------- what the lists and the name box show
+
+
+class MainWindowDisplayTest : public MainWindowFixture {
+ protected:
+  // Clicks a name as the user does, which also gives the list the focus.
+  static void Click(DragListView* view, int row) {
+    const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+  }
+};
+
+// ---------------------------------------------------------------- odd names
+
+
+// A row as the view paints it.
+QImage RowPicture(QAbstractItemView* view, int row) {
+  return view->viewport()->grab(view->visualRect(view->model()->index(row, 0))).toImage();
+}
+
+TEST_F(MainWindowDisplayTest, ListsNameBoxAndTrashViewSpellOutOddBytes) {
+  MainWindow& f = Show();
+  const std::string odd = "bad\xff\xfe.txt";
+  const std::string spelled = "bad\\xFF\\xFE.txt";  // what the user should read
+
+  // Each list paints the odd name exactly as it paints that spelled-out text.
+  for (DragListView* view : {f.unused_list, f.program_list, f.source_list}) {
+    SCOPED_TRACE(view->objectName().toStdString());
+    NameList& list = view->nameModel()->list();
+    list.Assign({odd});
+    const QImage shown = RowPicture(view, 0);
+    list.Assign({spelled});
+    EXPECT_TRUE(RowPicture(view, 0) == shown);
+    list.Assign({"bad\xfe\xff.txt"});
+    EXPECT_FALSE(RowPicture(view, 0) == shown);  // two odd names no longer look alike
+    list.Clear();
+  }
+
+  // The name box, from a category click and from the file list.
+  f.project().Categories[kSource].Add(odd);
+  Click(f.source_list, 0);
+  EXPECT_EQ(f.name_box->text(), QString::fromStdString(spelled));
+  SelectSource({"caf\xe9.txt"});
+  f.project().Unused.Select(0);
+  EXPECT_EQ(f.name_box->text(), QString("caf\\xE9.txt"));
+
+  // The bytes moved and saved are the original ones.
+  Drop(f.data_list->viewport(), "FileListBox1");
+  EXPECT_EQ(f.project().Categories[kData].Items(), std::vector<std::string>{"caf\xe9.txt"});
+  f.project().Categories[kSource].Select(0);
+  Drop(f.trash, "ListBox4");
+  EXPECT_EQ(f.project().TrashList.Items(), std::vector<std::string>{odd});
+  files_.answer = dir_ / "odd.qln";
+  f.save_action->trigger();
+  ASSERT_TRUE(errors_.shown.empty());
+  const std::string saved = zq::test::ReadFile(dir_ / "odd.qln");
+  EXPECT_NE(saved.find("caf\xe9.txt"), std::string::npos);
+  EXPECT_NE(saved.find(odd), std::string::npos);
+
+  // The trash view, too.
+  TrashViewWindow view(f.project());
+  view.show();
+  ASSERT_EQ(view.trash_list->count(), 1);
+  EXPECT_EQ(FromQt(view.trash_list->item(0)->text()), odd);
+  const QImage thrown = RowPicture(view.trash_list, 0);
+  view.trash_list->item(0)->setText(QString::fromStdString(spelled));
+  EXPECT_TRUE(RowPicture(view.trash_list, 0) == thrown);
+}
+
+// ---------------------------------------------------------------- focus outline
+
+// A view outlines its current name when it has the focus: that name must be
+// the selected one, or none.
+void ExpectNoOutlineOnAnUnselectedName(MainWindow& f, const std::string& when) {
+  for (DragListView* view : {f.unused_list, f.program_list, f.help_list, f.data_list, f.source_list}) {
+    const QModelIndex current = view->currentIndex();
+    EXPECT_TRUE(!current.isValid() || view->selectionModel()->isSelected(current))
+        << when << ": " << view->objectName().toStdString() << " outlines row " << current.row();
+  }
+}
+
+TEST_F(MainWindowDisplayTest, NoFocusOutlineOnAnUnselectedNameAfterADropOrAMove) {
+  MainWindow& f = Show();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  SelectSource({"a.txt", "b.txt", "c.txt", "d.txt"});
+  for (const char* name : {"p1.exe", "p2.exe", "p3.exe"}) f.project().Categories[kProgram].Add(name);
+
+  struct Step {
+    const char* what;
+    DragListView* from;  // clicked first, so it holds the focus
+    int row;
+    QWidget* target;
+  };
+  const Step steps[] = {
+      {"file list to D", f.unused_list, 1, f.data_list->viewport()},
+      {"file list to its own next name", f.unused_list, 0, f.data_list->viewport()},
+      {"P to S", f.program_list, 0, f.source_list->viewport()},
+      {"S back to P", f.source_list, 0, f.program_list->viewport()},
+      {"D to the trash", f.data_list, 0, f.trash},
+      {"P to the trash", f.program_list, 1, f.trash},
+  };
+  for (const Step& step : steps) {
+    Click(step.from, step.row);
+    ASSERT_EQ(QApplication::focusWidget(), step.from) << step.what;
+    ASSERT_EQ(step.from->nameModel()->list().Selected(), step.row) << step.what;
+    Drop(step.target, step.from->objectName());
+    EXPECT_EQ(QApplication::focusWidget(), step.from) << step.what;
+    ExpectNoOutlineOnAnUnselectedName(f, step.what);
+  }
+  EXPECT_TRUE(errors_.shown.empty());
+
+  // Restore puts everything back unselected.
+  f.restore_action->trigger();
+  ExpectNoOutlineOnAnUnselectedName(f, "restore");
+
+  // A drop from a list with nothing selected ends in the error box; the
+  // focus that comes back with the window outlines nothing either.
+  f.unused_list->setFocus(Qt::MouseFocusReason);
+  f.project().Unused.Select(-1);
+  Drop(f.trash, "FileListBox1");
+  EXPECT_EQ(errors_.shown.size(), 1u);
+  for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason, Qt::OtherFocusReason}) {
+    QFocusEvent back(QEvent::FocusIn, reason);
+    QApplication::sendEvent(f.unused_list, &back);
+    ExpectNoOutlineOnAnUnselectedName(f, "focus back");
+  }
+
+  // Tab still lands on a name, so the keyboard can move from there.
+  f.select_dir_button->setFocus(Qt::OtherFocusReason);
+  f.unused_list->setFocus(Qt::BacktabFocusReason);
+  EXPECT_TRUE(f.unused_list->currentIndex().isValid());
+}
+
+// ---------------------------------------------------------------- rows as drawn
+
+// A row as it stands in `shown`, the window's own picture on the screen.
+QImage RowOnScreen(const QImage& shown, QWidget* window, QAbstractItemView* view, int row) {
+  const QRect rect = view->visualRect(view->model()->index(row, 0));
+  const QPoint at = view->viewport()->mapTo(window, rect.topLeft());
+  const qreal ratio = window->devicePixelRatioF();
+  return shown.copy(QRectF(QPointF(at) * ratio, QSizeF(rect.size()) * ratio).toRect());
+}
+
+// The lists keep the pictures of the rows they drew; whatever changes, a row
+// must look exactly as a QListView over the same names draws it afresh.
+TEST_F(MainWindowDisplayTest, RowsLookAsAListViewDrawsThem) {
+  MainWindow& f = Show();
+  const std::vector<std::string> names = {"a.txt", "b\xff.txt", "c.txt", "d.txt", "e.txt"};
+  NameList& ours = f.project().Unused;
+  ours.Assign(names);
+  NameList theirs;
+  theirs.Assign(names);
+  // A QListView as the lists were before, in the "S" frame in place of its list.
+  f.source_list->hide();
+  QListView plain(f.source_group);
+  plain.setGeometry(QRect(f.source_list->pos(), f.unused_list->size()));
+  plain.setUniformItemSizes(true);
+  plain.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* model = new NameListModel(theirs, 16, &plain);
+  plain.setModel(model);
+  plain.setSelectionModel(model->selection());
+  ShowNamesReadably(&plain);
+  plain.show();
+  f.name_box->setFocus();
+
+  const auto same = [&](const char* when) {
+    ASSERT_EQ(ours.Count(), theirs.Count());
+    QTest::qWait(20);  // the repaints asked for
+    const QImage shown = f.screen()->grabWindow(f.winId()).toImage();
+    for (int row = 0; row < ours.Count(); ++row)
+      EXPECT_TRUE(RowOnScreen(shown, &f, f.unused_list, row) == RowOnScreen(shown, &f, &plain, row))
+          << when << ", row " << row;
+  };
+  same("at first");
+  ours.Select(1);
+  theirs.Select(1);
+  same("one selected");
+  ours.Delete(0);
+  theirs.Delete(0);
+  same("each name a row up");
+  ours.Add("0.txt");
+  theirs.Add("0.txt");
+  same("each name a row down");
+  f.unused_list->setEnabled(false);
+  plain.setEnabled(false);
+  same("disabled");
+  f.unused_list->setEnabled(true);
+  plain.setEnabled(true);
+  const QPalette light = QApplication::palette();
+  QApplication::setPalette(palettes::DarkPalette());
+  same("dark");
+  QApplication::setPalette(light);
+  same("light again");
+}
+
+// ---------------------------------------------------------------- frames and pictures
+
+TEST_F(MainWindowDisplayTest, EachListLiesInsideItsFrameUnderTheCaption) {
+  MainWindow& f = Show();
+  for (DragListView* view : {f.unused_list, f.program_list, f.help_list, f.data_list, f.source_list}) {
+    SCOPED_TRACE(view->objectName().toStdString());
+    auto* group = qobject_cast<CaptionGroupBox*>(view->parentWidget());
+    ASSERT_NE(group, nullptr);
+    const QRect frame = group->FrameRect();
+    const QRect inside = frame.adjusted(CaptionGroupBox::kFrameWidth, CaptionGroupBox::kFrameWidth,
+                                        -CaptionGroupBox::kFrameWidth, -CaptionGroupBox::kFrameWidth);
+    EXPECT_TRUE(inside.contains(view->geometry())) << "list stands on the frame";
+    const QRect caption = group->CaptionRect();
+    EXPECT_LE(qAbs(caption.center().y() - frame.top()), 1) << "the top line runs through the caption";
+    EXPECT_GE(caption.width(), group->fontMetrics().horizontalAdvance(group->title())) << "caption cut";
+    EXPECT_LE(caption.bottom(), view->geometry().top());
+    // The line is really drawn there: left of the caption, not behind it.
+    QImage picture(group->size(), QImage::Format_RGB32);
+    picture.fill(Qt::magenta);
+    group->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    EXPECT_NE(picture.pixel(2, frame.top()), picture.pixel(2, frame.top() - 2));
+    const int blank = caption.left() + 1;  // the caption's leading blank
+    EXPECT_EQ(picture.pixel(blank, frame.top()), picture.pixel(blank, frame.top() - 2));
+  }
+}
+
+TEST_F(MainWindowDisplayTest, PicturesScaleByWholePixelsAndTheCanShowsOnDark) {
+  MainWindow& f = Show();
+  f.project().TrashList.Add("x");
+  f.project().UpdateTrashIndicator();
+  const QImage& surface = f.trash->Surface();
+  const QRgb ground = qRgb(1, 2, 3);
+  // Twice as many pixels: every surface pixel is a flat 2 x 2 block.
+  QImage twice(52, 72, QImage::Format_RGB32);
+  twice.setDevicePixelRatio(2);
+  twice.fill(ground);
+  f.trash->render(&twice, QPoint(), QRegion(), QWidget::DrawChildren);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 26; ++x) {
+      const QRgb expected = surface.pixel(x, y) == qRgb(255, 255, 255) ? ground : surface.pixel(x, y);
+      for (int d = 0; d < 4; ++d)
+        ASSERT_EQ(twice.pixel(2 * x + d % 2, 2 * y + d / 2), expected) << x << "," << y;
+    }
+  // One and a half: no colour that is neither the ground nor one of the surface's.
+  QImage half(39, 54, QImage::Format_RGB32);
+  half.setDevicePixelRatio(1.5);
+  half.fill(ground);
+  f.trash->render(&half, QPoint(), QRegion(), QWidget::DrawChildren);
+  for (int y = 0; y < half.height(); ++y)
+    for (int x = 0; x < half.width(); ++x) {
+      const QRgb c = half.pixel(x, y);
+      ASSERT_TRUE(c == ground || surface.colorTable().contains(c)) << x << "," << y;
+    }
+
+  // On a dark window the black ink takes the text's light colour.
+  QPalette dark = f.trash->palette();
+  dark.setColor(QPalette::Window, QColor(40, 40, 40));
+  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  f.trash->setPalette(dark);
+  QImage on_dark(26, 36, QImage::Format_RGB32);
+  on_dark.fill(QColor(40, 40, 40));
+  f.trash->render(&on_dark, QPoint(), QRegion(), QWidget::DrawChildren);
+  int ink = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 26; ++x)
+      if (surface.pixel(x, y) == qRgb(0, 0, 0)) {
+        ++ink;
+        ASSERT_EQ(on_dark.pixel(x, y), qRgb(230, 230, 230)) << x << "," << y;
+      }
+  EXPECT_GT(ink, 50);
+
+  // The icons come in whole-pixel multiples for denser screens.
+  for (const QIcon& icon : {ApplicationIcon(), SetupIcon()}) {
+    const QImage one = icon.pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage two = icon.pixmap(QSize(32, 32), 2.0).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(two.size(), QSize(64, 64));
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) ASSERT_EQ(two.pixel(x, y), one.pixel(x / 2, y / 2)) << x << "," << y;
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(48, 48)));
+  }
+}
+
+// ---------------------------------------------------------------- the File menu, drops from a file manager, where dialogs open
+
+
+
+QStringList ReopenEntries(MainWindow& f) {
+  f.FillReopenMenu();  // as the submenu opens
+  QStringList out;
+  for (QAction* a : f.reopen_menu->actions()) out << a->text() + (a->isEnabled() ? "" : " (disabled)");
+  return out;
+}
+
+QAction* ReopenEntry(MainWindow& f, int index) {
+  f.FillReopenMenu();
+  return f.reopen_menu->actions().value(index);
+}
+
+// A drag from a file manager onto `target`: the drop follows when the
+// window takes the drag. True when it did.
+bool DropUrls(QWidget* target, const QList<QUrl>& urls) {
+  QMimeData data;
+  data.setUrls(urls);
+  const QPoint at(target->width() / 2, target->height() / 2);
+  const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+  QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+  QDropEvent drop(QPointF(at), offered, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  QCoreApplication::processEvents();  // the drop's work runs after the drag has ended
+  return true;
+}
+
+class FileMenuTest : public MainWindowFixture {
+ protected:
+  // "a.txt" from the unused list into "P".
+  void Classify() {
+    form_->project().Unused.Select(0);
+    form_->DropOnCategoryList(form_->program_list, form_->unused_list);
+  }
+  void SaveTo(const std::string& file) {
+    files_.answer = file;
+    form_->save_action->trigger();
+    ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
+  }
+  std::vector<std::string> ProgramList() const { return form_->project().Categories[kProgram].Items(); }
+};
+
+// ---------------------------------------------------------------- Save As and the keys
+
+TEST_F(FileMenuTest, SaveAsOffersTheProjectFileAndSavesACopy) {
+  MainWindow& f = Show();
+  SelectSource({"a.txt", "b.txt"});
+  Classify();
+  const std::string first = dir_ / "first.qln";
+  SaveTo(first);
+
+  Classify();
+  const std::string copy = dir_ / "copy.qln";
+  files_.answer = copy;
+  f.save_as_action->trigger();
+  ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
+  ASSERT_EQ(files_.saved.size(), 2u);
+  EXPECT_EQ(files_.saved[1].initial_dir, dir_.path() + "/");
+  EXPECT_EQ(files_.saved[1].file_name, "first.qln");
+  EXPECT_EQ(f.project().ProjectFile, copy);
+  EXPECT_EQ(f.status_bar->currentMessage().toStdString(), copy);
+  EXPECT_EQ(Caption(f).toStdString(), " Quillon - " + ShortenPath(copy, kCaptionPathWidth, f.Measure()));
+  EXPECT_NE(ReadFile(copy).find("[Program Files]\r\nFile#0=a.txt\r\nFile#1=b.txt\r\n"), std::string::npos);
+  EXPECT_EQ(ReadFile(first).find("File#1=b.txt"), std::string::npos);
+}
+
+TEST_F(FileMenuTest, TheFileMenuKeysAreShownAndWork) {
+  MainWindow& f = Show();
+  const std::pair<QAction*, const char*> shown[] = {
+      {f.new_action, "Ctrl+N"}, {f.open_action, "Ctrl+O"}, {f.save_action, "Ctrl+S"}, {f.save_as_action, "Ctrl+Shift+S"}, {f.exit_action, "Ctrl+Q"}};
+  for (const auto& [action, keys] : shown) EXPECT_EQ(action->shortcut().toString(), QString(keys)) << keys;
+
+  QApplication::setActiveWindow(&f);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  files_.answer.reset();  // every dialog cancelled
+  QTest::keySequence(&f, QKeySequence(QStringLiteral("Ctrl+O")));
+  EXPECT_EQ(files_.opened.size(), 1u);
+  QTest::keySequence(&f, QKeySequence(QStringLiteral("Ctrl+S")));
+  QTest::keySequence(&f, QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+  EXPECT_EQ(files_.saved.size(), 2u);
+  QTest::keySequence(&f, QKeySequence(QStringLiteral("Ctrl+N")));
+  EXPECT_EQ(Caption(f), QString(" Quillon - newfile"));
+  QTest::keySequence(&f, QKeySequence(QStringLiteral("Ctrl+Q")));
+  EXPECT_FALSE(f.isVisible());
+}
+
+// ---------------------------------------------------------------- Reopen
+
+TEST_F(FileMenuTest, ReopenOffersTheLastEightProjectsNewestFirst) {
+  MainWindow& f = Show();
+  EXPECT_EQ(ReopenEntries(f), QStringList({"(none) (disabled)"}));
+  SelectSource({"a.txt", "b.txt"});
+  std::vector<std::string> saved;
+  for (int i = 1; i <= 9; ++i) {
+    saved.push_back(dir_ / ("p" + std::to_string(i) + ".qln"));
+    SaveTo(saved.back());
+  }
+  // A long path is shortened as the caption shortens it, an "&" stays text.
+  const std::string deep = dir_.Mkdir("a rather long directory name/and another long one/R&D projects") + "/deep.qln";
+  SaveTo(deep);
+  QStringList expected = {"&1 " + QString::fromStdString(ShortenPath(deep, kCaptionPathWidth, f.Measure()))
+                                      .replace("&", "&&")};
+  for (int i = 9; i >= 3; --i) expected << QString("&%1 ").arg(11 - i) + QString::fromStdString(saved[i - 1]);
+  EXPECT_EQ(ReopenEntries(f), expected);
+  EXPECT_TRUE(expected[0].startsWith("&1 /.../"));
+  EXPECT_EQ(ReopenEntry(f, 0)->statusTip().toStdString(), deep);
+
+  // Highlighted, an entry shows its full path in the status bar, and the
+  // status bar's own text comes back after.
+  ReopenEntry(f, 0)->showStatusText(f.menu_bar);
+  EXPECT_EQ(f.status_bar->currentMessage().toStdString(), deep);
+  QStatusTipEvent none{QString()};
+  QApplication::sendEvent(f.menu_bar, &none);
+  EXPECT_EQ(f.status_bar->currentMessage().toStdString(), f.project().StatusText());
+
+  // Chosen: opened as Open would, and first on the list.
+  ReopenEntry(f, 3)->trigger();  // p7
+  ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
+  EXPECT_EQ(f.project().ProjectFile, saved[6]);
+  EXPECT_EQ(f.status_bar->currentMessage().toStdString(), saved[6]);
+  EXPECT_EQ(ReopenEntries(f).value(0), "&1 " + QString::fromStdString(saved[6]));
+
+  // A project that is gone: a box says so, and it leaves the list.
+  std::remove(saved[7].c_str());  // p8, now fourth
+  ReopenEntry(f, 3)->trigger();
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].first, ReopenGoneText(saved[7]));
+  EXPECT_EQ(f.project().ProjectFile, saved[6]);
+  const QStringList after = ReopenEntries(f);
+  EXPECT_EQ(after.size(), 7);
+  EXPECT_FALSE(after.join("|").contains("p8.qln"));
+
+  // Kept at close with the position, read at the next start.
+  ASSERT_TRUE(f.close());
+  const std::string settings = ReadFile(settings_);
+  EXPECT_NE(settings.find("\r\n[Recent]\r\nFile#0=" + saved[6] + "\r\nFile#1=" + deep + "\r\nFile#2=" + saved[8] +
+                          "\r\n"),
+            std::string::npos)
+      << settings;
+  EXPECT_NE(settings.find("Form_Top="), std::string::npos);
+  MainWindow& again = Show();
+  EXPECT_EQ(ReopenEntries(again), after);
+}
+
+// ---------------------------------------------------------------- a project named on the command line
+
+TEST(OpenProjectFileTest, LoadsAsFileOpenWouldAndShowsFailures) {
+  test::TempDir dir;
+  dir.Write("src/app.exe");
+  dir.Write("src/notes.txt");
+  const std::string project = dir.Write("app.qln", "[MainForm]\r\nAppname=app\r\nSourcePath=" + dir / "src" +
+                                                       "\r\n[Program Files]\r\nFile#0=app.exe\r\n");
+  dir.Write("broken.qln", "[MainForm]\r\nAppname=broken\r\nSourcePath=" + dir / "missing" + "\r\n");
+  mock::KeptServices kept;
+  mock::ErrorBox errors;
+  services().error_box = &errors;
+  MainWindow form;
+  form.OpenProjectFile(project);
+  EXPECT_EQ(form.project().ProjectFile, project);
+  EXPECT_EQ(form.project().Caption(), " Quillon - app");
+  EXPECT_EQ(form.project().StatusText(), project);
+  EXPECT_EQ(form.project().Categories[kProgram].Items(), std::vector<std::string>{"app.exe"});
+  EXPECT_TRUE(errors.shown.empty());
+
+  form.OpenProjectFile(dir / "broken.qln");
+  EXPECT_EQ(errors.shown, std::vector<std::string>{"File not found."});
+}
+
+// ---------------------------------------------------------------- the modified mark and the question
+
+TEST_F(FileMenuTest, TheCaptionMarksEveryChangeUntilTheProjectIsSaved) {
+  MainWindow& f = Show();
+  EXPECT_EQ(Caption(f), QString(" Quillon"));
+  SelectSource({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt"});
+  EXPECT_EQ(Caption(f), QString(" Quillon*"));
+  const std::string file = dir_ / "demo.qln";
+  SaveTo(file);
+  const QString saved_caption = Caption(f);
+  EXPECT_FALSE(saved_caption.endsWith("*"));
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"a drop on a category list", [&] { Classify(); }},
+      {"a drop on the trash",
+       [&] {
+         f.project().Unused.Select(0);
+         f.DropOnTrash(f.unused_list);
+       }},
+      {"a move by key", [&] {
+         f.project().Unused.Select(0);
+         f.MoveByKey(f.unused_list, f.project().Categories[kData]);
+       }},
+      {"Restore",
+       [&] {
+         f.project().Unused.Select(0);
+         f.DropOnTrash(f.unused_list);
+         SaveTo(file);
+         f.restore_action->trigger();
+       }},
+      {"Undo",
+       [&] {
+         Classify();
+         SaveTo(file);
+         f.UndoClicked();
+       }},
+      {"a bulk move",
+       [&] {
+         f.name_box->setText("*.txt");
+         f.MoveAllShownClicked(f.project().Categories[kSource]);
+       }},
+      {"Select Dir", [&] { f.select_dir_button->click(); }},
+      {"Setup",
+       [&] {
+         OnModal<SetupWindow>([](SetupWindow& setup) {
+           setup.appname_edit->setText("renamed");
+           setup.ok_button->click();
+         });
+         f.setup_action->trigger();
+       }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    f.OpenProjectFile(file);
+    ASSERT_EQ(Caption(f), QString(" Quillon - ") + QString::fromStdString(f.project().Appname)) << c.what;
+    c.change();
+    ASSERT_TRUE(errors_.shown.empty()) << c.what << ": " << errors_.shown[0];
+    EXPECT_TRUE(f.isWindowModified()) << c.what;
+    EXPECT_TRUE(Caption(f).endsWith("*")) << c.what;
+    SaveTo(file);
+    EXPECT_FALSE(Caption(f).endsWith("*")) << c.what;
+  }
+
+  // A "[*]" of the caption's own text stays text.
+  dir_.Write("odd.qln", "[MainForm]\r\nAppname=a[*]b\r\nSourcePath=" + dir_ / "src" +
+                            "\r\n[Unused Files]\r\nFile#0=a.txt\r\n");
+  f.OpenProjectFile(dir_ / "odd.qln");
+  EXPECT_EQ(Caption(f), QString(" Quillon - a[*]b"));
+  Classify();
+  EXPECT_EQ(Caption(f), QString(" Quillon - a[*]b*"));
+}
+
+// Close, New and Open of a modified project, with each answer.
+TEST_F(FileMenuTest, TheQuestionBeforeAModifiedProjectIsLeft) {
+  const std::string other = dir_.Write("other.qln", "[MainForm]\r\nAppname=other\r\n");
+  const struct {
+    const char* how;
+    std::function<bool(MainWindow&)> leave;  // true when the project was left
+  } ways[] = {
+      {"close", [](MainWindow& f) { return f.close(); }},
+      {"New",
+       [](MainWindow& f) {
+         f.new_action->trigger();
+         return f.project().Appname == "newfile";
+       }},
+      {"Open",
+       [&](MainWindow& f) {
+         files_.queue.push_back(other);
+         f.open_action->trigger();
+         return f.project().Appname == "other";
+       }},
+  };
+  const std::string saved = dir_ / "saved.qln";
+  for (const auto& way : ways) {
+    for (const SaveChangesAnswer answer :
+         {SaveChangesAnswer::kCancel, SaveChangesAnswer::kDiscard, SaveChangesAnswer::kSave}) {
+      const std::string what = std::string(way.how) + " answered " + std::to_string(static_cast<int>(answer));
+      std::remove(saved.c_str());
+      files_.queue.clear();
+      files_.saved.clear();
+      questions_.asked.clear();
+      MainWindow& f = Show();
+      SelectSource({"a.txt"});
+      Classify();
+      questions_.answer = answer;
+      if (answer == SaveChangesAnswer::kSave) files_.queue.push_front(saved);
+
+      EXPECT_EQ(way.leave(f), answer != SaveChangesAnswer::kCancel) << what;
+      EXPECT_EQ(questions_.asked, std::vector<std::string>{"newfile"}) << what;
+      EXPECT_EQ(files_.saved.size(), answer == SaveChangesAnswer::kSave ? 1u : 0u) << what;
+      if (answer == SaveChangesAnswer::kCancel) {
+        EXPECT_TRUE(f.isVisible()) << what;
+        EXPECT_EQ(ProgramList(), std::vector<std::string>{"a.txt"}) << what;
+        EXPECT_TRUE(Caption(f).endsWith("*")) << what;
+      }
+      if (answer == SaveChangesAnswer::kSave) {
+        EXPECT_NE(ReadFile(saved).find("[Program Files]\r\nFile#0=a.txt\r\n"), std::string::npos) << what;
+      }
+      ASSERT_TRUE(errors_.shown.empty()) << what << ": " << errors_.shown[0];
+    }
+  }
+
+  // A save that fails keeps the window open, the error shown.
+  MainWindow& f = Show();
+  SelectSource({"a.txt"});
+  Classify();
+  questions_.answer = SaveChangesAnswer::kSave;
+  files_.queue = {dir_.Mkdir("a-directory.qln")};
+  EXPECT_FALSE(f.close());
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(errors_.shown.size(), 1u);
+
+  // Unchanged: closed without a question.
+  questions_.asked.clear();
+  MainWindow& unchanged = Show();
+  EXPECT_TRUE(unchanged.close());
+  EXPECT_TRUE(questions_.asked.empty());
+}
+
+// ---------------------------------------------------------------- drops from a file manager
+
+TEST_F(FileMenuTest, DropsOfAFolderOrAProjectFromAFileManager) {
+  MainWindow& f = Show();
+  const std::string folder = dir_.Mkdir("dropped");
+  dir_.Write("dropped/x.dat");
+  // Anywhere on the window, also over a list that takes the window's own drags.
+  EXPECT_TRUE(DropUrls(f.help_list, {QUrl::fromLocalFile(QString::fromStdString(folder))}));
+  EXPECT_EQ(f.project().SourcePath, folder);
+  EXPECT_EQ(f.status_bar->currentMessage().toStdString(), "Source dir - " + folder);
+  EXPECT_EQ(f.project().Unused.Items(), std::vector<std::string>{"x.dat"});
+
+  // A folder whose name is not UTF-8 arrives byte for byte.
+  const std::string raw = dir_.Mkdir("caf\xe9");
+  const QUrl raw_url = QUrl::fromEncoded(QByteArray("file://") + QByteArray::fromStdString(raw).toPercentEncoding("/"));
+  EXPECT_TRUE(DropUrls(f.name_box, {raw_url}));
+  EXPECT_EQ(f.project().SourcePath, raw);
+
+  // Refused without a word: not a local file, a file of another kind, two at once.
+  const std::string project = dir_.Write("proj.qln", "[MainForm]\r\nAppname=dropped\r\nSourcePath=" + folder + "\r\n");
+  const QUrl project_url = QUrl::fromLocalFile(QString::fromStdString(project));
+  const QList<QUrl> refused[] = {
+      {QUrl(QStringLiteral("https://example.org/proj.qln"))},
+      {QUrl(QStringLiteral("file://otherhost/tmp/proj.qln"))},
+      {QUrl::fromLocalFile(QString::fromStdString(dir_.Write("notes.txt")))},
+      {project_url, QUrl::fromLocalFile(QString::fromStdString(folder))},
+      {project_url, QUrl(QStringLiteral("https://example.org/"))},
+  };
+  for (const QList<QUrl>& urls : refused) EXPECT_FALSE(DropUrls(&f, urls)) << urls.first().toString().toStdString();
+  EXPECT_EQ(f.project().SourcePath, raw);
+
+  // A project: opened, after the question since the project changed.
+  questions_.answer = SaveChangesAnswer::kCancel;
+  EXPECT_TRUE(DropUrls(f.client, {project_url}));
+  EXPECT_EQ(questions_.asked, std::vector<std::string>{"newfile"});
+  EXPECT_EQ(f.project().ProjectFile, "");
+  questions_.answer = SaveChangesAnswer::kDiscard;
+  EXPECT_TRUE(DropUrls(f.client, {project_url}));
+  EXPECT_EQ(f.project().ProjectFile, project);
+  EXPECT_EQ(Caption(f), QString(" Quillon - dropped"));
+  EXPECT_TRUE(errors_.shown.empty());
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+// ---------------------------------------------------------------- where the dialogs open
+
+
+TEST_F(FileMenuTest, SetupTheReportAndHelpOpenOverTheWindowAndOnTheScreen) {
+  MainWindow& f = Show();
+  QApplication::setActiveWindow(&f);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  const QRect area = f.screen()->availableGeometry();
+  for (const QPoint corner : {f.pos(), QPoint(area.right() - 60, area.bottom() - 40), QPoint(area.left() - 500, area.top())}) {
+    f.move(corner);
+    const std::string where = std::to_string(corner.x()) + "," + std::to_string(corner.y());
+    std::vector<QRect> opened;
+    OnModal<SetupWindow>([&](SetupWindow& setup) {
+      opened.push_back(setup.frameGeometry());
+      setup.reject();
+    });
+    f.setup_action->trigger();
+    dir_.Write("qlnupdate.txt", "report\r\n");
+    OnModal<UpdateReportWindow>([&](UpdateReportWindow& report) {
+      opened.push_back(report.frameGeometry());
+      report.reject();
+    });
+    ShowUpdateReportWindow(dir_.path());
+    HelpViewer viewer;
+    viewer.resize(4000, 3000);  // larger than any screen: made to fit
+    viewer.Request(&f, dir_ / "missing.HLP", HELP_CONTEXT, "100");
+    opened.push_back(viewer.frameGeometry());
+
+    ASSERT_EQ(opened.size(), 3u) << where;
+    for (const QRect& r : opened) {
+      EXPECT_TRUE(area.contains(r)) << where << ": " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+      // Over the window where the screen lets it be.
+      if (area.contains(f.frameGeometry())) {
+        EXPECT_LE((r.center() - f.frameGeometry().center()).manhattanLength(), 2)
+            << where << ": " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+      }
+    }
+  }
 }
 
 }  // namespace
