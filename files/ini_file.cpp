@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 #include <algorithm>
 #include <string_view>
@@ -45,7 +46,7 @@ std::string_view Unquote(std::string_view v) {
 }
 
 // A value that reading would change is enclosed in one more pair of quotes.
-inline bool NeedsQuotes(const std::string& v) {
+inline bool NeedsQuotes(std::string_view v) {
   return !v.empty() && (IsIniSpace(v.front()) || IsIniSpace(v.back()) ||
                         (v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front()));
 }
@@ -92,7 +93,7 @@ std::string Shown(const std::string& s) {
 }
 
 // Null when the text can be stored, otherwise what stops it.
-const char* Unstorable(const std::string& s) {
+const char* Unstorable(std::string_view s) {
   // Eight bytes at a time: a word with no byte below 14 holds none of CR, LF
   // or NUL. A flagged word is looked at byte by byte.
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
@@ -217,20 +218,6 @@ struct StringOut {
   void Append(char c) { text += c; }
 };
 
-// Sorted names lie far apart on the heap. Prefetches alone hid little of
-// the wait for them (their pages' translations miss too), so the name 16
-// ahead is also read for real, and the one 32 ahead prefetched, its last
-// byte too, as half of the names cross into a second cache line.
-inline void PrefetchAhead(const std::vector<std::string>& values, size_t i) {
-  constexpr size_t kPrefetch = 32, kRead = 16;
-  if (i + kPrefetch < values.size()) {
-    const std::string& next = values[i + kPrefetch];
-    __builtin_prefetch(next.data());
-    __builtin_prefetch(next.data() + next.size());
-  }
-  if (i + kRead < values.size()) static_cast<void>(*static_cast<const volatile char*>(values[i + kRead].data()));
-}
-
 // Copies a short piece without a call: two overlapping moves of a fixed
 // size cover any length between that size and twice it.
 inline void CopyShort(char* to, const char* from, size_t n) {
@@ -294,11 +281,12 @@ inline bool CopyFlagged(char* to, const char* from, size_t n) {
 // a value that reading would change enclosed in quotes.
 // `refuse(i)` runs, when given, for a value that cannot be stored.
 template <class Out, class Refuse = std::nullptr_t>
-void AppendNumbered(Out& out, std::string_view prefix, const std::vector<std::string>& values,
-                    const Refuse& refuse = nullptr) {
+void AppendNumbered(Out& out, std::string_view prefix, const NameArray& values, const Refuse& refuse = nullptr) {
+  std::string scratch;
+  std::string_view value;
   auto check = [&](size_t i) {
     if constexpr (!std::is_same_v<Refuse, std::nullptr_t>) {
-      if (Unstorable(values[i])) refuse(i);
+      if (Unstorable(value)) refuse(i);
     }
   };
   // The key is counted up in place, "File#0", "File#1", ..., "File#10", ...
@@ -314,8 +302,7 @@ void AppendNumbered(Out& out, std::string_view prefix, const std::vector<std::st
     limit = out.BufferEnd();
   }
   for (size_t i = 0; i < values.size(); ++i) {
-    PrefetchAhead(values, i);
-    const std::string& value = values[i];
+    value = values[i].Text(scratch);
     const bool quoted = NeedsQuotes(value);
     const size_t size = key.size() + value.size() + (quoted ? 5 : 3);
     bool written = false;
@@ -382,7 +369,7 @@ struct IniFile::Doc {
     // Or, as WriteNumberedValues left it, the caller's values under keys
     // numbered from `numbered_key`: turned into bytes only as the file is
     // written, or into `raw` once something looks into the section.
-    const std::vector<std::string>* numbered = nullptr;
+    std::optional<NameArray> numbered;
     std::string numbered_key;
     // Values not checked yet: looked at as they are turned into bytes, a
     // refused one named as WriteString would name it.
@@ -392,7 +379,7 @@ struct IniFile::Doc {
     void AppendNumberedTo(Out& out) const {
       if (!unchecked_for) return AppendNumbered(out, numbered_key, *numbered);
       AppendNumbered(out, numbered_key, *numbered, [this](size_t i) {
-        unchecked_for->CheckStorable(unchecked_section, unchecked_prefix + std::to_string(i), (*numbered)[i]);
+        unchecked_for->CheckStorable(unchecked_section, unchecked_prefix + std::to_string(i), (*numbered)[i].str());
       });
     }
     std::string_view Raw() const { return src.empty() ? std::string_view(raw) : src; }
@@ -400,7 +387,7 @@ struct IniFile::Doc {
     void DropRaw() {
       std::string().swap(raw);
       src = {};
-      numbered = nullptr;
+      numbered.reset();
     }
     void SpellNumbered() {
       if (!numbered) return;
@@ -408,7 +395,7 @@ struct IniFile::Doc {
       StringOut out{bytes};
       AppendNumberedTo(out);
       raw = std::move(bytes);
-      numbered = nullptr;
+      numbered.reset();
       unchecked_for = nullptr;
     }
     std::vector<Line> body;  // up to and including the last entry
@@ -796,31 +783,30 @@ void IniFile::CheckStorable(const std::string& section, const std::string& key, 
     refuse("the value \"" + Shown(value) + "\" of key \"" + key + "\" in section \"" + section + "\"", why);
 }
 
-void IniFile::WriteNumberedValues(const std::string& section, const std::string& key_prefix,
-                                  const std::vector<std::string>& values, Check check) {
+void IniFile::WriteNumberedValues(const std::string& section, const std::string& key_prefix, NameArray values,
+                                  Check check) {
   if (values.empty()) return;
   Doc& d = doc();
   if (d.FindSection(section)) {
-    for (size_t i = 0; i < values.size(); ++i) WriteString(section, key_prefix + std::to_string(i), values[i]);
+    for (size_t i = 0; i < values.size(); ++i) WriteString(section, key_prefix + std::to_string(i), values[i].str());
     return;
   }
   CheckStorable(section, key_prefix, "");
   Doc::Section fresh;
   if (check == kCheckNow) {
-    for (size_t i = 0; i < values.size(); ++i) {
-      PrefetchAhead(values, i);
-      if (Unstorable(values[i])) CheckStorable(section, key_prefix + std::to_string(i), values[i]);
-    }
+    std::string scratch;
+    for (size_t i = 0; i < values.size(); ++i)
+      if (Unstorable(values[i].Text(scratch))) CheckStorable(section, key_prefix + std::to_string(i), values[i].str());
   } else {
-    // One pass over names that lie scattered in memory instead of two.
+    // One pass over the names instead of two.
     fresh.unchecked_for = this;
     fresh.unchecked_section = section;
     fresh.unchecked_prefix = key_prefix;
   }
   fresh.has_header = true;
   fresh.header = "[" + std::string(Trim(section)) + "]";
-  // Nothing is copied now: the lines are made from `values` as the file is written.
-  fresh.numbered = &values;
+  // Only the handles are kept: the lines are made from `values` as the file is written.
+  fresh.numbered = std::move(values);
   fresh.numbered_key = std::string(Trim(key_prefix));
   fresh.entries = values.size();
   d.by_name[Fold(section)].push_back(d.sections.size());

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/name_store.h"
+
 namespace zq {
 
 class IniFile {
@@ -36,17 +38,15 @@ class IniFile {
   void EraseSection(const std::string& section);
   // The same as WriteString(section, key_prefix + "0", values[0]), ... in
   // order. A section that is not in the file yet (as right after
-  // EraseSection) keeps only a view of `values` and makes its lines as the
-  // file is written, which keeps a save of 100,000 names close to the cost of
-  // writing its bytes: `values` must then stay alive and unchanged until
-  // Commit(), until the section is read or written again, or until the store
-  // goes. A refused value throws here, before anything is kept; with
+  // EraseSection) keeps `values` (a snapshot that shares the names) and makes
+  // its lines as the file is written, which keeps a save of 100,000 names
+  // close to the cost of writing its bytes. A refused value throws here, before anything is kept; with
   // kCheckAsWritten the values are looked at only as their lines are made,
   // so a refused one throws the same error from Commit() (the file stays as
   // it was) or from the first read of the section.
   enum Check { kCheckNow, kCheckAsWritten };
   void WriteNumberedValues(const std::string& section, const std::string& key_prefix,
-                           const std::vector<std::string>& values, Check check = kCheckNow);
+                           NameArray values, Check check = kCheckNow);
 
   // "List keys": empties `keys`, then the section's key names in file order.
   void ReadSection(const std::string& section, std::vector<std::string>& keys);

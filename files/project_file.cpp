@@ -61,7 +61,7 @@ void SaveProject(Project& project) {
 
 bool IsProjectFile(const std::string& path) { return IniFileHasSection(path, kMainForm); }
 
-void LoadProject(Project& project, ProjectSnapshot* before) {
+void LoadProject(Project& project) {
   std::vector<std::string> work;
   IniFile ini(project.ProjectFile);
   if (!RegularFileExists(project.ProjectFile)) return;  // nothing to read: missing, a directory, a pipe
@@ -75,10 +75,7 @@ void LoadProject(Project& project, ProjectSnapshot* before) {
   // The names are replaced from the file below: no listing to throw away.
   project.Unused.ApplyPath(project.SourceDir(), FileList::kDeferred);
 
-  if (before)
-    before->ClearAllLists(project);
-  else
-    project.ClearAllLists();
+  project.ClearAllLists();
 
   for (int section = 0; section < kCategoryCount + 2; ++section) {
     const std::string& name = kListSections[section];
@@ -86,13 +83,15 @@ void LoadProject(Project& project, ProjectSnapshot* before) {
     work.clear();
     ini.ReadSectionValues(name, work);
     // Each line is key=value; the key never holds "=", the name may.
-    for (auto& line : work) {
+    NameBuilder names;
+    names.Reserve(work.size());
+    for (const std::string_view line : work) {
       const size_t eq = line.find('=');
-      if (eq != std::string::npos) line.erase(0, eq + 1);
+      names.Add(eq == std::string_view::npos ? line : line.substr(eq + 1));
     }
     // One sort per list (the trash keeps file order). Views follow the one
     // reset at once, so the "S" list needs no repaint of its own.
-    ListOfSection(project, section).AddMany(std::move(work));
+    ListOfSection(project, section).AddMany(names.Finish());
     work = {};
     if (section == kTrashSection) project.UpdateTrashIndicator();
   }

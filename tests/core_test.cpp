@@ -402,12 +402,12 @@ TEST_F(Moves, ClearAllLists) {
   EXPECT_EQ(p.Unused.Mask(), "*.*");
 }
 
-// A snapshot that takes the lists' names when they are cleared, instead of
-// copying them, puts back the same project whether or not the command got
-// that far; every list counts as filled anew.
-TEST_F(Moves, SnapshotTakingTheListsPutsEverythingBack) {
+// A snapshot shares the lists' names instead of copying them, and puts back
+// the same project whether or not the command got as far as emptying and
+// refilling the lists; every list counts as filled anew.
+TEST_F(Moves, SnapshotPutsEverythingBack) {
   for (const bool cleared : {false, true}) {
-    SCOPED_TRACE(cleared ? "cleared through the snapshot" : "failed before the lists were cleared");
+    SCOPED_TRACE(cleared ? "the lists cleared and filled anew" : "failed before the lists were cleared");
     p.ClearAllLists();
     Fill(p.Unused, {"readme.txt", "app.exe", "data.dat"});
     Fill(P(), {"b.exe", "a.exe", "c.exe"});
@@ -426,10 +426,10 @@ TEST_F(Moves, SnapshotTakingTheListsPutsEverythingBack) {
     };
     const std::vector<unsigned> fills_before = fills();
 
-    ProjectSnapshot before(p, ProjectSnapshot::kTakenWhenCleared);
+    ProjectSnapshot before(p);
     p.Appname = "other";
     if (cleared) {
-      before.ClearAllLists(p);
+      p.ClearAllLists();
       for (auto& list : p.Categories) EXPECT_TRUE(list.Empty());
       EXPECT_TRUE(p.TrashList.Empty());
       EXPECT_TRUE(p.Unused.Empty());
@@ -454,15 +454,21 @@ TEST_F(Moves, SnapshotTakingTheListsPutsEverythingBack) {
   }
 }
 
-// The unused list's names are not copied either: listed anew before the
-// snapshot took them, they are gone, and the snapshot says so instead of
-// putting back the wrong names later.
-TEST_F(Moves, SnapshotTakingTheListsRefusesAnUnusedListFilledAnew) {
-  Fill(p.Unused, {"a.txt"});
+// The shared names stay as the snapshot saw them while the lists change in
+// place: an entry added, deleted, moved or dropped by a reconciliation.
+TEST_F(Moves, SnapshotKeepsItsNamesWhileTheListsChangeInPlace) {
+  p.ClearAllLists();
+  Fill(p.Unused, {"a.txt", "b.txt", "c.txt"});
   Fill(P(), {"b.exe"});
-  ProjectSnapshot before(p, ProjectSnapshot::kTakenWhenCleared);
-  p.Unused.Assign({"c.txt"});
-  EXPECT_THROW(before.ClearAllLists(p), std::logic_error);
+  ProjectSnapshot before(p);
+  p.Unused.Add("d.txt");
+  p.Unused.Delete(0);
+  p.Unused.Select(0);
+  p.MoveSelected(p.Unused, P());
+  p.Unused.AssignUnmarked({1, 0});  // c.txt, d.txt left
+  P().RemoveMany({0});
+  before.Restore(p);
+  EXPECT_EQ(p.Unused.Items(), (Names{"a.txt", "b.txt", "c.txt"}));
   EXPECT_EQ(P().Items(), (Names{"b.exe"}));
 }
 

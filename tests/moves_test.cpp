@@ -224,7 +224,7 @@ TEST_F(MovesTest, KeyMovesSelectTheNextName) {
     NameList& target = c.to_trash ? q.TrashList : q.Categories[kHelp];
     EXPECT_TRUE(q.MoveSelected(q.Unused, target));
     EXPECT_EQ(target.Items(), Names{c.selected});
-    EXPECT_EQ(q.Unused.Selected() < 0 ? "" : q.Unused.At(q.Unused.Selected()), c.next) << c.selected;
+    EXPECT_EQ(q.Unused.Selected() < 0 ? "" : q.Unused.At(q.Unused.Selected()).str(), c.next) << c.selected;
     EXPECT_EQ(q.TrashLabel(), c.to_trash ? "Files: 1" : "Files:  0");
   }
   // Onto its own list: the name stays, and stays selected.
