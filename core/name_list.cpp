@@ -91,6 +91,16 @@ void NameList::AddMany(const NameArray& added) {
   if (selected_ != -1) AnnounceSelection();
 }
 
+void NameList::AddMany(std::vector<std::string> texts) {
+  if (order_ == kSorted && !std::is_sorted(texts.begin(), texts.end(), NameOrder())) SortNames(texts);
+  AddMany(NameArray(texts));
+}
+
+void NameList::Assign(std::vector<std::string> texts) {
+  if (order_ == kSorted && !std::is_sorted(texts.begin(), texts.end(), NameOrder())) SortNames(texts);
+  Assign(NameArray(texts));
+}
+
 template <class Change>
 void NameList::ReplaceContent(Change change) {
   if (observer_) observer_->BeginReset();
@@ -189,7 +199,7 @@ NameArray NameList::RemoveMany(const std::vector<int>& indices) {
 }
 
 void NameList::Clear() {
-  Assign({});
+  Assign(NameArray());
 }
 
 int NameList::IndexOf(std::string_view name) const {

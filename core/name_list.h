@@ -4,6 +4,7 @@
 // The names are handles into the shared store (core/name_store.h): moving a
 // name between lists copies no text, and a copy of Items() is a snapshot
 // that costs nothing until the list changes.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,8 +48,14 @@ class NameList {
   // place them one by one; one reset is announced, then the selected entry
   // (which stays selected at its new index) is announced again.
   void AddMany(const NameArray& names);
+  // Texts are sorted before they go into a chunk of their own, which then
+  // holds them in list order.
+  void AddMany(std::vector<std::string> texts);
+  void AddMany(std::initializer_list<std::string_view> texts) { AddMany(NameArray(texts)); }
   // Replaces the whole content (sorted as the list keeps itself).
   void Assign(NameArray names);
+  void Assign(std::vector<std::string> texts);
+  void Assign(std::initializer_list<std::string_view> texts) { Assign(NameArray(texts)); }
   // Assign() of the entries whose flag in `marked` (one per entry) is 0, in
   // their order: they need no sorting.
   void AssignUnmarked(const std::vector<char>& marked);

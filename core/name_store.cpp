@@ -61,6 +61,11 @@ bool operator==(const Name& a, std::string_view b) {
 std::ostream& operator<<(std::ostream& out, const Name& name) { return out << name.folder() << name.leaf(); }
 
 SplitText::SplitText(std::string_view text) {
+  // Most names hold no "/": one forward search (memchr) tells.
+  if (text.find(kSeparator) == std::string_view::npos) {
+    leaf = text;
+    return;
+  }
   const size_t slash = text.rfind(kSeparator);
   if (slash == std::string_view::npos) {
     leaf = text;
@@ -76,7 +81,9 @@ int CompareNames(const Name& a, const SplitText& b) { return CompareNames(a.fold
 
 NameArray::NameArray(const std::vector<std::string>& names) {
   NameBuilder builder;
-  builder.Reserve(names.size());
+  size_t bytes = 0;
+  for (const auto& name : names) bytes += name.size() + 1;
+  builder.Reserve(names.size(), bytes);
   for (const auto& name : names) builder.Add(name);
   *this = builder.Finish();
 }
@@ -162,6 +169,11 @@ void NameBuilder::Add(std::string_view text) {
   File(folder, split.leaf);
 }
 
+void NameBuilder::Reserve(size_t names, size_t bytes) {
+  names_.reserve(names);
+  chunk_->bytes_.reserve(bytes);
+}
+
 uint32_t NameBuilder::Folder(std::string_view path) { return path.empty() ? 0 : chunk_->Append(path); }
 
 void NameBuilder::File(uint32_t folder, std::string_view name) {
@@ -171,7 +183,8 @@ void NameBuilder::File(uint32_t folder, std::string_view name) {
 NameArray NameBuilder::Finish() {
   NameArray out;
   if (names_.empty()) return out;
-  chunk_->bytes_.shrink_to_fit();
+  // A chunk lives as long as its names: a quarter or more left over is given back.
+  if (chunk_->bytes_.capacity() - chunk_->bytes_.size() > chunk_->bytes_.size() / 4) chunk_->bytes_.shrink_to_fit();
   out.data_ = std::make_shared<NameArray::Data>();
   out.data_->names = std::move(names_);
   out.data_->chunks.push_back(std::move(chunk_));

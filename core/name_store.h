@@ -139,7 +139,8 @@ class NameBuilder : public TreeSink {
   void Add(std::string_view text);
   uint32_t Folder(std::string_view path) override;
   void File(uint32_t folder, std::string_view name) override;
-  void Reserve(size_t names) { names_.reserve(names); }
+  // Room for this many names of this many bytes in all.
+  void Reserve(size_t names, size_t bytes = 0);
   NameArray Finish();
 
  private:

@@ -84,7 +84,9 @@ void LoadProject(Project& project) {
     ini.ReadSectionValues(name, work);
     // Each line is key=value; the key never holds "=", the name may.
     NameBuilder names;
-    names.Reserve(work.size());
+    size_t bytes = 0;
+    for (const std::string& line : work) bytes += line.size();
+    names.Reserve(work.size(), bytes);
     for (const std::string_view line : work) {
       const size_t eq = line.find('=');
       names.Add(eq == std::string_view::npos ? line : line.substr(eq + 1));
