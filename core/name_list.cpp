@@ -36,8 +36,11 @@ int NameList::Add(Name name) {
   return index;
 }
 
-void NameList::AddMany(const NameArray& added) {
-  if (added.empty()) return;
+void NameList::AddMany(const NameArray& names) {
+  if (names.empty()) return;
+  // Held apart from the list, so that the list's own names added again are
+  // copied before the list changes.
+  const NameArray added = names;
   ++changes_;
   if (observer_) observer_->BeginReset();
   NameArray::Data& d = items_.Edit();

@@ -136,7 +136,12 @@ void NameArray::Data::Prune() {
   // no name needs go, at a cost spread over the additions.
   if (chunks.size() < 16 || chunks.size() < 2 * chunks_pruned) return;
   std::unordered_set<const NameChunk*> used;
-  for (const Name& name : names) used.insert(name.chunk());
+  const NameChunk* last = nullptr;
+  for (const Name& name : names) {
+    if (name.chunk() == last) continue;  // names come in runs from one chunk
+    last = name.chunk();
+    used.insert(last);
+  }
   std::erase_if(chunks, [&](const auto& chunk) { return !used.count(chunk.get()); });
   chunks_pruned = chunks.size();
 }

@@ -186,6 +186,17 @@ TEST(NameList, BadIndexes) {
   EXPECT_EQ(list.Selected(), -1);
 }
 
+// The list's own names given back to it: the merge reads them from a copy.
+TEST(NameList, AddManyOfItsOwnNames) {
+  for (const auto order : {NameList::kSorted, NameList::kArrival}) {
+    NameList list(order);
+    list.Assign(Names{"b", "a", "c"});
+    list.AddMany(list.Items());
+    EXPECT_EQ(list.Items(), order == NameList::kSorted ? (Names{"a", "a", "b", "b", "c", "c"})
+                                                       : (Names{"b", "a", "c", "b", "a", "c"}));
+  }
+}
+
 TEST(NameListRemoveMany, RemovesInOneResetAndFollowsTheSelection) {
   struct Case {
     Names items;
