@@ -82,8 +82,7 @@ size_t ClassifiedCount(const Project& project) {
 
 void RunUpdate(Project& project, Messages& messages) {
   const size_t classified_before = ClassifiedCount(project);
-  const std::vector<std::string>& unused = project.Unused.Items();
-  const std::set<std::string> earlier(unused.begin(), unused.end());
+  const NameArray earlier = project.Unused.Items();  // shared, not copied
   FailingMessageBoxes boxes;
   // The project is saved before the report is written: when the save fails,
   // an earlier report stays rather than one that lists removals the project
@@ -91,9 +90,12 @@ void RunUpdate(Project& project, Messages& messages) {
   UpdateCommand(project, boxes, [] {}, DefaultClock(), [&project] { SaveProject(project); });
   const std::string report = JoinPath(CurrentDir(), kUpdateReportFile);
 
-  size_t found = 0;
-  for (const auto& name : project.Unused.Items())
-    if (!earlier.count(name)) ++found;
+  // Both lists are sorted: one walk along the earlier names finds the new ones.
+  size_t found = 0, cursor = 0;
+  for (const Name& name : project.Unused.Items()) {
+    while (cursor < earlier.size() && ListOrder()(earlier[cursor], name)) ++cursor;
+    if (cursor == earlier.size() || earlier[cursor] != name) ++found;
+  }
   messages.Tell("update: " + Plural(classified_before - ClassifiedCount(project), "name", "names") +
                 " removed, " + Plural(found, "new file", "new files") + " found; report " + report +
                 "; saved " + project.ProjectFile);
@@ -204,11 +206,11 @@ bool RunPack(Project& project, Messages& messages, bool show_progress, const Int
 CheckFindings CheckProject(Project& project) {
   CheckEntryNames(project);
   // The same listing as the Update's; the loaded unused list is put back after.
-  const std::vector<std::string> loaded = project.Unused.Items();
+  const NameArray loaded = project.Unused.Items();
   project.Unused.ReadList();
   std::map<std::string, int> present;
-  for (const auto& name : project.Unused.Items()) ++present[name];
-  const std::vector<std::string> listing = project.Unused.Items();
+  for (const Name& name : project.Unused.Items()) ++present[name.str()];
+  const NameArray listing = project.Unused.Items();
   project.Unused.Assign(loaded);
 
   CheckFindings findings;
@@ -232,9 +234,10 @@ CheckFindings CheckProject(Project& project) {
     if (dir.empty() || dir == "./" || dir == DirPart(JoinPath(project.Unused.Directory(), "x")))
       own_outputs.insert(BareName(archive));
   }
-  for (const auto& name : listing) {
+  for (const Name& entry : listing) {
+    std::string name = entry.str();
     if (own_outputs.count(name)) continue;
-    if (take(name)) findings.unclassified.push_back(name);
+    if (take(name)) findings.unclassified.push_back(std::move(name));
   }
   return findings;
 }

@@ -45,16 +45,14 @@ bool OpenCommand(Project& project, FileDialogs& dialogs) {
   // A failure at any step leaves the project as it was before the Open.
   CurrentDirGuard current_dir;
   // A file to load replaces the names, so its directory is not listed for
-  // them, and the lists are emptied only by LoadProject, which leaves their
-  // names with the snapshot: they are not copied first. Without a file the
-  // unused list shows that directory, and its names are copied.
+  // them. Without a file the unused list shows that directory.
   const bool file_to_load = RegularFileExists(request.file_name);
-  ProjectSnapshot before(project, file_to_load ? ProjectSnapshot::kTakenWhenCleared : ProjectSnapshot::kCopied);
+  ProjectSnapshot before(project);
   try {
     project.ProjectFile = request.file_name;
     project.Unused.ApplyPath(DirPart(project.ProjectFile), file_to_load ? FileList::kDeferred : FileList::kListNow);
     project.SetStatusText(project.ProjectFile);
-    LoadProject(project, &before);
+    LoadProject(project);
     ShowCaption(project, project.Appname);
   } catch (...) {
     before.Restore(project);

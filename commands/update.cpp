@@ -19,7 +19,7 @@ void UpdateCommand(Project& project, MessageBoxes& boxes, const std::function<vo
   // Refused before the lists change: a name that leaves the source directory
   // would be reported as gone and quietly dropped.
   CheckEntryNames(project);
-  const std::vector<std::string> earlier = project.Unused.Items();
+  const NameArray earlier = project.Unused.Items();  // shared, not copied
   std::vector<std::string> report;
 
   project.Unused.Clear();

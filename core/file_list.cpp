@@ -31,29 +31,39 @@ FileList::FileList() : directory_(CurrentDirOrRoot()) {}
 
 void FileList::ReadList() {
   ChangeDir(directory_);
-  std::vector<std::string> all;
+  NameArray all;
   std::vector<std::string> line_breaks;
   try {
-    all = subdirectories_ ? ListTree(".", &line_breaks) : ListFiles(".", &line_breaks);
+    if (subdirectories_) {
+      // The tree's paths go into the store as they are found, in list order.
+      NameBuilder builder;
+      ListTree(".", builder, &line_breaks);
+      all = builder.Finish();
+    } else {
+      std::vector<std::string> files = ListFiles(".", &line_breaks);
+      SortNames(files);
+      all = NameArray(files);
+    }
   } catch (...) {
     Clear();
     NotifyLinked();
     throw;
   }
   const std::vector<std::string> patterns = MaskPatterns(mask_);
-  std::vector<std::string> names;
   int left_out = 0;
   if (MatchesEveryName(patterns)) {
-    names = std::move(all);  // the common case needs neither matching nor copies
-    left_out = static_cast<int>(line_breaks.size());
+    left_out = static_cast<int>(line_breaks.size());  // the common case needs no matching
   } else {
+    std::vector<Name> names;
+    std::string scratch;
     for (const auto& pattern : patterns) {
-      for (const auto& name : all)
-        if (WildcardMatch(pattern, name, subdirectories_)) names.push_back(name);
+      for (const Name& name : all)
+        if (WildcardMatch(pattern, name.Text(scratch), subdirectories_)) names.push_back(name);
       for (const auto& name : line_breaks) left_out += WildcardMatch(pattern, name, subdirectories_) ? 1 : 0;
     }
+    all = NameArray::Of(names);
   }
-  Assign(std::move(names));
+  Assign(std::move(all));
   line_break_names_ = left_out;
   stale_ = false;
   NotifyLinked();
@@ -63,12 +73,6 @@ void FileList::ReadList() {
 void FileList::Clear() {
   NameList::Clear();
   stale_ = false;
-}
-
-std::vector<std::string> FileList::TakeAll() {
-  std::vector<std::string> names = NameList::TakeAll();
-  stale_ = false;
-  return names;
 }
 
 void FileList::ReadListOf(const std::string& dir, const std::string& mask, Listing listing) {
@@ -96,7 +100,7 @@ void FileList::ReadListOf(const std::string& dir, const std::string& mask, Listi
 
 bool FileList::ApplyPath(const std::string& text, Listing listing) {
   if (text.empty()) return false;
-  if (!stale_ && Selected() != -1 && text == JoinPath(directory_, At(Selected()))) return false;
+  if (!stale_ && Selected() != -1 && text == JoinPath(directory_, At(Selected()).str())) return false;
   bool listed = false;
 
   // With subdirectories a relative text with a "/" is a path of the list: a
@@ -196,18 +200,19 @@ std::vector<int> FileList::Matching(const std::string& mask) const {
   const std::vector<std::string> patterns = MaskPatterns(mask);
   const bool every = MatchesEveryName(patterns);
   std::vector<int> indices;
-  const auto& items = Items();
+  const NameArray& items = Items();
+  std::string scratch;
   for (size_t i = 0; i < items.size(); ++i) {
     bool match = every;
     for (size_t k = 0; !match && k < patterns.size(); ++k)
-      match = WildcardMatch(patterns[k], items[i], subdirectories_);
+      match = WildcardMatch(patterns[k], items[i].Text(scratch), subdirectories_);
     if (match) indices.push_back(static_cast<int>(i));
   }
   return indices;
 }
 
 std::string FileList::LinkedText() const {
-  return Selected() >= 0 ? At(Selected()) : mask_;
+  return Selected() >= 0 ? At(Selected()).str() : mask_;
 }
 
 void FileList::NotifyLinked() {

@@ -39,8 +39,6 @@ class FileList : public NameList {
 
   // Empties the list; its names no longer wait for a deferred listing.
   void Clear();
-  // Clear() that hands over the names the list held.
-  std::vector<std::string> TakeAll();
 
   // How many files the last listing left out for a line break in the name.
   int LineBreakNames() const { return line_break_names_; }
@@ -65,16 +63,12 @@ class FileList : public NameList {
   struct State {
     std::string directory;
     std::string mask;
-    std::vector<std::string> items;
+    NameArray items;
     int selected = -1;
     int line_break_names = 0;
     bool subdirectories = false;
   };
   State SavedState() const { return {directory_, mask_, Items(), Selected(), line_break_names_, subdirectories_}; }
-  // SavedState() without the names, for a caller that takes them later.
-  State SavedStateWithoutNames() const {
-    return {directory_, mask_, {}, Selected(), line_break_names_, subdirectories_};
-  }
   // Shows `state` again without reading the directory; the current directory
   // is the caller's to put back.
   void Restore(State state);

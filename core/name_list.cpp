@@ -8,63 +8,100 @@
 
 namespace zq {
 
-int NameList::Add(std::string name) {
+Name NameList::At(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= items_.size()) throw std::out_of_range("NameList::At");
+  return items_[static_cast<size_t>(index)];
+}
+
+int NameList::Add(std::string_view text) {
+  NameBuilder builder;
+  builder.Add(text);
+  const NameArray one = builder.Finish();
+  return Add(one[0]);
+}
+
+int NameList::Add(Name name) {
   size_t pos = items_.size();
   if (order_ == kSorted)
-    pos = static_cast<size_t>(std::upper_bound(items_.begin(), items_.end(), name, NameOrder()) - items_.begin());
+    pos = static_cast<size_t>(std::upper_bound(items_.begin(), items_.end(), name, ListOrder()) - items_.begin());
   const int index = static_cast<int>(pos);
   if (observer_) observer_->BeginInsert(index);
-  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(name));
+  NameArray::Data& d = items_.Edit();
+  d.names.insert(d.names.begin() + static_cast<std::ptrdiff_t>(pos), name);
+  d.Keep(name.chunk());
+  d.Prune();
   ++changes_;
   if (selected_ >= index) ++selected_;
   if (observer_) observer_->EndInsert();
   return index;
 }
 
-void NameList::AddMany(std::vector<std::string> names) {
+void NameList::AddMany(const NameArray& names) {
   if (names.empty()) return;
+  // Held apart from the list, so that the list's own names added again are
+  // copied before the list changes.
+  const NameArray added = names;
   ++changes_;
   if (observer_) observer_->BeginReset();
+  NameArray::Data& d = items_.Edit();
+  d.KeepAll(*added.data_);
+  auto& items = d.names;
   if (order_ == kSorted) {
     // A saved project hands its names over in order already.
-    if (!std::is_sorted(names.begin(), names.end(), NameOrder())) SortNames(names);
+    std::vector<Name> sorted;
+    const Name* names = added.begin();
+    if (!std::is_sorted(added.begin(), added.end(), ListOrder())) {
+      sorted.assign(added.begin(), added.end());
+      std::sort(sorted.begin(), sorted.end(), ListOrder());
+      names = sorted.data();
+    }
     // Merged in place from the back, so the list needs no second copy. On a
     // tie the name already there comes first, as Add places a new name after
     // its equals.
     const int old_selected = selected_;
-    size_t i = items_.size(), j = names.size();
-    items_.resize(i + j);
-    const auto at = [this](size_t k) { return items_.begin() + static_cast<std::ptrdiff_t>(k); };
+    size_t i = items.size(), j = added.size();
+    items.resize(i + j);
+    const auto at = [&items](size_t k) { return items.begin() + static_cast<std::ptrdiff_t>(k); };
     if (j * 32 < i) {
       // A few names into a long list (a Restore): each finds its place by a
       // binary search and the old names after it move up in one block.
       while (j > 0) {
-        const size_t place = static_cast<size_t>(std::upper_bound(at(0), at(i), names[j - 1], NameOrder()) - at(0));
+        const size_t place = static_cast<size_t>(std::upper_bound(at(0), at(i), names[j - 1], ListOrder()) - at(0));
         if (old_selected >= static_cast<int>(place) && old_selected < static_cast<int>(i))
           selected_ = old_selected + static_cast<int>(j);
         std::move_backward(at(place), at(i), at(i + j));
         i = place;
         --j;
-        items_[i + j] = std::move(names[j]);
+        items[i + j] = names[j];
       }
     } else {
-      size_t out = items_.size();
+      size_t out = items.size();
       while (j > 0) {
-        if (i > 0 && NameLess(names[j - 1], items_[i - 1])) {
+        if (i > 0 && ListOrder()(names[j - 1], items[i - 1])) {
           --i;
           if (static_cast<int>(i) == old_selected) selected_ = static_cast<int>(out - 1);
-          items_[--out] = std::move(items_[i]);
+          items[--out] = items[i];
         } else {
-          items_[--out] = std::move(names[--j]);
+          items[--out] = names[--j];
         }
       }
     }
   } else {
-    items_.insert(items_.end(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+    items.insert(items.end(), added.begin(), added.end());
   }
   if (observer_) observer_->EndReset();
   // A reset loses a view's selection: tell it again where the entry stands.
   if (selected_ != -1) AnnounceSelection();
+}
+
+void NameList::AddMany(std::vector<std::string> texts) {
+  if (order_ == kSorted && !std::is_sorted(texts.begin(), texts.end(), NameOrder())) SortNames(texts);
+  AddMany(NameArray(texts));
+}
+
+void NameList::Assign(std::vector<std::string> texts) {
+  if (order_ == kSorted && !std::is_sorted(texts.begin(), texts.end(), NameOrder())) SortNames(texts);
+  Assign(NameArray(texts));
 }
 
 template <class Change>
@@ -79,23 +116,27 @@ void NameList::ReplaceContent(Change change) {
   if (old_selected != -1) AnnounceSelection();
 }
 
-void NameList::Assign(std::vector<std::string> names) {
+void NameList::Assign(NameArray names) {
   ReplaceContent([&] {
     items_ = std::move(names);
-    if (order_ == kSorted && !std::is_sorted(items_.begin(), items_.end(), NameOrder())) SortNames(items_);
+    if (order_ == kSorted && !std::is_sorted(items_.begin(), items_.end(), ListOrder())) {
+      auto& items = items_.Edit().names;
+      std::sort(items.begin(), items.end(), ListOrder());
+    }
   });
 }
 
 void NameList::AssignUnmarked(const std::vector<char>& marked) {
   if (marked.size() != items_.size()) throw std::logic_error("AssignUnmarked needs one flag per entry");
   ReplaceContent([&] {
+    NameArray::Data& d = items_.Edit();
     size_t out = 0;
-    for (size_t i = 0; i < items_.size(); ++i) {
+    for (size_t i = 0; i < d.names.size(); ++i) {
       if (marked[i]) continue;
-      if (out != i) items_[out] = std::move(items_[i]);
-      ++out;
+      d.names[out++] = d.names[i];
     }
-    items_.resize(out);
+    d.names.resize(out);
+    d.Prune();
   });
 }
 
@@ -107,7 +148,8 @@ void NameList::CheckIndex(int index) const {
 void NameList::Delete(int index) {
   CheckIndex(index);
   if (observer_) observer_->BeginRemove(index);
-  items_.erase(items_.begin() + index);
+  auto& items = items_.Edit().names;
+  items.erase(items.begin() + index);
   ++changes_;
   bool lost = false;
   if (selected_ == index) {
@@ -120,9 +162,9 @@ void NameList::Delete(int index) {
   if (lost) AnnounceSelection();
 }
 
-std::vector<std::string> NameList::RemoveMany(const std::vector<int>& indices) {
-  std::vector<std::string> removed;
-  if (indices.empty()) return removed;
+NameArray NameList::RemoveMany(const std::vector<int>& indices) {
+  if (indices.empty()) return {};
+  std::vector<Name> removed;
   for (size_t k = 0; k < indices.size(); ++k)
     if (k > 0 && indices[k] <= indices[k - 1]) throw Error("List index out of bounds (" + std::to_string(indices[k]) + ")");
   CheckIndex(indices.front());
@@ -131,41 +173,45 @@ std::vector<std::string> NameList::RemoveMany(const std::vector<int>& indices) {
   if (observer_) observer_->BeginReset();
   const int old_selected = selected_;
   selected_ = -1;
+  NameArray::Data& d = items_.Edit();
+  // The removed names keep their chunks through the array that holds them.
+  NameArray taken;
+  taken.data_ = std::make_shared<NameArray::Data>();
+  taken.data_->chunks = d.chunks;
+  auto& items = d.names;
   size_t out = static_cast<size_t>(indices.front()), next = 0;
-  for (size_t i = out; i < items_.size(); ++i) {
+  for (size_t i = out; i < items.size(); ++i) {
     if (next < indices.size() && static_cast<size_t>(indices[next]) == i) {
-      removed.push_back(std::move(items_[i]));
+      removed.push_back(items[i]);
       ++next;
       continue;
     }
     if (static_cast<int>(i) == old_selected) selected_ = static_cast<int>(out);
-    if (out != i) items_[out] = std::move(items_[i]);
-    ++out;
+    items[out++] = items[i];
   }
   if (old_selected >= 0 && old_selected < indices.front()) selected_ = old_selected;
-  items_.resize(out);
+  items.resize(out);
+  d.Prune();
+  taken.data_->names = std::move(removed);
+  taken.data_->Prune();
   ++changes_;
   if (observer_) observer_->EndReset();
   // A reset loses a view's selection: tell it again, also when the entry went.
   if (old_selected != -1) AnnounceSelection();
-  return removed;
+  return taken;
 }
 
 void NameList::Clear() {
-  Assign({});
+  Assign(NameArray());
 }
 
-std::vector<std::string> NameList::TakeAll() {
-  std::vector<std::string> names;
-  ReplaceContent([&] { names.swap(items_); });
-  return names;
-}
-
-int NameList::IndexOf(const std::string& name) const {
+int NameList::IndexOf(std::string_view name) const {
   if (order_ == kSorted) {
     // Equal bytes imply equal folded order, so the first match lies in the equal range.
-    auto range = std::equal_range(items_.begin(), items_.end(), name, NameOrder());
-    for (auto it = range.first; it != range.second; ++it)
+    const SplitText split(name);
+    auto it = std::lower_bound(items_.begin(), items_.end(), split,
+                               [](const Name& a, const SplitText& b) { return CompareNames(a, b) < 0; });
+    for (; it != items_.end() && CompareNames(*it, split) == 0; ++it)
       if (*it == name) return static_cast<int>(it - items_.begin());
     return -1;
   }

@@ -1,8 +1,15 @@
 #pragma once
 // A list of file names that a window mirrors: sorted (case-folded order,
 // duplicates kept) or in order of arrival, with at most one selected entry.
+// The names are handles into the shared store (core/name_store.h): moving a
+// name between lists copies no text, and a copy of Items() is a snapshot
+// that costs nothing until the list changes.
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "core/name_store.h"
 
 namespace zq {
 
@@ -30,30 +37,35 @@ class NameList {
   Order order() const { return order_; }
   int Count() const { return static_cast<int>(items_.size()); }
   bool Empty() const { return items_.empty(); }
-  const std::string& At(int index) const { return items_.at(static_cast<size_t>(index)); }
-  const std::vector<std::string>& Items() const { return items_; }
+  Name At(int index) const;
+  const NameArray& Items() const { return items_; }
 
   // Adds one name at its sorted place (after equal names), or at the end of
-  // an arrival-order list; returns its index.
-  int Add(std::string name);
+  // an arrival-order list; returns its index. A text gets a chunk of its own.
+  int Add(Name name);
+  int Add(std::string_view text);
   // Adds many names in one step (one sort and one merge), placed as Add would
   // place them one by one; one reset is announced, then the selected entry
   // (which stays selected at its new index) is announced again.
-  void AddMany(std::vector<std::string> names);
+  void AddMany(const NameArray& names);
+  // Texts are sorted before they go into a chunk of their own, which then
+  // holds them in list order.
+  void AddMany(std::vector<std::string> texts);
+  void AddMany(std::initializer_list<std::string_view> texts) { AddMany(NameArray(texts)); }
   // Replaces the whole content (sorted as the list keeps itself).
-  void Assign(std::vector<std::string> names);
+  void Assign(NameArray names);
+  void Assign(std::vector<std::string> texts);
+  void Assign(std::initializer_list<std::string_view> texts) { Assign(NameArray(texts)); }
   // Assign() of the entries whose flag in `marked` (one per entry) is 0, in
-  // their order: the names are moved, not copied, and need no sorting.
+  // their order: they need no sorting.
   void AssignUnmarked(const std::vector<char>& marked);
   // Throws Error("List index out of bounds (i)") for a bad index.
   void Delete(int index);
   // Removes the entries at `indices` (ascending, no repeats) in one step and
   // returns them: one reset is announced; the selected entry stays selected
   // unless it went.
-  std::vector<std::string> RemoveMany(const std::vector<int>& indices);
+  NameArray RemoveMany(const std::vector<int>& indices);
   void Clear();
-  // Empties the list as Clear() does and hands over the names it held.
-  std::vector<std::string> TakeAll();
   // How often the whole content was replaced (Assign, Clear): moves recorded
   // for Undo hold only while this stays the same.
   unsigned Fills() const { return fills_; }
@@ -62,7 +74,7 @@ class NameList {
   unsigned Changes() const { return changes_; }
 
   // Index of the first entry equal byte for byte, or -1.
-  int IndexOf(const std::string& name) const;
+  int IndexOf(std::string_view name) const;
 
   int Selected() const { return selected_; }
   // -1 selects nothing; an index out of range throws like Delete.
@@ -87,7 +99,7 @@ class NameList {
   void ReplaceContent(Change change);
 
   Order order_;
-  std::vector<std::string> items_;
+  NameArray items_;
   int selected_ = -1;
   unsigned fills_ = 0;
   unsigned changes_ = 0;

@@ -43,12 +43,13 @@ bool Project::MoveToCategory(NameList& source, NameList& target) {
   int index = source.Selected();
   if (index < 0) return false;
   const bool held = HistoryHolds();
-  std::string name = source.At(index);
+  const Name name = source.At(index);
+  NameArray moved = NameArray::Of({name});
   const int added = target.Add(CategoryName(name));
   // Dropped on itself: the copy may have landed before the dragged entry.
   if (&source == &target && added <= index) ++index;
   source.Delete(index);
-  Record(held, source, target, {std::move(name)});
+  Record(held, source, target, std::move(moved));
   return true;
 }
 
@@ -58,13 +59,13 @@ void Project::MoveToTrash(NameList& source) {
   const bool held = HistoryHolds();
   TrashList.Add(source.At(index));
   source.Delete(index);
-  Record(held, source, TrashList, {TrashList.At(TrashList.Count() - 1)});
+  Record(held, source, TrashList, NameArray::Of({TrashList.At(TrashList.Count() - 1)}));
 }
 
 void Project::RestoreTrash() {
   if (!TrashList.Empty()) {
     const bool held = HistoryHolds();
-    std::vector<std::string> names = TrashList.Items();
+    NameArray names = TrashList.Items();
     Unused.AddMany(names);
     TrashList.Clear();
     Record(held, TrashList, Unused, std::move(names));
@@ -78,18 +79,13 @@ void Project::UpdateTrashIndicator() {
   if (observer_) observer_->TrashIndicatorChanged(trash_picture_, trash_label_);
 }
 
-std::string Project::CategoryName(const std::string& name) const {
-  return Subdirectories() ? name : BareName(name);
-}
-
 std::string Project::SourceDir() const {
   if (SourcePath.empty() || SourcePath[0] == kSeparator) return SourcePath;
   return DirPart(ProjectFile) + SourcePath;
 }
 
-ProjectSnapshot::ProjectSnapshot(const Project& project, Lists lists)
-    : held_(lists == kCopied),
-      appname_(project.Appname),
+ProjectSnapshot::ProjectSnapshot(const Project& project)
+    : appname_(project.Appname),
       zip_path_(project.ZIPPath),
       dest_path_(project.DestPath),
       source_path_(project.SourcePath),
@@ -98,28 +94,13 @@ ProjectSnapshot::ProjectSnapshot(const Project& project, Lists lists)
       status_text_(project.status_text_),
       trash_picture_(project.TrashPicture()),
       trash_label_(project.TrashLabel()),
-      unused_(held_ ? project.Unused.SavedState() : project.Unused.SavedStateWithoutNames()),
-      unused_fills_(project.Unused.Fills()) {
+      unused_(project.Unused.SavedState()) {
   for (size_t c = 0; c < 4; ++c) {
-    if (held_) categories_[c] = project.Categories[c].Items();
+    categories_[c] = project.Categories[c].Items();
     selected_[c] = project.Categories[c].Selected();
   }
-  if (held_) trash_ = project.TrashList.Items();
+  trash_ = project.TrashList.Items();
   selected_[4] = project.TrashList.Selected();
-}
-
-void ProjectSnapshot::ClearAllLists(Project& project) {
-  if (held_) return project.ClearAllLists();
-  // Names listed anew since the snapshot are not the ones to put back, and
-  // those are gone.
-  if (project.Unused.Fills() != unused_fills_)
-    throw std::logic_error("the unused list was filled anew before the snapshot took it");
-  // In the order Project::ClearAllLists empties them.
-  for (size_t c = 0; c < 4; ++c) categories_[c] = project.Categories[c].TakeAll();
-  trash_ = project.TrashList.TakeAll();
-  unused_.items = project.Unused.TakeAll();
-  held_ = true;
-  project.UpdateTrashIndicator();
 }
 
 void ProjectSnapshot::Restore(Project& project) {
@@ -130,14 +111,12 @@ void ProjectSnapshot::Restore(Project& project) {
   project.ProjectFile = std::move(project_file_);
   // Lists never emptied are as they were: they are put back all the same,
   // so that every list counts as filled anew.
-  auto put_back = [this](NameList& list, std::vector<std::string>& items, int selected) {
-    list.Assign(held_ ? std::move(items) : list.TakeAll());
+  auto put_back = [](NameList& list, NameArray& items, int selected) {
+    list.Assign(std::move(items));
     if (selected >= 0 && selected < list.Count()) list.Select(selected);
   };
   for (size_t c = 0; c < 4; ++c) put_back(project.Categories[c], categories_[c], selected_[c]);
   put_back(project.TrashList, trash_, selected_[4]);
-  // The names stay as they are when they were never taken.
-  if (!held_) unused_.items = project.Unused.NameList::TakeAll();
   project.Unused.Restore(std::move(unused_));
   project.trash_picture_ = trash_picture_;
   project.trash_label_ = std::move(trash_label_);
@@ -159,9 +138,9 @@ int Project::MoveShown(const std::string& mask, NameList& target) {
 int Project::MoveFolder(const std::string& folder, NameList& target) {
   if (folder.empty() || folder.back() != kSeparator) return 0;
   std::vector<int> indices;
-  const auto& items = Unused.Items();
+  const NameArray& items = Unused.Items();
   for (size_t i = 0; i < items.size(); ++i)
-    if (items[i].starts_with(folder)) indices.push_back(static_cast<int>(i));
+    if (items[i].folder().starts_with(folder)) indices.push_back(static_cast<int>(i));
   return MoveEntries(Unused, indices, target);
 }
 
@@ -170,10 +149,10 @@ int Project::MoveEntries(NameList& source, const std::vector<int>& indices, Name
   if (&target != &TrashList && !IsCategory(&target)) throw std::logic_error("a move goes to a category or the trash");
   const bool held = HistoryHolds();
   const bool bare = &target != &TrashList;
-  std::vector<std::string> added;
+  std::vector<Name> added;
   added.reserve(indices.size());
   for (int index : indices) added.push_back(bare ? CategoryName(source.At(index)) : source.At(index));
-  target.AddMany(std::move(added));
+  target.AddMany(NameArray::Of(added));
   Record(held, source, target, source.RemoveMany(indices));
   if (&target == &TrashList) UpdateTrashIndicator();
   return static_cast<int>(indices.size());
@@ -193,7 +172,7 @@ bool Project::MoveSelected(NameList& source, NameList& target) {
   return true;
 }
 
-void Project::Record(bool held, NameList& from, NameList& to, std::vector<std::string> names) {
+void Project::Record(bool held, NameList& from, NameList& to, NameArray names) {
   if (!held) history_.clear();  // the earlier moves were made on lists filled since
   history_.push_back({&from, &to, std::move(names)});
   fills_ = ListFills();
@@ -219,15 +198,15 @@ NameList* Project::Undo() {
     for (size_t k = 0; first >= 0 && k < move.names.size(); ++k)
       if (to.At(first + static_cast<int>(k)) == move.names[k]) at.push_back(first + static_cast<int>(k));
   } else {
-    std::vector<std::string> added = move.names;
+    std::vector<Name> added(move.names.begin(), move.names.end());
     if (IsCategory(&to))
       for (auto& name : added) name = CategoryName(name);
-    if (!std::is_sorted(added.begin(), added.end(), NameLess)) SortNames(added);
+    if (!std::is_sorted(added.begin(), added.end(), ListOrder())) std::sort(added.begin(), added.end(), ListOrder());
     // Both in list order: one walk finds every name, equal ones side by side.
-    const auto& items = to.Items();
+    const NameArray& items = to.Items();
     size_t i = 0;
-    for (const auto& name : added) {
-      while (i < items.size() && NameLess(items[i], name)) ++i;
+    for (const Name& name : added) {
+      while (i < items.size() && ListOrder()(items[i], name)) ++i;
       if (i == items.size() || items[i] != name) break;
       at.push_back(static_cast<int>(i++));
     }
@@ -239,9 +218,9 @@ NameList* Project::Undo() {
   Move taken = std::move(move);
   history_.pop_back();
   to.RemoveMany(at);
-  const std::string single = taken.names.size() == 1 ? taken.names.front() : std::string();
+  const std::string single = taken.names.size() == 1 ? taken.names[0].str() : std::string();
   const bool one = taken.names.size() == 1;
-  taken.from->AddMany(std::move(taken.names));
+  taken.from->AddMany(taken.names);
   if (one && taken.from->order() == NameList::kSorted) taken.from->Select(taken.from->IndexOf(single));
   if (taken.from == &TrashList || &to == &TrashList) UpdateTrashIndicator();
   fills_ = ListFills();

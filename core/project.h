@@ -53,7 +53,7 @@ struct Project {
   void SetSubdirectories(bool on) { Unused.SetSubdirectories(on); }
   // What a category list keeps of a name moved into it: the whole path with
   // subdirectories, else the bare name.
-  std::string CategoryName(const std::string& name) const;
+  Name CategoryName(Name name) const { return Subdirectories() ? name : name.Bare(); }
 
   // Window texts kept here so that every command can be checked without a window.
   const std::string& Caption() const { return caption_; }
@@ -128,7 +128,7 @@ struct Project {
   struct Move {
     NameList* from;
     NameList* to;
-    std::vector<std::string> names;
+    NameArray names;
   };
   using Fills = std::array<unsigned, 6>;
   Fills ListFills() const;
@@ -137,7 +137,7 @@ struct Project {
   bool IsCategory(const NameList* list) const;
   int MoveEntries(NameList& source, const std::vector<int>& indices, NameList& target);
   // Adds a move made while the history stood as `held` said.
-  void Record(bool held, NameList& from, NameList& to, std::vector<std::string> names);
+  void Record(bool held, NameList& from, NameList& to, NameArray names);
 
   std::vector<Move> history_;
   Fills fills_{};  // the lists' fills when the last move was recorded
@@ -145,30 +145,21 @@ struct Project {
 
 // Everything that a command which fails part way puts back: the four values,
 // every list (the unused list with its directory and mask), the project
-// file's name, the caption, the status bar and the trash indicator.
+// file's name, the caption, the status bar and the trash indicator. The
+// lists' names are shared with the lists, not copied.
 class ProjectSnapshot {
  public:
-  // kTakenWhenCleared: the names of the four category lists, the trash and
-  // the unused list are not copied; the command promises not to change those
-  // lists before it empties them through ClearAllLists() here, which keeps
-  // their names.
-  enum Lists { kCopied, kTakenWhenCleared };
-  explicit ProjectSnapshot(const Project& project, Lists lists = kCopied);
-  // Project::ClearAllLists, the names of the category lists and the trash
-  // kept here to be put back.
-  void ClearAllLists(Project& project);
+  explicit ProjectSnapshot(const Project& project);
   void Restore(Project& project);
 
  private:
-  bool held_;  // the six lists' names are in categories_, trash_ and unused_
   std::string appname_, zip_path_, dest_path_, source_path_, project_file_, caption_, status_text_;
-  std::array<std::vector<std::string>, 4> categories_;
-  std::vector<std::string> trash_;
+  std::array<NameArray, 4> categories_;
+  NameArray trash_;
   std::array<int, 5> selected_{};
   TrashCan trash_picture_;
   std::string trash_label_;
   FileList::State unused_;
-  unsigned unused_fills_;  // the unused list's Fills() when the snapshot was made
 };
 
 }  // namespace zq

@@ -57,7 +57,7 @@ void SaveProject(Project& project) {
 
 bool IsProjectFile(const std::string& path) { return IniFileHasSection(path, kMainForm); }
 
-void LoadProject(Project& project, ProjectSnapshot* before) {
+void LoadProject(Project& project) {
   if (!RegularFileExists(project.ProjectFile)) return;  // nothing to read: missing, a directory, a pipe
   ProjectSections file = ReadProjectSections(project.ProjectFile, true);
   IniFile ini(project.ProjectFile, std::move(file.others), file.unreadable);
@@ -71,18 +71,17 @@ void LoadProject(Project& project, ProjectSnapshot* before) {
   // The names are replaced from the file below: no listing to throw away.
   project.Unused.ApplyPath(project.SourceDir(), FileList::kDeferred);
 
-  if (before)
-    before->ClearAllLists(project);
-  else
-    project.ClearAllLists();
+  project.ClearAllLists();
 
   for (int section = 0; section < kListSectionCount; ++section) {
-    std::vector<std::string> names;
+    NameBuilder names;
     if (!file.has_list[section] || !ReadListNames(kListSections[section], file.lists[section], names)) continue;
+    NameArray read = names.Finish();
     std::string().swap(file.lists[section]);
-    // One sort per list (the trash keeps file order). Views follow the one
-    // reset at once, so the "S" list needs no repaint of its own.
-    ListOfSection(project, section).AddMany(std::move(names));
+    // One sort per list (the trash keeps file order); a saved project's names
+    // come in order already. Views follow the one reset at once, so the "S"
+    // list needs no repaint of its own.
+    ListOfSection(project, section).AddMany(read);
     if (section == kTrashSection) project.UpdateTrashIndicator();
   }
 }

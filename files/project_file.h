@@ -19,8 +19,7 @@ bool IsProjectFile(const std::string& path);
 // Reads ProjectFile into the project: nothing happens when there is no file.
 // Otherwise the four values are replaced, SourcePath is applied to the unused
 // list (a failure ends the load there, the lists untouched), then every list is
-// emptied and filled from its section. With `before`, the lists are emptied
-// through it, so that it keeps their names instead of copies.
-void LoadProject(Project& project, ProjectSnapshot* before = nullptr);
+// emptied and filled from its section.
+void LoadProject(Project& project);
 
 }  // namespace zq

@@ -14,24 +14,11 @@ namespace zq {
 namespace {
 
 // Every name of `list` in order, handed to `emit`: the one place that knows
-// how a list gives its names. Sorted names lie far apart on the heap.
-// Prefetches alone hid little of the wait for them (their pages'
-// translations miss too), so the name 16 ahead is also read for real, and
-// the one 32 ahead prefetched, its last byte too, as half of the names cross
-// into a second cache line.
+// how a list gives its names.
 template <class Emit>
 void ForEachName(const NameList& list, Emit&& emit) {
-  constexpr int kPrefetch = 32, kRead = 16;
-  const int count = list.Count();
-  for (int i = 0; i < count; ++i) {
-    if (i + kPrefetch < count) {
-      const std::string& next = list.At(i + kPrefetch);
-      __builtin_prefetch(next.data());
-      __builtin_prefetch(next.data() + next.size());
-    }
-    if (i + kRead < count) static_cast<void>(*static_cast<const volatile char*>(list.At(i + kRead).data()));
-    emit(std::string_view(list.At(i)));
-  }
+  std::string scratch;  // a path's folder and file name joined
+  for (const Name& name : list.Items()) emit(name.Text(scratch));
 }
 
 // Copies a short piece without a call: two overlapping moves of a fixed
@@ -102,9 +89,9 @@ int ListIndex(std::string_view name) {
 
 // The names of `lines` when their keys are one prefix numbered 0, 1, 2, ...
 // (as the program writes them), so that no key repeats; false, with `names`
-// untouched, otherwise. `entries` tells whether there was any.
-bool NumberedNames(std::string_view lines, std::vector<std::string>& names, bool& entries) {
-  std::vector<std::string> out;
+// untouched, otherwise. The names are views into `lines`. `entries` tells whether there was any.
+bool NumberedNames(std::string_view lines, std::vector<std::string_view>& names, bool& entries) {
+  std::vector<std::string_view> out;
   std::string_view prefix;
   size_t index = 0;
   char digits[24];
@@ -169,15 +156,21 @@ ProjectSections ReadProjectSections(const std::string& path, bool keep_lists) {
   return parts;
 }
 
-bool ReadListNames(const std::string& section, std::string_view lines, std::vector<std::string>& names) {
+bool ReadListNames(const std::string& section, std::string_view lines, NameBuilder& names) {
   bool entries;
-  if (NumberedNames(lines, names, entries)) return entries;
+  std::vector<std::string_view> numbered;
+  if (NumberedNames(lines, numbered, entries)) {
+    names.Reserve(numbered.size(), lines.size());
+    for (const std::string_view name : numbered) names.Add(name);
+    return entries;
+  }
   // Any other keys by the general rules: repeated ones read once, at their first place.
   IniFile ini("", "[" + section + "]\r\n" + std::string(lines), false);
   if (!ini.SectionExists(section)) return false;
-  ini.ReadSectionValues(section, names);
+  std::vector<std::string> values;
+  ini.ReadSectionValues(section, values);
   // Each line is key=value; the key never holds "=", the name may.
-  for (auto& name : names) name.erase(0, name.find('=') + 1);
+  for (const std::string_view line : values) names.Add(line.substr(line.find('=') + 1));
   return true;
 }
 

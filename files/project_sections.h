@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/name_list.h"
+#include "core/name_store.h"
 #include "files/stored_names.h"
 
 namespace zq {
@@ -32,9 +33,9 @@ struct ProjectSections {
 ProjectSections ReadProjectSections(const std::string& path, bool keep_lists);
 
 // The names of a list section's `lines`, in file order, by the set-by-name
-// rule of IniFile::ReadSectionValues (an empty value lists nothing). False
-// when the section holds no entry.
-bool ReadListNames(const std::string& section, std::string_view lines, std::vector<std::string>& names);
+// rule of IniFile::ReadSectionValues (an empty value lists nothing), added to
+// `names`. False when the section holds no entry.
+bool ReadListNames(const std::string& section, std::string_view lines, NameBuilder& names);
 
 // Writes "[<section>]" and the lines File#0=<first name>, File#1=..., each
 // ended by CR LF: the bytes that IniFile::WriteString of each name into a new

@@ -128,10 +128,6 @@ struct ByteClasses {
 };
 constexpr ByteClasses kByteClasses;
 
-// Names far apart in memory: their bytes are fetched this many entries ahead
-// so that the wait for one overlaps the writing of the others.
-constexpr size_t kFetchAhead = 8;
-
 template <class Sink>
 void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
   const std::string date = clock.Date();
@@ -169,10 +165,9 @@ void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
     prefix += ' ';
     AppendPath(prefix_out, ArchiveName(project, c));
     prefix += " \"";
-    const std::vector<std::string>& names = list.Items();
-    for (size_t i = 0; i < names.size(); ++i) {
-      if (i + kFetchAhead < names.size()) __builtin_prefetch(names[i + kFetchAhead].data());
-      const std::string& name = names[i];
+    std::string joined;
+    for (const Name& entry : list.Items()) {
+      const std::string_view name = entry.Text(joined);
       // One scan decides the refusal and whether a "%" needs doubling.
       unsigned char seen = 0;
       for (unsigned char ch : name) seen |= kByteClasses.of[ch];

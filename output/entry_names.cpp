@@ -43,9 +43,11 @@ void CheckEntryName(std::string_view name, bool subdirectories, int category) {
 }
 
 void CheckEntryNames(const Project& project) {
+  std::string scratch;
   for (int c = 0; c < kCategoryCount; ++c)
-    for (const std::string& name : project.Categories[static_cast<size_t>(c)].Items())
-      if (!IsEntryName(name, project.Subdirectories())) Refuse(name, kListLetters[c]);
+    for (const Name& entry : project.Categories[static_cast<size_t>(c)].Items())
+      if (const std::string_view name = entry.Text(scratch); !IsEntryName(name, project.Subdirectories()))
+        Refuse(name, kListLetters[c]);
 }
 
 std::string EntryNameRefusal(const std::vector<std::string>& names, int category, bool subdirectories) {

@@ -32,7 +32,7 @@ PackJob PackJobFor(const Project& project) {
   job.source_dir = project.SourceDir();  // a relative one is the project file's
   for (int c = 0; c < kCategoryCount; ++c) {
     job.archives[c] = ArchiveName(project, c);
-    job.names[c] = project.Categories[static_cast<size_t>(c)].Items();
+    job.names[c] = project.Categories[static_cast<size_t>(c)].Items().Strings();
     if (!job.names[c].empty() && !AppnameMakesFileName(project.Appname))
       throw AppnameFileError(job.archives[c]);
   }

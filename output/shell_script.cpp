@@ -65,7 +65,8 @@ std::string ShellScriptText(const Project& project, const Clock& clock) {
     if (c > 0) out += "\n";
     out += std::string("# ") + kArchiveSections[c].title + "\n";
     const std::string prefix = zip + ' ' + ShellQuote(NotAnOption(ArchiveName(project, c))) + ' ';
-    for (const std::string& name : project.Categories[static_cast<size_t>(c)].Items()) {
+    for (const Name& entry : project.Categories[static_cast<size_t>(c)].Items()) {
+      const std::string name = entry.str();
       // Quoting makes any name safe for the shell, not for the tree.
       if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
         CheckEntryName(name, project.Subdirectories(), c);

@@ -18,7 +18,7 @@ constexpr const char* kCategoryHeaders[kCategoryCount] = {
 
 // A name from a hand-made project file may hold a line break: written as it
 // is, it would forge report lines.
-std::string EntryLine(const std::string& name) { return " -- " + EscapeControlChars(name); }
+std::string EntryLine(const Name& name) { return " -- " + EscapeControlChars(name.str()); }
 
 }  // namespace
 
@@ -30,7 +30,7 @@ UnusedIndex::UnusedIndex(const NameList& unused) : items_(unused.Items()) {
 
 // `start` is where the entries equal to `name` begin, if there are any: the
 // order is total, so equal bytes stand together.
-bool UnusedIndex::TakeFromRun(size_t start, const std::string& name) {
+bool UnusedIndex::TakeFromRun(size_t start, const Name& name) {
   if (start >= items_.size() || items_[start] != name) return false;
   const size_t pos = start + static_cast<size_t>(used_[start]);
   if (pos >= items_.size() || items_[pos] != name) return false;
@@ -40,13 +40,13 @@ bool UnusedIndex::TakeFromRun(size_t start, const std::string& name) {
   return true;
 }
 
-bool UnusedIndex::Take(const std::string& name) {
-  auto it = std::lower_bound(items_.begin(), items_.end(), name, NameOrder());
+bool UnusedIndex::Take(const Name& name) {
+  auto it = std::lower_bound(items_.begin(), items_.end(), name, ListOrder());
   return TakeFromRun(static_cast<size_t>(it - items_.begin()), name);
 }
 
-bool UnusedIndex::TakeInOrder(const std::string& name, size_t& cursor) {
-  while (cursor < items_.size() && NameLess(items_[cursor], name)) ++cursor;
+bool UnusedIndex::TakeInOrder(const Name& name, size_t& cursor) {
+  while (cursor < items_.size() && ListOrder()(items_[cursor], name)) ++cursor;
   return TakeFromRun(cursor, name);
 }
 
@@ -90,7 +90,7 @@ std::vector<std::string> UpdateReportHeader(const Project& project, const Clock&
   return lines;
 }
 
-void ReconcileProject(Project& project, const std::vector<std::string>& earlier, const Clock& clock,
+void ReconcileProject(Project& project, const NameArray& earlier, const Clock& clock,
                       std::vector<std::string>& report) {
   for (auto& line : UpdateReportHeader(project, clock)) report.push_back(std::move(line));
 
@@ -109,18 +109,19 @@ void ReconcileProject(Project& project, const std::vector<std::string>& earlier,
   report.push_back("New Files Found:");
   // Both lists are sorted (the earlier one was the unused list), so one walk
   // along the earlier names finds which names are new.
-  const std::vector<std::string>* before = &earlier;
-  std::vector<std::string> sorted_copy;
-  const NameOrder less;
+  const Name* before = earlier.begin();
+  size_t count = earlier.size();
+  std::vector<Name> sorted_copy;
+  const ListOrder less;
   if (!std::is_sorted(earlier.begin(), earlier.end(), less)) {
-    sorted_copy = earlier;
-    SortNames(sorted_copy);
-    before = &sorted_copy;
+    sorted_copy.assign(earlier.begin(), earlier.end());
+    std::sort(sorted_copy.begin(), sorted_copy.end(), less);
+    before = sorted_copy.data();
   }
   size_t cursor = 0;
-  for (const std::string& name : project.Unused.Items()) {
-    while (cursor < before->size() && NameLess((*before)[cursor], name)) ++cursor;
-    if (cursor == before->size() || (*before)[cursor] != name) report.push_back(EntryLine(name));
+  for (const Name& name : project.Unused.Items()) {
+    while (cursor < count && less(before[cursor], name)) ++cursor;
+    if (cursor == count || before[cursor] != name) report.push_back(EntryLine(name));
   }
 }
 

@@ -19,17 +19,17 @@ class UnusedIndex {
   explicit UnusedIndex(const NameList& unused);
   // True, and the first entry of that name not yet taken marked for
   // deletion, when such an entry is left.
-  bool Take(const std::string& name);
+  bool Take(const Name& name);
   // The same for names asked for in ascending order: `cursor` (0 at first)
   // walks forward along the unused list instead of searching it.
-  bool TakeInOrder(const std::string& name, size_t& cursor);
+  bool TakeInOrder(const Name& name, size_t& cursor);
   // Deletes the taken entries from `unused`, keeping the order of the rest.
   void Apply(NameList& unused);
 
  private:
-  bool TakeFromRun(size_t start, const std::string& name);
+  bool TakeFromRun(size_t start, const Name& name);
 
-  const std::vector<std::string>& items_;
+  const NameArray& items_;
   std::vector<int> used_;    // at the first entry of each name: how many of its entries are taken
   std::vector<char> taken_;  // entries to delete
   size_t taken_count_ = 0;
@@ -46,7 +46,7 @@ std::vector<std::string> UpdateReportHeader(const Project& project, const Clock&
 // What follows the listing: the header, the four categories, the trash (with
 // UpdateTrashIndicator) and the new files, appended to `report`. `earlier`
 // is the unused list as it stood before the listing.
-void ReconcileProject(Project& project, const std::vector<std::string>& earlier, const Clock& clock,
+void ReconcileProject(Project& project, const NameArray& earlier, const Clock& clock,
                       std::vector<std::string>& report);
 
 // The report's file name, written into the source directory.

@@ -118,9 +118,28 @@ bool MountOfFd(int fd, MountOf& out) {
   return true;
 }
 
+// Whole paths, for the paths set aside and for a caller that wants strings.
+class PathSink : public TreeSink {
+ public:
+  explicit PathSink(std::vector<std::string>& out) : out_(out) {}
+  uint32_t Folder(std::string_view path) override {
+    folders_.emplace_back(path);
+    return static_cast<uint32_t>(folders_.size() - 1);
+  }
+  void File(uint32_t folder, std::string_view name) override {
+    std::string path = folders_[folder];
+    path += name;
+    out_.push_back(std::move(path));
+  }
+
+ private:
+  std::vector<std::string>& out_;
+  std::vector<std::string> folders_;
+};
+
 class TreeWalk {
  public:
-  TreeWalk(std::vector<std::string>& out, std::vector<std::string>* broken) : out_(out), broken_(broken) {}
+  TreeWalk(TreeSink& out, std::vector<std::string>* broken) : out_(out), broken_(broken) {}
 
   void Root(const std::string& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -178,32 +197,41 @@ class TreeWalk {
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return NameLess(a.name, b.name); });
     const size_t prefix = path_.size();
+    uint32_t folder = 0;
+    bool announced = false;
     for (Item& item : items) {
-      path_.append(item.name);
       if (!item.dir) {
-        (broken_ && HasLineBreak(item.name) ? *broken_ : out_).push_back(path_);
+        if (broken_ && HasLineBreak(item.name)) {
+          broken_->push_back(path_ + item.name);
+          continue;
+        }
+        if (!announced) {
+          folder = out_.Folder(path_);
+          announced = true;
+        }
+        out_.File(folder, item.name);
+        continue;
+      }
+      path_.append(item.name);
+      const int sub = ::openat(fd, item.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      MountOf mount;
+      if (sub < 0) {
+        // Gone or replaced since it was read: nothing of it to list.
+        if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP) Fail(false, errno);
+      } else if (!MountOfFd(sub, mount) || !(mount == root_)) {
+        ::close(sub);  // another file system: not entered
       } else {
-        const int sub = ::openat(fd, item.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        MountOf mount;
-        if (sub < 0) {
-          // Gone or replaced since it was read: nothing of it to list.
-          if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP) Fail(false, errno);
-        } else if (!MountOfFd(sub, mount) || !(mount == root_)) {
-          ::close(sub);  // another file system: not entered
+        path_ += kSeparator;
+        // A folder's name with a line break puts every path below it aside.
+        const bool broken_here = broken_ && HasLineBreak(item.name);
+        if (broken_here) {
+          PathSink below(*broken_);
+          TreeWalk inner(below, nullptr);
+          inner.root_ = root_;
+          inner.path_ = path_;
+          inner.Folder(sub, false);
         } else {
-          path_ += kSeparator;
-          // A folder's name with a line break puts every path below it aside.
-          const bool broken_here = broken_ && HasLineBreak(item.name);
-          if (broken_here) {
-            std::vector<std::string> below;
-            TreeWalk inner(below, nullptr);
-            inner.root_ = root_;
-            inner.path_ = path_;
-            inner.Folder(sub, false);
-            for (auto& p : below) broken_->push_back(std::move(p));
-          } else {
-            Folder(sub, false);
-          }
+          Folder(sub, false);
         }
       }
       path_.resize(prefix);
@@ -217,7 +245,7 @@ class TreeWalk {
     throw Error("Cannot read the folder \"" + EscapeControlChars(folder) + "\": " + ErrnoText(code));
   }
 
-  std::vector<std::string>& out_;
+  TreeSink& out_;
   std::vector<std::string>* broken_;
   MountOf root_;
   std::string path_;  // the folder being read, relative, ending in "/" (empty at the top)
@@ -225,11 +253,17 @@ class TreeWalk {
 
 }  // namespace
 
-std::vector<std::string> ListTree(const std::string& dir, std::vector<std::string>* line_breaks) {
-  std::vector<std::string> paths, broken;
-  TreeWalk walk(paths, &broken);
+void ListTree(const std::string& dir, TreeSink& sink, std::vector<std::string>* line_breaks) {
+  std::vector<std::string> broken;
+  TreeWalk walk(sink, &broken);
   walk.Root(dir);
   if (line_breaks) *line_breaks = std::move(broken);
+}
+
+std::vector<std::string> ListTree(const std::string& dir, std::vector<std::string>* line_breaks) {
+  std::vector<std::string> paths;
+  PathSink sink(paths);
+  ListTree(dir, sink, line_breaks);
   return paths;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The file system as the rest of the program sees it.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,20 @@ std::vector<std::string> ListFiles(const std::string& dir, std::vector<std::stri
 // IoError when `dir` cannot be read, and Error naming a folder below it
 // that cannot be read.
 std::vector<std::string> ListTree(const std::string& dir, std::vector<std::string>* line_breaks = nullptr);
+
+// Takes the paths of ListTree as they are found, in list order, each
+// folder's text once: a folder that holds a file is announced before its
+// first file.
+class TreeSink {
+ public:
+  virtual ~TreeSink() = default;
+  // `path` is relative and ends in "/" ("" at the top); returns the id that
+  // File() names it by.
+  virtual uint32_t Folder(std::string_view path) = 0;
+  virtual void File(uint32_t folder, std::string_view name) = 0;
+};
+// ListTree into `sink`.
+void ListTree(const std::string& dir, TreeSink& sink, std::vector<std::string>* line_breaks = nullptr);
 
 // Opens `relative` ("/" between components) for reading beneath the folder
 // open at `dirfd`, never leaving it: every folder on the way is opened

@@ -103,6 +103,22 @@ int CompareNames(std::string_view a, std::string_view b) {
   }
 }
 
+int CompareNames(std::string_view a_folder, std::string_view a_leaf, std::string_view b_folder,
+                 std::string_view b_leaf) {
+  // The paths of one folder differ in their last component only.
+  if (a_folder == b_folder) return CompareComponents(a_leaf, b_leaf);
+  for (;;) {
+    const size_t sa = a_folder.find(kSeparator), sb = b_folder.find(kSeparator);
+    const int c = CompareComponents(sa == std::string_view::npos ? a_leaf : a_folder.substr(0, sa),
+                                    sb == std::string_view::npos ? b_leaf : b_folder.substr(0, sb));
+    if (c != 0) return c;
+    if (sa == std::string_view::npos || sb == std::string_view::npos)
+      return sa == sb ? 0 : sa == std::string_view::npos ? -1 : 1;
+    a_folder.remove_prefix(sa + 1);
+    b_folder.remove_prefix(sb + 1);
+  }
+}
+
 namespace {
 
 // One name in a sort: its first eight folded bytes as a number (big end

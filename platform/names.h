@@ -29,6 +29,9 @@ inline bool NamesEqual(std::string_view a, std::string_view b) { return a == b; 
 // files stand together and before a sibling that merely starts the same
 // ("a/b" before "a-b"); fewer components first when all shared ones agree.
 int CompareNames(std::string_view a, std::string_view b);
+// The same for two paths given each as a folder ("" or ending in "/") and the
+// file name after it, as a store of names keeps them.
+int CompareNames(std::string_view a_folder, std::string_view a_leaf, std::string_view b_folder, std::string_view b_leaf);
 inline bool NameLess(std::string_view a, std::string_view b) { return CompareNames(a, b) < 0; }
 // NameLess for the standard algorithms.
 struct NameOrder {

@@ -157,9 +157,9 @@ TEST(ProjectSections, ListNamesOfTheFirstSectionByName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(kListSections[c.list]);
     EXPECT_EQ(parts.has_list[c.list], c.list != 4);
-    Lines names;
+    NameBuilder names;
     EXPECT_EQ(ReadListNames(kListSections[c.list], parts.lists[c.list], names), c.exists);
-    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(names.Finish(), c.names);
   }
 }
 

@@ -43,7 +43,7 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const {
       return ShownText(list_.At(index.row()));
     case Qt::ToolTipRole:
       // A path may be shown elided in the middle: the tooltip holds all of it.
-      if (list_.At(index.row()).find('/') != std::string::npos) return ShownText(list_.At(index.row()));
+      if (!list_.At(index.row()).folder().empty()) return ShownText(list_.At(index.row()));
       return {};
     case Qt::SizeHintRole:
       // Every row the same height, as a list box draws them; the width is the view's.

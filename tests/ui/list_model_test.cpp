@@ -82,7 +82,7 @@ TEST(NameListModelTest, FollowsEveryChangeOfTheList) {
       {"AssignUnmarked", [](NameList& l, QItemSelectionModel&) { l.AssignUnmarked({0, 1, 0, 0}); }},
       {"Clear", [](NameList& l, QItemSelectionModel&) { l.Clear(); }},
       {"Add after Clear", [](NameList& l, QItemSelectionModel&) { l.AddMany({"x.txt", "w.txt"}); }},
-      {"TakeAll", [](NameList& l, QItemSelectionModel&) { l.Select(0), (void)l.TakeAll(); }},
+      {"Clear with a selection", [](NameList& l, QItemSelectionModel&) { l.Select(0), l.Clear(); }},
       {"Assign nothing", [](NameList& l, QItemSelectionModel&) { l.Assign({}); }},
   };
 

@@ -1,37 +1,45 @@
-// Moving many names at once, moves by key, and taking moves back.
+// The project record: its values and window texts, the moves between its
+// lists (one at a time, many at once, by key), taking moves back, and the
+// snapshot that a failing command puts back.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/file_menu.h"
 #include "commands/select_dir.h"
 #include "commands/update.h"
 #include "core/dialogs.h"
-#include "mock/dialogs.h"
 #include "core/project.h"
 #include "files/project_file.h"
 #include "files/settings_file.h"
+#include "mock/dialogs.h"
+#include "mock/list_observer.h"
 #include "platform/error.h"
+#include "platform/fs.h"
 #include "platform/names.h"
 #include "test_support.h"
 
 namespace zq {
 namespace {
 
+using ::testing::ThrowsMessage;
 using Names = std::vector<std::string>;
 
-class Resets : public ListObserver {
+class ProjectRecorder : public ProjectObserver {
  public:
-  void BeginReset() override { ++resets; }
-  void BeginInsert(int) override { ++single; }
-  void BeginRemove(int) override { ++single; }
-  void SelectionChanged(int index) override { selections.push_back(index); }
-  int resets = 0, single = 0;
-  std::vector<int> selections;
+  void CaptionChanged(const std::string& c) override { events.push_back("caption " + c); }
+  void StatusChanged(const std::string& t) override { events.push_back("status " + t); }
+  void TrashIndicatorChanged(TrashCan picture, const std::string& label) override {
+    events.push_back("trash " + std::to_string(picture) + " " + label);
+  }
+  Names events;
 };
 
 class Indicator : public ProjectObserver {
@@ -45,6 +53,261 @@ class Indicator : public ProjectObserver {
 void Fill(NameList& list, const Names& names) {
   for (const auto& n : names) list.Add(n);
 }
+
+// ---- Project creation ----------------------------------------------------
+
+TEST(Project, CreationValues) {
+  Project p;
+  EXPECT_EQ(p.ZIPPath, "");
+  EXPECT_EQ(p.DestPath, "");
+  EXPECT_EQ(p.Appname, "");
+  EXPECT_FALSE(p.SaveDefaults);
+  EXPECT_EQ(p.SourcePath, "/");
+  EXPECT_EQ(p.SettingsFile, "");
+  EXPECT_EQ(p.ProjectFile, "");
+  EXPECT_EQ(p.TitleText, " Quillon");
+  EXPECT_EQ(p.Caption(), " Quillon");
+  EXPECT_EQ(p.TrashPicture(), -1);  // the design picture until the indicator first runs
+  EXPECT_EQ(p.TrashLabel(), "Files:  0");
+  EXPECT_EQ(p.TrashList.order(), NameList::kArrival);
+  EXPECT_TRUE(p.TrashList.Empty());
+  for (const auto& list : p.Categories) {
+    EXPECT_EQ(list.order(), NameList::kSorted);
+    EXPECT_TRUE(list.Empty());
+  }
+  EXPECT_TRUE(p.Unused.Empty());
+  EXPECT_EQ(p.Unused.Directory(), CurrentDir());
+  EXPECT_EQ(p.Unused.Mask(), "*.*");
+  EXPECT_EQ(p.StatusText(), "");
+}
+
+TEST(Project, WindowTextsAreAnnounced) {
+  Project p;
+  ProjectRecorder rec;
+  p.SetObserver(&rec);
+  p.SetCaption(p.TitleText + " - " + "newfile");
+  p.SetStatusText("Source dir - /x");
+  EXPECT_EQ(p.Caption(), " Quillon - newfile");
+  EXPECT_EQ(p.StatusText(), "Source dir - /x");
+  EXPECT_EQ(rec.events, (Names{"caption  Quillon - newfile", "status Source dir - /x"}));
+}
+
+// ---- moves ---------------------------------------------------------------
+
+class Moves : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    p.SetObserver(&rec);
+    Fill(p.Unused, {"readme.txt", "app.exe", "data.dat"});
+    p.Unused.SetLinkedTextListener([this](const std::string& t) { linked.push_back(t); });
+  }
+  NameList& P() { return p.Categories[kProgram]; }
+  NameList& S() { return p.Categories[kSource]; }
+  NameList& D() { return p.Categories[kData]; }
+  Project p;
+  ProjectRecorder rec;
+  Names linked;
+};
+
+TEST_F(Moves, FromUnusedToCategory) {
+  Fill(D(), {"a.dat", "z.dat"});
+  p.Unused.Select(p.Unused.IndexOf("data.dat"));
+  linked.clear();
+  EXPECT_TRUE(p.MoveToCategory(p.Unused, D()));
+  EXPECT_EQ(D().Items(), (Names{"a.dat", "data.dat", "z.dat"}));
+  EXPECT_EQ(p.Unused.Items(), (Names{"app.exe", "readme.txt"}));
+  EXPECT_EQ(p.Unused.Selected(), -1);
+  EXPECT_EQ(D().Selected(), -1);
+}
+
+TEST_F(Moves, BetweenCategoriesAsBareName) {
+  Fill(P(), {"sub/a.txt", "b.txt"});
+  P().Select(P().IndexOf("sub/a.txt"));
+  EXPECT_TRUE(p.MoveToCategory(P(), S()));
+  EXPECT_EQ(P().Items(), (Names{"b.txt"}));
+  EXPECT_EQ(S().Items(), (Names{"a.txt"}));
+  // "\" is an ordinary character here, so such a name stays whole.
+  Fill(P(), {"sub\\c.txt"});
+  P().Select(P().IndexOf("sub\\c.txt"));
+  EXPECT_TRUE(p.MoveToCategory(P(), S()));
+  EXPECT_EQ(S().Items(), (Names{"a.txt", "sub\\c.txt"}));
+}
+
+TEST_F(Moves, DropOnItself) {
+  struct Case {
+    Names names;
+    std::string dragged;
+    Names after;
+  } cases[] = {
+      {{"a", "b", "c"}, "b", {"a", "b", "c"}},
+      {{"b", "b"}, "b", {"b", "b"}},
+      {{"a", "c", "z/b"}, "z/b", {"a", "b", "c"}},  // the copy lands before the dragged entry
+      {{"a", "a/z", "c"}, "a/z", {"a", "c", "z"}},  // ... and after it
+  };
+  for (const auto& c : cases) {
+    NameList list;
+    Fill(list, c.names);
+    list.Select(list.IndexOf(c.dragged));
+    EXPECT_TRUE(p.MoveToCategory(list, list));
+    EXPECT_EQ(list.Items(), c.after) << c.dragged;
+  }
+}
+
+TEST_F(Moves, NothingSelectedMovesNothing) {
+  Fill(P(), {"x"});
+  EXPECT_FALSE(p.MoveToCategory(p.Unused, P()));
+  EXPECT_FALSE(p.MoveToCategory(S(), P()));  // from an empty list
+  EXPECT_EQ(P().Items(), (Names{"x"}));
+  EXPECT_EQ(p.Unused.Count(), 3);
+}
+
+TEST_F(Moves, TrashWithNothingSelectedFails) {
+  EXPECT_THAT([&] { p.MoveToTrash(S()); }, ThrowsMessage<Error>("List index out of bounds (-1)"));
+  EXPECT_EQ(ErrorBoxText("List index out of bounds (-1)"), "List index out of bounds (-1)");  // no full stop after ")"
+  EXPECT_THAT([&] { p.MoveToTrash(p.Unused); }, ThrowsMessage<Error>("List index out of bounds (-1)"));
+  EXPECT_TRUE(p.TrashList.Empty());
+  EXPECT_EQ(p.Unused.Count(), 3);
+  EXPECT_TRUE(rec.events.empty());  // the indicator is not redrawn
+  EXPECT_EQ(p.TrashLabel(), "Files:  0");
+}
+
+TEST_F(Moves, TrashKeepsOrderOfArrivalAndWholeNames) {
+  Fill(P(), {"sub/a.txt"});
+  for (const char* name : {"readme.txt", "app.exe"}) {
+    p.Unused.Select(p.Unused.IndexOf(name));
+    p.MoveToTrash(p.Unused);
+  }
+  P().Select(0);
+  p.MoveToTrash(P());
+  EXPECT_EQ(p.TrashList.Items(), (Names{"readme.txt", "app.exe", "sub/a.txt"}));
+  EXPECT_EQ(p.Unused.Items(), (Names{"data.dat"}));
+  EXPECT_TRUE(P().Empty());
+  EXPECT_TRUE(rec.events.empty());  // the drop handler redraws, not the move
+  p.UpdateTrashIndicator();
+  EXPECT_EQ(p.TrashPicture(), 1);
+  EXPECT_EQ(p.TrashLabel(), "Files: 3");
+  EXPECT_EQ(rec.events, (Names{"trash 1 Files: 3"}));
+}
+
+TEST_F(Moves, TrashFromTheFileListLeavesTheNameBox) {
+  p.Unused.Select(p.Unused.IndexOf("readme.txt"));
+  EXPECT_EQ(linked, (Names{"readme.txt"}));
+  p.MoveToTrash(p.Unused);
+  EXPECT_EQ(linked, (Names{"readme.txt"}));  // still shows what it showed before the drop
+}
+
+TEST_F(Moves, RestoreKeepsDuplicates) {
+  p.Unused.Select(p.Unused.IndexOf("readme.txt"));
+  p.MoveToTrash(p.Unused);
+  p.TrashList.Add("app.exe");  // as if the directory had been listed again meanwhile
+  p.TrashList.Add("Zeta");
+  p.Unused.Select(p.Unused.IndexOf("data.dat"));
+  rec.events.clear();
+  p.RestoreTrash();
+  EXPECT_EQ(p.Unused.Items(), (Names{"app.exe", "app.exe", "data.dat", "readme.txt", "Zeta"}));
+  EXPECT_EQ(p.Unused.At(p.Unused.Selected()), "data.dat");
+  EXPECT_TRUE(p.TrashList.Empty());
+  EXPECT_EQ(rec.events, (Names{"trash 0 Files: 0"}));
+}
+
+TEST_F(Moves, RestoreEmptyTrashStillUpdatesTheIndicator) {
+  p.RestoreTrash();
+  EXPECT_EQ(p.Unused.Items(), (Names{"app.exe", "data.dat", "readme.txt"}));
+  EXPECT_EQ(p.TrashPicture(), 0);
+  EXPECT_EQ(p.TrashLabel(), "Files: 0");  // one blank now
+  EXPECT_EQ(rec.events, (Names{"trash 0 Files: 0"}));
+}
+
+TEST_F(Moves, ClearAllLists) {
+  for (auto& list : p.Categories) Fill(list, {"x"});
+  p.TrashList.Add("t");
+  p.SourcePath = "/somewhere/";
+  p.Appname = "app";
+  const std::string dir = p.Unused.Directory();
+  p.ClearAllLists();
+  for (auto& list : p.Categories) EXPECT_TRUE(list.Empty());
+  EXPECT_TRUE(p.TrashList.Empty());
+  EXPECT_TRUE(p.Unused.Empty());
+  EXPECT_EQ(p.TrashPicture(), 0);
+  EXPECT_EQ(p.TrashLabel(), "Files: 0");
+  EXPECT_EQ(rec.events, (Names{"trash 0 Files: 0"}));
+  EXPECT_EQ(p.SourcePath, "/somewhere/");
+  EXPECT_EQ(p.Appname, "app");
+  EXPECT_EQ(p.Unused.Directory(), dir);
+  EXPECT_EQ(p.Unused.Mask(), "*.*");
+}
+
+// A snapshot shares the lists' names instead of copying them, and puts back
+// the same project whether or not the command got as far as emptying and
+// refilling the lists; every list counts as filled anew.
+TEST_F(Moves, SnapshotPutsEverythingBack) {
+  for (const bool cleared : {false, true}) {
+    SCOPED_TRACE(cleared ? "the lists cleared and filled anew" : "failed before the lists were cleared");
+    p.ClearAllLists();
+    Fill(p.Unused, {"readme.txt", "app.exe", "data.dat"});
+    Fill(P(), {"b.exe", "a.exe", "c.exe"});
+    P().Select(1);
+    Fill(D(), {"x.dat"});
+    p.TrashList.Add("z.bak");
+    p.TrashList.Add("y.bak");
+    p.TrashList.Select(1);
+    p.Unused.Select(p.Unused.IndexOf("data.dat"));
+    p.UpdateTrashIndicator();
+    const auto fills = [&] {
+      std::vector<unsigned> f;
+      for (auto& list : p.Categories) f.push_back(list.Fills());
+      f.push_back(p.TrashList.Fills());
+      return f;
+    };
+    const std::vector<unsigned> fills_before = fills();
+
+    ProjectSnapshot before(p);
+    p.Appname = "other";
+    if (cleared) {
+      p.ClearAllLists();
+      for (auto& list : p.Categories) EXPECT_TRUE(list.Empty());
+      EXPECT_TRUE(p.TrashList.Empty());
+      EXPECT_TRUE(p.Unused.Empty());
+      EXPECT_EQ(p.TrashLabel(), "Files: 0");
+      Fill(P(), {"new.exe"});
+      p.TrashList.Add("new.bak");
+      Fill(p.Unused, {"new.txt"});
+    }
+    before.Restore(p);
+    EXPECT_EQ(p.Appname, "");
+    EXPECT_EQ(P().Items(), (Names{"a.exe", "b.exe", "c.exe"}));
+    EXPECT_EQ(P().Selected(), 1);
+    EXPECT_EQ(D().Items(), (Names{"x.dat"}));
+    EXPECT_TRUE(S().Empty());
+    EXPECT_EQ(p.TrashList.Items(), (Names{"z.bak", "y.bak"}));
+    EXPECT_EQ(p.TrashList.Selected(), 1);
+    EXPECT_EQ(p.Unused.Items(), (Names{"app.exe", "data.dat", "readme.txt"}));
+    EXPECT_EQ(p.Unused.At(p.Unused.Selected()), "data.dat");
+    EXPECT_EQ(p.TrashLabel(), "Files: 2");
+    const std::vector<unsigned> fills_after = fills();
+    for (size_t i = 0; i < fills_after.size(); ++i) EXPECT_NE(fills_after[i], fills_before[i]) << "list " << i;
+  }
+}
+
+// The shared names stay as the snapshot saw them while the lists change in
+// place: an entry added, deleted, moved or dropped by a reconciliation.
+TEST_F(Moves, SnapshotKeepsItsNamesWhileTheListsChangeInPlace) {
+  p.ClearAllLists();
+  Fill(p.Unused, {"a.txt", "b.txt", "c.txt"});
+  Fill(P(), {"b.exe"});
+  ProjectSnapshot before(p);
+  p.Unused.Add("d.txt");
+  p.Unused.Delete(0);
+  p.Unused.Select(0);
+  p.MoveSelected(p.Unused, P());
+  p.Unused.AssignUnmarked({1, 0});  // c.txt, d.txt left
+  P().RemoveMany({0});
+  before.Restore(p);
+  EXPECT_EQ(p.Unused.Items(), (Names{"a.txt", "b.txt", "c.txt"}));
+  EXPECT_EQ(P().Items(), (Names{"b.exe"}));
+}
+
+// ---- many at once, by key, and taken back -----------------------------------
 
 // Every list of a project, the trash label last: what Undo must give back.
 std::array<Names, 7> State(const Project& p) {
@@ -67,41 +330,6 @@ class MovesTest : public ::testing::Test {
   Project p;
   Indicator indicator;
 };
-
-TEST(NameListRemoveMany, RemovesInOneResetAndFollowsTheSelection) {
-  struct Case {
-    Names items;
-    int selected;
-    std::vector<int> indices;
-    Names after;
-    int selected_after;
-  } cases[] = {
-      {{"a", "b", "c", "d", "e"}, 4, {1, 3}, {"a", "c", "e"}, 2},
-      {{"a", "b", "c", "d", "e"}, 0, {1, 3}, {"a", "c", "e"}, 0},
-      {{"a", "b", "c", "d", "e"}, 3, {1, 3}, {"a", "c", "e"}, -1},
-      {{"a", "b", "c"}, -1, {0, 1, 2}, {}, -1},
-      {{"a", "a", "b"}, 1, {0}, {"a", "b"}, 0},
-  };
-  for (const auto& c : cases) {
-    NameList list;
-    Fill(list, c.items);
-    list.Select(c.selected);
-    Resets seen;
-    list.SetObserver(&seen);
-    list.RemoveMany(c.indices);
-    EXPECT_EQ(list.Items(), c.after);
-    EXPECT_EQ(list.Selected(), c.selected_after);
-    EXPECT_EQ(seen.resets, 1);
-    EXPECT_EQ(seen.single, 0);
-    // A view loses its selection in a reset, so it is told again.
-    EXPECT_EQ(seen.selections, c.selected < 0 ? std::vector<int>{} : std::vector<int>{c.selected_after});
-  }
-  NameList list;
-  Fill(list, {"a", "b"});
-  for (const auto& bad : std::vector<std::vector<int>>{{2}, {-1}, {1, 0}, {0, 0}})
-    EXPECT_THROW(list.RemoveMany(bad), Error);
-  EXPECT_EQ(list.Count(), 2);
-}
 
 TEST_F(MovesTest, ShownNamesAreTheMaskMatches) {
   struct Case {
@@ -178,7 +406,7 @@ TEST(BulkMoves, EqualDragsOneByOne) {
 }
 
 TEST_F(MovesTest, OneRebuildPerListAndTheIndicatorOnce) {
-  Resets unused, trash;
+  test::RecordingListObserver unused, trash;
   p.Unused.SetObserver(&unused);
   p.TrashList.SetObserver(&trash);
   p.TrashList.Add("first");
@@ -224,7 +452,7 @@ TEST_F(MovesTest, KeyMovesSelectTheNextName) {
     NameList& target = c.to_trash ? q.TrashList : q.Categories[kHelp];
     EXPECT_TRUE(q.MoveSelected(q.Unused, target));
     EXPECT_EQ(target.Items(), Names{c.selected});
-    EXPECT_EQ(q.Unused.Selected() < 0 ? "" : q.Unused.At(q.Unused.Selected()), c.next) << c.selected;
+    EXPECT_EQ(q.Unused.Selected() < 0 ? "" : q.Unused.At(q.Unused.Selected()).str(), c.next) << c.selected;
     EXPECT_EQ(q.TrashLabel(), c.to_trash ? "Files: 1" : "Files:  0");
   }
   // Onto its own list: the name stays, and stays selected.
