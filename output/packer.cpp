@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "platform/memory.h"
 #include "platform/names.h"
 #include "platform/read_file.h"
 #include "platform/replace_file.h"
@@ -1032,6 +1033,9 @@ PackResult PackArchives(const PackJob& job, PackProgress* progress, const std::a
     if (!(result.archives[static_cast<size_t>(c)].error = EntryNameRefusal(job.names[static_cast<size_t>(c)], c, job.subdirectories)).empty())
       refused = true;
   if (refused) return result;
+  // Every worker's buffers of a MiB go back to the system once written, so
+  // that the peak does not grow with the number of cores.
+  ReturnLargeBlocksWhenFreed();
   // Opened once: a name is read through it and can never lead out of it.
   const SourceFolder source(job.source_dir);
   if (source.fd < 0) {
