@@ -111,8 +111,9 @@ TEST_F(Install, APrefixHoldsEverythingAndStillWorksWhenMoved) {
 
   // The desktop's own checkers accept the menu entry and the software
   // centre's data without a remark.
-  if (!Sh("command -v desktop-file-validate").empty())
+  if (!Sh("command -v desktop-file-validate").empty()) {
     EXPECT_EQ(Sh("desktop-file-validate " + Quoted(prefix + "/share/applications/" ZQ_APP_ID ".desktop") + " 2>&1"), "");
+  }
   if (!Sh("command -v appstreamcli").empty()) {
     int status = -1;
     const std::string said = Sh("appstreamcli validate --pedantic --no-net --no-color " +

@@ -1243,8 +1243,8 @@ TEST_F(MainWindowTest, TreeClassifiedByFoldersPacksAndUnpacksIntoTheSameTree) {
   test::ShellOutput("cd " + dir_ / "out" + " && mkdir back && cd back && unzip -q ../appp.zip && unzip -q ../apph.zip",
                     &status);
   ASSERT_EQ(status, 0);
-  for (const std::string& path : {"bin/tool", "lib/libx.so", "share/doc/app/a b.html", "share/doc/app/index.html"})
-    EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / ("out/back/" + path))) << path;
+  for (const char* path : {"bin/tool", "lib/libx.so", "share/doc/app/a b.html", "share/doc/app/index.html"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / (std::string("out/back/") + path))) << path;
 }
 
 // ---------------------------------------------------------------- what the lists and the name box show

@@ -70,8 +70,9 @@ TEST(Pictures, ApplicationIconHasEveryThemeSizeSharp) {
       }
     EXPECT_GT(ink, size * size / 8);
     EXPECT_LT(ink, size * size / 2);
-    if (size % 32 == 0)
+    if (size % 32 == 0) {
       EXPECT_EQ(image, drawing.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
   }
 }
 
