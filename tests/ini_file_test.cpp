@@ -16,15 +16,11 @@ namespace {
 
 using ::testing::ThrowsMessage;
 
-using Lines = std::vector<std::string>;
+using test::CrLf;
+using test::Lines;
 using test::ReadFile;
 using test::TempDir;
 
-std::string CrLf(const Lines& lines) {
-  std::string out;
-  for (const auto& l : lines) out += l + "\r\n";
-  return out;
-}
 
 // --- Numbers -----------------------------------------------------------------
 

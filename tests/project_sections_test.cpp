@@ -19,15 +19,11 @@ namespace {
 
 using ::testing::ThrowsMessage;
 
-using Lines = std::vector<std::string>;
+using test::CrLf;
+using test::Lines;
 using test::ReadFile;
 using test::TempDir;
 
-std::string CrLf(const Lines& lines) {
-  std::string out;
-  for (const auto& l : lines) out += l + "\r\n";
-  return out;
-}
 
 // The store a save starts from: the file read in pieces, the lists left out.
 std::unique_ptr<IniFile> WithoutLists(const std::string& path) {

@@ -507,13 +507,6 @@ TEST_F(MovesTest, UndoSelectsASingleNameAgain) {
 
 class HistoryTest : public ::testing::Test {
  protected:
-  class Window : public WindowPosition {
-   public:
-    int Top() const override { return 0; }
-    int Left() const override { return 0; }
-    void SetTop(int) override {}
-    void SetLeft(int) override {}
-  };
   void SetUp() override {
     for (const char* name : {"a.txt", "b.txt", "c.hlp"}) src.Write(name, "x");
     p.SourcePath = src.path();
@@ -527,7 +520,7 @@ class HistoryTest : public ::testing::Test {
 };
 
 TEST_F(HistoryTest, FillingTheListsAnewClearsIt) {
-  Window window;
+  test::FixedWindow window;
   mock::DirectoryDialog dialogs;
   dialogs.answer = src.path();
   mock::FileDialogs open;

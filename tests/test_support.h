@@ -54,6 +54,14 @@ class FileSizeLimit {
   void (*old_handler_)(int);
 };
 
+// The lines of a text file, and those lines each ended by CR LF.
+using Lines = std::vector<std::string>;
+inline std::string CrLf(const Lines& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+
 // The date and time that the outputs' expected texts were written with.
 inline const FixedClock kClock("07.03.2024", "14:05:09");
 
