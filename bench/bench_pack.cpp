@@ -198,7 +198,7 @@ void Compare(const std::string& label, const Tree& t, int runs) {
     std::ofstream all(t.dir + "/.names.all", std::ios::binary);
     for (int c = 0; c < 4; ++c) {
       std::ofstream out(t.dir + "/.names" + std::to_string(c));
-      for (const std::string& n : project.Categories[static_cast<size_t>(c)].Items()) {
+      for (const zq::Name& n : project.Categories[static_cast<size_t>(c)].Items()) {
         out << n << '\n';
         all << n << '\0';
       }

@@ -1,6 +1,7 @@
 #include "core/name_list.h"
 
 #include <algorithm>
+#include <utility>
 #include <stdexcept>
 
 #include "platform/error.h"
@@ -94,15 +95,14 @@ void NameList::AddMany(const NameArray& names) {
   if (selected_ != -1) AnnounceSelection();
 }
 
-void NameList::AddMany(std::vector<std::string> texts) {
+NameArray NameList::InListOrder(std::vector<std::string> texts) const {
   if (order_ == kSorted && !std::is_sorted(texts.begin(), texts.end(), NameOrder())) SortNames(texts);
-  AddMany(NameArray(texts));
+  return NameArray(texts);
 }
 
-void NameList::Assign(std::vector<std::string> texts) {
-  if (order_ == kSorted && !std::is_sorted(texts.begin(), texts.end(), NameOrder())) SortNames(texts);
-  Assign(NameArray(texts));
-}
+void NameList::AddMany(std::vector<std::string> texts) { AddMany(InListOrder(std::move(texts))); }
+
+void NameList::Assign(std::vector<std::string> texts) { Assign(InListOrder(std::move(texts))); }
 
 template <class Change>
 void NameList::ReplaceContent(Change change) {

@@ -93,6 +93,8 @@ class NameList {
  private:
   void AnnounceSelection();
   void CheckIndex(int index) const;
+  // Texts in this list's order, in a chunk of their own that holds them so.
+  NameArray InListOrder(std::vector<std::string> texts) const;
   // Runs `change` on the entries as one reset: the selection goes, and the
   // whole content counts as filled anew.
   template <class Change>

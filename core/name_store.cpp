@@ -67,12 +67,8 @@ SplitText::SplitText(std::string_view text) {
     return;
   }
   const size_t slash = text.rfind(kSeparator);
-  if (slash == std::string_view::npos) {
-    leaf = text;
-  } else {
-    folder = text.substr(0, slash + 1);
-    leaf = text.substr(slash + 1);
-  }
+  folder = text.substr(0, slash + 1);
+  leaf = text.substr(slash + 1);
 }
 
 int CompareNames(const Name& a, const Name& b) { return CompareNames(a.folder(), a.leaf(), b.folder(), b.leaf()); }

@@ -149,7 +149,7 @@ TEST_F(ShellScriptTest, RunBySh_ZipGetsEveryHostileNameAsOneArgument) {
       continue;
     }
     std::string expected;
-    for (const std::string& name : project.Categories[c].Items()) expected += AsListed(name) + "\n";
+    for (const Name& name : project.Categories[c].Items()) expected += AsListed(name.str()) + "\n";
     std::string listed = ShellOutput("unzip -Z1 " + ShellQuote(archive), &status);
     ASSERT_EQ(status, 0) << archive;
     // unzip lists in archive order, which is the list's order: zip was called in it.
