@@ -5,7 +5,26 @@
 
 namespace zq {
 
-IoError::IoError(int code) : Error(ErrnoText(code)), code_(code) {}
+namespace {
+
+std::string JoinedEnglish(const std::vector<Message>& lines) {
+  std::string text;
+  for (const Message& line : lines) {
+    if (!text.empty()) text += '\n';
+    text += line.English();
+  }
+  return text;
+}
+
+}  // namespace
+
+Error::Error(Message message) : Error(std::vector<Message>{std::move(message)}) {}
+
+Error::Error(std::vector<Message> lines) : std::runtime_error(JoinedEnglish(lines)), lines_(std::move(lines)) {
+  if (lines_.empty()) lines_.emplace_back();
+}
+
+IoError::IoError(int code) : Error(ErrnoMessage(code)), code_(code) {}
 
 std::string ErrorBoxText(const std::string& message) {
   std::string text = message;
@@ -32,24 +51,26 @@ std::string BoxMessage(const std::string& text) {
   return text.substr(0, head) + "..." + text.substr(tail);
 }
 
-std::string ErrnoText(int code) {
+Message ErrnoMessage(int code) {
   switch (code) {
     case ENOENT:
     case ENOTDIR:
-      return "File not found";
+      return Message(msg::kFileNotFound);
     case ENAMETOOLONG:
     case EINVAL:
-      return "Invalid filename";
+      return Message(msg::kInvalidFilename);
     case EMFILE:
     case ENFILE:
-      return "Too many open files";
+      return Message(msg::kTooManyOpenFiles);
     case EACCES:
     case EPERM:
-      return "File access denied";
+      return Message(msg::kFileAccessDenied);
     default:
-      return "I/O error " + std::to_string(code);
+      return Message(msg::kIoError, code);
   }
 }
+
+std::string ErrnoText(int code) { return ErrnoMessage(code).English(); }
 
 std::string SystemErrorText(int code) {
   char buf[256];

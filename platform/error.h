@@ -2,12 +2,30 @@
 // Failures carry the program's own message text; the main window shows them.
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "platform/message.h"
+#include "platform/message_patterns.h"
 
 namespace zq {
 
+// what() is the English text: every line's English(), joined by "\n".
 class Error : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit Error(Message message);
+  // Several failures, one line each, in the order they happened.
+  explicit Error(std::vector<Message> lines);
+  // Only while the messages below are made into patterns: a text that no
+  // window can translate.
+  explicit Error(const std::string& english) : Error(Message(msg::kVerbatim, english)) {}
+  explicit Error(const char* english) : Error(std::string(english)) {}
+
+  const std::vector<Message>& lines() const { return lines_; }
+  // The first line: the whole failure, unless there are several.
+  const Message& message() const { return lines_.front(); }
+
+ private:
+  std::vector<Message> lines_;
 };
 
 // A directory that could not be entered or read; the message is ErrnoText(code).
@@ -33,7 +51,8 @@ std::string BoxMessage(const std::string& text);
 // The texts of an errno value, one wording per reader: every place that
 // turns errno into words calls one of these two.
 // The window's: "File not found", "Invalid filename", ... or "I/O error N".
-std::string ErrnoText(int code);
+Message ErrnoMessage(int code);
+std::string ErrnoText(int code);  // ErrnoMessage(code).English()
 // The system's own words, for a command line or a detail: "No such file or
 // directory".
 std::string SystemErrorText(int code);
