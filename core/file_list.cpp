@@ -34,16 +34,20 @@ void FileList::ReadList() {
   NameArray all;
   std::vector<std::string> line_breaks;
   try {
+    // Each name keeps its file's size, read by the same pass.
+    NameBuilder builder(NameBuilder::kSized);
     if (subdirectories_) {
       // The tree's paths go into the store as they are found, in list order.
-      NameBuilder builder;
       ListTree(".", builder, &line_breaks);
-      all = builder.Finish();
     } else {
-      std::vector<std::string> files = ListFiles(".", &line_breaks);
-      SortNames(files);
-      all = NameArray(files);
+      SizedFiles files = ListSizedFiles(".", &line_breaks);
+      SortNames(files.names, files.sizes);
+      size_t bytes = 0;
+      for (const auto& name : files.names) bytes += name.size() + 1 + sizeof(uint64_t);
+      builder.Reserve(files.names.size(), bytes);
+      for (size_t i = 0; i < files.names.size(); ++i) builder.Add(files.names[i], files.sizes[i]);
     }
+    all = builder.Finish();
   } catch (...) {
     Clear();
     NotifyLinked();
@@ -64,6 +68,7 @@ void FileList::ReadList() {
     all = NameArray::Of(names);
   }
   Assign(std::move(all));
+  listed_ = Totals();
   line_break_names_ = left_out;
   stale_ = false;
   NotifyLinked();
@@ -72,6 +77,7 @@ void FileList::ReadList() {
 
 void FileList::Clear() {
   NameList::Clear();
+  listed_ = {};
   stale_ = false;
 }
 
@@ -188,6 +194,7 @@ void FileList::Restore(State state) {
   mask_ = std::move(state.mask);
   line_break_names_ = state.line_break_names;
   subdirectories_ = state.subdirectories;
+  listed_ = state.listed;
   Assign(std::move(state.items));
   if (state.selected >= 0 && state.selected < Count()) {
     Select(state.selected);

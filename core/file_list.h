@@ -42,6 +42,11 @@ class FileList : public NameList {
 
   // How many files the last listing left out for a line break in the name.
   int LineBreakNames() const { return line_break_names_; }
+  // The files the last listing put into the list (the mask's matches, before
+  // any moved away) and their bytes: what the source directory holds. All
+  // zero until the directory is listed and after Clear(): a project just
+  // loaded has its names from the file.
+  ListTotals Listed() const { return listed_; }
   // Called after every listing.
   void SetListedListener(std::function<void()> listener) { listed_listener_ = std::move(listener); }
   // Indices, ascending, of the entries that `mask` matches: one of its
@@ -67,8 +72,11 @@ class FileList : public NameList {
     int selected = -1;
     int line_break_names = 0;
     bool subdirectories = false;
+    ListTotals listed;
   };
-  State SavedState() const { return {directory_, mask_, Items(), Selected(), line_break_names_, subdirectories_}; }
+  State SavedState() const {
+    return {directory_, mask_, Items(), Selected(), line_break_names_, subdirectories_, listed_};
+  }
   // Shows `state` again without reading the directory; the current directory
   // is the caller's to put back.
   void Restore(State state);
@@ -86,6 +94,7 @@ class FileList : public NameList {
   bool subdirectories_ = false;
   std::function<void(const std::string&)> linked_listener_;
   int line_break_names_ = 0;
+  ListTotals listed_;
   std::function<void()> listed_listener_;
 };
 

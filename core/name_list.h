@@ -24,6 +24,19 @@ class ListObserver {
   virtual void BeginRemove(int /*index*/) {}
   virtual void EndRemove() {}
   virtual void SelectionChanged(int /*index*/) {}
+  // The list's Totals() changed: after every change of its names, and when
+  // a listing gave its names their sizes.
+  virtual void TotalsChanged() {}
+};
+
+// How many names a list holds and the sizes of their files added up. A
+// name whose size is not known (read from a project file, not listed since)
+// counts as 0 bytes and once in `unsized`.
+struct ListTotals {
+  int files = 0;
+  uint64_t bytes = 0;
+  int unsized = 0;
+  friend bool operator==(const ListTotals&, const ListTotals&) = default;
 };
 
 class NameList {
@@ -39,6 +52,8 @@ class NameList {
   bool Empty() const { return items_.empty(); }
   Name At(int index) const;
   const NameArray& Items() const { return items_; }
+  // Kept up to date by every change: no walk over the names.
+  ListTotals Totals() const { return {Count(), bytes_, unsized_}; }
 
   // Adds one name at its sorted place (after equal names), or at the end of
   // an arrival-order list; returns its index. A text gets a chunk of its own.
@@ -76,6 +91,12 @@ class NameList {
   // Index of the first entry equal byte for byte, or -1.
   int IndexOf(std::string_view name) const;
 
+  // Every name that the sorted `listing` holds too is swapped for the
+  // listing's own (the same text, with the size it read), so that the old
+  // chunk can go; the order, the selection, Fills() and Changes() stay, and
+  // only TotalsChanged() is announced.
+  void TakeSizesFrom(const NameArray& listing);
+
   int Selected() const { return selected_; }
   // -1 selects nothing; an index out of range throws like Delete.
   void Select(int index);
@@ -99,12 +120,17 @@ class NameList {
   // whole content counts as filled anew.
   template <class Change>
   void ReplaceContent(Change change);
+  // Adds the sizes of these names to the totals, or takes them off (-1).
+  void Tally(const Name* begin, const Name* end, int sign);
+  void AnnounceTotals();
 
   Order order_;
   NameArray items_;
   int selected_ = -1;
   unsigned fills_ = 0;
   unsigned changes_ = 0;
+  uint64_t bytes_ = 0;
+  int unsized_ = 0;
   ListObserver* observer_ = nullptr;
 };
 

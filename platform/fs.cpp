@@ -13,10 +13,16 @@
 #include <climits>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "platform/error.h"
 #include "platform/names.h"
@@ -58,29 +64,222 @@ bool HasLineBreak(const std::string& name) { return name.find_first_of("\r\n") !
 
 namespace {
 
-// Names with a line break go to `broken` when it is given.
+// Reads the sizes of a listing's files. A stat costs more than reading a
+// name from its folder, so once there are many they go in batches to a few
+// threads while the listing goes on. The batches are large: on a virtual
+// machine waking a thread costs about as much as a thousand stats.
+class SizeReader {
+ public:
+  SizeReader() = default;
+  ~SizeReader();
+  SizeReader(const SizeReader&) = delete;
+  SizeReader& operator=(const SizeReader&) = delete;
+
+  // The files given next lie in the folder open at `dirfd`, open until the
+  // next call of Folder() or Finish(); the reader keeps a copy of it.
+  void Folder(int dirfd) {
+    dirfd_ = dirfd;
+    in_folder_ = false;
+  }
+  // The next file; `known` its size when the listing has stat'ed it already.
+  void File(const char* name, uint64_t known);
+  // Every size, in the order the files were given.
+  std::vector<uint64_t> Finish();
+
+ private:
+  static constexpr size_t kBatchFiles = 1024;
+  // Each folder of a batch holds a descriptor until the batch is read: the
+  // batches waiting and their folders are few.
+  static constexpr size_t kBatchFolders = 32;
+  static constexpr size_t kQueued = 4;
+  static constexpr unsigned kThreads = 4;
+
+  struct Part {
+    int fd;
+    size_t files;
+  };
+  struct Batch {
+    std::vector<Part> parts;
+    std::string names;  // one after another, each ended by a zero byte
+    std::vector<uint64_t> sizes;
+  };
+  static void Read(Batch& batch);
+  void Flush(bool may_start);
+  void Start();
+  void Work();
+
+  int dirfd_ = -1;
+  bool in_folder_ = false;
+  size_t files_ = 0;
+  std::unique_ptr<Batch> current_;
+  std::vector<std::unique_ptr<Batch>> batches_;  // in order, current_ not yet among them
+  bool started_ = false;
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable work_, idle_;
+  std::deque<Batch*> queue_;
+  size_t running_ = 0;
+  bool stop_ = false;
+};
+
+SizeReader::~SizeReader() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+    queue_.clear();
+  }
+  work_.notify_all();
+  for (auto& thread : threads_) thread.join();
+  if (current_) batches_.push_back(std::move(current_));
+  for (auto& batch : batches_)
+    for (const Part& part : batch->parts)
+      if (part.fd >= 0) ::close(part.fd);
+}
+
+void SizeReader::File(const char* name, uint64_t known) {
+  if (!current_) current_ = std::make_unique<Batch>();
+  if (!in_folder_) {
+    // -1 when no descriptor is left: those sizes stay unknown.
+    current_->parts.push_back({::fcntl(dirfd_, F_DUPFD_CLOEXEC, 0), 0});
+    in_folder_ = true;
+  }
+  current_->names.append(name);
+  current_->names += '\0';
+  current_->sizes.push_back(known);
+  ++current_->parts.back().files;
+  ++files_;
+  if (current_->sizes.size() >= kBatchFiles || current_->parts.size() >= kBatchFolders) Flush(true);
+}
+
+void SizeReader::Read(Batch& batch) {
+  const char* name = batch.names.data();
+  size_t i = 0;
+  for (Part& part : batch.parts) {
+    for (size_t k = 0; k < part.files; ++k, ++i) {
+      if (batch.sizes[i] == kUnknownSize && part.fd >= 0) {
+        struct statx stx;
+        if (::statx(part.fd, name, AT_STATX_DONT_SYNC, STATX_TYPE | STATX_SIZE, &stx) == 0 && S_ISREG(stx.stx_mode))
+          batch.sizes[i] = stx.stx_size;
+      }
+      name += std::strlen(name) + 1;
+    }
+    if (part.fd >= 0) ::close(part.fd);
+    part.fd = -1;
+  }
+  std::string().swap(batch.names);
+}
+
+void SizeReader::Start() {
+  started_ = true;
+  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned count = cores > 1 ? std::min(kThreads, cores - 1) : 0;
+  try {
+    for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+    // Fewer threads, or none: the listing reads the rest itself.
+  }
+}
+
+void SizeReader::Flush(bool may_start) {
+  if (!current_) return;
+  Batch* batch = current_.get();
+  batches_.push_back(std::move(current_));
+  in_folder_ = false;
+  if (!started_ && may_start) Start();
+  if (threads_.empty()) {
+    Read(*batch);
+    return;
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (queue_.size() >= kQueued) {
+    // The threads are behind: the oldest batch is read here.
+    Batch* oldest = queue_.front();
+    queue_.pop_front();
+    lock.unlock();
+    Read(*oldest);
+    lock.lock();
+  }
+  queue_.push_back(batch);
+  lock.unlock();
+  work_.notify_one();
+}
+
+void SizeReader::Work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+    if (queue_.empty()) return;
+    Batch* batch = queue_.front();
+    queue_.pop_front();
+    ++running_;
+    lock.unlock();
+    Read(*batch);
+    lock.lock();
+    --running_;
+    if (queue_.empty() && running_ == 0) idle_.notify_all();
+  }
+}
+
+std::vector<uint64_t> SizeReader::Finish() {
+  Flush(false);
+  if (!threads_.empty()) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!queue_.empty()) {
+      Batch* batch = queue_.front();
+      queue_.pop_front();
+      ++running_;
+      lock.unlock();
+      Read(*batch);
+      lock.lock();
+      --running_;
+    }
+    idle_.wait(lock, [this] { return running_ == 0; });
+    stop_ = true;
+    lock.unlock();
+    work_.notify_all();
+    for (auto& thread : threads_) thread.join();
+    threads_.clear();
+  }
+  std::vector<uint64_t> sizes;
+  sizes.reserve(files_);
+  for (const auto& batch : batches_) sizes.insert(sizes.end(), batch->sizes.begin(), batch->sizes.end());
+  batches_.clear();
+  return sizes;
+}
+
+// Names with a line break go to `broken` when it is given; the files' sizes
+// to `sizes` when it is given.
 void Scan(const std::string& dir, std::vector<std::string>& files, std::vector<std::string>* subdirs,
-          std::vector<std::string>* broken) {
+          std::vector<std::string>* broken, SizeReader* sizes = nullptr) {
   DirCloser dc{::opendir(dir.c_str())};
   if (!dc.d) throw IoError(errno);
   const int dfd = ::dirfd(dc.d);
+  if (sizes) sizes->Folder(dfd);
   for (;;) {
     errno = 0;  // readdir reports an error only through errno; fstatat below sets it too
     dirent* e = ::readdir(dc.d);
     if (!e) break;
     if (e->d_name[0] == '.') continue;
     unsigned char type = e->d_type;
+    uint64_t size = kUnknownSize;
     if (type == DT_LNK || type == DT_UNKNOWN) {
       struct stat st;  // follows the link: a dangling one fails and is skipped
       type = ::fstatat(dfd, e->d_name, &st, 0) != 0 ? DT_UNKNOWN
              : S_ISREG(st.st_mode)                   ? DT_REG
              : S_ISDIR(st.st_mode)                   ? DT_DIR
                                                      : DT_UNKNOWN;
+      if (type == DT_REG) size = static_cast<uint64_t>(st.st_size);
     }
-    if (type == DT_REG)
-      (broken && std::strpbrk(e->d_name, "\r\n") ? *broken : files).emplace_back(e->d_name);
-    else if (type == DT_DIR && subdirs)
+    if (type == DT_REG) {
+      if (broken && std::strpbrk(e->d_name, "\r\n")) {
+        broken->emplace_back(e->d_name);
+        continue;
+      }
+      files.emplace_back(e->d_name);
+      if (sizes) sizes->File(e->d_name, size);
+    } else if (type == DT_DIR && subdirs) {
       subdirs->emplace_back(e->d_name);
+    }
   }
   if (errno != 0) throw IoError(errno);
 }
@@ -92,6 +291,16 @@ std::vector<std::string> ListFiles(const std::string& dir, std::vector<std::stri
   Scan(dir, names, nullptr, &broken);
   if (line_breaks) *line_breaks = std::move(broken);
   return names;
+}
+
+SizedFiles ListSizedFiles(const std::string& dir, std::vector<std::string>* line_breaks) {
+  SizedFiles out;
+  std::vector<std::string> broken;
+  SizeReader sizes;
+  Scan(dir, out.names, nullptr, &broken, &sizes);
+  out.sizes = sizes.Finish();
+  if (line_breaks) *line_breaks = std::move(broken);
+  return out;
 }
 
 void ListDirectory(const std::string& dir, std::vector<std::string>& files, std::vector<std::string>& subdirs) {
@@ -139,7 +348,8 @@ class PathSink : public TreeSink {
 
 class TreeWalk {
  public:
-  TreeWalk(TreeSink& out, std::vector<std::string>* broken) : out_(out), broken_(broken) {}
+  TreeWalk(TreeSink& out, std::vector<std::string>* broken, SizeReader* sizes = nullptr)
+      : out_(out), broken_(broken), sizes_(sizes) {}
 
   void Root(const std::string& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -156,6 +366,7 @@ class TreeWalk {
   struct Item {
     std::string name;
     bool dir;
+    uint64_t size;  // when the entry was stat'ed for its type
   };
 
   // Reads the folder open at `fd` (taken over), then walks its entries in
@@ -175,6 +386,7 @@ class TreeWalk {
       if (!e) break;
       if (e->d_name[0] == '.') continue;
       unsigned char type = e->d_type;
+      uint64_t size = kUnknownSize;
       if (type == DT_UNKNOWN) {
         struct stat st;
         type = ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ? DT_UNKNOWN
@@ -182,14 +394,16 @@ class TreeWalk {
                : S_ISDIR(st.st_mode)                                    ? DT_DIR
                : S_ISLNK(st.st_mode)                                    ? DT_LNK
                                                                         : DT_UNKNOWN;
+        if (type == DT_REG) size = static_cast<uint64_t>(st.st_size);
       }
       if (type == DT_LNK) {
         // A link counts only when it leads to a regular file; a link to a
         // folder is never followed (no loops, nothing outside the tree).
         struct stat st;
         type = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        if (type == DT_REG) size = static_cast<uint64_t>(st.st_size);
       }
-      if (type == DT_REG || type == DT_DIR) items.push_back({e->d_name, type == DT_DIR});
+      if (type == DT_REG || type == DT_DIR) items.push_back({e->d_name, type == DT_DIR, size});
     }
     if (errno != 0) {
       Fail(root, errno);
@@ -199,6 +413,7 @@ class TreeWalk {
     const size_t prefix = path_.size();
     uint32_t folder = 0;
     bool announced = false;
+    if (sizes_) sizes_->Folder(fd);
     for (Item& item : items) {
       if (!item.dir) {
         if (broken_ && HasLineBreak(item.name)) {
@@ -210,6 +425,7 @@ class TreeWalk {
           announced = true;
         }
         out_.File(folder, item.name);
+        if (sizes_) sizes_->File(item.name.c_str(), item.size);
         continue;
       }
       path_.append(item.name);
@@ -232,6 +448,7 @@ class TreeWalk {
           inner.Folder(sub, false);
         } else {
           Folder(sub, false);
+          if (sizes_) sizes_->Folder(fd);
         }
       }
       path_.resize(prefix);
@@ -247,6 +464,7 @@ class TreeWalk {
 
   TreeSink& out_;
   std::vector<std::string>* broken_;
+  SizeReader* sizes_;
   MountOf root_;
   std::string path_;  // the folder being read, relative, ending in "/" (empty at the top)
 };
@@ -255,8 +473,15 @@ class TreeWalk {
 
 void ListTree(const std::string& dir, TreeSink& sink, std::vector<std::string>* line_breaks) {
   std::vector<std::string> broken;
-  TreeWalk walk(sink, &broken);
+  std::unique_ptr<SizeReader> sizes;
+  if (sink.WantsSizes()) sizes = std::make_unique<SizeReader>();
+  TreeWalk walk(sink, &broken, sizes.get());
   walk.Root(dir);
+  if (sizes) {
+    const std::vector<uint64_t> read = sizes->Finish();
+    for (size_t i = 0; i < read.size(); ++i)
+      if (read[i] != kUnknownSize) sink.Size(i, read[i]);
+  }
   if (line_breaks) *line_breaks = std::move(broken);
 }
 

@@ -37,6 +37,19 @@ class CurrentDirGuard {
 // those are put in `line_breaks` when it is given. Throws IoError.
 std::vector<std::string> ListFiles(const std::string& dir, std::vector<std::string>* line_breaks = nullptr);
 
+// A file's size that could not be read: it went (or changed kind) between
+// the reading of its folder and its stat.
+inline constexpr uint64_t kUnknownSize = UINT64_MAX;
+// The files of a listing with their sizes in bytes, sizes[i] that of
+// names[i]; a link counts as the file it leads to.
+struct SizedFiles {
+  std::vector<std::string> names;
+  std::vector<uint64_t> sizes;
+};
+// ListFiles with each file's size, from the same pass over the folder: a
+// stat per file, spread over a few threads while the folder is still read.
+SizedFiles ListSizedFiles(const std::string& dir, std::vector<std::string>* line_breaks = nullptr);
+
 // The files below `dir` that a listing of each of its folders shows (see
 // ListFiles), at any depth, as paths relative to `dir` with "/" between
 // components, in sorted order (CompareNames). An entry whose name begins with
@@ -57,6 +70,12 @@ class TreeSink {
   // File() names it by.
   virtual uint32_t Folder(std::string_view path) = 0;
   virtual void File(uint32_t folder, std::string_view name) = 0;
+  // Whether the walk should stat every file for its size (as ListSizedFiles
+  // does), told through Size() once the last file was given.
+  virtual bool WantsSizes() const { return false; }
+  // The size of the file-th file given to File() (from 0); never told for
+  // one whose size is kUnknownSize.
+  virtual void Size(size_t /*file*/, uint64_t /*bytes*/) {}
 };
 // ListTree into `sink`.
 void ListTree(const std::string& dir, TreeSink& sink, std::vector<std::string>* line_breaks = nullptr);

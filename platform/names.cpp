@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 namespace zq {
 
@@ -131,9 +132,7 @@ struct SortKey {
   uint32_t index;
 };
 
-}  // namespace
-
-void SortNames(std::vector<std::string>& names) {
+void SortNamesAlong(std::vector<std::string>& names, std::vector<uint64_t>* along) {
   const size_t n = names.size();
   if (n < 2) return;
   size_t total = 0;
@@ -147,7 +146,23 @@ void SortNames(std::vector<std::string>& names) {
   // file name holds a zero byte). Equal keys are then equal names.
   const size_t key_total = paths ? 2 * total + 2 * n : total;
   if (n > UINT32_MAX || key_total > UINT32_MAX) {
-    std::sort(names.begin(), names.end(), NameOrder());
+    if (!along) {
+      std::sort(names.begin(), names.end(), NameOrder());
+      return;
+    }
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return NameLess(names[a], names[b]); });
+    std::vector<std::string> out;
+    std::vector<uint64_t> values;
+    out.reserve(n);
+    values.reserve(n);
+    for (const size_t i : order) {
+      out.push_back(std::move(names[i]));
+      values.push_back((*along)[i]);
+    }
+    names.swap(out);
+    along->swap(values);
     return;
   }
   std::string folded(key_total, '\0');
@@ -191,6 +206,21 @@ void SortNames(std::vector<std::string>& names) {
   out.reserve(n);
   for (const SortKey& k : keys) out.push_back(std::move(names[k.index]));
   names.swap(out);
+  if (along) {
+    std::vector<uint64_t> values;
+    values.reserve(n);
+    for (const SortKey& k : keys) values.push_back((*along)[k.index]);
+    along->swap(values);
+  }
+}
+
+}  // namespace
+
+void SortNames(std::vector<std::string>& names) { SortNamesAlong(names, nullptr); }
+
+void SortNames(std::vector<std::string>& names, std::vector<uint64_t>& along) {
+  if (along.size() != names.size()) throw std::logic_error("SortNames needs one value per name");
+  SortNamesAlong(names, &along);
 }
 
 std::string EscapeControlChars(std::string_view text) {
