@@ -24,6 +24,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/descriptor.h"
 #include "platform/error.h"
 #include "platform/names.h"
 #include "platform/read_file.h"
@@ -64,53 +65,60 @@ bool HasLineBreak(const std::string& name) { return name.find_first_of("\r\n") !
 
 namespace {
 
+int OpenFolderBeneath(int dirfd, const std::string& folders);
+
 // Reads the sizes of a listing's files. A stat costs more than reading a
 // name from its folder, so once there are many they go in batches to a few
 // threads while the listing goes on. The batches are large: on a virtual
-// machine waking a thread costs about as much as a thousand stats.
+// machine waking a thread costs about as much as a thousand stats. A batch
+// names its folders by their paths, and the thread that reads it opens
+// them, so that the listing itself makes no call more per folder.
 class SizeReader {
  public:
-  SizeReader() = default;
+  // `root`: the folder that the listing reads, open until Finish().
+  explicit SizeReader(int root) : root_(root) {}
   ~SizeReader();
   SizeReader(const SizeReader&) = delete;
   SizeReader& operator=(const SizeReader&) = delete;
 
-  // The files given next lie in the folder open at `dirfd`, open until the
-  // next call of Folder() or Finish(); the reader keeps a copy of it.
-  void Folder(int dirfd) {
-    dirfd_ = dirfd;
+  // The files given next lie in the folder at `path` below the root ("" or
+  // ending in "/").
+  void Folder(std::string_view path) {
+    folder_ = path;
     in_folder_ = false;
   }
   // The next file; `known` its size when the listing has stat'ed it already.
-  void File(const char* name, uint64_t known);
+  void File(std::string_view name, uint64_t known);
   // Every size, in the order the files were given.
   std::vector<uint64_t> Finish();
 
  private:
+  // The first batches are small, so that a small folder is read by the
+  // threads too, the later ones large.
+  static constexpr size_t kFirstBatchFiles = 128;
   static constexpr size_t kBatchFiles = 1024;
-  // Each folder of a batch holds a descriptor until the batch is read: the
-  // batches waiting and their folders are few.
-  static constexpr size_t kBatchFolders = 32;
-  static constexpr size_t kQueued = 4;
+  static constexpr size_t kQueued = 8;
   static constexpr unsigned kThreads = 4;
 
   struct Part {
-    int fd;
     size_t files;
   };
   struct Batch {
+    // Each part's folder, then its files, each text ended by a zero byte.
+    std::string texts;
     std::vector<Part> parts;
-    std::string names;  // one after another, each ended by a zero byte
     std::vector<uint64_t> sizes;
   };
-  static void Read(Batch& batch);
+  void Read(Batch& batch) const;
   void Flush(bool may_start);
   void Start();
   void Work();
 
-  int dirfd_ = -1;
+  const int root_;
+  std::string folder_;
   bool in_folder_ = false;
   size_t files_ = 0;
+  size_t batch_files_ = kFirstBatchFiles;
   std::unique_ptr<Batch> current_;
   std::vector<std::unique_ptr<Batch>> batches_;  // in order, current_ not yet among them
   bool started_ = false;
@@ -130,43 +138,52 @@ SizeReader::~SizeReader() {
   }
   work_.notify_all();
   for (auto& thread : threads_) thread.join();
-  if (current_) batches_.push_back(std::move(current_));
-  for (auto& batch : batches_)
-    for (const Part& part : batch->parts)
-      if (part.fd >= 0) ::close(part.fd);
 }
 
-void SizeReader::File(const char* name, uint64_t known) {
+void SizeReader::File(std::string_view name, uint64_t known) {
   if (!current_) current_ = std::make_unique<Batch>();
   if (!in_folder_) {
-    // -1 when no descriptor is left: those sizes stay unknown.
-    current_->parts.push_back({::fcntl(dirfd_, F_DUPFD_CLOEXEC, 0), 0});
+    current_->texts.append(folder_);
+    current_->texts += '\0';
+    current_->parts.push_back({0});
     in_folder_ = true;
   }
-  current_->names.append(name);
-  current_->names += '\0';
+  current_->texts.append(name);
+  current_->texts += '\0';
   current_->sizes.push_back(known);
   ++current_->parts.back().files;
   ++files_;
-  if (current_->sizes.size() >= kBatchFiles || current_->parts.size() >= kBatchFolders) Flush(true);
+  if (current_->sizes.size() >= batch_files_) {
+    Flush(true);
+    batch_files_ = std::min(2 * batch_files_, kBatchFiles);
+  }
 }
 
-void SizeReader::Read(Batch& batch) {
-  const char* name = batch.names.data();
+void SizeReader::Read(Batch& batch) const {
+  const char* text = batch.texts.data();
+  const auto next = [&text] {
+    const char* at = text;
+    text += std::strlen(text) + 1;
+    return at;
+  };
   size_t i = 0;
-  for (Part& part : batch.parts) {
-    for (size_t k = 0; k < part.files; ++k, ++i) {
-      if (batch.sizes[i] == kUnknownSize && part.fd >= 0) {
-        struct statx stx;
-        if (::statx(part.fd, name, AT_STATX_DONT_SYNC, STATX_TYPE | STATX_SIZE, &stx) == 0 && S_ISREG(stx.stx_mode))
-          batch.sizes[i] = stx.stx_size;
-      }
-      name += std::strlen(name) + 1;
+  for (const Part& part : batch.parts) {
+    std::string folder = next();
+    int fd = root_;
+    if (!folder.empty()) {
+      folder.pop_back();
+      fd = OpenFolderBeneath(root_, folder);  // -1: the sizes stay unknown
     }
-    if (part.fd >= 0) ::close(part.fd);
-    part.fd = -1;
+    for (size_t k = 0; k < part.files; ++k, ++i) {
+      const char* name = next();
+      if (batch.sizes[i] != kUnknownSize || fd < 0) continue;
+      struct statx stx;
+      if (::statx(fd, name, AT_STATX_DONT_SYNC, STATX_TYPE | STATX_SIZE, &stx) == 0 && S_ISREG(stx.stx_mode))
+        batch.sizes[i] = stx.stx_size;
+    }
+    if (fd >= 0 && fd != root_) ::close(fd);
   }
-  std::string().swap(batch.names);
+  std::string().swap(batch.texts);
 }
 
 void SizeReader::Start() {
@@ -250,11 +267,17 @@ std::vector<uint64_t> SizeReader::Finish() {
 // Names with a line break go to `broken` when it is given; the files' sizes
 // to `sizes` when it is given.
 void Scan(const std::string& dir, std::vector<std::string>& files, std::vector<std::string>* subdirs,
-          std::vector<std::string>* broken, SizeReader* sizes = nullptr) {
+          std::vector<std::string>* broken, bool sized = false, std::vector<uint64_t>* out_sizes = nullptr) {
   DirCloser dc{::opendir(dir.c_str())};
   if (!dc.d) throw IoError(errno);
   const int dfd = ::dirfd(dc.d);
-  if (sizes) sizes->Folder(dfd);
+  Fd root(sized ? ::fcntl(dfd, F_DUPFD_CLOEXEC, 0) : -1);
+  if (sized && root.get() < 0) throw IoError(errno);
+  std::unique_ptr<SizeReader> sizes;
+  if (sized) {
+    sizes = std::make_unique<SizeReader>(root.get());
+    sizes->Folder({});
+  }
   for (;;) {
     errno = 0;  // readdir reports an error only through errno; fstatat below sets it too
     dirent* e = ::readdir(dc.d);
@@ -282,6 +305,7 @@ void Scan(const std::string& dir, std::vector<std::string>& files, std::vector<s
     }
   }
   if (errno != 0) throw IoError(errno);
+  if (sizes) *out_sizes = sizes->Finish();
 }
 
 }  // namespace
@@ -296,9 +320,7 @@ std::vector<std::string> ListFiles(const std::string& dir, std::vector<std::stri
 SizedFiles ListSizedFiles(const std::string& dir, std::vector<std::string>* line_breaks) {
   SizedFiles out;
   std::vector<std::string> broken;
-  SizeReader sizes;
-  Scan(dir, out.names, nullptr, &broken, &sizes);
-  out.sizes = sizes.Finish();
+  Scan(dir, out.names, nullptr, &broken, true, &out.sizes);
   if (line_breaks) *line_breaks = std::move(broken);
   return out;
 }
@@ -351,9 +373,8 @@ class TreeWalk {
   TreeWalk(TreeSink& out, std::vector<std::string>* broken, SizeReader* sizes = nullptr)
       : out_(out), broken_(broken), sizes_(sizes) {}
 
-  void Root(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw IoError(errno);
+  // Walks the folder open at `fd` (taken over).
+  void Root(int fd) {
     if (!MountOfFd(fd, root_)) {
       const int code = errno;
       ::close(fd);
@@ -413,7 +434,7 @@ class TreeWalk {
     const size_t prefix = path_.size();
     uint32_t folder = 0;
     bool announced = false;
-    if (sizes_) sizes_->Folder(fd);
+    if (sizes_) sizes_->Folder(path_);
     for (Item& item : items) {
       if (!item.dir) {
         if (broken_ && HasLineBreak(item.name)) {
@@ -425,7 +446,7 @@ class TreeWalk {
           announced = true;
         }
         out_.File(folder, item.name);
-        if (sizes_) sizes_->File(item.name.c_str(), item.size);
+        if (sizes_) sizes_->File(item.name, item.size);
         continue;
       }
       path_.append(item.name);
@@ -448,10 +469,10 @@ class TreeWalk {
           inner.Folder(sub, false);
         } else {
           Folder(sub, false);
-          if (sizes_) sizes_->Folder(fd);
         }
       }
       path_.resize(prefix);
+      if (sizes_) sizes_->Folder(path_);  // back in this folder
     }
   }
 
@@ -473,10 +494,14 @@ class TreeWalk {
 
 void ListTree(const std::string& dir, TreeSink& sink, std::vector<std::string>* line_breaks) {
   std::vector<std::string> broken;
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throw IoError(errno);
+  // The sizes are read beneath a descriptor of the same folder.
+  Fd root(sink.WantsSizes() ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1);
   std::unique_ptr<SizeReader> sizes;
-  if (sink.WantsSizes()) sizes = std::make_unique<SizeReader>();
+  if (root.get() >= 0) sizes = std::make_unique<SizeReader>(root.get());
   TreeWalk walk(sink, &broken, sizes.get());
-  walk.Root(dir);
+  walk.Root(fd);
   if (sizes) {
     const std::vector<uint64_t> read = sizes->Finish();
     for (size_t i = 0; i < read.size(); ++i)

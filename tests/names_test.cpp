@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -115,8 +116,21 @@ TEST(Names, SortNamesGivesTheComparisonsOrder) {
   }
   std::vector<std::string> expected = names;
   std::stable_sort(expected.begin(), expected.end(), NameLess);
+  // A value carried along stays with its name: here a number made from the
+  // name's bytes, which equal names share.
+  const auto sum = [](const std::string& name) {
+    uint64_t total = 0;
+    for (const unsigned char c : name) total = total * 131 + c;
+    return total;
+  };
+  std::vector<uint64_t> along;
+  for (const auto& name : names) along.push_back(sum(name));
+  std::vector<std::string> carried = names;
+  SortNames(carried, along);
   SortNames(names);
   EXPECT_EQ(names, expected);
+  EXPECT_EQ(carried, expected);
+  for (size_t i = 0; i < carried.size(); ++i) ASSERT_EQ(along[i], sum(carried[i])) << carried[i];
 }
 
 // `flat`: what a name of the source directory matches; `across`: what a path
