@@ -96,6 +96,7 @@ class SizeReader {
   // The first batches are small, so that a small folder is read by the
   // threads too, the later ones large.
   static constexpr size_t kFirstBatchFiles = 128;
+  static constexpr size_t kFirstBatches = 8;
   static constexpr size_t kBatchFiles = 1024;
   static constexpr size_t kQueued = 8;
   static constexpr unsigned kThreads = 4;
@@ -155,7 +156,7 @@ void SizeReader::File(std::string_view name, uint64_t known) {
   ++files_;
   if (current_->sizes.size() >= batch_files_) {
     Flush(true);
-    batch_files_ = std::min(2 * batch_files_, kBatchFiles);
+    if (batches_.size() >= kFirstBatches) batch_files_ = kBatchFiles;
   }
 }
 
