@@ -67,8 +67,8 @@ void FileList::ReadList() {
     }
     all = NameArray::Of(names);
   }
+  listed_ = TotalsOf(all);  // before the list tells its totals
   Assign(std::move(all));
-  listed_ = Totals();
   line_break_names_ = left_out;
   stale_ = false;
   NotifyLinked();
@@ -76,8 +76,8 @@ void FileList::ReadList() {
 }
 
 void FileList::Clear() {
-  NameList::Clear();
   listed_ = {};
+  NameList::Clear();
   stale_ = false;
 }
 

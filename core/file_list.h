@@ -45,7 +45,7 @@ class FileList : public NameList {
   // The files the last listing put into the list (the mask's matches, before
   // any moved away) and their bytes: what the source directory holds. All
   // zero until the directory is listed and after Clear(): a project just
-  // loaded has its names from the file.
+  // loaded has its names from the file. Changes only along with Totals().
   ListTotals Listed() const { return listed_; }
   // Called after every listing.
   void SetListedListener(std::function<void()> listener) { listed_listener_ = std::move(listener); }

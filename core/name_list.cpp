@@ -274,6 +274,17 @@ void NameList::Select(int index) {
   OnSelected();
 }
 
+ListTotals TotalsOf(const NameArray& names) {
+  ListTotals totals{static_cast<int>(names.size()), 0, 0};
+  for (const Name& name : names) {
+    if (const auto size = name.FileSize())
+      totals.bytes += *size;
+    else
+      ++totals.unsized;
+  }
+  return totals;
+}
+
 void NameList::Tally(const Name* begin, const Name* end, int sign) {
   uint64_t bytes = 0;
   int unsized = 0;
@@ -293,7 +304,7 @@ void NameList::Tally(const Name* begin, const Name* end, int sign) {
 }
 
 void NameList::AnnounceTotals() {
-  if (observer_) observer_->TotalsChanged();
+  if (totals_listener_) totals_listener_();
 }
 
 void NameList::AnnounceSelection() {

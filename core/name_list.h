@@ -4,6 +4,7 @@
 // The names are handles into the shared store (core/name_store.h): moving a
 // name between lists copies no text, and a copy of Items() is a snapshot
 // that costs nothing until the list changes.
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -24,9 +25,6 @@ class ListObserver {
   virtual void BeginRemove(int /*index*/) {}
   virtual void EndRemove() {}
   virtual void SelectionChanged(int /*index*/) {}
-  // The list's Totals() changed: after every change of its names, and when
-  // a listing gave its names their sizes.
-  virtual void TotalsChanged() {}
 };
 
 // How many names a list holds and the sizes of their files added up. A
@@ -38,6 +36,8 @@ struct ListTotals {
   int unsized = 0;
   friend bool operator==(const ListTotals&, const ListTotals&) = default;
 };
+// The totals of these names, by a walk over them.
+ListTotals TotalsOf(const NameArray& names);
 
 class NameList {
  public:
@@ -94,7 +94,7 @@ class NameList {
   // Every name that the sorted `listing` holds too is swapped for the
   // listing's own (the same text, with the size it read), so that the old
   // chunk can go; the order, the selection, Fills() and Changes() stay, and
-  // only TotalsChanged() is announced.
+  // only the totals listener hears of it.
   void TakeSizesFrom(const NameArray& listing);
 
   int Selected() const { return selected_; }
@@ -103,6 +103,10 @@ class NameList {
 
   void SetObserver(ListObserver* observer) { observer_ = observer; }
   ListObserver* observer() const { return observer_; }
+  // Called once Totals() changed: after every change of the names (once
+  // its observer has been told), and when a listing gave them their sizes.
+  // Apart from the observer, which a second window of the same list takes.
+  void SetTotalsListener(std::function<void()> listener) { totals_listener_ = std::move(listener); }
 
  protected:
   // Runs after every change of the selected index, also when a deletion or
@@ -123,6 +127,7 @@ class NameList {
   // Adds the sizes of these names to the totals, or takes them off (-1).
   void Tally(const Name* begin, const Name* end, int sign);
   void AnnounceTotals();
+  std::function<void()> totals_listener_;
 
   Order order_;
   NameArray items_;

@@ -14,6 +14,14 @@ Project::Project() : caption_(TitleText + Appname) {
     TakeListedSizes();
     ShowStatus();
   });
+  const auto tell = [this](NameList& list) {
+    list.SetTotalsListener([this, &list] {
+      if (observer_) observer_->ListTotalsChanged(list);
+    });
+  };
+  for (auto& list : Categories) tell(list);
+  tell(TrashList);
+  tell(Unused);
 }
 
 void Project::TakeListedSizes() {

@@ -21,6 +21,9 @@ class ProjectObserver {
   virtual void CaptionChanged(const std::string& /*caption*/) {}
   virtual void StatusChanged(const std::string& /*text*/) {}
   virtual void TrashIndicatorChanged(TrashCan /*picture*/, const std::string& /*label*/) {}
+  // One of the six lists changed its Totals() (the unused list perhaps its
+  // Listed() with them).
+  virtual void ListTotalsChanged(const NameList& /*list*/) {}
 };
 
 enum Category { kProgram = 0, kHelp = 1, kData = 2, kSource = 3 };

@@ -248,18 +248,6 @@ NameArray Listed(const std::vector<std::pair<std::string, uint64_t>>& files) {
   return builder.Finish();
 }
 
-// The totals by a walk over the names, to check the kept ones against.
-ListTotals Walked(const NameList& list) {
-  ListTotals totals{list.Count(), 0, 0};
-  for (const Name& name : list.Items()) {
-    if (const auto size = name.FileSize())
-      totals.bytes += *size;
-    else
-      ++totals.unsized;
-  }
-  return totals;
-}
-
 // Every kind of change keeps the totals as a walk would find them, and
 // announces them once, after the change.
 TEST(NameListTotals, FollowEveryChange) {
@@ -269,6 +257,14 @@ TEST(NameListTotals, FollowEveryChange) {
     NameList list(order);
     test::RecordingListObserver rec(list);
     list.SetObserver(&rec);
+    int announced = 0;
+    ListTotals told;
+    size_t events_before = 0;  // what the observer had heard by then
+    list.SetTotalsListener([&] {
+      ++announced;
+      told = list.Totals();
+      events_before = rec.events.size();
+    });
     const std::pair<const char*, std::function<void()>> steps[] = {
         {"Add", [&] { list.Add(sized[2]); }},
         {"Add of a text", [&] { list.Add("g.txt"); }},
@@ -281,11 +277,14 @@ TEST(NameListTotals, FollowEveryChange) {
         {"Clear", [&] { list.Clear(); }},
     };
     for (const auto& [what, step] : steps) {
-      const int announced = rec.totals;
+      const int before = announced;
+      rec.events.clear();
       step();
-      EXPECT_EQ(list.Totals(), Walked(list)) << what;
-      EXPECT_EQ(rec.totals, announced + 1) << what;
-      EXPECT_EQ(rec.last_totals, list.Totals()) << what;
+      EXPECT_EQ(list.Totals(), TotalsOf(list.Items())) << what;
+      EXPECT_EQ(announced, before + 1) << what;
+      EXPECT_EQ(told, list.Totals()) << what;
+      ASSERT_GE(events_before, 2u) << what;  // the view has followed the change
+      EXPECT_THAT(rec.events[events_before - 1], ::testing::StartsWith("End")) << what;
     }
     EXPECT_EQ(list.Totals(), ListTotals());
   }
@@ -305,17 +304,19 @@ TEST(NameListTotals, AListingGivesItsSizes) {
     EXPECT_EQ(list.Totals(), (ListTotals{5, 0, 5}));
     test::RecordingListObserver rec(list);
     list.SetObserver(&rec);
+    int announced = 0;
+    list.SetTotalsListener([&] { ++announced; });
     list.TakeSizesFrom(listing);
     EXPECT_EQ(list.Items(), texts);
     EXPECT_EQ(list.Totals(), (ListTotals{5, 1 + 20 + 20 + 300, 1}));  // "c" was not listed
-    EXPECT_EQ(list.Totals(), Walked(list));
+    EXPECT_EQ(list.Totals(), TotalsOf(list.Items()));
     EXPECT_EQ(list.Selected(), 2);
     EXPECT_EQ(list.Fills(), fills);
     EXPECT_EQ(list.Changes(), changes);
     EXPECT_TRUE(rec.Take().empty());
-    EXPECT_EQ(rec.totals, 1);
+    EXPECT_EQ(announced, 1);
     list.TakeSizesFrom(listing);  // nothing new: nothing announced
-    EXPECT_EQ(rec.totals, 1);
+    EXPECT_EQ(announced, 1);
     EXPECT_FALSE(old.expired());  // "c" still needs its chunk
   }
   // Once every name is the listing's, the chunk they came from goes.

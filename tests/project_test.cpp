@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -637,10 +638,27 @@ TEST_F(TotalsTest, ALoadedProjectHasItsSizesFromTheNextListing) {
   EXPECT_EQ(q.Unused.Listed(), ListTotals());
 
   src.Write("a.exe", std::string(150, 'y'));  // grown since the save
+  // Each list that changed tells its new totals, the source directory's with
+  // the unused list's.
+  struct Told : ProjectObserver {
+    explicit Told(const Project& p) : p(p) {}
+    void ListTotalsChanged(const NameList& list) override {
+      if (&list == &p.Unused) listed = p.Unused.Listed();
+      last[&list] = list.Totals();
+    }
+    const Project& p;
+    ListTotals listed;
+    std::map<const NameList*, ListTotals> last;
+  } told(q);
+  q.SetObserver(&told);
   mock::MessageBoxes boxes;
   UpdateCommand(q, boxes, [] {}, test::kClock);
   EXPECT_EQ(State(q), (Names{"1/150", "0/0", "1/3", "2/4020"}));
   EXPECT_EQ(q.Unused.Listed(), (ListTotals{4, 4173, 0}));
+  EXPECT_EQ(told.listed, q.Unused.Listed());
+  for (const NameList* list : std::initializer_list<const NameList*>{&q.Categories[kProgram], &q.TrashList, &q.Unused})
+    EXPECT_EQ(told.last[list], list->Totals());
+  q.SetObserver(nullptr);
 
   // Select Dir lists every file again, the classified ones too.
   ::unlink((src / kUpdateReportFile).c_str());

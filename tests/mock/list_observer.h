@@ -35,11 +35,6 @@ class RecordingListObserver : public ListObserver {
     selections.push_back(index);
     Log("Selection " + std::to_string(index));
   }
-  // Counted, not logged, so that the events of a change read as they did.
-  void TotalsChanged() override {
-    ++totals;
-    if (list_) last_totals = list_->Totals();
-  }
 
   // The events logged since the last Take().
   std::vector<std::string> Take() { return std::exchange(events, {}); }
@@ -48,8 +43,6 @@ class RecordingListObserver : public ListObserver {
   int resets = 0;  // BeginReset
   int single = 0;  // BeginInsert and BeginRemove
   std::vector<int> selections;
-  int totals = 0;          // TotalsChanged
-  ListTotals last_totals;  // the list's at the last one
 
  private:
   void Log(const std::string& what) {
