@@ -11,8 +11,8 @@
 namespace zq {
 namespace {
 
-constexpr char kTwo[] = "Cannot read %1: %2";
-constexpr char kOne[] = "Refused \"%1\"";
+constexpr MessagePattern kTwo{"Cannot read %1: %2"};
+constexpr MessagePattern kOne{"Refused \"%1\""};
 
 TEST(Messages, EnglishPutsThePartsInOnePass) {
   struct Case {
@@ -33,7 +33,7 @@ TEST(Messages, EnglishPutsThePartsInOnePass) {
 
 TEST(Messages, KeepThePatternAndItsParts) {
   const Message m(kTwo, std::string("a.txt"), Message(kOne, std::string("b")));
-  EXPECT_STREQ(m.pattern(), kTwo);
+  EXPECT_STREQ(m.pattern(), kTwo.english());
   ASSERT_EQ(m.parts().size(), 2u);
   EXPECT_FALSE(m.parts()[0].is_message());
   EXPECT_EQ(m.parts()[0].name(), "a.txt");
@@ -48,7 +48,7 @@ TEST(Messages, AnErrorOfSeveralLinesKeepsEachLine) {
   ASSERT_EQ(e.lines().size(), 2u);
   EXPECT_EQ(e.lines()[1].parts()[0].name(), "b");
   const IoError io(ENOENT);
-  EXPECT_STREQ(io.message().pattern(), msg::kFileNotFound);
+  EXPECT_STREQ(io.message().pattern(), msg::kFileNotFound.english());
 }
 
 }  // namespace
