@@ -27,6 +27,28 @@ TEST(Errors, ErrnoTexts) {
   }
 }
 
+// The system's words stay the C library's, byte for byte, for every errno
+// value; those the program knows carry their pattern, so that a window can
+// translate them, and the rest are shown as they stand.
+TEST(Errors, SystemWordsAreTheLibrarysWithAPatternWhereKnown) {
+  int known = 0;
+  for (int code = 0; code < 140; ++code) {
+    const Message m = SystemErrorMessage(code);
+    EXPECT_EQ(m.English(), SystemErrorText(code)) << code;
+    if (m.parts().empty()) {
+      ++known;
+      EXPECT_STREQ(m.pattern(), SystemErrorText(code).c_str());
+    } else {
+      EXPECT_STREQ(m.pattern(), msg::kVerbatim.english()) << code;
+    }
+  }
+  EXPECT_STREQ(SystemErrorMessage(ENOENT).pattern(), msg::kNoSuchFileOrDirectory.english());
+  EXPECT_STREQ(SystemErrorMessage(EISDIR).pattern(), msg::kIsADirectory.english());
+  EXPECT_STREQ(SystemErrorMessage(EMFILE).pattern(), msg::kTooManyOpenFiles.english());
+  EXPECT_EQ(known, 32);
+  EXPECT_EQ(SystemErrorMessage(-7).English(), SystemErrorText(-7));
+}
+
 TEST(Errors, ErrorBoxAddsFullStopAfterLettersAndDigits) {
   struct Case {
     const char* message;
