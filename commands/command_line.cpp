@@ -75,7 +75,9 @@ class Messages {
   size_t progress_length_ = 0;
 };
 
-Message Count(size_t n, const MessagePattern& one, const MessagePattern& many) { return Message(n == 1 ? one : many, n); }
+Message Count(size_t n, const MessagePattern& one, const MessagePattern& many) {
+  return Message(n == 1 ? one : many, n);
+}
 
 size_t ClassifiedCount(const Project& project) {
   size_t n = project.TrashList.Items().size();
@@ -99,7 +101,8 @@ void RunUpdate(Project& project, Messages& messages) {
     while (cursor < earlier.size() && ListOrder()(earlier[cursor], name)) ++cursor;
     if (cursor == earlier.size() || earlier[cursor] != name) ++found;
   }
-  messages.Tell(Message(msg::kUpdated, Count(classified_before - ClassifiedCount(project), msg::kNameCount, msg::kNamesCount),
+  const size_t removed = classified_before - ClassifiedCount(project);
+  messages.Tell(Message(msg::kUpdated, Count(removed, msg::kNameCount, msg::kNamesCount),
                         Count(found, msg::kNewFileCount, msg::kNewFilesCount), report, project.ProjectFile));
 }
 
@@ -189,9 +192,10 @@ bool RunPack(Project& project, Messages& messages, bool show_progress, const Int
   bool ok = true;
   for (const PackOutcome& archive : runner.result().archives)
     if (archive.made)
-      messages.Tell(Message(msg::kArchivePacked, archive.archive,
-                            Message(archive.files == 1 ? msg::kFileCount : msg::kFilesCount, GroupedNumber(archive.files)),
-                            ByteSize(archive.size)));
+      messages.Tell(Message(
+          msg::kArchivePacked, archive.archive,
+          Message(archive.files == 1 ? msg::kFileCount : msg::kFilesCount, GroupedNumber(archive.files)),
+          ByteSize(archive.size)));
   // One line per archive that failed, told as it is (a name may hold a line break).
   for (const PackOutcome& archive : runner.result().archives)
     if (!archive.error.empty()) {

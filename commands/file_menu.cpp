@@ -64,7 +64,9 @@ bool OpenCommand(Project& project, FileDialogs& dialogs) {
 }
 
 namespace {
-std::vector<FileFilter> SaveFilters() { return {{Message(msg::kProjectFiles), "*.qln"}, {Message(msg::kAllFiles), "*.*"}}; }
+std::vector<FileFilter> SaveFilters() {
+  return {{Message(msg::kProjectFiles), "*.qln"}, {Message(msg::kAllFiles), "*.*"}};
+}
 }  // namespace
 
 void SaveProjectAs(Project& project, const std::string& file, const TextMeasure& measure) {

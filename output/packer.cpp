@@ -1030,7 +1030,9 @@ PackResult PackArchives(const PackJob& job, PackProgress* progress, const std::a
   // A name that leaves the source directory stops the whole run: nothing is written.
   bool refused = false;
   for (int c = 0; c < kCategoryCount; ++c)
-    if (!(result.archives[static_cast<size_t>(c)].error = EntryNameRefusal(job.names[static_cast<size_t>(c)], c, job.subdirectories).English()).empty())
+    if (!(result.archives[static_cast<size_t>(c)].error =
+              EntryNameRefusal(job.names[static_cast<size_t>(c)], c, job.subdirectories).English())
+             .empty())
       refused = true;
   if (refused) return result;
   // Every worker's buffers of a MiB go back to the system once written, so

@@ -389,8 +389,8 @@ TEST_F(Replace, FailuresCarryTheFullPathAndTheSystemsReason) {
     EXPECT_STREQ(e.what(), "Stream write error");
     EXPECT_EQ(e.Detailed().English(), "Cannot write file " + (tmp / "big.txt") + ": File too large");
   }
-  EXPECT_EQ(FileWriteError(FileWriteError::kCreate, Message(msg::kCannotCreateFile, std::string("x"))).Detailed().English(),
-            "Cannot create file x");
+  const FileWriteError unknown(FileWriteError::kCreate, Message(msg::kCannotCreateFile, std::string("x")));
+  EXPECT_EQ(unknown.Detailed().English(), "Cannot create file x");
   ExpectEntries(tmp.path(), {"adir", "pipe", "ro.txt"});
 }
 

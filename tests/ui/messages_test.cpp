@@ -163,8 +163,8 @@ TEST_F(GermanMessages, AFailureOfSeveralLinesIsGermanInEveryLine) {
 TEST_F(GermanMessages, NamesStayAsTheyAreAndNestedMessagesAreTranslated) {
   const std::string odd = "/a/\xff%2 File not found";
   const Message message(msg::kCannotOpenFileBecause, odd, Message(msg::kFileNotFound));
-  EXPECT_EQ(TranslatedMessage(message),
-            QStringLiteral("Datei ") + ToQt(odd) + QStringLiteral(" kann nicht geöffnet werden: Datei nicht gefunden"));
+  EXPECT_EQ(TranslatedMessage(message), QStringLiteral("Datei ") + ToQt(odd) +
+                                            QStringLiteral(" kann nicht geöffnet werden: Datei nicht gefunden"));
   const Shown shown = Text(message);
   EXPECT_EQ(shown.english, "Cannot open file /a/\xff%2 File not found: File not found");
   EXPECT_EQ(shown.english, shown.what);
@@ -216,7 +216,8 @@ TEST_F(GermanMessages, EveryFailureTheWindowCanShowIsGerman) {
       {"name too long", [] { throw IoError(ENAMETOOLONG); }, "Ungültiger Dateiname"},
       {"descriptors", [] { throw IoError(EMFILE); }, "Zu viele offene Dateien"},
       {"other errno", [] { throw IoError(EIO); }, "E/A-Fehler 5"},
-      {"folder in a tree", [] { throw Error(Message(msg::kCannotReadFolder, std::string("a/b"), ErrnoMessage(EACCES))); },
+      {"folder in a tree",
+       [] { throw Error(Message(msg::kCannotReadFolder, std::string("a/b"), ErrnoMessage(EACCES))); },
        "Der Ordner \"a/b\" kann nicht gelesen werden: Dateizugriff verweigert"},
       // platform: files written and read
       {"replace a folder", [&] { ReplaceFile(folder, "x"); }, "Datei " + folder + " kann nicht angelegt werden"},
@@ -269,11 +270,13 @@ TEST_F(GermanMessages, EveryFailureTheWindowCanShowIsGerman) {
       {"stray", help("4.HLP", "stray text\n== 1 A\n"),
        "Die Hilfedatei " + (dir_ / "4.HLP") + " ist beschädigt: Zeile 1: Text vor der ersten Themenzeile."},
       {"contents word", help("5.HLP", "contents: x\n== 1 A\n"),
-       "Die Hilfedatei " + (dir_ / "5.HLP") + " ist beschädigt: Zeile 1: \"contents:\" muss eine Kontextnummer nennen."},
+       "Die Hilfedatei " + (dir_ / "5.HLP") +
+           " ist beschädigt: Zeile 1: \"contents:\" muss eine Kontextnummer nennen."},
       {"contents topic", help("6.HLP", "contents: 5\n== 1 A\n"),
        "Die Hilfedatei " + (dir_ / "6.HLP") + " ist beschädigt: Zeile 1: das Inhaltsthema 5 existiert nicht."},
       {"emphasis open", help("7.HLP", "== 1 A\ntext\n*open emphasis\n"),
-       "Die Hilfedatei " + (dir_ / "7.HLP") + " ist beschädigt: Zeile 2: eine Hervorhebung \"*\" ist nicht geschlossen."},
+       "Die Hilfedatei " + (dir_ / "7.HLP") +
+           " ist beschädigt: Zeile 2: eine Hervorhebung \"*\" ist nicht geschlossen."},
       {"emphasis empty", help("8.HLP", "== 1 A\n\nempty ** here\n"),
        "Die Hilfedatei " + (dir_ / "8.HLP") + " ist beschädigt: Zeile 3: eine Hervorhebung \"**\" ist leer."},
       {"link target", help("9.HLP", "== 1 A\n\n[[2]]\n"),
