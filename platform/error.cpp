@@ -57,8 +57,6 @@ Message ErrnoMessage(int code) {
   }
 }
 
-std::string ErrnoText(int code) { return ErrnoMessage(code).English(); }
-
 std::string SystemErrorText(int code) {
   char buf[256];
   // The GNU strerror_r, which returns the text rather than filling buf always.

@@ -46,10 +46,9 @@ inline constexpr size_t kBoxMessageEnds = 200;
 std::string BoxMessage(const std::string& text);
 
 // The texts of an errno value, one wording per reader: every place that
-// turns errno into words calls one of these two.
+// turns errno into words calls one of these.
 // The window's: "File not found", "Invalid filename", ... or "I/O error N".
 Message ErrnoMessage(int code);
-std::string ErrnoText(int code);  // ErrnoMessage(code).English()
 // The system's own words, for a command line or a detail: "No such file or
 // directory".
 std::string SystemErrorText(int code);

@@ -20,7 +20,7 @@ TEST(Errors, ErrnoTexts) {
       {ELOOP, "I/O error 40"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ErrnoText(c.code), c.text) << c.code;
+    EXPECT_EQ(ErrnoMessage(c.code).English(), c.text) << c.code;
     IoError e(c.code);
     EXPECT_STREQ(e.what(), c.text);
     EXPECT_EQ(e.code(), c.code);

@@ -64,7 +64,8 @@ TEST(CurrentDirectory, FailuresCarryTheErrnoText) {
   };
   for (const auto& c : cases) {
     EXPECT_THAT([&] { ChangeDir(c.dir); },
-                Throws<IoError>(AllOf(Property(&IoError::code, c.code), Property(&IoError::what, ErrnoText(c.code)))))
+                Throws<IoError>(AllOf(Property(&IoError::code, c.code),
+                                      Property(&IoError::what, ErrnoMessage(c.code).English()))))
         << c.dir;
     EXPECT_EQ(CurrentDir(), tmp.path());
   }
