@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <string>
+#include <type_traits>
 
 #include "platform/error.h"
 #include "platform/message_patterns.h"
@@ -13,6 +14,12 @@ namespace {
 
 constexpr MessagePattern kTwo{"Cannot read %1: %2"};
 constexpr MessagePattern kOne{"Refused \"%1\""};
+
+// A bare literal is neither a pattern nor a part: a text that the
+// translation tools never saw cannot become a message.
+static_assert(!std::is_constructible_v<Message, const char*>);
+static_assert(!std::is_constructible_v<Message, const char*, std::string>);
+static_assert(!std::is_constructible_v<MessagePart, const char*>);
 
 TEST(Messages, EnglishPutsThePartsInOnePass) {
   struct Case {
