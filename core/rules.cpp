@@ -41,11 +41,18 @@ RuleSet::RuleSet(std::vector<Rule> rules) : rules_(std::move(rules)) {
   patterns_ = PatternSet(std::move(patterns));
 }
 
+void RuleSet::Matcher::Enter(const Name& name, std::string_view folder) {
+  if (name.chunk() != chunk_) held_ = name.chunk() ? name.chunk()->shared_from_this() : nullptr;
+  chunk_ = name.chunk();
+  folder_at_ = folder.data();
+  matcher_.SetFolder(folder);
+}
+
 void RuleSet::CountTaken(const NameArray& names, std::vector<size_t>& counts) const {
   counts.resize(rules_.size());
-  PatternSet::Matcher matcher(patterns_);
+  Matcher matcher(*this);
   for (const Name& name : names) {
-    const size_t i = matcher.FirstMatch(name.folder(), name.leaf());
+    const size_t i = matcher.FirstMatch(name);
     if (i != kNone) ++counts[i];
   }
 }

@@ -2,6 +2,7 @@
 // The rules that place files: a category and a pattern each
 // (platform/path_pattern.h), in order; the first rule that matches a name
 // decides, and a name that none matches stays where it is.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,10 +52,20 @@ class RuleSet {
   class Matcher {
    public:
     explicit Matcher(const RuleSet& rules) : matcher_(rules.patterns_) {}
-    size_t FirstMatch(const Name& name) { return matcher_.FirstMatch(name.folder(), name.leaf()); }
+    size_t FirstMatch(const Name& name) {
+      const std::string_view folder = name.folder();
+      // A chunk keeps each folder once: the same place is the same folder.
+      // The chunk is held, so that no other can take its place meanwhile.
+      if (name.chunk() != chunk_ || folder.data() != folder_at_) Enter(name, folder);
+      return matcher_.LeafFirstMatch(name.leaf());
+    }
 
    private:
+    void Enter(const Name& name, std::string_view folder);
     PatternSet::Matcher matcher_;
+    const NameChunk* chunk_ = nullptr;
+    const char* folder_at_ = nullptr;
+    std::shared_ptr<const NameChunk> held_;
   };
 
   // Adds to counts[i] how many of `names` rule i takes (it is the first

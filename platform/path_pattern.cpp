@@ -1,6 +1,7 @@
 #include "platform/path_pattern.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/error.h"
 
@@ -275,6 +276,15 @@ bool ComponentsMatch(const std::vector<Component>& f, std::string_view folder) {
   }
 }
 
+// The bits of `count` bytes from `first` of a word as memory holds it.
+uint64_t WordMask(size_t first, size_t count) {
+  unsigned char bytes[8] = {};
+  std::memset(bytes + first, 0xff, count);
+  uint64_t mask;
+  std::memcpy(&mask, bytes, 8);
+  return mask;
+}
+
 bool IsLiteral(const Component& c) {
   return !c.globstar && c.segment.tokens.size() == 1 && c.segment.tokens[0].kind == Token::kLiteral;
 }
@@ -336,11 +346,21 @@ void PathPattern::CompileLeaf(Segment leaf) {
     leaf_kind_ = kExactLeaf;  // equal bytes: whatever they are
     a_ = t[0].literal;
   } else if (t.size() == 2 && literal(0) && star(1)) {
-    leaf_kind_ = kPrefixLeaf;
     a_ = t[0].literal;
+    leaf_kind_ = kPrefixLeaf;
+    if (a_.size() <= 8) {
+      leaf_kind_ = kShortPrefixLeaf;
+      word_ = LeafBytes(a_).head;
+      word_mask_ = WordMask(0, a_.size());
+    }
   } else if (t.size() == 2 && star(0) && literal(1)) {
-    leaf_kind_ = kSuffixLeaf;
     a_ = t[1].literal;
+    leaf_kind_ = kSuffixLeaf;
+    if (a_.size() <= 8) {
+      leaf_kind_ = kShortSuffixLeaf;
+      word_ = LeafBytes(a_).tail;
+      word_mask_ = WordMask(8 - a_.size(), a_.size());
+    }
   } else if (t.size() == 3 && star(0) && literal(1) && star(2)) {
     leaf_kind_ = kContainsLeaf;
     a_ = t[1].literal;
@@ -349,7 +369,25 @@ void PathPattern::CompileLeaf(Segment leaf) {
     a_ = t[0].literal;
     b_ = t[2].literal;
   }
-  if (leaf_kind_ == kGeneralLeaf) leaf_ = std::move(leaf);
+  if (leaf_kind_ != kGeneralLeaf) return;
+  bool any_end = false;
+  for (const Token& tok : t) {
+    min_size_ += tok.kind == Token::kLiteral ? tok.literal.size() : tok.kind == Token::kStar ? 0 : 1;
+    if (&tok != &t.back()) continue;
+    if (tok.kind == Token::kLiteral) {
+      const auto b = static_cast<unsigned char>(tok.literal.back());
+      last_bytes_[b >> 6] |= uint64_t{1} << (b & 63);
+    } else if (tok.kind == Token::kClass && !leaf.classes[tok.class_index].negated) {
+      const CharClass& cls = leaf.classes[tok.class_index];
+      for (int k = 0; k < 4; ++k) last_bytes_[k] = cls.bytes[k];
+      if (!cls.wide.empty()) last_bytes_[2] = ~uint64_t{0};  // a longer character ends in 0x80..0xbf
+    } else {
+      any_end = true;
+    }
+  }
+  if (any_end)
+    for (uint64_t& word : last_bytes_) word = ~uint64_t{0};
+  leaf_ = std::move(leaf);
 }
 
 void PathPattern::CompileFolder(std::vector<Component> folder) {
@@ -411,8 +449,9 @@ bool PathPattern::Matches(std::string_view path) const {
 }
 
 size_t PatternSet::FirstMatch(std::string_view folder, std::string_view leaf) const {
+  const PathPattern::LeafBytes bytes(leaf);
   for (size_t i = 0; i < patterns_.size(); ++i)
-    if (patterns_[i].Matches(folder, leaf)) return i;
+    if (patterns_[i].LeafMatches(bytes) && patterns_[i].FolderMatches(folder)) return i;
   return kNone;
 }
 

@@ -16,6 +16,7 @@
 // character, and a character is a well-formed UTF-8 sequence or else one
 // byte, so names that are no UTF-8 match byte by byte.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,30 +76,59 @@ class PathPattern {
   // the pattern is the file's, the rest its folders'): so a set of patterns
   // asks each folder once for all of its files.
   bool FolderMatches(std::string_view folder) const;
-  bool LeafMatches(std::string_view leaf) const {
+  bool LeafMatches(std::string_view leaf) const { return LeafMatches(LeafBytes(leaf)); }
+
+  // A file name with its first and last eight bytes in a word each: most
+  // patterns are a short suffix or prefix, compared as a word.
+  struct LeafBytes {
+    explicit LeafBytes(std::string_view leaf) : text(leaf) {
+      char first[8] = {}, last[8] = {};
+      const size_t n = leaf.size() < 8 ? leaf.size() : 8;
+      if (n > 0) {
+        std::memcpy(first, leaf.data(), n);
+        std::memcpy(last + 8 - n, leaf.data() + leaf.size() - n, n);
+      }
+      std::memcpy(&head, first, 8);
+      std::memcpy(&tail, last, 8);
+    }
+    std::string_view text;
+    uint64_t head;  // the first byte in the low bits (as memory holds them), zeros after a short name
+    uint64_t tail;  // the last byte in the top bits, zeros before a short name
+  };
+  bool LeafMatches(const LeafBytes& leaf) const {
+    const std::string_view s = leaf.text;
     switch (leaf_kind_) {
       case kAnyLeaf:
         return true;
       case kExactLeaf:
-        return leaf == a_;
+        return s == a_;
+      case kShortPrefixLeaf:
+        return (leaf.head & word_mask_) == word_ && s.size() >= a_.size();
       case kPrefixLeaf:
-        return leaf.starts_with(a_);
+        return s.starts_with(a_);
+      case kShortSuffixLeaf:
+        return (leaf.tail & word_mask_) == word_ && s.size() >= a_.size();
       case kSuffixLeaf:
-        return leaf.ends_with(a_);
+        return s.ends_with(a_);
       case kContainsLeaf:
-        return leaf.find(a_) != std::string_view::npos;
+        return s.find(a_) != std::string_view::npos;
       case kPrefixSuffixLeaf:
-        return leaf.size() >= a_.size() + b_.size() && leaf.starts_with(a_) && leaf.ends_with(b_);
+        return s.size() >= a_.size() + b_.size() && s.starts_with(a_) && s.ends_with(b_);
       case kGeneralLeaf:
         break;
     }
-    return GeneralLeafMatches(leaf);
+    // What the general matcher could take ends in one of a few bytes.
+    if (s.size() < min_size_) return false;
+    const auto last = static_cast<unsigned char>(s.back());
+    if (!((last_bytes_[last >> 6] >> (last & 63)) & 1)) return false;
+    return GeneralLeafMatches(s);
   }
 
  private:
   // Most rules are a suffix or a folder: literal compares where they do.
   enum LeafKind : uint8_t {
-    kAnyLeaf, kExactLeaf, kPrefixLeaf, kSuffixLeaf, kContainsLeaf, kPrefixSuffixLeaf, kGeneralLeaf
+    kAnyLeaf, kExactLeaf, kShortPrefixLeaf, kPrefixLeaf, kShortSuffixLeaf, kSuffixLeaf, kContainsLeaf, kPrefixSuffixLeaf,
+    kGeneralLeaf
   };
   enum FolderKind : uint8_t {
     kAnyFolder, kTopFolder, kExactFolder, kPrefixFolder, kSuffixFolder, kContainsFolder, kGeneralFolder
@@ -112,6 +142,9 @@ class PathPattern {
   LeafKind leaf_kind_ = kAnyLeaf;
   FolderKind folder_kind_ = kAnyFolder;
   std::string a_, b_;      // the leaf's literals
+  uint64_t word_ = 0, word_mask_ = 0;  // a prefix or suffix of up to eight bytes, as LeafBytes holds it
+  size_t min_size_ = 0;                // the general leaf: its fewest bytes
+  uint64_t last_bytes_[4] = {};        // and the bytes it can end in
   std::string folder_;     // the folders' literal path, ending in "/"
   std::string slash_folder_;  // the same after a "/"
   pattern_parts::Segment leaf_;
@@ -141,9 +174,17 @@ class PatternSet {
    public:
     explicit Matcher(const PatternSet& set) : set_(&set) {}
     size_t FirstMatch(std::string_view folder, std::string_view leaf) {
+      SetFolder(folder);
+      return LeafFirstMatch(leaf);
+    }
+    // The two steps apart, for a caller that knows when the folder stays.
+    void SetFolder(std::string_view folder) {
       if (!known_ || folder != folder_) Enter(folder);
+    }
+    size_t LeafFirstMatch(std::string_view leaf) const {
+      const PathPattern::LeafBytes bytes(leaf);
       for (const uint32_t i : allowed_)
-        if (set_->patterns_[i].LeafMatches(leaf)) return i;
+        if (set_->patterns_[i].LeafMatches(bytes)) return i;
       return kNone;
     }
 

@@ -147,6 +147,14 @@ TEST(PathPattern, ClassesTakeOneCharacter) {
       {"*.[ch]", "src/a.o", false},
       {"lib/[!.]*", "lib/x", true},
       {"lib/[!.]*", "lib/.x", false},
+      {"*[ab]", "b", true},  // a class at the end, after a run
+      {"*[ab]", "c", false},
+      {"*[!a]", "xb", true},
+      {"*[!a]", "xa", false},
+      {"*[\xc3\xa9]", "caf\xc3\xa9", true},
+      {"*[\xc3\xa9]", "cafe", false},
+      {"*.[1-9]", "man/tool.1", true},
+      {"*.[1-9]", "man/tool.10", false},
   });
 }
 
@@ -209,6 +217,9 @@ TEST(PathPattern, QuickFormsAgreeWithTheGeneralMatcher) {
       {"*.so*", "*[.]so*"},
       {"*.mo", "*[.]mo"},
       {"lib*", "[l]ib*"},
+      {"README*", "[R]EADME*"},
+      {"LongPrefix1*", "[L]ongPrefix1*"},     // more than a word
+      {"*.tar.gz.sig", "*[.]tar.gz.sig"},
       {"lib*.so", "[l]ib*.so"},
       {"README", "READM[E]"},
       {"bin/*", "[b]in/*"},
@@ -228,7 +239,8 @@ TEST(PathPattern, QuickFormsAgreeWithTheGeneralMatcher) {
       "bin/a", "bin/a/b", "xbin/a", "share/doc/x", "share/doc/a/b", "share/docs/x", "a/share/doc/x", "share/doc",
       "share/doc/a.txt", "share/doc/b/a.txt", "examples/x", "a/examples/b/c", "examples", "my-examples/x",
       "test/a", "a/test/b", "a/test", "tests/a", "a/b/c", "a/b", "a/bc/d", "top", "x/top", "f.\xc3\xa9t\xc3\xa9",
-      "\xc3\xa9.\xc3", "",
+      "\xc3\xa9.\xc3", "", "README", "READM", "READMEs.txt", "x/README.md", "LongPrefix1", "LongPrefix",
+      "LongPrefix12/a", "d/LongPrefix1.txt", "a.sig", "x.tar.gz.sig", ".tar.gz.sig", "tar.gz.sig", "d/x.tar.gz.sig",
   };
   for (const auto& [quick, general] : twins) {
     const PathPattern q(quick), g(general);

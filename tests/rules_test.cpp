@@ -109,6 +109,12 @@ TEST(Rules, MatcherFollowsEveryChangeOfFolder) {
   EXPECT_EQ(matcher.FirstMatch("", "x"), PatternSet::kNone);
   EXPECT_EQ(matcher.FirstMatch("", "x.dat"), 2u);
   EXPECT_EQ(matcher.FirstMatch("bin/", "x.dat"), 0u);
+
+  // Names of two chunks, each keeping its own copy of a folder.
+  const NameArray first({"bin/x", "doc/x"}), second({"doc/y", "bin/y", "z.dat"});
+  RuleSet::Matcher names(rules);
+  for (const Name& name : {first[0], second[0], second[1], first[1], first[0], second[2]})
+    EXPECT_EQ(names.FirstMatch(name), rules.FirstMatch(name)) << name;
 }
 
 TEST(Rules, CountsWhatEachRuleTakes) {
