@@ -116,6 +116,10 @@ TEST(PathPattern, TrailingSlashTakesWhatLiesBelowAFolder) {
       {"/Makefile", "src/Makefile", false},
       {"/src/", "src/a/b.c", true},
       {"/src/", "lib/src/b.c", false},
+      {"**/", "a", true},  // "**" may be no folder at all: every file
+      {"**/", "a/b", true},
+      {"lib?/", "lib3/x.so", true},
+      {"lib?/", "lib/x.so", false},
   });
 }
 
