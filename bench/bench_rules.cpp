@@ -215,38 +215,48 @@ int main() {
       taken += ours != zq::RuleSet::kNone;
     }
   }
-  std::printf("rules: %zu of %zu paths in %d folders taken by a rule\n", taken, paths.size(), kFolders);
+  std::printf("taken by a rule: %zu of %zu paths in %d folders\n", taken, paths.size(), kFolders);
 
   volatile size_t sink = 0;
   const std::string what = std::to_string(kFiles) + " paths in " + std::to_string(kFolders) + " folders, " +
-                           std::to_string(kRuleCount) + " rules";
+                           std::to_string(kRuleCount) + " rules vs fnmatch per rule";
   const auto floor = [&] {
     size_t sum = 0;
     for (size_t i = 0; i < paths.size(); ++i) sum += FloorFirstMatch(paths[i], leaf_at[i]);
     sink = sum;
   };
-  zq::bench::Report("rules " + what + " vs fnmatch per rule", zq::bench::Alternate(kRuns, [&] {
-                      zq::RuleSet::Matcher matcher(set);
-                      size_t sum = 0;
-                      for (const zq::Name& name : names) sum += matcher.FirstMatch(name);
-                      sink = sum;
-                    }, floor));
-  zq::bench::Report("rules without the folder cache, " + what + " vs fnmatch per rule",
-                    zq::bench::Alternate(kRuns, [&] {
-                      size_t sum = 0;
-                      for (const zq::Name& name : names) sum += set.FirstMatch(name);
-                      sink = sum;
-                    }, floor));
-  std::vector<size_t> counts;
-  const auto window = zq::bench::Alternate(kRuns, [&] {
-    counts.assign(kRuleCount, 0);
-    set.CountTaken(names, counts);
-  }, [&] {
-    std::vector<size_t> floor_counts(kRuleCount + 1);
-    for (size_t i = 0; i < paths.size(); ++i) ++floor_counts[std::min(FloorFirstMatch(paths[i], leaf_at[i]), kRuleCount)];
-    sink = floor_counts[0];
-  });
-  zq::bench::Report("rules window counts, " + what + " (goal: within 1000 ms) vs fnmatch per rule", window);
+  const auto ours = [&] {
+    zq::RuleSet::Matcher matcher(set);
+    size_t sum = 0;
+    for (const zq::Name& name : names) sum += matcher.FirstMatch(name);
+    sink = sum;
+  };
+  const auto uncached = [&] {
+    size_t sum = 0;
+    for (const zq::Name& name : names) sum += set.FirstMatch(name);
+    sink = sum;
+  };
+  zq::bench::Report("rules, " + what, zq::bench::Alternate(kRuns, ours, floor));
+  zq::bench::Report("without the folder cache, " + what, zq::bench::Alternate(kRuns, uncached, floor));
+
+  std::vector<size_t> counts, floor_counts;
+  const auto window = zq::bench::Alternate(
+      kRuns,
+      [&] {
+        counts.clear();
+        set.CountTaken(names, counts);
+      },
+      [&] {
+        floor_counts.assign(kRuleCount + 1, 0);  // the last: taken by none
+        for (size_t i = 0; i < paths.size(); ++i)
+          ++floor_counts[std::min(FloorFirstMatch(paths[i], leaf_at[i]), kRuleCount)];
+      });
+  floor_counts.pop_back();
+  if (counts != floor_counts) {
+    std::fprintf(stderr, "the counts differ from fnmatch's\n");
+    return 1;
+  }
+  zq::bench::Report("counts for the Rules window (goal: within 1000 ms), " + what, window);
   (void)sink;
   return 0;
 }
