@@ -127,8 +127,8 @@ class PathPattern {
  private:
   // Most rules are a suffix or a folder: literal compares where they do.
   enum LeafKind : uint8_t {
-    kAnyLeaf, kExactLeaf, kShortPrefixLeaf, kPrefixLeaf, kShortSuffixLeaf, kSuffixLeaf, kContainsLeaf, kPrefixSuffixLeaf,
-    kGeneralLeaf
+    kAnyLeaf, kExactLeaf, kShortPrefixLeaf, kPrefixLeaf, kShortSuffixLeaf, kSuffixLeaf, kContainsLeaf,
+    kPrefixSuffixLeaf, kGeneralLeaf
   };
   enum FolderKind : uint8_t {
     kAnyFolder, kTopFolder, kExactFolder, kPrefixFolder, kSuffixFolder, kContainsFolder, kGeneralFolder
@@ -141,12 +141,12 @@ class PathPattern {
   std::string text_;
   LeafKind leaf_kind_ = kAnyLeaf;
   FolderKind folder_kind_ = kAnyFolder;
-  std::string a_, b_;      // the leaf's literals
+  std::string a_, b_;                  // the leaf's literals
   uint64_t word_ = 0, word_mask_ = 0;  // a prefix or suffix of up to eight bytes, as LeafBytes holds it
   size_t min_size_ = 0;                // the general leaf: its fewest bytes
   uint64_t last_bytes_[4] = {};        // and the bytes it can end in
-  std::string folder_;     // the folders' literal path, ending in "/"
-  std::string slash_folder_;  // the same after a "/"
+  std::string folder_;                 // the folders' literal path, ending in "/"
+  std::string slash_folder_;           // the same after a "/"
   pattern_parts::Segment leaf_;
   std::vector<pattern_parts::Component> folders_;
 };
