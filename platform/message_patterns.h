@@ -183,4 +183,22 @@ inline constexpr MessagePattern kShellScriptWritten{ZQ_MESSAGE("Messages", "shel
 inline constexpr MessagePattern kPackingProgress{ZQ_MESSAGE("Messages", "packing %1 of %2 files, %3 of %4")};
 inline constexpr MessagePattern kArchivePacked{ZQ_MESSAGE("Messages", "pack: %1: %2, %3")};
 
+// ---- core and platform: the rules that place files (core/rules) and their
+// patterns (platform/path_pattern).
+// A rule of the project file is named by its key: "Rule#3: <what is wrong>".
+inline constexpr MessagePattern kRuleProblem{ZQ_MESSAGE("Messages", "%1: %2")};
+inline constexpr MessagePattern kRuleForm{
+    ZQ_MESSAGE("Messages", "\"%1\" is no rule: a rule is a category letter, a blank and a pattern")};
+inline constexpr MessagePattern kRuleCategory{
+    ZQ_MESSAGE("Messages", "\"%1\" is no category: a rule's category is P, H, D, S, T or U")};
+inline constexpr MessagePattern kPatternEmpty{ZQ_MESSAGE("Messages", "the pattern is empty")};
+inline constexpr MessagePattern kPatternEmptyName{
+    ZQ_MESSAGE("Messages", "the pattern \"%1\" names an empty folder (\"//\" or \"/\" alone)")};
+inline constexpr MessagePattern kPatternOpenClass{
+    ZQ_MESSAGE("Messages", "the pattern \"%1\" has a \"[\" without its \"]\"")};
+inline constexpr MessagePattern kPatternBackwardRange{
+    ZQ_MESSAGE("Messages", "the pattern \"%1\" has a range \"%2\" that runs backwards")};
+inline constexpr MessagePattern kPatternUnknownClass{
+    ZQ_MESSAGE("Messages", "the pattern \"%1\" has an unknown class \"%2\"")};
+
 }  // namespace zq::msg
