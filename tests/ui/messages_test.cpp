@@ -22,6 +22,7 @@
 #include "commands/select_dir.h"
 #include "commands/update.h"
 #include "core/project.h"
+#include "core/rules.h"
 #include "files/help_file.h"
 #include "files/ini_file.h"
 #include "files/ini_scan.h"
@@ -237,6 +238,9 @@ TEST_F(GermanMessages, EveryFailureTheWindowCanShowIsGerman) {
       // a name typed in the name box whose file went after the listing
       {"name box", [] { throw Error(Message(msg::kInvalidFileName, std::string("/s/b.txt"))); },
        "Ungültiger Dateiname - /s/b.txt"},
+      {"rule", [] { ParseRule("Pbin", "Rule#3"); },
+       "Rule#3: \"Pbin\" ist keine Regel: Eine Regel ist ein Kategoriebuchstabe, ein Leerzeichen und ein Muster"},
+      {"rule's pattern", [] { ParseRule("P [a-", "Rule#1"); }, "Rule#1: Im Muster \"[a-\" fehlt zu einem \"[\" das \"]\""},
       // files: INI files
       {"unreadable ini",
        [] {
