@@ -240,7 +240,8 @@ TEST_F(GermanMessages, EveryFailureTheWindowCanShowIsGerman) {
        "Ungültiger Dateiname - /s/b.txt"},
       {"rule", [] { ParseRule("Pbin", "Rule#3"); },
        "Rule#3: \"Pbin\" ist keine Regel: Eine Regel ist ein Kategoriebuchstabe, ein Leerzeichen und ein Muster"},
-      {"rule's pattern", [] { ParseRule("P [a-", "Rule#1"); }, "Rule#1: Im Muster \"[a-\" fehlt zu einem \"[\" das \"]\""},
+      {"rule's pattern", [] { ParseRule("P [a-", "Rule#1"); },
+       "Rule#1: Im Muster \"[a-\" fehlt zu einem \"[\" das \"]\""},
       // files: INI files
       {"unreadable ini",
        [] {
