@@ -34,19 +34,13 @@ void FileList::ReadList() {
   NameArray all;
   std::vector<std::string> line_breaks;
   try {
-    // Each name keeps its file's size, read by the same pass.
+    // The names go into the store in list order, each with its file's size
+    // read by the same pass.
     NameBuilder builder(NameBuilder::kSized);
-    if (subdirectories_) {
-      // The tree's paths go into the store as they are found, in list order.
+    if (subdirectories_)
       ListTree(".", builder, &line_breaks);
-    } else {
-      SizedFiles files = ListSizedFiles(".", &line_breaks);
-      SortNames(files.names, files.sizes);
-      size_t bytes = 0;
-      for (const auto& name : files.names) bytes += name.size() + 1 + sizeof(uint64_t);
-      builder.Reserve(files.names.size(), bytes);
-      for (size_t i = 0; i < files.names.size(); ++i) builder.Add(files.names[i], files.sizes[i]);
-    }
+    else
+      ListFiles(".", builder, &line_breaks);
     all = builder.Finish();
   } catch (...) {
     Clear();

@@ -83,7 +83,7 @@ int CompareNames(const Name& a, const SplitText& b) { return CompareNames(a.fold
 NameArray::NameArray(const std::vector<std::string>& names) {
   NameBuilder builder;
   size_t bytes = 0;
-  for (const auto& name : names) bytes += name.size() + 1;
+  for (const auto& name : names) bytes += name.size();
   builder.Reserve(names.size(), bytes);
   for (const auto& name : names) builder.Add(name);
   *this = builder.Finish();
@@ -178,7 +178,8 @@ void NameBuilder::Add(std::string_view text, uint64_t size) {
 
 void NameBuilder::Reserve(size_t names, size_t bytes) {
   names_.reserve(names);
-  chunk_->bytes_.reserve(bytes);
+  // Each text's length, and in a sized chunk the size before a file name.
+  chunk_->bytes_.reserve(bytes + names * (sized_ ? 1 + sizeof(uint64_t) : 1));
 }
 
 uint32_t NameBuilder::Folder(std::string_view path) { return path.empty() ? 0 : chunk_->Append(path); }

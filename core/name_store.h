@@ -162,8 +162,8 @@ class NameBuilder : public TreeSink {
   void File(uint32_t folder, std::string_view name) override;
   bool WantsSizes() const override { return sized_; }
   void Size(size_t file, uint64_t bytes) override;
-  // Room for this many names of this many bytes in all.
-  void Reserve(size_t names, size_t bytes = 0);
+  // Room for this many names whose texts take this many bytes in all.
+  void Reserve(size_t names, size_t bytes = 0) override;
   NameArray Finish();
 
  private:

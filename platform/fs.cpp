@@ -24,7 +24,6 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/descriptor.h"
 #include "platform/error.h"
 #include "platform/names.h"
 #include "platform/read_file.h"
@@ -75,8 +74,9 @@ int OpenFolderBeneath(int dirfd, const std::string& folders);
 // them, so that the listing itself makes no call more per folder.
 class SizeReader {
  public:
-  // `root`: the folder that the listing reads, open until Finish().
-  explicit SizeReader(int root) : root_(root) {}
+  // `root`: the folder that the listing reads, open until the reader goes
+  // (and closed then when `own`).
+  SizeReader(int root, bool own) : root_(root), own_(own) {}
   ~SizeReader();
   SizeReader(const SizeReader&) = delete;
   SizeReader& operator=(const SizeReader&) = delete;
@@ -116,6 +116,7 @@ class SizeReader {
   void Work();
 
   const int root_;
+  const bool own_;
   std::string folder_;
   bool in_folder_ = false;
   size_t files_ = 0;
@@ -139,6 +140,7 @@ SizeReader::~SizeReader() {
   }
   work_.notify_all();
   for (auto& thread : threads_) thread.join();
+  if (own_) ::close(root_);
 }
 
 void SizeReader::File(std::string_view name, uint64_t known) {
@@ -265,19 +267,19 @@ std::vector<uint64_t> SizeReader::Finish() {
   return sizes;
 }
 
-// Names with a line break go to `broken` when it is given; the files' sizes
-// to `sizes` when it is given.
+// Names with a line break go to `broken` when it is given. With `sizes`,
+// the files' sizes are being read there when it returns, beneath a
+// descriptor of the folder that the reader holds.
 void Scan(const std::string& dir, std::vector<std::string>& files, std::vector<std::string>* subdirs,
-          std::vector<std::string>* broken, bool sized = false, std::vector<uint64_t>* out_sizes = nullptr) {
+          std::vector<std::string>* broken, std::unique_ptr<SizeReader>* sizes = nullptr) {
   DirCloser dc{::opendir(dir.c_str())};
   if (!dc.d) throw IoError(errno);
   const int dfd = ::dirfd(dc.d);
-  Fd root(sized ? ::fcntl(dfd, F_DUPFD_CLOEXEC, 0) : -1);
-  if (sized && root.get() < 0) throw IoError(errno);
-  std::unique_ptr<SizeReader> sizes;
-  if (sized) {
-    sizes = std::make_unique<SizeReader>(root.get());
-    sizes->Folder({});
+  if (sizes) {
+    const int root = ::fcntl(dfd, F_DUPFD_CLOEXEC, 0);
+    if (root < 0) throw IoError(errno);
+    *sizes = std::make_unique<SizeReader>(root, true);
+    (*sizes)->Folder({});
   }
   for (;;) {
     errno = 0;  // readdir reports an error only through errno; fstatat below sets it too
@@ -300,13 +302,12 @@ void Scan(const std::string& dir, std::vector<std::string>& files, std::vector<s
         continue;
       }
       files.emplace_back(e->d_name);
-      if (sizes) sizes->File(e->d_name, size);
+      if (sizes) (*sizes)->File(e->d_name, size);
     } else if (type == DT_DIR && subdirs) {
       subdirs->emplace_back(e->d_name);
     }
   }
   if (errno != 0) throw IoError(errno);
-  if (sizes) *out_sizes = sizes->Finish();
 }
 
 }  // namespace
@@ -318,12 +319,26 @@ std::vector<std::string> ListFiles(const std::string& dir, std::vector<std::stri
   return names;
 }
 
-SizedFiles ListSizedFiles(const std::string& dir, std::vector<std::string>* line_breaks) {
-  SizedFiles out;
-  std::vector<std::string> broken;
-  Scan(dir, out.names, nullptr, &broken, true, &out.sizes);
+void ListFiles(const std::string& dir, TreeSink& sink, std::vector<std::string>* line_breaks) {
+  std::vector<std::string> names, broken;
+  std::unique_ptr<SizeReader> sizes;
+  Scan(dir, names, nullptr, &broken, sink.WantsSizes() ? &sizes : nullptr);
+  // The names are sorted and handed over while the threads read the sizes.
+  std::vector<size_t> from;
+  SortNames(names, from);
+  size_t bytes = 0;
+  for (const auto& name : names) bytes += name.size();
+  sink.Reserve(names.size(), bytes);
+  if (!names.empty()) {
+    const uint32_t folder = sink.Folder({});
+    for (const auto& name : names) sink.File(folder, name);
+  }
+  if (sizes) {
+    const std::vector<uint64_t> read = sizes->Finish();
+    for (size_t i = 0; i < names.size(); ++i)
+      if (read[from[i]] != kUnknownSize) sink.Size(i, read[from[i]]);
+  }
   if (line_breaks) *line_breaks = std::move(broken);
-  return out;
 }
 
 void ListDirectory(const std::string& dir, std::vector<std::string>& files, std::vector<std::string>& subdirs) {
@@ -498,9 +513,16 @@ void ListTree(const std::string& dir, TreeSink& sink, std::vector<std::string>* 
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) throw IoError(errno);
   // The sizes are read beneath a descriptor of the same folder.
-  Fd root(sink.WantsSizes() ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1);
   std::unique_ptr<SizeReader> sizes;
-  if (root.get() >= 0) sizes = std::make_unique<SizeReader>(root.get());
+  if (sink.WantsSizes()) {
+    const int root = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (root < 0) {
+      const int code = errno;
+      ::close(fd);
+      throw IoError(code);
+    }
+    sizes = std::make_unique<SizeReader>(root, true);
+  }
   TreeWalk walk(sink, &broken, sizes.get());
   walk.Root(fd);
   if (sizes) {

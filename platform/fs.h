@@ -42,15 +42,6 @@ std::vector<std::string> ListFiles(const std::string& dir, std::vector<std::stri
 // A file's size that could not be read: it went (or changed kind) between
 // the reading of its folder and its stat.
 inline constexpr uint64_t kUnknownSize = UINT64_MAX;
-// The files of a listing with their sizes in bytes, sizes[i] that of
-// names[i]; a link counts as the file it leads to.
-struct SizedFiles {
-  std::vector<std::string> names;
-  std::vector<uint64_t> sizes;
-};
-// ListFiles with each file's size, from the same pass over the folder: a
-// stat per file, spread over a few threads while the folder is still read.
-SizedFiles ListSizedFiles(const std::string& dir, std::vector<std::string>* line_breaks = nullptr);
 
 // The files below `dir` that a listing of each of its folders shows (see
 // ListFiles), at any depth, as paths relative to `dir` with "/" between
@@ -68,12 +59,15 @@ std::vector<std::string> ListTree(const std::string& dir, std::vector<std::strin
 class TreeSink {
  public:
   virtual ~TreeSink() = default;
+  // This many files, whose names take this many bytes, are about to come.
+  virtual void Reserve(size_t /*files*/, size_t /*bytes*/) {}
   // `path` is relative and ends in "/" ("" at the top); returns the id that
   // File() names it by.
   virtual uint32_t Folder(std::string_view path) = 0;
   virtual void File(uint32_t folder, std::string_view name) = 0;
-  // Whether the walk should stat every file for its size (as ListSizedFiles
-  // does), told through Size() once the last file was given.
+  // Whether the listing should stat every file for its size (a link counts
+  // as the file it leads to), told through Size() once the last file was
+  // given. The stats go to a few threads while the listing goes on.
   virtual bool WantsSizes() const { return false; }
   // The size of the file-th file given to File() (from 0); never told for
   // one whose size is kUnknownSize.
@@ -81,6 +75,8 @@ class TreeSink {
 };
 // ListTree into `sink`.
 void ListTree(const std::string& dir, TreeSink& sink, std::vector<std::string>* line_breaks = nullptr);
+// ListFiles into `sink`, as the one folder "", in list order (SortNames).
+void ListFiles(const std::string& dir, TreeSink& sink, std::vector<std::string>* line_breaks = nullptr);
 
 // Opens `relative` ("/" between components) for reading beneath the folder
 // open at `dirfd`, never leaving it: every folder on the way is opened

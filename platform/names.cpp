@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <stdexcept>
 
 namespace zq {
 
@@ -132,8 +131,12 @@ struct SortKey {
   uint32_t index;
 };
 
-void SortNamesAlong(std::vector<std::string>& names, std::vector<uint64_t>* along) {
+void SortNamesFrom(std::vector<std::string>& names, std::vector<size_t>* from) {
   const size_t n = names.size();
+  if (from) {
+    from->resize(n);
+    for (size_t i = 0; i < n; ++i) (*from)[i] = i;
+  }
   if (n < 2) return;
   size_t total = 0;
   bool paths = false;
@@ -146,23 +149,15 @@ void SortNamesAlong(std::vector<std::string>& names, std::vector<uint64_t>* alon
   // file name holds a zero byte). Equal keys are then equal names.
   const size_t key_total = paths ? 2 * total + 2 * n : total;
   if (n > UINT32_MAX || key_total > UINT32_MAX) {
-    if (!along) {
+    if (!from) {
       std::sort(names.begin(), names.end(), NameOrder());
       return;
     }
-    std::vector<size_t> order(n);
-    for (size_t i = 0; i < n; ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return NameLess(names[a], names[b]); });
+    std::sort(from->begin(), from->end(), [&](size_t a, size_t b) { return NameLess(names[a], names[b]); });
     std::vector<std::string> out;
-    std::vector<uint64_t> values;
     out.reserve(n);
-    values.reserve(n);
-    for (const size_t i : order) {
-      out.push_back(std::move(names[i]));
-      values.push_back((*along)[i]);
-    }
+    for (const size_t i : *from) out.push_back(std::move(names[i]));
     names.swap(out);
-    along->swap(values);
     return;
   }
   std::string folded(key_total, '\0');
@@ -206,22 +201,15 @@ void SortNamesAlong(std::vector<std::string>& names, std::vector<uint64_t>* alon
   out.reserve(n);
   for (const SortKey& k : keys) out.push_back(std::move(names[k.index]));
   names.swap(out);
-  if (along) {
-    std::vector<uint64_t> values;
-    values.reserve(n);
-    for (const SortKey& k : keys) values.push_back((*along)[k.index]);
-    along->swap(values);
-  }
+  if (from)
+    for (size_t i = 0; i < n; ++i) (*from)[i] = keys[i].index;
 }
 
 }  // namespace
 
-void SortNames(std::vector<std::string>& names) { SortNamesAlong(names, nullptr); }
+void SortNames(std::vector<std::string>& names) { SortNamesFrom(names, nullptr); }
 
-void SortNames(std::vector<std::string>& names, std::vector<uint64_t>& along) {
-  if (along.size() != names.size()) throw std::logic_error("SortNames needs one value per name");
-  SortNamesAlong(names, &along);
-}
+void SortNames(std::vector<std::string>& names, std::vector<size_t>& from) { SortNamesFrom(names, &from); }
 
 std::string EscapeControlChars(std::string_view text) {
   static const char kHex[] = "0123456789ABCDEF";

@@ -36,6 +36,24 @@ using test::Sorted;
 using test::TempDir;
 using Names = std::vector<std::string>;
 
+// The paths of a listing and the sizes it tells for them.
+class SizedSink : public TreeSink {
+ public:
+  explicit SizedSink(bool wants) : wants_(wants) {}
+  uint32_t Folder(std::string_view path) override {
+    folders.emplace_back(path);
+    return static_cast<uint32_t>(folders.size() - 1);
+  }
+  void File(uint32_t folder, std::string_view name) override { paths.push_back(folders[folder] + std::string(name)); }
+  bool WantsSizes() const override { return wants_; }
+  void Size(size_t file, uint64_t bytes) override { sizes[paths.at(file)] = bytes; }
+  Names folders, paths;
+  std::map<std::string, uint64_t> sizes;
+
+ private:
+  bool wants_;
+};
+
 TEST(CurrentDirectory, ChangeAndRead) {
   TempDir tmp;
   tmp.Mkdir("sub");
@@ -148,7 +166,8 @@ TEST_F(Listing, ExistenceTests) {
 TEST_F(Listing, DirectoryThatCannotBeReadFails) {
   EXPECT_THAT([&] { ListFiles(tmp / "missing"); }, ThrowsMessage<IoError>("File not found"));
   EXPECT_THAT([&] { ListFiles(tmp / "regular.txt"); }, Throws<IoError>(Property(&IoError::code, ENOTDIR)));
-  EXPECT_THAT([&] { ListSizedFiles(tmp / "missing"); }, ThrowsMessage<IoError>("File not found"));
+  SizedSink sink(true);
+  EXPECT_THAT([&] { ListFiles(tmp / "missing", sink); }, ThrowsMessage<IoError>("File not found"));
 }
 
 void Link(const std::string& target, const std::string& at) { ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0); }
@@ -192,24 +211,6 @@ TEST_F(Tree, WalkListsFilesBelowInPathOrder) {
   EXPECT_EQ(broken, Names{"odd/line\nbreak/inside.txt"});
 }
 
-// The paths of a walk and the sizes it tells for them.
-class SizedSink : public TreeSink {
- public:
-  explicit SizedSink(bool wants) : wants_(wants) {}
-  uint32_t Folder(std::string_view path) override {
-    folders.emplace_back(path);
-    return static_cast<uint32_t>(folders.size() - 1);
-  }
-  void File(uint32_t folder, std::string_view name) override { paths.push_back(folders[folder] + std::string(name)); }
-  bool WantsSizes() const override { return wants_; }
-  void Size(size_t file, uint64_t bytes) override { sizes[paths.at(file)] = bytes; }
-  Names folders, paths;
-  std::map<std::string, uint64_t> sizes;
-
- private:
-  bool wants_;
-};
-
 TEST_F(Tree, SizesComeFromTheWalkAndALinkCountsAsItsFile) {
   SizedSink sized(true), plain(false);
   ListTree(tmp.path(), sized);
@@ -246,11 +247,12 @@ TEST(ListingSizes, EveryFileOfALargeListingGetsItsOwn) {
   Link("../../d1/sub/f2", tmp / "tree/d2/sub/link");
   tree["d2/sub/link"] = tree["d1/sub/f2"];
 
-  const SizedFiles listed = ListSizedFiles(tmp / "flat");
-  ASSERT_EQ(listed.sizes.size(), listed.names.size());
-  std::map<std::string, uint64_t> got;
-  for (size_t i = 0; i < listed.names.size(); ++i) got[listed.names[i]] = listed.sizes[i];
-  EXPECT_EQ(got, flat);
+  SizedSink listed(true);
+  ListFiles(tmp / "flat", listed);
+  EXPECT_EQ(listed.sizes, flat);
+  Names sorted = ListFiles(tmp / "flat");  // and in list order
+  SortNames(sorted);
+  EXPECT_EQ(listed.paths, sorted);
 
   SizedSink sink(true);
   ListTree(tmp / "tree", sink);

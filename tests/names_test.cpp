@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -116,21 +115,19 @@ TEST(Names, SortNamesGivesTheComparisonsOrder) {
   }
   std::vector<std::string> expected = names;
   std::stable_sort(expected.begin(), expected.end(), NameLess);
-  // A value carried along stays with its name: here a number made from the
-  // name's bytes, which equal names share.
-  const auto sum = [](const std::string& name) {
-    uint64_t total = 0;
-    for (const unsigned char c : name) total = total * 131 + c;
-    return total;
-  };
-  std::vector<uint64_t> along;
-  for (const auto& name : names) along.push_back(sum(name));
-  std::vector<std::string> carried = names;
-  SortNames(carried, along);
+  const std::vector<std::string> given = names;
+  std::vector<std::string> told = names;
+  std::vector<size_t> from;
+  SortNames(told, from);  // telling where each name stood
   SortNames(names);
   EXPECT_EQ(names, expected);
-  EXPECT_EQ(carried, expected);
-  for (size_t i = 0; i < carried.size(); ++i) ASSERT_EQ(along[i], sum(carried[i])) << carried[i];
+  EXPECT_EQ(told, expected);
+  ASSERT_EQ(from.size(), given.size());
+  std::vector<char> seen(given.size(), 0);
+  for (size_t i = 0; i < told.size(); ++i) {
+    ASSERT_EQ(given[from[i]], told[i]);
+    ASSERT_FALSE(seen[from[i]]++);
+  }
 }
 
 // `flat`: what a name of the source directory matches; `across`: what a path
