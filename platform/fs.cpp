@@ -111,6 +111,8 @@ class SizeReader {
     std::vector<uint64_t> sizes;
   };
   void Read(Batch& batch) const;
+  // Takes the oldest batch waiting and reads it with the lock let go.
+  void ReadOldest(std::unique_lock<std::mutex>& lock);
   void Flush(bool may_start);
   void Start();
   void Work();
@@ -211,17 +213,20 @@ void SizeReader::Flush(bool may_start) {
     return;
   }
   std::unique_lock<std::mutex> lock(mutex_);
-  if (queue_.size() >= kQueued) {
-    // The threads are behind: the oldest batch is read here.
-    Batch* oldest = queue_.front();
-    queue_.pop_front();
-    lock.unlock();
-    Read(*oldest);
-    lock.lock();
-  }
+  if (queue_.size() >= kQueued) ReadOldest(lock);  // the threads are behind
   queue_.push_back(batch);
   lock.unlock();
   work_.notify_one();
+}
+
+void SizeReader::ReadOldest(std::unique_lock<std::mutex>& lock) {
+  Batch* batch = queue_.front();
+  queue_.pop_front();
+  ++running_;
+  lock.unlock();
+  Read(*batch);
+  lock.lock();
+  if (--running_ == 0 && queue_.empty()) idle_.notify_all();
 }
 
 void SizeReader::Work() {
@@ -229,14 +234,7 @@ void SizeReader::Work() {
   for (;;) {
     work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
     if (queue_.empty()) return;
-    Batch* batch = queue_.front();
-    queue_.pop_front();
-    ++running_;
-    lock.unlock();
-    Read(*batch);
-    lock.lock();
-    --running_;
-    if (queue_.empty() && running_ == 0) idle_.notify_all();
+    ReadOldest(lock);
   }
 }
 
@@ -244,15 +242,7 @@ std::vector<uint64_t> SizeReader::Finish() {
   Flush(false);
   if (!threads_.empty()) {
     std::unique_lock<std::mutex> lock(mutex_);
-    while (!queue_.empty()) {
-      Batch* batch = queue_.front();
-      queue_.pop_front();
-      ++running_;
-      lock.unlock();
-      Read(*batch);
-      lock.lock();
-      --running_;
-    }
+    while (!queue_.empty()) ReadOldest(lock);  // the listing helps with the rest
     idle_.wait(lock, [this] { return running_ == 0; });
     stop_ = true;
     lock.unlock();
