@@ -8,20 +8,10 @@ namespace zq {
 
 namespace {
 
-// The end of the run of names from `from` on that start with `prefix`, the
-// first of them known to: a run is mostly short, so its end is looked for
-// in steps that double before the binary search.
+// The end of the run of names from `from` on whose folder starts with
+// `prefix`, the first of them known to: a run is mostly short.
 size_t EndOfRun(const NameArray& sorted, size_t from, size_t last, std::string_view prefix) {
-  const auto below = [prefix](const Name& name) { return name.folder().starts_with(prefix); };
-  size_t lo = from + 1, step = 1;
-  while (lo < last) {
-    const size_t probe = std::min(lo + step, last);
-    if (!below(sorted[probe - 1])) break;
-    lo = probe;
-    step *= 2;
-  }
-  const size_t hi = std::min(lo + step, last);
-  return static_cast<size_t>(std::partition_point(sorted.begin() + lo, sorted.begin() + hi, below) - sorted.begin());
+  return PartitionFrom(sorted, from + 1, last, [prefix](const Name& name) { return name.folder().starts_with(prefix); });
 }
 
 }  // namespace

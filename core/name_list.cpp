@@ -247,11 +247,12 @@ void NameList::TakeSizesFrom(const NameArray& listing) {
   };
   const ListOrder less;
   if (order_ == kSorted) {
-    // Both in list order: one walk along the listing.
+    // Both in list order: one walk along the listing, in strides where the
+    // list is the shorter one.
     size_t j = 0;
     for (size_t i = 0; i < items_.size() && j < listing.size(); ++i) {
       const Name name = items_[i];
-      while (j < listing.size() && less(listing[j], name)) ++j;
+      j = PartitionFrom(listing, j, listing.size(), [&](const Name& listed) { return less(listed, name); });
       if (j < listing.size()) take(i, listing[j]);
     }
   } else {

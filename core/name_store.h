@@ -4,6 +4,7 @@
 // into them. A chunk keeps each folder's text once, and a path is its
 // folder's place plus the place of its file name, so an entry costs the same
 // at any depth of the tree.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -149,6 +150,23 @@ class NameArray {
   Data& Edit();
   std::shared_ptr<Data> data_;
 };
+
+// The first index from `from` on (before `last`) whose name fails `pred`,
+// which holds up to some index and fails from there on: looked for in steps
+// that double from `from`, then by a binary search, so that an end near
+// `from` costs little and a far one no more than a binary search.
+template <class Pred>
+size_t PartitionFrom(const NameArray& names, size_t from, size_t last, Pred pred) {
+  size_t lo = from, step = 1;
+  while (lo < last) {
+    const size_t probe = std::min(lo + step, last);
+    if (!pred(names[probe - 1])) break;
+    lo = probe;
+    step *= 2;
+  }
+  const size_t hi = std::min(lo + step, last);
+  return static_cast<size_t>(std::partition_point(names.begin() + lo, names.begin() + hi, pred) - names.begin());
+}
 
 // Makes one chunk and its names, in the order they are given. A builder
 // for a listing keeps sizes: kSized.

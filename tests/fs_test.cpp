@@ -234,9 +234,10 @@ TEST(ListingSizes, EveryFileOfALargeListingGetsItsOwn) {
     tmp.Write("flat/" + name, std::string(flat[name], 'x'));
   }
   for (int folder = 0; folder < 60; ++folder) {
-    // A folder's files before and after its subfolder's.
+    // A folder's files before and after its subfolder's ("a" < "sub" < "z").
+    const std::string dir = "d" + std::to_string(folder) + "/";
     for (int i = 0; i < folder % 7 * 20 + 3; ++i) {
-      const std::string path = "d" + std::to_string(folder) + (i < 2 ? i ? "/a" : "/z" : "/sub/f" + std::to_string(i));
+      const std::string path = dir + (i == 0 ? "a" : i == 1 ? "z" : "sub/f" + std::to_string(i));
       tree[path] = static_cast<uint64_t>((folder * 31 + i) % 199);
       tmp.Write("tree/" + path, std::string(tree[path], 'y'));
     }
