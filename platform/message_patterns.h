@@ -18,4 +18,13 @@ inline constexpr char kTooManyOpenFiles[] = ZQ_MESSAGE("Messages", "Too many ope
 inline constexpr char kFileAccessDenied[] = ZQ_MESSAGE("Messages", "File access denied");
 inline constexpr char kIoError[] = ZQ_MESSAGE("Messages", "I/O error %1");
 
+// Select Dir without "Include subdirectories", when the subfolders hold more
+// files than the folder shows.
+inline constexpr char kOneFileInSubfolders[] =
+    ZQ_MESSAGE("Messages", "1 more file in subfolders: Setup, Include subdirectories");
+inline constexpr char kFilesInSubfolders[] =
+    ZQ_MESSAGE("Messages", "%1 more files in subfolders: Setup, Include subdirectories");
+inline constexpr char kMoreThanFilesInSubfolders[] =
+    ZQ_MESSAGE("Messages", "More than %1 files in subfolders: Setup, Include subdirectories");
+
 }  // namespace zq::msg

@@ -69,6 +69,9 @@ const PatternText kPatterns[] = {
     {QT_TRANSLATE_NOOP("Messages", "Packing cancelled: no archive was replaced")},
     {QT_TRANSLATE_NOOP("Messages", "Packed %1"), kPart1},
     {QT_TRANSLATE_NOOP("Messages", "Source dir - %1")},
+    {QT_TRANSLATE_NOOP("Messages", "1 more file in subfolders: Setup, Include subdirectories")},
+    {QT_TRANSLATE_NOOP("Messages", "%1 more files in subfolders: Setup, Include subdirectories")},
+    {QT_TRANSLATE_NOOP("Messages", "More than %1 files in subfolders: Setup, Include subdirectories")},
     {QT_TRANSLATE_NOOP("Messages", "Files: %1")},
     // The file dialogs' kinds of file.
     {QT_TRANSLATE_NOOP("Messages", "ZIP Quillon files (*.qln)")},
@@ -76,7 +79,7 @@ const PatternText kPatterns[] = {
     {QT_TRANSLATE_NOOP("Messages", "All Files (*.*)")},
     {QT_TRANSLATE_NOOP("Messages", "Batch Files (*.bat)")},
     {QT_TRANSLATE_NOOP("Messages", "Text Files (*.txt)")},
-    {QT_TRANSLATE_NOOP("Messages", "ZIP Program, like PKZip (*.exe)")},
+    {QT_TRANSLATE_NOOP("Messages", "Executable Files")},
     // Counts and sizes, last: they would make longer texts that end alike.
     {QT_TRANSLATE_NOOP("Messages", "%1 archives, %2 files, %3"), kPart3},
     {QT_TRANSLATE_NOOP("Messages", "%1 archive, %2 files, %3"), kPart3},

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "ui/byte_text.h"
 #include "ui/help.h"
@@ -65,6 +66,15 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
     if (filter_box && filter_box->count() == filters.size())
       for (int i = 0; i < filter_box->count(); ++i) filter_box->setItemText(i, TranslatedMessage(parts[static_cast<size_t>(i) * 2]));
   }
+  if (request.executable_filter > 0) {
+    // A permission filter applies to the files only: every folder still shows.
+    const QDir::Filters base = dialog.filter() | QDir::AllDirs;
+    const auto show = [&dialog, &filters, base, wanted = request.executable_filter](const QString& filter) {
+      dialog.setFilter(filters.indexOf(filter) + 1 == wanted ? base | QDir::Executable : base);
+    };
+    show(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, show);
+  }
   if (!request.default_ext.empty()) dialog.setDefaultSuffix(ToQt(request.default_ext));
   if (!request.file_name.empty()) dialog.selectFile(ToQt(request.file_name));
   if (dialog.exec() != QDialog::Accepted) return false;
@@ -119,6 +129,8 @@ SaveChangesAnswer QtSaveChangesQuestion::Ask(const std::string& name) {
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
+  // Save is Enter and Cancel Esc; Discard needs a key of its own.
+  box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("SaveChanges", "&Discard"));
   switch (box.exec()) {
     case QMessageBox::Save:
       return SaveChangesAnswer::kSave;

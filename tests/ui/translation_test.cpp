@@ -45,8 +45,8 @@ TEST_F(Translation, MenusControlsAndDialogsSpeakTheLocalesLanguage) {
       {f.select_dir_button->text(), "Select Dir", "Wählen"},
       {f.program_group->title(), " \"P\" ZIP File ", " ZIP-Datei \"P\" "},
       {f.trash_count->text(), "Files:  0", "Dateien:  0"},
-      {setup->zip_program_label->text(), "ZIP Program and Path", "ZIP-Programm und Pfad"},
-      {setup->save_defaults_box->text(), "Save as Defaults", "Als Standard speichern"},
+      {setup->zip_program_label->text(), "&ZIP Program and Path", "&ZIP-Programm und Pfad"},
+      {setup->save_defaults_box->text(), "&Save as Defaults", "Als &Standard speichern"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown.toStdString(), (German() ? c.german : c.english).toStdString());
   // A longer text still fits where the English one does: the trash count,
@@ -76,6 +76,8 @@ TEST_F(Translation, MessagesFromBelowTheWindows) {
       {"Cannot write the ZIP program \"a\"b\" into the batch file: it holds a double quote or a control character",
        "Das ZIP-Programm \"a\"b\" kann nicht in die Batchdatei geschrieben werden: Der Text enthält ein doppeltes "
        "Anführungszeichen oder ein Steuerzeichen"},
+      {"412 more files in subfolders: Setup, Include subdirectories",
+       "412 weitere Dateien in Unterverzeichnissen: Einstellungen, Unterverzeichnisse einbeziehen"},
       {"A text that no pattern makes", "A text that no pattern makes"},
   };
   for (const Case& c : cases)
