@@ -1,6 +1,7 @@
 // The directory selection dialog, the drives it offers, and the file dialog
 // filters in Qt's form.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -339,6 +340,42 @@ TEST_F(SelectDirDlgTest, FileDialogFiltersShowAsDesigned) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->itemText(0), QString("ZIP Quillon files (*.qln)"));
     EXPECT_EQ(box->itemText(1), QString("All Files"));
+    d.reject();
+  }, &questions));
+}
+
+// Programs have no extension of their own here: the ZIP program's filter
+// shows the files the user may run, and every folder.
+TEST_F(SelectDirDlgTest, TheExecutableFilterShowsTheFilesTheUserMayRunAndEveryFolder) {
+  ::chmod(dir_.Write("work/zip", "#!/bin/sh\n").c_str(), 0755);
+  int questions = 0;
+  FileDialogRequest request;
+  request.initial_dir = work_;
+  request.filter = "Executable Files|*|All Files (*.*)|*.*";
+  request.executable_filter = 1;
+  EXPECT_FALSE(RunFileDialog(false, request, [&](QFileDialog& d) {
+    auto* box = d.findChild<QComboBox*>("fileTypeCombo");
+    auto* view = d.findChild<QListView*>("listView");
+    ASSERT_TRUE(box && view);
+    EXPECT_EQ(box->itemText(0), QString("Executable Files"));
+    // What the dialog's list shows of the folder.
+    const auto shown = [&] {
+      QStringList names;
+      const QAbstractItemModel* model = view->model();
+      for (int i = 0; i < model->rowCount(view->rootIndex()); ++i)
+        names << model->index(i, 0, view->rootIndex()).data().toString();
+      names.sort();
+      return names;
+    };
+    const QStringList programs{"Alpha", "beta", "zip"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == programs; })) << shown().join(' ').toStdString();
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    const QStringList all{"A.txt", "Alpha", "b.txt", "beta", "zip"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == all; })) << shown().join(' ').toStdString();
+    box->setCurrentIndex(0);
+    emit box->activated(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == programs; })) << shown().join(' ').toStdString();
     d.reject();
   }, &questions));
 }
