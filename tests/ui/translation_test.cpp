@@ -33,27 +33,28 @@ class Translation : public MainWindowFixture {
 
 TEST_F(Translation, MenusControlsAndDialogsSpeakTheLocalesLanguage) {
   MainWindow& f = Show();
+  const MainWindowControls ctl(f);
   struct Case {
     QString shown, english, german;
   };
   auto* setup = new SetupWindow(" Quillon", &f);
   const Case cases[] = {
-      {f.file_menu->title(), "&File", "&Datei"},
-      {f.output_menu->title(), "&Output           ", "&Ausgabe           "},
-      {f.pack_archives_now_action->text(), "&Pack Archives Now", "Archive &jetzt packen"},
-      {f.about_program_action->text(), "&About ZIP Quillon", "Über &ZIP Quillon"},
-      {f.select_dir_button->text(), "Select Dir", "Wählen"},
-      {f.program_group->title(), " \"P\" ZIP File ", " ZIP-Datei \"P\" "},
-      {f.trash_count->text(), "Files:  0", "Dateien:  0"},
+      {ctl.file_menu->title(), "&File", "&Datei"},
+      {ctl.output_menu->title(), "&Output           ", "&Ausgabe           "},
+      {ctl.pack_archives_now_action->text(), "&Pack Archives Now", "Archive &jetzt packen"},
+      {ctl.about_program_action->text(), "&About ZIP Quillon", "Über &ZIP Quillon"},
+      {ctl.select_dir_button->text(), "Select Dir", "Wählen"},
+      {ctl.program_group->title(), " \"P\" ZIP File ", " ZIP-Datei \"P\" "},
+      {ctl.trash_count->text(), "Files:  0", "Dateien:  0"},
       {setup->zip_program_label->text(), "&ZIP Program and Path", "&ZIP-Programm und Pfad"},
       {setup->save_defaults_box->text(), "&Save as Defaults", "Als &Standard speichern"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown.toStdString(), (German() ? c.german : c.english).toStdString());
   // A longer text still fits where the English one does: the trash count,
   // at its designed place in English, is never cut off by its group box.
-  EXPECT_LE(f.trash_count->x() + f.trash_count->width(), f.unused_group->width());
+  EXPECT_LE(ctl.trash_count->x() + ctl.trash_count->width(), ctl.unused_group->width());
   if (!German()) {
-    EXPECT_EQ(f.trash_count->pos(), QPoint(112, 319));
+    EXPECT_EQ(ctl.trash_count->pos(), QPoint(112, 319));
   }
   // The product's name is no word to translate.
   EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral(" Quillon"))) << f.windowTitle().toStdString();
@@ -86,7 +87,7 @@ TEST_F(Translation, MessagesFromBelowTheWindows) {
   // The status bar and the trash count go through the same.
   MainWindow& f = Show();
   f.project().SetStatusText("Source dir - /src");
-  EXPECT_EQ(f.status_bar->currentMessage().toStdString(), German() ? "Quellverzeichnis - /src" : "Source dir - /src");
+  EXPECT_EQ(MainWindowControls(f).status_bar->currentMessage().toStdString(), German() ? "Quellverzeichnis - /src" : "Source dir - /src");
 }
 
 // Each message of the German file: translated, with the source's
