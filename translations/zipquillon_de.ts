@@ -387,7 +387,7 @@
         <translation>Ü&amp;ber</translation>
     </message>
     <message>
-        <source>&amp;About ZIP Quillon</source>
+        <source>About &amp;ZIP Quillon</source>
         <translation>Über &amp;ZIP Quillon</translation>
     </message>
     <message>

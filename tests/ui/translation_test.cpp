@@ -42,7 +42,7 @@ TEST_F(Translation, MenusControlsAndDialogsSpeakTheLocalesLanguage) {
       {ctl.file_menu->title(), "&File", "&Datei"},
       {ctl.output_menu->title(), "&Output           ", "&Ausgabe           "},
       {ctl.pack_archives_now_action->text(), "&Pack Archives Now", "Archive &jetzt packen"},
-      {ctl.about_program_action->text(), "&About ZIP Quillon", "Über &ZIP Quillon"},
+      {ctl.about_program_action->text(), "About &ZIP Quillon", "Über &ZIP Quillon"},
       {ctl.select_dir_button->text(), "Select Dir", "Wählen"},
       {ctl.program_group->title(), " \"P\" ZIP File ", " ZIP-Datei \"P\" "},
       {ctl.trash_count->text(), "Files:  0", "Dateien:  0"},
