@@ -50,6 +50,10 @@ TEST_F(Translation, MenusControlsAndDialogsSpeakTheLocalesLanguage) {
       {setup->save_defaults_box->text(), "&Save as Defaults", "Als &Standard speichern"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown.toStdString(), (German() ? c.german : c.english).toStdString());
+  // Setup's notes on the ZIP program fit beside its caption, in either language.
+  for (const QString& note : {SetupWindow::tr("Not an executable file"), SetupWindow::tr("Not found on PATH")})
+    EXPECT_LE(setup->zip_program_warning->fontMetrics().horizontalAdvance(note), setup->zip_program_warning->width())
+        << note.toStdString();
   // A longer text still fits where the English one does: the trash count,
   // at its designed place in English, is never cut off by its group box.
   EXPECT_LE(ctl.trash_count->x() + ctl.trash_count->width(), ctl.unused_group->width());
