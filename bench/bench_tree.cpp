@@ -19,7 +19,7 @@ namespace {
 
 class NoBoxes : public zq::MessageBoxes {
  public:
-  void Stop(const std::string&, const std::string&) override { std::abort(); }
+  void Stop(const zq::Message&, const std::string&) override { std::abort(); }
 };
 
 std::string SizeText(int files, int dirs) {

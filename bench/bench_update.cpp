@@ -17,7 +17,7 @@ namespace {
 
 class NoBoxes : public zq::MessageBoxes {
  public:
-  void Stop(const std::string&, const std::string&) override { std::abort(); }
+  void Stop(const zq::Message&, const std::string&) override { std::abort(); }
 };
 
 }  // namespace

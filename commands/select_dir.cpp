@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "platform/message_patterns.h"
 
 namespace zq {
 
@@ -20,14 +21,14 @@ void NoteFilesInSubfolders(Project& project) {
   const Message note = below > kSubfolderCountLimit ? Message(msg::kMoreThanFilesInSubfolders, kSubfolderCountLimit)
                        : below == 1                 ? Message(msg::kOneFileInSubfolders)
                                                     : Message(msg::kFilesInSubfolders, below);
-  project.SetStatusText(note.English());
+  project.SetStatusText(note);
 }
 
 }  // namespace
 
 void ApplySourceDir(Project& project) {
   if (project.SourcePath.empty()) project.SourcePath = project.Unused.Directory();
-  project.SetStatusText("Source dir - " + project.SourcePath);
+  project.SetStatusText(Message(msg::kSourceDir, project.SourcePath));
   project.Unused.Clear();
   // A listing made on the way is the one asked for: the list is not read twice.
   if (!project.Unused.ApplyPath(project.SourceDir())) {

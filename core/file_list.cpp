@@ -163,7 +163,7 @@ bool FileList::ApplyPath(const std::string& text, Listing listing) {
       listed = listing == kListNow;
     }
   } else if (!final_part.empty()) {
-    if (!NonDirectoryExists(JoinPath(directory_, final_part))) throw Error("Invalid file name - " + text);
+    if (!NonDirectoryExists(JoinPath(directory_, final_part))) throw Error(Message(msg::kInvalidFileName, text));
     if (stale_) {
       ReadListOf(directory_, mask_);  // the names must be this directory's to find one
       listed = true;

@@ -11,11 +11,12 @@ namespace {
 
 constexpr const char* kListLetters[kCategoryCount] = {"P", "H", "D", "S"};
 
-[[noreturn]] void Refuse(std::string_view name, const char* letter) {
-  std::string message = "Refused \"" + EscapeControlChars(name) + "\"";
-  if (letter) message += std::string(" in \"") + letter + "\" Files";
-  throw Error(message + ": it is no file of the source directory");
+Message Refusal(std::string_view name, const char* letter) {
+  if (!letter) return Message(msg::kRefused, EscapeControlChars(name));
+  return Message(msg::kRefusedInList, EscapeControlChars(name), std::string(letter));
 }
+
+[[noreturn]] void Refuse(std::string_view name, const char* letter) { throw Error(Refusal(name, letter)); }
 
 }  // namespace
 
@@ -50,15 +51,9 @@ void CheckEntryNames(const Project& project) {
         Refuse(name, kListLetters[c]);
 }
 
-std::string EntryNameRefusal(const std::vector<std::string>& names, int category, bool subdirectories) {
-  for (const std::string& name : names) {
-    if (IsEntryName(name, subdirectories)) continue;
-    try {
-      Refuse(name, kListLetters[category]);
-    } catch (const Error& e) {
-      return e.what();
-    }
-  }
+Message EntryNameRefusal(const std::vector<std::string>& names, int category, bool subdirectories) {
+  for (const std::string& name : names)
+    if (!IsEntryName(name, subdirectories)) return Refusal(name, kListLetters[category]);
   return {};
 }
 

@@ -29,7 +29,7 @@ void CheckEntryNames(const Project& project);
 
 // For a caller that reports per category instead of throwing: the message
 // of CheckEntryName() for the first refused name of `names`, a category
-// list's, or "" when every one is a file of the source directory.
-std::string EntryNameRefusal(const std::vector<std::string>& names, int category, bool subdirectories);
+// list's, or an empty one when every one is a file of the source directory.
+Message EntryNameRefusal(const std::vector<std::string>& names, int category, bool subdirectories);
 
 }  // namespace zq

@@ -745,7 +745,7 @@ class Packer {
     path = JoinPath(job_.source_dir, name);
     if (progress_) progress_->Started(a.category, name);
     if (!in.OpenBeneath(source_fd_, name)) {
-      Fail(t, "Cannot read file " + path + ": " + in.Reason());
+      Fail(t, "Cannot read file " + path + ": " + in.Reason().English());
       return false;
     }
     return true;
@@ -771,7 +771,7 @@ class Packer {
       // One byte more than the size tells a file that grows.
       input.resize(size + 1);
       const int64_t got = in.ReadAt(input.data(), size + 1, 0);
-      if (got < 0) return Fail(t, "Cannot read file " + path + ": " + in.Reason());
+      if (got < 0) return Fail(t, "Cannot read file " + path + ": " + in.Reason().English());
       if (static_cast<uint64_t>(got) != size) return Fail(t, Changed(path));
       in.Close();
       FileOut f{i, kStored, static_cast<uint32_t>(libdeflate_crc32(0, input.data(), size)), size, size,
@@ -804,7 +804,7 @@ class Packer {
     const bool last = s.piece + 1 == s.pieces;
     input.resize(size + 1);
     const int64_t got = in.ReadAt(input.data(), last ? size + 1 : size, offset);
-    if (got < 0) return Fail(t, "Cannot read file " + path + ": " + in.Reason());
+    if (got < 0) return Fail(t, "Cannot read file " + path + ": " + in.Reason().English());
     if (static_cast<uint64_t>(got) != size) return Fail(t, Changed(path));
     in.Close();
     FileOut f{s.first, kStored, static_cast<uint32_t>(libdeflate_crc32(0, input.data(), size)), size, size,
@@ -916,9 +916,9 @@ class Packer {
       if (names[i].size() > 0xffff) return "Cannot make " + a.outcome->archive + ": a name is too long";
       const std::string path = JoinPath(job_.source_dir, names[i]);
       FileFacts facts;
-      std::string reason;
+      Message reason;
       if (!StatRegularFileBeneath(source_fd_, names[i], facts, reason))
-        return "Cannot read file " + path + ": " + reason;
+        return "Cannot read file " + path + ": " + reason.English();
       bytes += facts.size;
       if (facts.size > piece_) {
         close_run();
@@ -944,7 +944,7 @@ class Packer {
   // Writes the archive from the finished tasks, in order.
   std::string Put(Archive& a) {
     const std::string& archive = a.outcome->archive;
-    if (!a.out.Create(archive)) return "Cannot create file " + archive + ": " + a.out.Reason();
+    if (!a.out.Create(archive)) return "Cannot create file " + archive + ": " + a.out.Reason().English();
     const std::string write_failure = "Cannot write file " + archive + ": ";
     ZipWriter zip(a.out, job_.fixed_time.has_value());
     EntryFacts large;  // the large file being written
@@ -967,7 +967,7 @@ class Packer {
         const char* data = t->data.data() + f.at;
         if (t->plan.count > 0) {
           EntryFacts e{name, f.method, f.crc, f.size, f.compressed, mtime, f.mode, 0, false};
-          if (!zip.Local(e) || !zip.Data(data, f.compressed)) return write_failure + a.out.Reason();
+          if (!zip.Local(e) || !zip.Data(data, f.compressed)) return write_failure + a.out.Reason().English();
           zip.Central(e);
           if (progress_) progress_->AddFile();
           continue;
@@ -975,19 +975,19 @@ class Packer {
         const TaskPlan& s = t->plan;
         if (s.piece == 0) {
           large = EntryFacts{name, f.method, 0, s.bytes, 0, mtime, f.mode, 0, s.bytes > kLocalZip64Above};
-          if (!zip.Local(large)) return write_failure + a.out.Reason();
+          if (!zip.Local(large)) return write_failure + a.out.Reason().English();
         }
         large.crc = s.piece == 0 ? f.crc : static_cast<uint32_t>(crc32_combine(large.crc, f.crc, static_cast<z_off_t>(f.size)));
         large.compressed += f.compressed;
-        if (!zip.Data(data, f.compressed)) return write_failure + a.out.Reason();
+        if (!zip.Data(data, f.compressed)) return write_failure + a.out.Reason().English();
         if (s.piece + 1 == s.pieces) {
-          if (!zip.Patch(large)) return write_failure + a.out.Reason();
+          if (!zip.Patch(large)) return write_failure + a.out.Reason().English();
           zip.Central(large);
           if (progress_) progress_->AddFile();
         }
       }
     }
-    if (!zip.End() || !a.out.Finish()) return write_failure + a.out.Reason();
+    if (!zip.End() || !a.out.Finish()) return write_failure + a.out.Reason().English();
     a.outcome->files = zip.Entries();
     a.outcome->size = a.out.Size();
     return "";
@@ -1030,7 +1030,9 @@ PackResult PackArchives(const PackJob& job, PackProgress* progress, const std::a
   // A name that leaves the source directory stops the whole run: nothing is written.
   bool refused = false;
   for (int c = 0; c < kCategoryCount; ++c)
-    if (!(result.archives[static_cast<size_t>(c)].error = EntryNameRefusal(job.names[static_cast<size_t>(c)], c, job.subdirectories)).empty())
+    if (!(result.archives[static_cast<size_t>(c)].error =
+              EntryNameRefusal(job.names[static_cast<size_t>(c)], c, job.subdirectories).English())
+             .empty())
       refused = true;
   if (refused) return result;
   // Every worker's buffers of a MiB go back to the system once written, so
@@ -1055,14 +1057,14 @@ PackResult PackArchives(const PackJob& job, PackProgress* progress, const std::a
     // The destination directory, made before the first archive.
     std::string dir = DirPart(outcome.archive);
     while (dir.size() > 1 && dir.back() == kSeparator) dir.pop_back();
-    std::string reason;
+    Message reason;
     auto known = std::find_if(failed_dirs.begin(), failed_dirs.end(), [&](const auto& d) { return d.first == dir; });
     if (known != failed_dirs.end()) {
       outcome.error = known->second;
       continue;
     }
     if (!dir.empty() && !MakeDirectories(dir, reason)) {
-      outcome.error = "Cannot create directory " + dir + ": " + reason;
+      outcome.error = "Cannot create directory " + dir + ": " + reason.English();
       failed_dirs.emplace_back(dir, outcome.error);
       continue;
     }
@@ -1088,7 +1090,7 @@ PackResult PackArchives(const PackJob& job, PackProgress* progress, const std::a
       continue;
     }
     if (!a->out.Commit()) {
-      outcome.error = "Cannot create file " + outcome.archive + ": " + a->out.Reason();
+      outcome.error = "Cannot create file " + outcome.archive + ": " + a->out.Reason().English();
       continue;
     }
     outcome.made = true;

@@ -242,7 +242,7 @@ class TreeWalk {
     if (root) throw IoError(code);
     std::string folder = path_;
     if (!folder.empty() && folder.back() == kSeparator) folder.pop_back();
-    throw Error("Cannot read the folder \"" + EscapeControlChars(folder) + "\": " + ErrnoText(code));
+    throw Error(Message(msg::kCannotReadFolder, EscapeControlChars(folder), ErrnoMessage(code)));
   }
 
   TreeSink& out_;
@@ -330,26 +330,26 @@ int OpenFolderBeneath(int dirfd, const std::string& folders) {
 
 // Why the folders on the way could not be opened: the first one that is a
 // link or no folder at all, named; else the system's text for `code`.
-std::string FolderFailure(int dirfd, std::string_view folders, int code) {
+Message FolderFailure(int dirfd, std::string_view folders, int code) {
   for (size_t end = 0; end != std::string_view::npos && end < folders.size();) {
     end = folders.find(kSeparator, end + 1);
     const std::string part(folders.substr(0, end));
     struct stat st;
     if (::fstatat(dirfd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) break;
-    if (S_ISLNK(st.st_mode)) return "the folder \"" + EscapeControlChars(part) + "\" is a link";
-    if (!S_ISDIR(st.st_mode)) return "\"" + EscapeControlChars(part) + "\" is no folder";
+    if (S_ISLNK(st.st_mode)) return Message(msg::kFolderIsLink, EscapeControlChars(part));
+    if (!S_ISDIR(st.st_mode)) return Message(msg::kIsNoFolder, EscapeControlChars(part));
   }
-  return SystemErrorText(code);
+  return SystemErrorMessage(code);
 }
 
 }  // namespace
 
-int OpenBeneath(int dirfd, std::string_view relative, std::string& reason) {
+int OpenBeneath(int dirfd, std::string_view relative, Message& reason) {
   for (size_t from = 0;;) {
     const size_t end = relative.find(kSeparator, from);
     const std::string_view part = relative.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
     if (part.empty() || part == "." || part == "..") {
-      reason = SystemErrorText(EINVAL);
+      reason = SystemErrorMessage(EINVAL);
       return -1;
     }
     if (end == std::string_view::npos) break;
@@ -369,7 +369,7 @@ int OpenBeneath(int dirfd, std::string_view relative, std::string& reason) {
   const int fd = ::openat(folder, last.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   const int code = errno;
   if (folder != dirfd) ::close(folder);
-  if (fd < 0) reason = SystemErrorText(code);
+  if (fd < 0) reason = SystemErrorMessage(code);
   return fd;
 }
 
@@ -421,7 +421,7 @@ void MakePrivateDirectories(const std::string& path) {
   }
 }
 
-bool MakeDirectories(const std::string& path, std::string& reason) {
+bool MakeDirectories(const std::string& path, Message& reason) {
   std::string dir = path;
   while (dir.size() > 1 && dir.back() == kSeparator) dir.pop_back();
   if (dir.empty() || DirectoryExists(dir)) return true;
@@ -432,7 +432,7 @@ bool MakeDirectories(const std::string& path, std::string& reason) {
     const int code = errno;
     if (code == EEXIST && DirectoryExists(part)) continue;
     // EEXIST with no directory there: a file stands in the way.
-    reason = SystemErrorText(code == EEXIST ? ENOTDIR : code);
+    reason = SystemErrorMessage(code == EEXIST ? ENOTDIR : code);
     return false;
   }
   return true;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/message.h"
+
 namespace zq {
 
 // Changes the process's current directory; throws IoError on failure.
@@ -76,7 +78,7 @@ size_t CountFilesInSubfolders(const std::string& dir, size_t limit);
 // put at the name cannot hang the open), or -1 with `reason` set: a folder on
 // the way that is a link is named, an absolute name or one with an empty,
 // "." or ".." component is refused as "Invalid argument".
-int OpenBeneath(int dirfd, std::string_view relative, std::string& reason);
+int OpenBeneath(int dirfd, std::string_view relative, Message& reason);
 
 // True when the name holds a CR or an LF.
 bool HasLineBreak(const std::string& name);
@@ -102,7 +104,7 @@ bool PathMissing(const std::string& path);
 void MakePrivateDirectories(const std::string& dir);
 // Makes `dir` and every missing directory above it, as mkdir -p does (mode
 // 0777 less the umask); false with the system's reason otherwise.
-bool MakeDirectories(const std::string& dir, std::string& reason);
+bool MakeDirectories(const std::string& dir, Message& reason);
 bool DirectoryExists(const std::string& path);
 // Anything but a directory at that path, links followed.
 bool NonDirectoryExists(const std::string& path);

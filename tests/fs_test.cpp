@@ -64,7 +64,8 @@ TEST(CurrentDirectory, FailuresCarryTheErrnoText) {
   };
   for (const auto& c : cases) {
     EXPECT_THAT([&] { ChangeDir(c.dir); },
-                Throws<IoError>(AllOf(Property(&IoError::code, c.code), Property(&IoError::what, ErrnoText(c.code)))))
+                Throws<IoError>(AllOf(Property(&IoError::code, c.code),
+                                      Property(&IoError::what, ErrnoMessage(c.code).English()))))
         << c.dir;
     EXPECT_EQ(CurrentDir(), tmp.path());
   }
@@ -280,13 +281,13 @@ TEST_F(Tree, OpenBeneathStaysInsideTheFolder) {
       {"share/missing/x", "No such file or directory"},
   };
   for (const auto& c : cases) {
-    std::string reason;
+    Message reason;
     const int fd = OpenBeneath(dir, c.path, reason);
     if (*c.reason == '\0') {
-      EXPECT_GE(fd, 0) << c.path << ": " << reason;
+      EXPECT_GE(fd, 0) << c.path << ": " << reason.English();
     } else {
       EXPECT_EQ(fd, -1) << c.path;
-      EXPECT_EQ(reason, c.reason) << c.path;
+      EXPECT_EQ(reason.English(), c.reason) << c.path;
     }
     if (fd >= 0) ::close(fd);
   }

@@ -48,7 +48,7 @@ TEST(PackArchivesCommand, StatusBarSaysWhatWasMadeAndFailuresAreThrownAfter) {
     } catch (const Error& e) {
       thrown = e.what();
     }
-    EXPECT_EQ(project.StatusText(), k.status);
+    EXPECT_EQ(project.StatusText().English(), k.status);
     EXPECT_EQ(thrown, k.thrown);
     ASSERT_TRUE(runner.job.has_value());
     EXPECT_EQ(runner.job->names[0], std::vector<std::string>{"x"});

@@ -13,6 +13,7 @@
 #include "mock/dialogs.h"
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "platform/message_patterns.h"
 #include "test_support.h"
 
 namespace zq {
@@ -37,7 +38,7 @@ const Names kAll = test::ListingTreeFiles();
 TEST_F(SourceDirTest, ApplySourceDirListsEverythingAgain) {
   p.SourcePath = src + "/";
   ApplySourceDir(p);
-  EXPECT_EQ(p.StatusText(), "Source dir - " + src + "/");  // SourcePath keeps its own text
+  EXPECT_EQ(p.StatusText().English(), "Source dir - " + src + "/");  // SourcePath keeps its own text
   EXPECT_EQ(p.Unused.Directory(), src);
   EXPECT_EQ(p.Unused.Items(), kAll);
   EXPECT_EQ(CurrentDir(), src);
@@ -119,14 +120,14 @@ TEST_F(SourceDirTest, NamesWithLineBreaksAreNotListedAndTheStatusBarSaysSo) {
   for (const Case& c : cases) {
     p.SourcePath = c.source;
     ApplySourceDir(p);
-    EXPECT_EQ(p.StatusText(), "Source dir - " + c.source + c.status);
+    EXPECT_EQ(p.StatusText().English(), "Source dir - " + c.source + c.status);
     for (const auto& name : p.Unused.Items()) EXPECT_FALSE(HasLineBreak(name)) << name;
   }
   // The note follows the listing, whichever text stands before it.
   p.SourcePath = tmp / "broken/*.*";
   ApplySourceDir(p);
-  p.SetStatusText("/a/project.qln");
-  EXPECT_EQ(p.StatusText(), "/a/project.qln (4 files with line breaks in their names are not listed)");
+  p.SetStatusText(Message(msg::kVerbatim, std::string("/a/project.qln")));
+  EXPECT_EQ(p.StatusText().English(), "/a/project.qln (4 files with line breaks in their names are not listed)");
 }
 
 TEST_F(SourceDirTest, ApplySourceDirOfAMissingDirectory) {
@@ -134,7 +135,7 @@ TEST_F(SourceDirTest, ApplySourceDirOfAMissingDirectory) {
   ApplySourceDir(p);
   p.SourcePath = tmp / "missing";
   EXPECT_THAT([&] { ApplySourceDir(p); }, ThrowsMessage<IoError>("File not found"));
-  EXPECT_EQ(p.StatusText(), "Source dir - " + (tmp / "missing"));
+  EXPECT_EQ(p.StatusText().English(), "Source dir - " + (tmp / "missing"));
   EXPECT_TRUE(p.Unused.Empty());
   EXPECT_EQ(p.Unused.Directory(), src);
   EXPECT_EQ(p.Unused.Mask(), "*.*");
@@ -146,7 +147,7 @@ TEST_F(SourceDirTest, EmptySourcePathTakesTheListsDirectory) {
   here.SourcePath.clear();
   ApplySourceDir(here);
   EXPECT_EQ(here.SourcePath, src);
-  EXPECT_EQ(here.StatusText(), "Source dir - " + src);
+  EXPECT_EQ(here.StatusText().English(), "Source dir - " + src);
   EXPECT_EQ(here.Unused.Items(), kAll);
 }
 
@@ -165,7 +166,7 @@ TEST_F(SourceDirTest, SelectDirOk) {
   SelectDirCommand(p, dialog);
   EXPECT_EQ(dialog.offered, (Names{tmp / "elsewhere"}));
   EXPECT_EQ(p.SourcePath, src);
-  EXPECT_EQ(p.StatusText(), "Source dir - " + src);
+  EXPECT_EQ(p.StatusText().English(), "Source dir - " + src);
   EXPECT_EQ(p.Unused.Items(), kAll);
   EXPECT_EQ(CurrentDir(), src);
 }
@@ -175,11 +176,11 @@ TEST_F(SourceDirTest, SelectDirCancelChangesNothingElse) {
   ApplySourceDir(p);
   p.Unused.Delete(0);
   const Names items = p.Unused.Items();
-  const std::string status = p.StatusText();
+  const std::string status = p.StatusText().English();
   mock::DirectoryDialog dialog = Dialog(false, tmp / "elsewhere");
   SelectDirCommand(p, dialog);
   EXPECT_EQ(p.SourcePath, src);
-  EXPECT_EQ(p.StatusText(), status);
+  EXPECT_EQ(p.StatusText().English(), status);
   EXPECT_EQ(p.Unused.Items(), items);
   EXPECT_EQ(p.Unused.Directory(), src);
   EXPECT_EQ(CurrentDir(), tmp / "elsewhere");  // where the dialog left it
@@ -193,7 +194,7 @@ TEST_F(SourceDirTest, SelectDirWithEmptySourcePathKeepsTheOfferedDirectory) {
   SelectDirCommand(here, dialog);
   EXPECT_EQ(dialog.offered, (Names{src}));
   EXPECT_EQ(here.SourcePath, src);  // even though cancelled
-  EXPECT_EQ(here.StatusText(), "");
+  EXPECT_EQ(here.StatusText().English(), "");
   EXPECT_TRUE(here.Unused.Empty());
 }
 
@@ -204,14 +205,13 @@ TEST(SubfolderNote, TellsOfTheFilesInSubfoldersWhenTheyAreMoreThanTheListShows) 
     const char* what;
     Names files;
     bool subdirectories;
-    const char* note;  // null: "Source dir - ..."
+    Message note;  // empty: "Source dir - ..."
   } const cases[] = {
-      {"most below", {"README", "sub/a", "sub/b", "sub/deep/c"}, false,
-       "3 more files in subfolders: Setup, Include subdirectories"},
-      {"one below, none shown", {"sub/a"}, false, "1 more file in subfolders: Setup, Include subdirectories"},
-      {"as many below as shown", {"a", "b", "sub/c", "sub/d"}, false, nullptr},
-      {"hidden folders count for nothing", {"a", ".git/x", ".git/y", "sub/.z"}, false, nullptr},
-      {"listed with them", {"README", "sub/a", "sub/b"}, true, nullptr},
+      {"most below", {"README", "sub/a", "sub/b", "sub/deep/c"}, false, Message(msg::kFilesInSubfolders, 3)},
+      {"one below, none shown", {"sub/a"}, false, Message(msg::kOneFileInSubfolders)},
+      {"as many below as shown", {"a", "b", "sub/c", "sub/d"}, false, Message()},
+      {"hidden folders count for nothing", {"a", ".git/x", ".git/y", "sub/.z"}, false, Message()},
+      {"listed with them", {"README", "sub/a", "sub/b"}, true, Message()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -221,8 +221,9 @@ TEST(SubfolderNote, TellsOfTheFilesInSubfoldersWhenTheyAreMoreThanTheListShows) 
     p.SetSubdirectories(c.subdirectories);
     p.SourcePath = tmp / "src";
     ApplySourceDir(p);
-    EXPECT_EQ(p.StatusText(), c.note ? std::string(c.note) : "Source dir - " + tmp / "src");
+    EXPECT_EQ(p.StatusText(), c.note.empty() ? Message(msg::kSourceDir, tmp / "src") : c.note);
   }
+  EXPECT_EQ(Message(msg::kFilesInSubfolders, 412).English(), "412 more files in subfolders: Setup, Include subdirectories");
 }
 
 TEST(SubfolderNote, AWholeDiskIsCountedNoFurtherThanTheLimit) {
@@ -236,7 +237,7 @@ TEST(SubfolderNote, AWholeDiskIsCountedNoFurtherThanTheLimit) {
   Project p;
   p.SourcePath = tmp / "src";
   ApplySourceDir(p);
-  EXPECT_EQ(p.StatusText(), "More than 100000 files in subfolders: Setup, Include subdirectories");
+  EXPECT_EQ(p.StatusText().English(), "More than 100000 files in subfolders: Setup, Include subdirectories");
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ class NoFileDialogs : public FileDialogs {
 };
 class NoMessageBoxes : public MessageBoxes {
  public:
-  void Stop(const std::string&, const std::string&) override {}
+  void Stop(const Message&, const std::string&) override {}
 };
 
 // The local paths of a drag from another program, byte for byte; none at
@@ -243,7 +243,7 @@ void MainWindow::BuildControls() {
   trash_->setObjectName(QStringLiteral("Image1"));
   trash_->setGeometry(113, 281, 26, 36);
   trash_->setAccessibleName(tr("Trash"));
-  trash_count_ = new QLabel(TranslatedMessage(std::string("Files:  0")), unused_group_);
+  trash_count_ = new QLabel(TranslatedMessage(project_.TrashLabel()), unused_group_);
   trash_count_->setObjectName(QStringLiteral("Label1"));
   PlaceTrashLabel();
 
@@ -499,7 +499,7 @@ bool MainWindow::event(QEvent* event) {
   // highlighted; then the status bar's own text comes back.
   if (event->type() == QEvent::StatusTip) {
     const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-    status_bar_->showMessage(tip.isEmpty() ? ToQt(project_.StatusText()) : tip);
+    status_bar_->showMessage(tip.isEmpty() ? TranslatedMessage(project_.StatusText()) : tip);
     return true;
   }
   return QMainWindow::event(event);
@@ -551,11 +551,11 @@ void MainWindow::ShowModified() {
   if (modified != isWindowModified()) setWindowModified(modified);
 }
 
-void MainWindow::StatusChanged(const std::string& text) {
+void MainWindow::StatusChanged(const Message& text) {
   status_bar_->showMessage(TranslatedMessage(text));
 }
 
-void MainWindow::TrashIndicatorChanged(TrashCan picture, const std::string& label) {
+void MainWindow::TrashIndicatorChanged(TrashCan picture, const Message& label) {
   if (picture == kEmptyCan || picture == kFullCan) trash_->Draw(trash_pictures_[picture]);
   trash_count_->setText(TranslatedMessage(label));
   PlaceTrashLabel();

@@ -101,8 +101,8 @@ class MainWindow : public QMainWindow, public ProjectObserver {
 
   // ProjectObserver
   void CaptionChanged(const std::string& caption) override;
-  void StatusChanged(const std::string& text) override;
-  void TrashIndicatorChanged(TrashCan picture, const std::string& label) override;
+  void StatusChanged(const Message& text) override;
+  void TrashIndicatorChanged(TrashCan picture, const Message& label) override;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "output/sizes.h"
 #include "platform/names.h"
 #include "ui/byte_text.h"
 
@@ -92,8 +93,8 @@ void PackDialog::Poll() {
                                                 static_cast<double>(now.bytes_total)));
   if (!cancel_)
     BytesLabel->setText(tr("%1 of %2, %3 of %4 files")
-                            .arg(TranslatedMessage(ByteSizeText(now.bytes_done)),
-                                 TranslatedMessage(ByteSizeText(now.bytes_total)),
+                            .arg(TranslatedMessage(ByteSize(now.bytes_done)),
+                                 TranslatedMessage(ByteSize(now.bytes_total)),
                                  QString::fromStdString(GroupedNumber(now.files_done)),
                                  QString::fromStdString(GroupedNumber(now.files_total))));
 }

@@ -272,7 +272,7 @@ void SelectDirDialog::accept() {
       ShowDirectory(path);
     } catch (const Error& e) {
       // Nothing changed: the typed text stays, to be mended.
-      DirError->setText(tr("Cannot open %1: %2").arg(ShownText(path), TranslatedMessage(std::string(e.what()))));
+      DirError->setText(tr("Cannot open %1: %2").arg(ShownText(path), FailureText(e)));
       DirError->show();
       DirEdit->setFocus();
       DirEdit->selectAll();

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "commands/setup.h"
+#include "platform/message_patterns.h"
 #include "platform/names.h"
 #include "ui/desktop.h"
 #include "ui/error_box.h"
@@ -224,7 +225,7 @@ bool SetupWindow::KeyPressed(QKeyEvent* event) {
 
 void SetupWindow::BrowseAppname() {
   open_dialog.default_ext = "bat";
-  open_dialog.filter = "Batch Files (*.bat)|*.bat";
+  open_dialog.filters = {{Message(msg::kBatchFiles), "*.bat"}};
   open_dialog.executable_filter = 0;
   if (RunOpenDialog(open_dialog)) SetBoxText(appname_edit, NameWithoutExtension(open_dialog.file_name));
 }
@@ -233,7 +234,7 @@ void SetupWindow::BrowseZipProgram() {
   open_dialog.file_name = BoxText(zip_program_edit);
   // Programs here have no extension of their own: every file the user may run.
   open_dialog.default_ext.clear();
-  open_dialog.filter = "Executable Files|*|All Files (*.*)|*.*";
+  open_dialog.filters = {{Message(msg::kExecutableFiles), "*"}, {Message(msg::kAllFilesAnyName), "*.*"}};
   open_dialog.executable_filter = 1;
   if (RunOpenDialog(open_dialog)) SetBoxText(zip_program_edit, open_dialog.file_name);
 }

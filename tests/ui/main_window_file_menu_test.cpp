@@ -150,7 +150,7 @@ TEST_F(FileMenuTest, ReopenOffersTheLastEightProjectsNewestFirst) {
   EXPECT_EQ(ctl.status_bar->currentMessage().toStdString(), deep);
   QStatusTipEvent none{QString()};
   QApplication::sendEvent(ctl.menu_bar, &none);
-  EXPECT_EQ(ctl.status_bar->currentMessage().toStdString(), f.project().StatusText());
+  EXPECT_EQ(ctl.status_bar->currentMessage().toStdString(), f.project().StatusText().English());
 
   // Chosen: opened as Open would, and first on the list.
   ReopenEntry(f, 3)->trigger();  // p7
@@ -163,7 +163,7 @@ TEST_F(FileMenuTest, ReopenOffersTheLastEightProjectsNewestFirst) {
   std::remove(saved[7].c_str());  // p8, now fourth
   ReopenEntry(f, 3)->trigger();
   ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].first, ReopenGoneText(saved[7]));
+  EXPECT_EQ(boxes_.shown[0].first, ReopenGoneMessage(saved[7]).English());
   EXPECT_EQ(f.project().ProjectFile, saved[6]);
   const QStringList after = ReopenEntries(f);
   EXPECT_EQ(after.size(), 7);
@@ -197,7 +197,7 @@ TEST(OpenProjectFileTest, LoadsAsFileOpenWouldAndShowsFailures) {
   form.OpenProjectFile(project);
   EXPECT_EQ(form.project().ProjectFile, project);
   EXPECT_EQ(form.project().Caption(), " Quillon - app");
-  EXPECT_EQ(form.project().StatusText(), project);
+  EXPECT_EQ(form.project().StatusText().English(), project);
   EXPECT_EQ(form.project().Categories[kProgram].Items(), std::vector<std::string>{"app.exe"});
   EXPECT_TRUE(errors.shown.empty());
 

@@ -817,7 +817,7 @@ TEST_F(MainWindowTest, SaveShowsTheShortenedPathAndOpenTheName) {
   ctl.save_action->trigger();
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
   ASSERT_EQ(files_.saved.size(), 1u);
-  EXPECT_EQ(files_.saved[0].filter, "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
+  EXPECT_EQ(mock::FilterText(files_.saved[0]), "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
   EXPECT_EQ(files_.saved[0].default_ext, "qln");
   EXPECT_EQ(ctl.status_bar->currentMessage(), QString::fromStdString(file));
   const std::string shortened = ShortenPath(file, 250, f.Measure());
