@@ -1,8 +1,10 @@
 #include "output/entry_names.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/error.h"
+#include "platform/fs.h"
 #include "platform/names.h"
 
 namespace zq {
@@ -48,6 +50,18 @@ void CheckEntryNames(const Project& project) {
     for (const Name& entry : project.Categories[static_cast<size_t>(c)].Items())
       if (const std::string_view name = entry.Text(scratch); !IsEntryName(name, project.Subdirectories()))
         Refuse(name, kListLetters[c]);
+}
+
+void CheckEntryFiles(const Project& project) {
+  std::optional<NamesBeneath> beneath;  // opened for the first name
+  std::string scratch;
+  for (int c = 0; c < kCategoryCount; ++c)
+    for (const Name& entry : project.Categories[static_cast<size_t>(c)].Items()) {
+      const std::string_view name = entry.Text(scratch);
+      if (!IsEntryName(name, project.Subdirectories())) Refuse(name, kListLetters[c]);
+      if (!beneath) beneath.emplace(project.Unused.Directory());
+      if (!beneath->Stays(name)) Refuse(name, kListLetters[c]);
+    }
 }
 
 std::string EntryNameRefusal(const std::vector<std::string>& names, int category, bool subdirectories) {

@@ -241,6 +241,36 @@ TEST_F(Tree, OpenBeneathStaysInsideTheFolder) {
   ::close(dir);
 }
 
+// Asked in this order, so that a folder's verdict, kept, is asked for again
+// between names of other folders.
+TEST_F(Tree, NamesBeneathPassNoLinkedFolderAndNoLinkLeadingOut) {
+  TempDir outside;
+  Link(outside.Write("secret.txt", "secret"), tmp / "bin/out");
+  Link(tmp / "top.txt", tmp / "bin/abs-in");
+  NamesBeneath beneath(tmp.path());
+  const std::pair<const char*, bool> cases[] = {
+      {"share/doc/html/index.html", true},
+      {"bin/link-to-folder/doc/html/index.html", false},
+      {"bin/tool", true},
+      {"bin/link-to-file", true},  // a link to a file of the tree, as listed
+      {"bin/abs-in", true},        // the same by an absolute link
+      {"bin/link-to-folder/doc/html/index.html", false},
+      {"bin/link-to-folder/missing", false},
+      {"share/abs-up/top.txt", false},
+      {"bin/loop/tool", false},
+      {"bin/loop", false},  // a link to a folder, even its own
+      {"bin/dangling", false},
+      {"bin/out", false},
+      {"bin/pipe", true},          // no link: as today
+      {"top.txt/x", true},         // nothing to follow past a file
+      {"share/missing/x", true},   // nor where nothing is
+      {"missing/deeper/x", true},
+      {"share/doc/html/index.html", true},
+  };
+  for (const auto& [name, stays] : cases) EXPECT_EQ(beneath.Stays(name), stays) << name;
+  EXPECT_THAT([&] { NamesBeneath(tmp / "missing"); }, ThrowsMessage<IoError>("File not found"));
+}
+
 TEST(ExecutableDir, IsTheDirectoryOfThisProgram) {
   const std::string dir = ExecutableDir();
   ASSERT_FALSE(dir.empty());
