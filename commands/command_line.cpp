@@ -101,7 +101,7 @@ void RunUpdate(Project& project, Messages& messages) {
                 "; saved " + project.ProjectFile);
 }
 
-bool RunCheck(Project& project, Messages& messages) {
+bool RunCheck(const Project& project, Messages& messages) {
   const CheckFindings findings = CheckProject(project);
   std::string lines;
   auto add = [&](const std::string& text) {
@@ -203,15 +203,12 @@ bool RunPack(Project& project, Messages& messages, bool show_progress, const Int
 }  // namespace
 
 
-CheckFindings CheckProject(Project& project) {
+CheckFindings CheckProject(const Project& project) {
   CheckEntryNames(project);
-  // The same listing as the Update's; the loaded unused list is put back after.
-  const NameArray loaded = project.Unused.Items();
-  project.Unused.ReadList();
+  // The same listing as the Update's, read beside the unused list, which stays as loaded.
+  const NameArray listing = project.Unused.ReadListing().names;
   std::map<std::string, int> present;
-  for (const Name& name : project.Unused.Items()) ++present[name.str()];
-  const NameArray listing = project.Unused.Items();
-  project.Unused.Assign(loaded);
+  for (const Name& name : listing) ++present[name.str()];
 
   CheckFindings findings;
   // Each name held by a list accounts for one file of that name, as in the Update.
