@@ -37,9 +37,9 @@ int main() {
     project.Appname = "demo";
     project.ZIPPath = "C:\\Program Files\\Zip\\zip.exe";
     project.DestPath = "D:\\Dist\\";
-    std::vector<std::string> lists[4];
-    for (int i = 0; i < count; ++i) lists[i % 4].push_back(zq::bench::DistributionName(i));
-    for (int c = 0; c < 4; ++c) project.Categories[static_cast<size_t>(c)].Assign(std::move(lists[c]));
+    std::vector<std::string> lists[zq::kCategoryCount];
+    for (int i = 0; i < count; ++i) lists[i % zq::kCategoryCount].push_back(zq::bench::DistributionName(i));
+    for (int c = 0; c < zq::kCategoryCount; ++c) project.Categories[static_cast<size_t>(c)].Assign(std::move(lists[c]));
 
     zq::MakeBatchFile(project, clock);
     const std::string bytes = zq::ReadWholeFile("demoZIP.bat");
@@ -62,9 +62,9 @@ int main() {
     project.Unused.ApplyPath(tree);
     zq::ChangeDir(dir);  // the batch file is written here, not into the kept tree
     const std::vector<std::string> names = zq::ListTree(tree);
-    std::vector<std::string> lists[4];
-    for (size_t i = 0; i < names.size(); ++i) lists[i % 4].push_back(names[i]);
-    for (int c = 0; c < 4; ++c) project.Categories[static_cast<size_t>(c)].Assign(std::move(lists[c]));
+    std::vector<std::string> lists[zq::kCategoryCount];
+    for (size_t i = 0; i < names.size(); ++i) lists[i % zq::kCategoryCount].push_back(names[i]);
+    for (int c = 0; c < zq::kCategoryCount; ++c) project.Categories[static_cast<size_t>(c)].Assign(std::move(lists[c]));
     zq::MakeBatchFile(project, clock);
     const std::string bytes = zq::ReadWholeFile("demoZIP.bat");
     const std::string label = std::to_string(names.size()) + " names of a tree in 1000 folders";

@@ -171,7 +171,7 @@ void FillProject(Project& p, const std::string& source, int count) {
     const size_t list = r < 6 ? 0 : r < 7 ? 1 : r < 11 ? 2 : r < 15 ? 3 : r < 16 ? 4 : 5;
     lists[list].push_back(DistributionName(i));
   }
-  for (size_t s = 0; s < 4; ++s) p.Categories[s].AddMany(lists[s]);
+  for (size_t s = 0; s < kCategoryCount; ++s) p.Categories[s].AddMany(lists[s]);
   p.TrashList.AddMany(lists[4]);
   p.Unused.AddMany(lists[5]);
 }

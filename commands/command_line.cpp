@@ -28,8 +28,6 @@ namespace zq {
 
 namespace {
 
-constexpr const char* kCategoryLetters[4] = {"P", "H", "D", "S"};
-
 // The Update's one message box cannot show here: it becomes a failure.
 class FailingMessageBoxes : public MessageBoxes {
  public:
@@ -218,14 +216,14 @@ CheckFindings CheckProject(const Project& project) {
     --it->second;
     return true;
   };
-  for (int c = 0; c < 4; ++c)
+  for (int c = 0; c < kCategoryCount; ++c)
     for (const auto& name : project.Categories[static_cast<size_t>(c)].Items())
       if (!take(name)) findings.gone.push_back({c, name});
   for (const auto& name : project.TrashList.Items()) take(name);
 
   std::set<std::string> own_outputs = {kUpdateReportFile, BatchFileName(project), ShellScriptName(project)};
   // The archives as well, when they are packed into the source directory itself.
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kCategoryCount; ++c) {
     const std::string archive = ArchiveName(project, c);
     const std::string dir = DirPart(archive);
     if (dir.empty() || dir == "./" || dir == DirPart(JoinPath(project.Unused.Directory(), "x")))

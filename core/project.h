@@ -7,6 +7,7 @@
 
 #include "core/file_list.h"
 #include "core/name_list.h"
+#include "core/sections.h"
 
 namespace zq {
 
@@ -22,9 +23,6 @@ class ProjectObserver {
   virtual void StatusChanged(const std::string& /*text*/) {}
   virtual void TrashIndicatorChanged(TrashCan /*picture*/, const std::string& /*label*/) {}
 };
-
-enum Category { kProgram = 0, kHelp = 1, kData = 2, kSource = 3 };
-inline constexpr int kCategoryCount = 4;
 
 class ProjectSnapshot;
 
@@ -154,9 +152,9 @@ class ProjectSnapshot {
 
  private:
   std::string appname_, zip_path_, dest_path_, source_path_, project_file_, caption_, status_text_;
-  std::array<NameArray, 4> categories_;
+  std::array<NameArray, kCategoryCount> categories_;
   NameArray trash_;
-  std::array<int, 5> selected_{};
+  std::array<int, kCategoryCount + 1> selected_{};  // the categories', then the trash's
   TrashCan trash_picture_;
   std::string trash_label_;
   FileList::State unused_;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/sections.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/names.h"
@@ -10,8 +11,6 @@
 namespace zq {
 
 namespace {
-
-constexpr const char* kListLetters[kCategoryCount] = {"P", "H", "D", "S"};
 
 [[noreturn]] void Refuse(std::string_view name, const char* letter) {
   std::string message = "Refused \"" + EscapeControlChars(name) + "\"";
@@ -41,7 +40,7 @@ void CheckEntryName(std::string_view name, bool subdirectories) {
 }
 
 void CheckEntryName(std::string_view name, bool subdirectories, int category) {
-  if (!IsEntryName(name, subdirectories)) Refuse(name, kListLetters[category]);
+  if (!IsEntryName(name, subdirectories)) Refuse(name, kCategoryLetters[category]);
 }
 
 void CheckEntryNames(const Project& project) {
@@ -49,7 +48,7 @@ void CheckEntryNames(const Project& project) {
   for (int c = 0; c < kCategoryCount; ++c)
     for (const Name& entry : project.Categories[static_cast<size_t>(c)].Items())
       if (const std::string_view name = entry.Text(scratch); !IsEntryName(name, project.Subdirectories()))
-        Refuse(name, kListLetters[c]);
+        Refuse(name, kCategoryLetters[c]);
 }
 
 void CheckEntryFiles(const Project& project) {
@@ -58,9 +57,9 @@ void CheckEntryFiles(const Project& project) {
   for (int c = 0; c < kCategoryCount; ++c)
     for (const Name& entry : project.Categories[static_cast<size_t>(c)].Items()) {
       const std::string_view name = entry.Text(scratch);
-      if (!IsEntryName(name, project.Subdirectories())) Refuse(name, kListLetters[c]);
+      if (!IsEntryName(name, project.Subdirectories())) Refuse(name, kCategoryLetters[c]);
       if (!beneath) beneath.emplace(project.Unused.Directory());
-      if (!beneath->Stays(name)) Refuse(name, kListLetters[c]);
+      if (!beneath->Stays(name)) Refuse(name, kCategoryLetters[c]);
     }
 }
 
@@ -68,7 +67,7 @@ std::string EntryNameRefusal(const std::vector<std::string>& names, int category
   for (const std::string& name : names) {
     if (IsEntryName(name, subdirectories)) continue;
     try {
-      Refuse(name, kListLetters[category]);
+      Refuse(name, kCategoryLetters[category]);
     } catch (const Error& e) {
       return e.what();
     }

@@ -47,7 +47,7 @@
 #include "ui/list_drag.h"
 #include "ui/list_model.h"
 #include "ui/messages.h"
-#include "ui/pack_dialog.h"
+#include "ui/pack_progress_window.h"
 #include "ui/pictures.h"
 #include "ui/error_box.h"
 #include "ui/services.h"
@@ -720,8 +720,8 @@ void MainWindow::MakeShellScriptClicked() {
 
 void MainWindow::PackArchivesNowClicked() {
   Guarded([this] {
-    PackDialog dialog(this);
-    PackArchivesCommand(project_, dialog);
+    PackProgressWindow window(this);
+    PackArchivesCommand(project_, window);
   });
 }
 
