@@ -386,25 +386,14 @@ bool PathMissing(const std::string& path) {
   return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-void MakePrivateDirectories(const std::string& path) {
-  std::string dir = path;
-  while (dir.size() > 1 && dir.back() == kSeparator) dir.pop_back();
-  if (dir.empty() || DirectoryExists(dir)) return;
-  for (size_t pos = 1; pos <= dir.size(); ++pos) {
-    if (pos != dir.size() && dir[pos] != kSeparator) continue;
-    const std::string part = dir.substr(0, pos);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return;
-  }
-}
-
-bool MakeDirectories(const std::string& path, std::string& reason) {
+bool MakeDirectories(const std::string& path, DirMode mode, std::string& reason) {
   std::string dir = path;
   while (dir.size() > 1 && dir.back() == kSeparator) dir.pop_back();
   if (dir.empty() || DirectoryExists(dir)) return true;
   for (size_t pos = 1; pos <= dir.size(); ++pos) {
     if (pos != dir.size() && dir[pos] != kSeparator) continue;
     const std::string part = dir.substr(0, pos);
-    if (::mkdir(part.c_str(), 0777) == 0) continue;
+    if (::mkdir(part.c_str(), mode == DirMode::kPrivate ? 0700 : 0777) == 0) continue;
     const int code = errno;
     if (code == EEXIST && DirectoryExists(part)) continue;
     // EEXIST with no directory there: a file stands in the way.

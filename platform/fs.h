@@ -92,12 +92,13 @@ bool PathExists(const std::string& path);
 // Nothing at that path and no such directory on the way to it, as far as
 // the look-up can tell (a refused look-up is not "missing").
 bool PathMissing(const std::string& path);
-// Makes `dir` and every missing directory above it, each private to the
-// user; failures are left to whatever writes there next.
-void MakePrivateDirectories(const std::string& dir);
-// Makes `dir` and every missing directory above it, as mkdir -p does (mode
-// 0777 less the umask); false with the system's reason otherwise.
-bool MakeDirectories(const std::string& dir, std::string& reason);
+// Who may use the directories MakeDirectories makes: everyone the umask
+// lets in (0777 less the umask, as mkdir -p), or the user alone (0700).
+enum class DirMode { kShared, kPrivate };
+// Makes `dir` and every missing directory above it with `mode`; existing
+// ones stay as they are. False with the system's reason when one cannot be
+// made (a file in the way: "Not a directory").
+bool MakeDirectories(const std::string& dir, DirMode mode, std::string& reason);
 bool DirectoryExists(const std::string& path);
 // Anything but a directory at that path, links followed.
 bool NonDirectoryExists(const std::string& path);

@@ -271,6 +271,32 @@ TEST_F(Tree, NamesBeneathPassNoLinkedFolderAndNoLinkLeadingOut) {
   EXPECT_THAT([&] { NamesBeneath(tmp / "missing"); }, ThrowsMessage<IoError>("File not found"));
 }
 
+TEST(MakeDirectories, EveryMissingFolderWithItsModeAndTheReasonOfAFailure) {
+  TempDir tmp;
+  const mode_t umask_was = ::umask(022);
+  std::string reason;
+  EXPECT_TRUE(MakeDirectories(tmp / "shared/a/b/", DirMode::kShared, reason)) << reason;
+  EXPECT_TRUE(MakeDirectories(tmp / "private/a/b", DirMode::kPrivate, reason)) << reason;
+  ::umask(umask_was);
+  for (const char* dir : {"shared", "shared/a", "shared/a/b"}) {
+    EXPECT_EQ(fs::status(tmp / dir).permissions(), fs::perms(0755)) << dir;
+  }
+  for (const char* dir : {"private", "private/a", "private/a/b"}) {
+    EXPECT_EQ(fs::status(tmp / dir).permissions(), fs::perms(0700)) << dir;
+  }
+  // Folders that are there stay as they are.
+  ::chmod((tmp / "shared").c_str(), 0750);
+  EXPECT_TRUE(MakeDirectories(tmp / "shared/a/c", DirMode::kPrivate, reason));
+  EXPECT_EQ(fs::status(tmp / "shared").permissions(), fs::perms(0750));
+  EXPECT_EQ(fs::status(tmp / "shared/a/c").permissions(), fs::perms(0700));
+
+  tmp.Write("file");
+  EXPECT_FALSE(MakeDirectories(tmp / "file/sub", DirMode::kShared, reason));
+  EXPECT_EQ(reason, "Not a directory");
+  EXPECT_FALSE(MakeDirectories(tmp / "file", DirMode::kPrivate, reason));
+  EXPECT_EQ(reason, "Not a directory");
+}
+
 TEST(ExecutableDir, IsTheDirectoryOfThisProgram) {
   const std::string dir = ExecutableDir();
   ASSERT_FALSE(dir.empty());
