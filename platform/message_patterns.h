@@ -18,4 +18,21 @@ inline constexpr char kTooManyOpenFiles[] = ZQ_MESSAGE("Messages", "Too many ope
 inline constexpr char kFileAccessDenied[] = ZQ_MESSAGE("Messages", "File access denied");
 inline constexpr char kIoError[] = ZQ_MESSAGE("Messages", "I/O error %1");
 
+// Rules that place files (core/rules) and their patterns (platform/path_pattern).
+// A rule of the project file is named by its key: "Rule#3: <what is wrong>".
+inline constexpr char kRuleProblem[] = ZQ_MESSAGE("Messages", "%1: %2");
+inline constexpr char kRuleForm[] =
+    ZQ_MESSAGE("Messages", "\"%1\" is no rule: a rule is a category letter, a blank and a pattern");
+inline constexpr char kRuleCategory[] =
+    ZQ_MESSAGE("Messages", "\"%1\" is no category: a rule's category is P, H, D, S, T or U");
+inline constexpr char kPatternEmpty[] = ZQ_MESSAGE("Messages", "the pattern is empty");
+inline constexpr char kPatternEmptyName[] =
+    ZQ_MESSAGE("Messages", "the pattern \"%1\" names an empty folder (\"//\" or \"/\" alone)");
+inline constexpr char kPatternOpenClass[] =
+    ZQ_MESSAGE("Messages", "the pattern \"%1\" has a \"[\" without its \"]\"");
+inline constexpr char kPatternBackwardRange[] =
+    ZQ_MESSAGE("Messages", "the pattern \"%1\" has a range \"%2\" that runs backwards");
+inline constexpr char kPatternUnknownClass[] =
+    ZQ_MESSAGE("Messages", "the pattern \"%1\" has an unknown class \"%2\"");
+
 }  // namespace zq::msg

@@ -237,6 +237,38 @@
         <source>Interrupted</source>
         <translation>Unterbrochen</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no rule: a rule is a category letter, a blank and a pattern</source>
+        <translation>&quot;%1&quot; ist keine Regel: Eine Regel ist ein Kategoriebuchstabe, ein Leerzeichen und ein Muster</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no category: a rule&apos;s category is P, H, D, S, T or U</source>
+        <translation>&quot;%1&quot; ist keine Kategorie: Die Kategorie einer Regel ist P, H, D, S, T oder U</translation>
+    </message>
+    <message>
+        <source>the pattern is empty</source>
+        <translation>Das Muster ist leer</translation>
+    </message>
+    <message>
+        <source>the pattern &quot;%1&quot; names an empty folder (&quot;//&quot; or &quot;/&quot; alone)</source>
+        <translation>Das Muster &quot;%1&quot; nennt einen leeren Ordner (&quot;//&quot; oder &quot;/&quot; allein)</translation>
+    </message>
+    <message>
+        <source>the pattern &quot;%1&quot; has a &quot;[&quot; without its &quot;]&quot;</source>
+        <translation>Im Muster &quot;%1&quot; fehlt zu einem &quot;[&quot; das &quot;]&quot;</translation>
+    </message>
+    <message>
+        <source>the pattern &quot;%1&quot; has a range &quot;%2&quot; that runs backwards</source>
+        <translation>Das Muster &quot;%1&quot; hat einen Bereich &quot;%2&quot;, der rückwärts läuft</translation>
+    </message>
+    <message>
+        <source>the pattern &quot;%1&quot; has an unknown class &quot;%2&quot;</source>
+        <translation>Das Muster &quot;%1&quot; hat eine unbekannte Klasse &quot;%2&quot;</translation>
+    </message>
 </context>
 <context>
     <name>SaveChanges</name>
