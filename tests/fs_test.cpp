@@ -294,6 +294,62 @@ TEST_F(Tree, OpenBeneathStaysInsideTheFolder) {
   ::close(dir);
 }
 
+// Asked in this order, so that a folder's verdict, kept, is asked for again
+// between names of other folders.
+TEST_F(Tree, NamesBeneathPassNoLinkedFolderAndNoLinkLeadingOut) {
+  TempDir outside;
+  Link(outside.Write("secret.txt", "secret"), tmp / "bin/out");
+  Link(tmp / "top.txt", tmp / "bin/abs-in");
+  NamesBeneath beneath(tmp.path());
+  const std::pair<const char*, bool> cases[] = {
+      {"share/doc/html/index.html", true},
+      {"bin/link-to-folder/doc/html/index.html", false},
+      {"bin/tool", true},
+      {"bin/link-to-file", true},  // a link to a file of the tree, as listed
+      {"bin/abs-in", true},        // the same by an absolute link
+      {"bin/link-to-folder/doc/html/index.html", false},
+      {"bin/link-to-folder/missing", false},
+      {"share/abs-up/top.txt", false},
+      {"bin/loop/tool", false},
+      {"bin/loop", false},  // a link to a folder, even its own
+      {"bin/dangling", false},
+      {"bin/out", false},
+      {"bin/pipe", true},          // no link: as today
+      {"top.txt/x", true},         // nothing to follow past a file
+      {"share/missing/x", true},   // nor where nothing is
+      {"missing/deeper/x", true},
+      {"share/doc/html/index.html", true},
+  };
+  for (const auto& [name, stays] : cases) EXPECT_EQ(beneath.Stays(name), stays) << name;
+  EXPECT_THAT([&] { NamesBeneath(tmp / "missing"); }, ThrowsMessage<IoError>("File not found"));
+}
+
+TEST(MakeDirectories, EveryMissingFolderWithItsModeAndTheReasonOfAFailure) {
+  TempDir tmp;
+  const mode_t umask_was = ::umask(022);
+  Message reason;
+  EXPECT_TRUE(MakeDirectories(tmp / "shared/a/b/", DirMode::kShared, reason)) << reason.English();
+  EXPECT_TRUE(MakeDirectories(tmp / "private/a/b", DirMode::kPrivate, reason)) << reason.English();
+  ::umask(umask_was);
+  for (const char* dir : {"shared", "shared/a", "shared/a/b"}) {
+    EXPECT_EQ(fs::status(tmp / dir).permissions(), fs::perms(0755)) << dir;
+  }
+  for (const char* dir : {"private", "private/a", "private/a/b"}) {
+    EXPECT_EQ(fs::status(tmp / dir).permissions(), fs::perms(0700)) << dir;
+  }
+  // Folders that are there stay as they are.
+  ::chmod((tmp / "shared").c_str(), 0750);
+  EXPECT_TRUE(MakeDirectories(tmp / "shared/a/c", DirMode::kPrivate, reason));
+  EXPECT_EQ(fs::status(tmp / "shared").permissions(), fs::perms(0750));
+  EXPECT_EQ(fs::status(tmp / "shared/a/c").permissions(), fs::perms(0700));
+
+  tmp.Write("file");
+  EXPECT_FALSE(MakeDirectories(tmp / "file/sub", DirMode::kShared, reason));
+  EXPECT_EQ(reason.English(), "Not a directory");
+  EXPECT_FALSE(MakeDirectories(tmp / "file", DirMode::kPrivate, reason));
+  EXPECT_EQ(reason.English(), "Not a directory");
+}
+
 TEST(ExecutableDir, IsTheDirectoryOfThisProgram) {
   const std::string dir = ExecutableDir();
   ASSERT_FALSE(dir.empty());

@@ -828,7 +828,7 @@
     </message>
 </context>
 <context>
-    <name>zq::ui::PackDialog</name>
+    <name>zq::ui::PackProgressWindow</name>
     <message>
         <source>Pack Archives Now</source>
         <translation>Archive jetzt packen</translation>

@@ -47,7 +47,7 @@
 #include "ui/list_drag.h"
 #include "ui/list_model.h"
 #include "ui/messages.h"
-#include "ui/pack_dialog.h"
+#include "ui/pack_progress_window.h"
 #include "ui/pictures.h"
 #include "ui/error_box.h"
 #include "ui/services.h"
@@ -367,8 +367,8 @@ void MainWindow::BuildMenus() {
   trash_menu_->menuAction()->setProperty(kHelpContextProperty, kTopicListHelp);
   restore_action_ = item(trash_menu_, QT_TR_NOOP("Restore"), "Restore1", kTopicListHelp, &MainWindow::RestoreClicked);
   view_action_ = item(trash_menu_, QT_TR_NOOP("View"), "View1", kTopicListHelp, &MainWindow::ViewTrashClicked);
-  DragListView* lists[5] = {unused_list_, program_list_, help_list_, data_list_, source_list_};
-  for (int i = 0; i < 5; ++i) list_menus_[i] = MakeListMenu(lists[i]);
+  DragListView* lists[] = {unused_list_, program_list_, help_list_, data_list_, source_list_};
+  for (size_t i = 0; i < std::size(lists); ++i) list_menus_[i] = MakeListMenu(lists[i]);
 
   trash_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(trash_, &QWidget::customContextMenuRequested, this,
@@ -724,8 +724,8 @@ void MainWindow::MakeShellScriptClicked() {
 
 void MainWindow::PackArchivesNowClicked() {
   Guarded([this] {
-    PackDialog dialog(this);
-    PackArchivesCommand(project_, dialog);
+    PackProgressWindow window(this);
+    PackArchivesCommand(project_, window);
   });
 }
 
