@@ -21,7 +21,7 @@
 #include "modal.h"
 #include "ui/help.h"
 #include "ui/help_viewer.h"
-#include "ui/pack_dialog.h"
+#include "ui/pack_progress_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/select_dir_dialog.h"
 #include "ui/setup_dialog.h"
@@ -111,7 +111,7 @@ TEST_F(AccessKeysTest, NoTwoControlsOfAWindowShareOne) {
   trash.show();
   EXPECT_EQ(WindowCollisions(trash), "");
 
-  PackDialog pack;
+  PackProgressWindow pack;
   pack.show();
   EXPECT_EQ(WindowCollisions(pack), "");
 
