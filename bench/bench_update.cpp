@@ -57,7 +57,7 @@ int main() {
     const auto times = zq::bench::Alternate(
         files >= 1000000 ? 5 : 9,
         {[&] {
-           for (size_t c = 0; c < 4; ++c) project.Categories[c].Assign(lists[c]);
+           for (size_t c = 0; c < zq::kCategoryCount; ++c) project.Categories[c].Assign(lists[c]);
            project.TrashList.Assign(lists[4]);
            project.Unused.Assign(lists[5]);
            shown = false;

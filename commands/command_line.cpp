@@ -30,8 +30,6 @@ namespace zq {
 
 namespace {
 
-constexpr const char* kCategoryLetters[4] = {"P", "H", "D", "S"};
-
 // The Update's one message box cannot show here: it becomes a failure.
 class FailingMessageBoxes : public MessageBoxes {
  public:
@@ -106,7 +104,7 @@ void RunUpdate(Project& project, Messages& messages) {
                         Count(found, msg::kNewFileCount, msg::kNewFilesCount), report, project.ProjectFile));
 }
 
-bool RunCheck(Project& project, Messages& messages) {
+bool RunCheck(const Project& project, Messages& messages) {
   const CheckFindings findings = CheckProject(project);
   std::string lines;
   auto add = [&](const Message& message) {
@@ -209,15 +207,12 @@ bool RunPack(Project& project, Messages& messages, bool show_progress, const Int
 }  // namespace
 
 
-CheckFindings CheckProject(Project& project) {
+CheckFindings CheckProject(const Project& project) {
   CheckEntryNames(project);
-  // The same listing as the Update's; the loaded unused list is put back after.
-  const NameArray loaded = project.Unused.Items();
-  project.Unused.ReadList();
+  // The same listing as the Update's, read beside the unused list, which stays as loaded.
+  const NameArray listing = project.Unused.ReadListing().names;
   std::map<std::string, int> present;
-  for (const Name& name : project.Unused.Items()) ++present[name.str()];
-  const NameArray listing = project.Unused.Items();
-  project.Unused.Assign(loaded);
+  for (const Name& name : listing) ++present[name.str()];
 
   CheckFindings findings;
   // Each name held by a list accounts for one file of that name, as in the Update.
@@ -227,14 +222,14 @@ CheckFindings CheckProject(Project& project) {
     --it->second;
     return true;
   };
-  for (int c = 0; c < 4; ++c)
+  for (int c = 0; c < kCategoryCount; ++c)
     for (const auto& name : project.Categories[static_cast<size_t>(c)].Items())
       if (!take(name)) findings.gone.push_back({c, name});
   for (const auto& name : project.TrashList.Items()) take(name);
 
   std::set<std::string> own_outputs = {kUpdateReportFile, BatchFileName(project), ShellScriptName(project)};
   // The archives as well, when they are packed into the source directory itself.
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kCategoryCount; ++c) {
     const std::string archive = ArchiveName(project, c);
     const std::string dir = DirPart(archive);
     if (dir.empty() || dir == "./" || dir == DirPart(JoinPath(project.Unused.Directory(), "x")))

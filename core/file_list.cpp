@@ -29,24 +29,18 @@ bool MatchesEveryName(const std::vector<std::string>& patterns) {
 
 FileList::FileList() : directory_(CurrentDirOrRoot()) {}
 
-void FileList::ReadList() {
-  ChangeDir(directory_);
-  NameArray all;
+FileList::Listed FileList::ReadListing() const { return ListingOf(directory_, NameBuilder::kNoSizes); }
+
+FileList::Listed FileList::ListingOf(const std::string& dir, NameBuilder::Sizes sizes) const {
+  // The names go into the store in list order, with the files' sizes read
+  // by the same pass when asked for.
   std::vector<std::string> line_breaks;
-  try {
-    // The names go into the store in list order, each with its file's size
-    // read by the same pass.
-    NameBuilder builder(NameBuilder::kSized);
-    if (subdirectories_)
-      ListTree(".", builder, &line_breaks);
-    else
-      ListFiles(".", builder, &line_breaks);
-    all = builder.Finish();
-  } catch (...) {
-    Clear();
-    NotifyLinked();
-    throw;
-  }
+  NameBuilder builder(sizes);
+  if (subdirectories_)
+    ListTree(dir, builder, &line_breaks);
+  else
+    ListFiles(dir, builder, &line_breaks);
+  NameArray all = builder.Finish();
   const std::vector<std::string> patterns = MaskPatterns(mask_);
   int left_out = 0;
   if (MatchesEveryName(patterns)) {
@@ -61,16 +55,29 @@ void FileList::ReadList() {
     }
     all = NameArray::Of(names);
   }
-  listed_ = TotalsOf(all);  // before the list tells its totals
-  Assign(std::move(all));
-  line_break_names_ = left_out;
+  return {std::move(all), left_out};
+}
+
+void FileList::ReadList() {
+  ChangeDir(directory_);
+  Listed listed;
+  try {
+    listed = ListingOf(".", NameBuilder::kSized);
+  } catch (...) {
+    Clear();
+    NotifyLinked();
+    throw;
+  }
+  listing_totals_ = TotalsOf(listed.names);  // before the list tells its totals
+  Assign(std::move(listed.names));
+  line_break_names_ = listed.line_break_names;
   stale_ = false;
   NotifyLinked();
   if (listed_listener_) listed_listener_();
 }
 
 void FileList::Clear() {
-  listed_ = {};
+  listing_totals_ = {};
   NameList::Clear();
   stale_ = false;
 }
@@ -188,7 +195,7 @@ void FileList::Restore(State state) {
   mask_ = std::move(state.mask);
   line_break_names_ = state.line_break_names;
   subdirectories_ = state.subdirectories;
-  listed_ = state.listed;
+  listing_totals_ = state.listing_totals;
   Assign(std::move(state.items));
   if (state.selected >= 0 && state.selected < Count()) {
     Select(state.selected);

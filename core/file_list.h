@@ -28,6 +28,16 @@ class FileList : public NameList {
   // pattern of the mask, selects nothing.
   void ReadList();
 
+  // What ReadList would put in the list, read without changing the list or
+  // the current directory: the names in list order (without their sizes),
+  // and how many matching names were left out for a line break. Throws what
+  // the listing throws.
+  struct Listed {
+    NameArray names;
+    int line_break_names = 0;
+  };
+  Listed ReadListing() const;
+
   // kDeferred: a directory or mask that changes is entered and checked for
   // reading, but not listed; the names stay as they are until the list is
   // emptied or read, and the next ApplyPath that asks for a listing makes it.
@@ -46,7 +56,7 @@ class FileList : public NameList {
   // any moved away) and their bytes: what the source directory holds. All
   // zero until the directory is listed and after Clear(): a project just
   // loaded has its names from the file. Changes only along with Totals().
-  ListTotals Listed() const { return listed_; }
+  ListTotals ListingTotals() const { return listing_totals_; }
   // Called after every listing.
   void SetListedListener(std::function<void()> listener) { listed_listener_ = std::move(listener); }
   // Indices, ascending, of the entries that `mask` matches: one of its
@@ -72,10 +82,10 @@ class FileList : public NameList {
     int selected = -1;
     int line_break_names = 0;
     bool subdirectories = false;
-    ListTotals listed;
+    ListTotals listing_totals;
   };
   State SavedState() const {
-    return {directory_, mask_, Items(), Selected(), line_break_names_, subdirectories_, listed_};
+    return {directory_, mask_, Items(), Selected(), line_break_names_, subdirectories_, listing_totals_};
   }
   // Shows `state` again without reading the directory; the current directory
   // is the caller's to put back.
@@ -85,6 +95,8 @@ class FileList : public NameList {
   void OnSelected() override { NotifyLinked(); }
 
  private:
+  // The listing of `dir`, this list's directory by another name.
+  Listed ListingOf(const std::string& dir, NameBuilder::Sizes sizes) const;
   // ReadList of that directory and mask; both stay as they were when it fails.
   void ReadListOf(const std::string& dir, const std::string& mask, Listing listing = kListNow);
 
@@ -94,7 +106,7 @@ class FileList : public NameList {
   bool subdirectories_ = false;
   std::function<void(const std::string&)> linked_listener_;
   int line_break_names_ = 0;
-  ListTotals listed_;
+  ListTotals listing_totals_;
   std::function<void()> listed_listener_;
 };
 

@@ -114,12 +114,12 @@ ProjectSnapshot::ProjectSnapshot(const Project& project)
       trash_picture_(project.TrashPicture()),
       trash_label_(project.TrashLabel()),
       unused_(project.Unused.SavedState()) {
-  for (size_t c = 0; c < 4; ++c) {
+  for (size_t c = 0; c < kCategoryCount; ++c) {
     categories_[c] = project.Categories[c].Items();
     selected_[c] = project.Categories[c].Selected();
   }
   trash_ = project.TrashList.Items();
-  selected_[4] = project.TrashList.Selected();
+  selected_[kCategoryCount] = project.TrashList.Selected();
 }
 
 void ProjectSnapshot::Restore(Project& project) {
@@ -134,8 +134,8 @@ void ProjectSnapshot::Restore(Project& project) {
     list.Assign(std::move(items));
     if (selected >= 0 && selected < list.Count()) list.Select(selected);
   };
-  for (size_t c = 0; c < 4; ++c) put_back(project.Categories[c], categories_[c], selected_[c]);
-  put_back(project.TrashList, trash_, selected_[4]);
+  for (size_t c = 0; c < kCategoryCount; ++c) put_back(project.Categories[c], categories_[c], selected_[c]);
+  put_back(project.TrashList, trash_, selected_[kCategoryCount]);
   project.Unused.Restore(std::move(unused_));
   project.trash_picture_ = trash_picture_;
   project.trash_label_ = std::move(trash_label_);

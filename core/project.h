@@ -7,6 +7,7 @@
 
 #include "core/file_list.h"
 #include "core/name_list.h"
+#include "core/sections.h"
 #include "platform/message.h"
 #include "platform/message_patterns.h"
 
@@ -24,12 +25,9 @@ class ProjectObserver {
   virtual void StatusChanged(const Message& /*text*/) {}
   virtual void TrashIndicatorChanged(TrashCan /*picture*/, const Message& /*label*/) {}
   // One of the six lists changed its Totals() (the unused list perhaps its
-  // Listed() with them).
+  // ListingTotals() with them).
   virtual void ListTotalsChanged(const NameList& /*list*/) {}
 };
-
-enum Category { kProgram = 0, kHelp = 1, kData = 2, kSource = 3 };
-inline constexpr int kCategoryCount = 4;
 
 class ProjectSnapshot;
 
@@ -163,9 +161,9 @@ class ProjectSnapshot {
  private:
   std::string appname_, zip_path_, dest_path_, source_path_, project_file_, caption_;
   Message status_text_;
-  std::array<NameArray, 4> categories_;
+  std::array<NameArray, kCategoryCount> categories_;
   NameArray trash_;
-  std::array<int, 5> selected_{};
+  std::array<int, kCategoryCount + 1> selected_{};  // the categories', then the trash's
   TrashCan trash_picture_;
   Message trash_label_;
   FileList::State unused_;

@@ -212,6 +212,7 @@ void MakeBatchFile(const Project& project, const Clock& clock) {
   // "/" would reach into another directory; "\" and control characters make
   // no file name on the Windows machine the batch file is meant for.
   if (!AppnameMakesFileName(project.Appname)) throw AppnameFileError(name);
+  CheckEntryFiles(project);
 
   // Written as it is made: a name that cannot be written stops it, and the
   // old file stays as it was.

@@ -1063,7 +1063,7 @@ PackResult PackArchives(const PackJob& job, PackProgress* progress, const std::a
       outcome.error = known->second;
       continue;
     }
-    if (!dir.empty() && !MakeDirectories(dir, reason)) {
+    if (!dir.empty() && !MakeDirectories(dir, DirMode::kShared, reason)) {
       outcome.error = "Cannot create directory " + dir + ": " + reason.English();
       failed_dirs.emplace_back(dir, outcome.error);
       continue;

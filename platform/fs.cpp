@@ -530,6 +530,30 @@ std::vector<std::string> ListTree(const std::string& dir, std::vector<std::strin
   return paths;
 }
 
+size_t CountFilesInSubfolders(const std::string& dir, size_t limit) {
+  // The walk's own sink, stopped by an exception once the count is enough:
+  // a tree as large as a whole disk must not hold up a listing of one folder.
+  struct Enough {};
+  class Counter : public TreeSink {
+   public:
+    explicit Counter(size_t limit) : limit_(limit) {}
+    uint32_t Folder(std::string_view path) override { return path.empty() ? 0 : 1; }
+    void File(uint32_t folder, std::string_view) override {
+      if (folder != 0 && ++count_ > limit_) throw Enough{};
+    }
+    size_t count_ = 0;
+
+   private:
+    size_t limit_;
+  } counter(limit);
+  std::vector<std::string> line_breaks;
+  try {
+    ListTree(dir, counter, &line_breaks);
+  } catch (const Enough&) {
+  }
+  return counter.count_;
+}
+
 namespace {
 
 int OpenFolderStepwise(int dirfd, std::string_view folders) {
@@ -649,25 +673,14 @@ bool PathMissing(const std::string& path) {
   return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-void MakePrivateDirectories(const std::string& path) {
-  std::string dir = path;
-  while (dir.size() > 1 && dir.back() == kSeparator) dir.pop_back();
-  if (dir.empty() || DirectoryExists(dir)) return;
-  for (size_t pos = 1; pos <= dir.size(); ++pos) {
-    if (pos != dir.size() && dir[pos] != kSeparator) continue;
-    const std::string part = dir.substr(0, pos);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return;
-  }
-}
-
-bool MakeDirectories(const std::string& path, Message& reason) {
+bool MakeDirectories(const std::string& path, DirMode mode, Message& reason) {
   std::string dir = path;
   while (dir.size() > 1 && dir.back() == kSeparator) dir.pop_back();
   if (dir.empty() || DirectoryExists(dir)) return true;
   for (size_t pos = 1; pos <= dir.size(); ++pos) {
     if (pos != dir.size() && dir[pos] != kSeparator) continue;
     const std::string part = dir.substr(0, pos);
-    if (::mkdir(part.c_str(), 0777) == 0) continue;
+    if (::mkdir(part.c_str(), mode == DirMode::kPrivate ? 0700 : 0777) == 0) continue;
     const int code = errno;
     if (code == EEXIST && DirectoryExists(part)) continue;
     // EEXIST with no directory there: a file stands in the way.
@@ -693,6 +706,32 @@ bool IsWritableFile(const std::string& path) {
   // is refused by every writer of the program.
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0 &&
          ::access(path.c_str(), W_OK) == 0;
+}
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         ::faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
+}
+
+std::string FindInPath(const std::string& name) {
+  if (name.empty() || name.find(kSeparator) != std::string::npos) return "";
+  std::string path;
+  if (const char* env = std::getenv("PATH")) {
+    path = env;
+  } else {
+    path.resize(::confstr(_CS_PATH, nullptr, 0));
+    if (!path.empty()) path.resize(::confstr(_CS_PATH, path.data(), path.size()) - 1);
+  }
+  size_t start = 0;
+  for (;;) {
+    const size_t end = path.find(':', start);
+    const std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string candidate = dir.empty() ? name : JoinPath(dir, name);
+    if (IsExecutableFile(candidate)) return dir.empty() ? JoinPath(CurrentDirOrRoot(), name) : candidate;
+    if (end == std::string::npos) return "";
+    start = end + 1;
+  }
 }
 
 bool NonDirectoryExists(const std::string& path) {
@@ -799,6 +838,105 @@ int ReadableFileError(const std::string& path) {
   if (!S_ISREG(st.st_mode)) return EINVAL;
   if (::access(path.c_str(), R_OK) != 0) return errno;
   return 0;
+}
+
+NamesBeneath::NamesBeneath(const std::string& dir)
+    : dirfd_(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)), dir_(dir) {
+  if (dirfd_ < 0) throw IoError(errno);
+}
+
+NamesBeneath::~NamesBeneath() { ::close(dirfd_); }
+
+bool NamesBeneath::Stays(std::string_view relative) {
+  const size_t slash = relative.rfind(kSeparator);
+  const std::string_view folder = slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash);
+  // A folder's names mostly come one after another.
+  if (!last_ || folder != *last_name_) {
+    auto it = folders_.find(folder);
+    if (it == folders_.end()) it = folders_.emplace(std::string(folder), Look(folder)).first;
+    last_name_ = &it->first;
+    last_ = &it->second;
+  }
+  if (!last_->stays) return false;
+  if (!last_->read) {
+    struct stat st;
+    if (::fstatat(dirfd_, std::string(relative).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+      return errno == ENOENT || errno == ENOTDIR;
+    return !S_ISLNK(st.st_mode) || LinkStays(relative);
+  }
+  const std::string_view leaf = relative.substr(slash == std::string_view::npos ? 0 : slash + 1);
+  const std::vector<std::string>& links = last_->links;
+  if (links.empty() || !std::binary_search(links.begin(), links.end(), leaf, std::less<>())) return true;
+  return LinkStays(relative);
+}
+
+NamesBeneath::Folder NamesBeneath::Look(std::string_view folder) const {
+  Folder facts;
+  const int way = folder.empty() ? ::fcntl(dirfd_, F_DUPFD_CLOEXEC, 0) : OpenFolderBeneath(dirfd_, std::string(folder));
+  if (way < 0) {
+    facts.stays = FolderStays(folder);
+    facts.read = true;  // nothing there to hold a link
+    return facts;
+  }
+  facts.stays = true;
+  const int fd = ::openat(way, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ::close(way);
+  DirCloser dc{fd < 0 ? nullptr : ::fdopendir(fd)};
+  if (!dc.d) {
+    if (fd >= 0) ::close(fd);
+    return facts;  // searchable, not readable: each name is looked at alone
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(dc.d);
+    if (!e) break;
+    bool link = e->d_type == DT_LNK;
+    if (e->d_type == DT_UNKNOWN) {
+      struct stat st;
+      link = ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+    }
+    if (link) facts.links.emplace_back(e->d_name);
+  }
+  if (errno != 0) {
+    facts.links.clear();
+    return facts;
+  }
+  std::sort(facts.links.begin(), facts.links.end());
+  facts.read = true;
+  return facts;
+}
+
+bool NamesBeneath::FolderStays(std::string_view folder) const {
+  // Refused unless the way ends at something missing or at a file before
+  // any link: nothing to follow there.
+  for (size_t end = 0; end != std::string_view::npos;) {
+    end = folder.find(kSeparator, end + 1);
+    const std::string part(folder.substr(0, end));
+    struct stat st;
+    if (::fstatat(dirfd_, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (S_ISLNK(st.st_mode)) return false;
+    if (!S_ISDIR(st.st_mode)) return true;
+  }
+  return false;  // real folders that cannot be opened beneath: another mount, no access
+}
+
+bool NamesBeneath::LinkStays(std::string_view relative) {
+  if (real_dir_.empty()) {
+    char* real = ::realpath(dir_.c_str(), nullptr);
+    if (!real) return false;
+    real_dir_ = real;
+    std::free(real);
+    if (real_dir_.back() != kSeparator) real_dir_ += kSeparator;
+  }
+  // Where the link leads, every link on the way followed; an absolute link
+  // into the tree stays as well as a relative one.
+  char* target = ::realpath((real_dir_ + std::string(relative)).c_str(), nullptr);
+  if (!target) return false;  // dangling, a loop
+  const std::string led(target);
+  std::free(target);
+  struct stat st;
+  return led.size() > real_dir_.size() && led.compare(0, real_dir_.size(), real_dir_) == 0 &&
+         ::stat(led.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }

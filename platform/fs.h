@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/message.h"
@@ -78,6 +79,12 @@ void ListTree(const std::string& dir, TreeSink& sink, std::vector<std::string>* 
 // ListFiles into `sink`, as the one folder "", in list order (SortNames).
 void ListFiles(const std::string& dir, TreeSink& sink, std::vector<std::string>* line_breaks = nullptr);
 
+// How many files ListTree would give from the subfolders of `dir` (the files
+// of `dir` itself and the names with a line break not counted); the walk
+// stops once the count exceeds `limit`, so the result is at most limit + 1.
+// Throws as ListTree does.
+size_t CountFilesInSubfolders(const std::string& dir, size_t limit);
+
 // Opens `relative` ("/" between components) for reading beneath the folder
 // open at `dirfd`, never leaving it: every folder on the way is opened
 // relative to the one before without following a link (openat2 with
@@ -108,12 +115,13 @@ bool PathExists(const std::string& path);
 // Nothing at that path and no such directory on the way to it, as far as
 // the look-up can tell (a refused look-up is not "missing").
 bool PathMissing(const std::string& path);
-// Makes `dir` and every missing directory above it, each private to the
-// user; failures are left to whatever writes there next.
-void MakePrivateDirectories(const std::string& dir);
-// Makes `dir` and every missing directory above it, as mkdir -p does (mode
-// 0777 less the umask); false with the system's reason otherwise.
-bool MakeDirectories(const std::string& dir, Message& reason);
+// Who may use the directories MakeDirectories makes: everyone the umask
+// lets in (0777 less the umask, as mkdir -p), or the user alone (0700).
+enum class DirMode { kShared, kPrivate };
+// Makes `dir` and every missing directory above it with `mode`; existing
+// ones stay as they are. False with the system's reason when one cannot be
+// made (a file in the way: "Not a directory").
+bool MakeDirectories(const std::string& dir, DirMode mode, Message& reason);
 bool DirectoryExists(const std::string& path);
 // Anything but a directory at that path, links followed.
 bool NonDirectoryExists(const std::string& path);
@@ -122,6 +130,14 @@ bool RegularFileExists(const std::string& path);
 // A regular file (or a link to one) that this process may replace: it has
 // write bits and the user may write it.
 bool IsWritableFile(const std::string& path);
+
+// A regular file (or a link to one) that this process may run.
+bool IsExecutableFile(const std::string& path);
+// Where a shell finds the command `name` (no "/" in it): the first directory
+// of $PATH that holds an executable file of that name (an empty entry is the
+// current directory; without PATH, the C library's default path), joined
+// with the name; "" when none does.
+std::string FindInPath(const std::string& name);
 
 // The directory of the running executable, ending in "/".
 std::string ExecutableDir();
@@ -148,6 +164,49 @@ std::string AbsolutePath(const std::string& path);
 // to one) that this process may read, EISDIR for a directory, EINVAL for any
 // other kind of file, else the errno of the failed look-up. Opens nothing.
 int ReadableFileError(const std::string& path);
+
+// Which names of a directory a program that follows links (the ZIP program a
+// batch file or a shell script runs) reaches only files beneath it with: no
+// folder on the way is a link, to anywhere (the folders are opened as
+// OpenBeneath opens them), and a last component that is a link leads to a
+// regular file beneath the directory. A name that reaches nothing (missing,
+// or a file where a folder should be) has nothing to follow and stays.
+// One descriptor of the directory; each folder is opened and read once, for
+// the links it holds, whatever the number of names in it: a name costs no
+// system call unless it is a link.
+class NamesBeneath {
+ public:
+  // Throws IoError when `dir` cannot be opened.
+  explicit NamesBeneath(const std::string& dir);
+  ~NamesBeneath();
+  NamesBeneath(const NamesBeneath&) = delete;
+  NamesBeneath& operator=(const NamesBeneath&) = delete;
+
+  // `relative` as IsEntryName allows it: "/" between components, none
+  // empty, "." or "..".
+  bool Stays(std::string_view relative);
+
+ private:
+  struct Folder {
+    bool stays = false;
+    bool read = false;               // links holds every link of the folder
+    std::vector<std::string> links;  // sorted
+  };
+  Folder Look(std::string_view folder) const;
+  bool FolderStays(std::string_view folder) const;
+  bool LinkStays(std::string_view relative);
+
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  int dirfd_;
+  std::string dir_;
+  std::string real_dir_;  // found at the first link
+  std::unordered_map<std::string, Folder, Hash, std::equal_to<>> folders_;
+  const std::string* last_name_ = nullptr;  // the folder asked for last, in folders_
+  const Folder* last_ = nullptr;
+};
 
 // True when standard error is a terminal (a progress line may update in place).
 bool StandardErrorIsTerminal();

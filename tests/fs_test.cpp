@@ -266,12 +266,64 @@ TEST_F(Tree, WalkOfAMissingOrUnreadableFolderFails) {
   EXPECT_THAT([&] { ListTree(tmp / "top.txt"); }, ::testing::Throws<IoError>());
 }
 
+// What Select Dir tells of a folder listed without its subfolders.
+TEST_F(Tree, CountsTheFilesOfTheSubfoldersAsAWalkFindsThemUpToALimit) {
+  // a/b, A/c, bin/link-to-file, bin/tool, odd/sp ace/..., share/doc/html/index.html;
+  // not top.txt or a-b, which the folder itself shows, nor the line break's.
+  EXPECT_EQ(CountFilesInSubfolders(tmp.path(), 100), 6u);
+  EXPECT_EQ(CountFilesInSubfolders(tmp.path(), 6), 6u);
+  EXPECT_EQ(CountFilesInSubfolders(tmp.path(), 3), 4u);  // stopped once past the limit
+  EXPECT_EQ(CountFilesInSubfolders(tmp / "share/doc", 100), 1u);
+  EXPECT_EQ(CountFilesInSubfolders(tmp / "empty", 100), 0u);
+  EXPECT_THAT([&] { CountFilesInSubfolders(tmp / "missing", 100); }, ::testing::Throws<IoError>());
+}
+
+TEST(Programs, ExecutableFilesAndTheSearchAlongPath) {
+  TempDir tmp;
+  for (const char* program : {"one/zip", "two/zip", "two/unzip"})
+    ::chmod(tmp.Write(program, "#!/bin/sh\n").c_str(), 0755);
+  tmp.Write("one/unzip", "not executable");
+  tmp.Mkdir("one/folder");
+  Link("zip", tmp / "one/zlink");
+  Link("unzip", tmp / "one/unlink");
+  EXPECT_TRUE(IsExecutableFile(tmp / "one/zip"));
+  EXPECT_TRUE(IsExecutableFile(tmp / "one/zlink"));
+  for (const char* no : {"one/unzip", "one/unlink", "one/folder", "one/missing"})
+    EXPECT_FALSE(IsExecutableFile(tmp / no)) << no;
+
+  {
+    test::ScopedEnv path("PATH", tmp / "missing" + ":" + tmp / "one" + ":" + tmp / "two");
+    EXPECT_EQ(FindInPath("zip"), tmp / "one/zip");      // the first directory that has it
+    EXPECT_EQ(FindInPath("unzip"), tmp / "two/unzip");  // one that cannot be run is passed over
+    EXPECT_EQ(FindInPath("zlink"), tmp / "one/zlink");
+    for (const char* no : {"folder", "nothing", "one/zip", ""}) EXPECT_EQ(FindInPath(no), "") << no;
+  }
+  {
+    // An empty entry is the current directory.
+    test::ScopedEnv path("PATH", ":" + tmp / "two");
+    ChangeDir(tmp / "one");
+    EXPECT_EQ(FindInPath("zip"), tmp / "one/zip");
+  }
+  const char* old = std::getenv("PATH");
+  const std::string saved = old ? old : "";
+  ::unsetenv("PATH");
+  const std::string sh = FindInPath("sh");  // along the C library's default path
+  if (old) ::setenv("PATH", saved.c_str(), 1);
+  EXPECT_TRUE(sh == "/bin/sh" || sh == "/usr/bin/sh") << sh;
+}
+
 TEST(TreeMount, OtherFileSystemsInsideAreNotEntered) {
   TempDir tmp;
   tmp.Write("inside/file.txt");
   tmp.Mkdir("mnt");
-  if (::mount("tmpfs", (tmp / "mnt").c_str(), "tmpfs", 0, "size=1m") != 0)
-    GTEST_SKIP() << "no mount possible here";
+  if (::mount("tmpfs", (tmp / "mnt").c_str(), "tmpfs", 0, "size=1m") != 0) {
+    // An ordinary user runs it again in a namespace of its own, where mounts are allowed.
+    if (::geteuid() == 0 || test::InOwnMountNamespace()) GTEST_SKIP() << "no mount possible here";
+    const int status = test::RunTestWithOwnMounts("TreeMount.OtherFileSystemsInsideAreNotEntered");
+    if (status < 0) GTEST_SKIP() << "no mount possible here, nor in a user namespace";
+    EXPECT_EQ(status, 0) << "the test in a mount namespace of its own failed";
+    return;
+  }
   tmp.Write("mnt/on-other-fs.txt");
   const Names paths = ListTree(tmp.path());
   ::umount2((tmp / "mnt").c_str(), MNT_DETACH);
@@ -311,6 +363,62 @@ TEST_F(Tree, OpenBeneathStaysInsideTheFolder) {
     if (fd >= 0) ::close(fd);
   }
   ::close(dir);
+}
+
+// Asked in this order, so that a folder's verdict, kept, is asked for again
+// between names of other folders.
+TEST_F(Tree, NamesBeneathPassNoLinkedFolderAndNoLinkLeadingOut) {
+  TempDir outside;
+  Link(outside.Write("secret.txt", "secret"), tmp / "bin/out");
+  Link(tmp / "top.txt", tmp / "bin/abs-in");
+  NamesBeneath beneath(tmp.path());
+  const std::pair<const char*, bool> cases[] = {
+      {"share/doc/html/index.html", true},
+      {"bin/link-to-folder/doc/html/index.html", false},
+      {"bin/tool", true},
+      {"bin/link-to-file", true},  // a link to a file of the tree, as listed
+      {"bin/abs-in", true},        // the same by an absolute link
+      {"bin/link-to-folder/doc/html/index.html", false},
+      {"bin/link-to-folder/missing", false},
+      {"share/abs-up/top.txt", false},
+      {"bin/loop/tool", false},
+      {"bin/loop", false},  // a link to a folder, even its own
+      {"bin/dangling", false},
+      {"bin/out", false},
+      {"bin/pipe", true},          // no link: as today
+      {"top.txt/x", true},         // nothing to follow past a file
+      {"share/missing/x", true},   // nor where nothing is
+      {"missing/deeper/x", true},
+      {"share/doc/html/index.html", true},
+  };
+  for (const auto& [name, stays] : cases) EXPECT_EQ(beneath.Stays(name), stays) << name;
+  EXPECT_THAT([&] { NamesBeneath(tmp / "missing"); }, ThrowsMessage<IoError>("File not found"));
+}
+
+TEST(MakeDirectories, EveryMissingFolderWithItsModeAndTheReasonOfAFailure) {
+  TempDir tmp;
+  const mode_t umask_was = ::umask(022);
+  Message reason;
+  EXPECT_TRUE(MakeDirectories(tmp / "shared/a/b/", DirMode::kShared, reason)) << reason.English();
+  EXPECT_TRUE(MakeDirectories(tmp / "private/a/b", DirMode::kPrivate, reason)) << reason.English();
+  ::umask(umask_was);
+  for (const char* dir : {"shared", "shared/a", "shared/a/b"}) {
+    EXPECT_EQ(fs::status(tmp / dir).permissions(), fs::perms(0755)) << dir;
+  }
+  for (const char* dir : {"private", "private/a", "private/a/b"}) {
+    EXPECT_EQ(fs::status(tmp / dir).permissions(), fs::perms(0700)) << dir;
+  }
+  // Folders that are there stay as they are.
+  ::chmod((tmp / "shared").c_str(), 0750);
+  EXPECT_TRUE(MakeDirectories(tmp / "shared/a/c", DirMode::kPrivate, reason));
+  EXPECT_EQ(fs::status(tmp / "shared").permissions(), fs::perms(0750));
+  EXPECT_EQ(fs::status(tmp / "shared/a/c").permissions(), fs::perms(0700));
+
+  tmp.Write("file");
+  EXPECT_FALSE(MakeDirectories(tmp / "file/sub", DirMode::kShared, reason));
+  EXPECT_EQ(reason.English(), "Not a directory");
+  EXPECT_FALSE(MakeDirectories(tmp / "file", DirMode::kPrivate, reason));
+  EXPECT_EQ(reason.English(), "Not a directory");
 }
 
 TEST(ExecutableDir, IsTheDirectoryOfThisProgram) {

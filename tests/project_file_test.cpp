@@ -459,7 +459,7 @@ TEST_F(ProjectFileTest, HundredThousandNamesSurviveSaveAndReload) {
   p.Unused.ApplyPath(src);
   p.SourcePath = src;
   p.Appname = "Big";
-  for (int s = 0; s < 4; ++s) p.Categories[static_cast<size_t>(s)].AddMany(names[static_cast<size_t>(s)]);
+  for (int s = 0; s < kCategoryCount; ++s) p.Categories[static_cast<size_t>(s)].AddMany(names[static_cast<size_t>(s)]);
   p.TrashList.AddMany(names[4]);
   p.Unused.AddMany(names[5]);
   p.ProjectFile = dir / "big.qln";
@@ -469,7 +469,7 @@ TEST_F(ProjectFileTest, HundredThousandNamesSurviveSaveAndReload) {
   q.ProjectFile = p.ProjectFile;
   LoadProject(q);
   EXPECT_EQ(q.Appname, "Big");
-  for (size_t s = 0; s < 4; ++s) EXPECT_EQ(Items(q.Categories[s]), Items(p.Categories[s])) << s;
+  for (size_t s = 0; s < kCategoryCount; ++s) EXPECT_EQ(Items(q.Categories[s]), Items(p.Categories[s])) << s;
   EXPECT_EQ(Items(q.TrashList), names[4]);  // file order, not sorted
   EXPECT_EQ(Items(q.Unused), Items(p.Unused));
   int total = q.TrashList.Count() + q.Unused.Count();

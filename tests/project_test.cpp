@@ -621,7 +621,7 @@ TEST_F(TotalsTest, FollowMovesUndoAndRestore) {
     steps[k].second();
     EXPECT_EQ(State(p), expected[k]) << steps[k].first;
   }
-  EXPECT_EQ(p.Unused.Listed(), (ListTotals{4, 4123, 0}));  // the directory's, whatever moved since
+  EXPECT_EQ(p.Unused.ListingTotals(), (ListTotals{4, 4123, 0}));  // the directory's, whatever moved since
 }
 
 TEST_F(TotalsTest, ALoadedProjectHasItsSizesFromTheNextListing) {
@@ -635,7 +635,7 @@ TEST_F(TotalsTest, ALoadedProjectHasItsSizesFromTheNextListing) {
   q.ProjectFile = p.ProjectFile;
   LoadProject(q);
   EXPECT_EQ(State(q), (Names{"1/0/1?", "0/0", "1/0/1?", "2/0/2?"}));
-  EXPECT_EQ(q.Unused.Listed(), ListTotals());
+  EXPECT_EQ(q.Unused.ListingTotals(), ListTotals());
 
   src.Write("a.exe", std::string(150, 'y'));  // grown since the save
   // Each list that changed tells its new totals, the source directory's with
@@ -643,7 +643,7 @@ TEST_F(TotalsTest, ALoadedProjectHasItsSizesFromTheNextListing) {
   struct Told : ProjectObserver {
     explicit Told(const Project& p) : p(p) {}
     void ListTotalsChanged(const NameList& list) override {
-      if (&list == &p.Unused) listed = p.Unused.Listed();
+      if (&list == &p.Unused) listed = p.Unused.ListingTotals();
       last[&list] = list.Totals();
     }
     const Project& p;
@@ -654,8 +654,8 @@ TEST_F(TotalsTest, ALoadedProjectHasItsSizesFromTheNextListing) {
   mock::MessageBoxes boxes;
   UpdateCommand(q, boxes, [] {}, test::kClock);
   EXPECT_EQ(State(q), (Names{"1/150", "0/0", "1/3", "2/4020"}));
-  EXPECT_EQ(q.Unused.Listed(), (ListTotals{4, 4173, 0}));
-  EXPECT_EQ(told.listed, q.Unused.Listed());
+  EXPECT_EQ(q.Unused.ListingTotals(), (ListTotals{4, 4173, 0}));
+  EXPECT_EQ(told.listed, q.Unused.ListingTotals());
   for (const NameList* list : std::initializer_list<const NameList*>{&q.Categories[kProgram], &q.TrashList, &q.Unused})
     EXPECT_EQ(told.last[list], list->Totals());
   q.SetObserver(nullptr);
@@ -666,7 +666,7 @@ TEST_F(TotalsTest, ALoadedProjectHasItsSizesFromTheNextListing) {
   EXPECT_EQ(State(q), (Names{"1/150", "0/0", "1/3", "4/4173"}));
   q.ClearAllLists();
   EXPECT_EQ(State(q), (Names{"0/0", "0/0", "0/0", "0/0"}));
-  EXPECT_EQ(q.Unused.Listed(), ListTotals());
+  EXPECT_EQ(q.Unused.ListingTotals(), ListTotals());
 }
 
 }  // namespace

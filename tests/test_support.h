@@ -40,6 +40,21 @@ std::vector<std::string> DirectoryEntries(const std::string& dir);
 // The same names sorted by their bytes, as DirectoryEntries gives them.
 std::vector<std::string> Sorted(std::vector<std::string> names);
 
+// Sets an environment variable (PATH, HOME) while it lives; the old value,
+// or its absence, comes back after.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  bool had_;
+  std::string old_;
+};
+
 // Lowers the file size limit with SIGXFSZ ignored, so that write() fails
 // with EFBIG instead of killing the process; root is bound by it as well.
 class FileSizeLimit {
@@ -92,6 +107,21 @@ std::string MakeListingTree(const TempDir& tmp);
 // What a listing of that src/ shows, in the listing's order.
 std::vector<std::string> ListingTreeFiles();
 
+// A source tree with a link every way a name can meet one: src/ holds plain
+// files, a folder linked inside it and one outside, a dangling folder link,
+// links to files inside (relative, absolute, through a linked folder), links
+// leading outside and a dangling one; outside/, beside it, holds what no
+// writer may reach. Returns the path of src/.
+std::string MakeLinkedTree(const TempDir& tmp);
+// The names of that tree a project may hold, each with what it meets and
+// whether a writer that hands it to a ZIP program takes it.
+struct LinkedName {
+  const char* name;
+  const char* what;
+  bool taken;
+};
+const std::vector<LinkedName>& LinkedTreeNames();
+
 // What an ordinary user may do cannot be tested as root, whom permission bits
 // do not stop. As root, RunTestAsOrdinaryUser runs the test `child_test`
 // ("Suite.Name") of this executable as uid and gid 65534 (setpriv, no
@@ -101,6 +131,12 @@ std::vector<std::string> ListingTreeFiles();
 inline constexpr unsigned kOrdinaryUid = 65534;
 int RunTestAsOrdinaryUser(const std::string& child_test, const std::string& dir);
 const char* OrdinaryUserDir();
+// A mount needs root. As an ordinary user, RunTestWithOwnMounts runs the
+// test `child_test` of this executable in a user and mount namespace of its
+// own (unshare), where it may mount, and returns its exit status, or -1 when
+// the system allows no such namespace. InOwnMountNamespace() is true in it.
+int RunTestWithOwnMounts(const std::string& child_test);
+bool InOwnMountNamespace();
 // The lines of a CR LF file; fails the test when a line end is not CR LF.
 std::vector<std::string> CrLfLines(const std::string& bytes);
 

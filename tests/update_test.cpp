@@ -28,12 +28,12 @@ class UpdateTest : public ::testing::Test {
   void SetUp() override { project.ProjectFile = "C:\\dist\\app.qln"; }
 
   // The directory holds `files`; the lists hold what the project file said.
-  void Load(const Lines& files, const std::array<Lines, 4>& categories, const Lines& trash, const Lines& unused) {
+  void Load(const Lines& files, const std::array<Lines, kCategoryCount>& categories, const Lines& trash, const Lines& unused) {
     for (const auto& f : files) src.Write(f, "x");
     project.Appname = "app";
     project.Unused.ApplyPath(src.path());
     project.Unused.Assign(unused);
-    for (size_t c = 0; c < 4; ++c) project.Categories[c].Assign(categories[c]);
+    for (size_t c = 0; c < kCategoryCount; ++c) project.Categories[c].Assign(categories[c]);
     project.TrashList.Assign(trash);
   }
 

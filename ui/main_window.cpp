@@ -47,7 +47,7 @@
 #include "ui/list_drag.h"
 #include "ui/list_model.h"
 #include "ui/messages.h"
-#include "ui/pack_dialog.h"
+#include "ui/pack_progress_window.h"
 #include "ui/pictures.h"
 #include "ui/error_box.h"
 #include "ui/services.h"
@@ -283,10 +283,13 @@ void MainWindow::BuildControls() {
   connect(select_dir_button_, &QPushButton::clicked, this, &MainWindow::SelectDirClicked);
   connect(update_button_, &QPushButton::clicked, this, &MainWindow::UpdateClicked);
 
-  // Tab order: file list, Select Dir, Update, "P", "H", "D", "S", name_box.
-  trash_->setFocusPolicy(Qt::NoFocus);
+  // Tab order as the controls stand on screen, column by column: the file
+  // list, Select Dir, Update, the trash, "S" and the name box under it, then
+  // "P", "H", "D". The trash takes the focus so that its menu needs no mouse.
+  trash_->setFocusPolicy(Qt::TabFocus);
   status_bar_->setFocusPolicy(Qt::NoFocus);
-  QWidget* order[] = {unused_list_, select_dir_button_, update_button_, program_list_, help_list_, data_list_, source_list_, name_box_};
+  QWidget* order[] = {unused_list_, select_dir_button_, update_button_, trash_, source_list_,
+                      name_box_,    program_list_,      help_list_,     data_list_};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -355,7 +358,8 @@ void MainWindow::BuildMenus() {
   separator(help_menu_, "N5", kTopicListHelp);
   about_action_ = item(help_menu_, QT_TR_NOOP("&About"), "About1", kTopicListHelp, &MainWindow::AboutClicked);
   separator(help_menu_, "N6", kTopicListHelp);
-  about_program_action_ = item(help_menu_, QT_TR_NOOP("&About ZIP Quillon"), "AboutZipQuillon1", kTopicListHelp, &MainWindow::AboutProgramClicked);
+  // Its own access key: "&About" above has the A.
+  about_program_action_ = item(help_menu_, QT_TR_NOOP("About &ZIP Quillon"), "AboutZipQuillon1", kTopicListHelp, &MainWindow::AboutProgramClicked);
   about_qt_action_ = item(help_menu_, QT_TR_NOOP("About &Qt"), "AboutQt1", kTopicListHelp, &MainWindow::AboutQtClicked);
 
   trash_menu_ = new QMenu(this);
@@ -363,8 +367,8 @@ void MainWindow::BuildMenus() {
   trash_menu_->menuAction()->setProperty(kHelpContextProperty, kTopicListHelp);
   restore_action_ = item(trash_menu_, QT_TR_NOOP("Restore"), "Restore1", kTopicListHelp, &MainWindow::RestoreClicked);
   view_action_ = item(trash_menu_, QT_TR_NOOP("View"), "View1", kTopicListHelp, &MainWindow::ViewTrashClicked);
-  DragListView* lists[5] = {unused_list_, program_list_, help_list_, data_list_, source_list_};
-  for (int i = 0; i < 5; ++i) list_menus_[i] = MakeListMenu(lists[i]);
+  DragListView* lists[] = {unused_list_, program_list_, help_list_, data_list_, source_list_};
+  for (size_t i = 0; i < std::size(lists); ++i) list_menus_[i] = MakeListMenu(lists[i]);
 
   trash_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(trash_, &QWidget::customContextMenuRequested, this,
@@ -720,8 +724,8 @@ void MainWindow::MakeShellScriptClicked() {
 
 void MainWindow::PackArchivesNowClicked() {
   Guarded([this] {
-    PackDialog dialog(this);
-    PackArchivesCommand(project_, dialog);
+    PackProgressWindow window(this);
+    PackArchivesCommand(project_, window);
   });
 }
 

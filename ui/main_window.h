@@ -188,7 +188,7 @@ class MainWindow : public QMainWindow, public ProjectObserver {
   QAction* view_action_;
   // The lists' context menus (file list, "P", "H", "D", "S"): "Undo", "Move
   // to" with the keys that move the selected name, and the bulk moves.
-  QMenu* list_menus_[5];
+  QMenu* list_menus_[kCategoryCount + 1];
 };
 
 }  // namespace zq::ui

@@ -129,7 +129,7 @@ struct MainWindowControls {
   QAction* restore_action;
   QAction* view_action;
   // The lists' menus: the file list's, then "P", "H", "D", "S".
-  QMenu* list_menus[5];
+  QMenu* list_menus[kCategoryCount + 1];
 };
 
 // The caption as the window system shows it: the "[*]" of a modified project worked out.

@@ -1,4 +1,4 @@
-#include "ui/pack_dialog.h"
+#include "ui/pack_progress_window.h"
 
 #include "ui/messages.h"
 
@@ -13,43 +13,43 @@
 
 namespace zq::ui {
 
-PackDialog::PackDialog(QWidget* parent) : QDialog(parent) {
+PackProgressWindow::PackProgressWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("PackDialog"));
   setWindowTitle(tr("Pack Archives Now"));
   setModal(true);
   auto* layout = new QVBoxLayout(this);
-  for (int c = 0; c < 4; ++c) {
-    ArchiveLabels[c] = new QLabel(this);
-    ArchiveLabels[c]->setObjectName(QStringLiteral("ArchiveLabel%1").arg(c + 1));
+  for (int c = 0; c < kCategoryCount; ++c) {
+    archive_labels[c] = new QLabel(this);
+    archive_labels[c]->setObjectName(QStringLiteral("ArchiveLabel%1").arg(c + 1));
     // Names are shown as they are, never read as markup.
-    ArchiveLabels[c]->setTextFormat(Qt::PlainText);
-    ArchiveLabels[c]->setMinimumWidth(420);
-    layout->addWidget(ArchiveLabels[c]);
+    archive_labels[c]->setTextFormat(Qt::PlainText);
+    archive_labels[c]->setMinimumWidth(420);
+    layout->addWidget(archive_labels[c]);
   }
-  ProgressBar1 = new QProgressBar(this);
-  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-  ProgressBar1->setRange(0, 1000);
-  ProgressBar1->setValue(0);
-  layout->addWidget(ProgressBar1);
-  BytesLabel = new QLabel(this);
-  BytesLabel->setObjectName(QStringLiteral("BytesLabel"));
-  BytesLabel->setTextFormat(Qt::PlainText);
-  layout->addWidget(BytesLabel);
-  CancelButton = new QPushButton(tr("Cancel"), this);
-  CancelButton->setObjectName(QStringLiteral("CancelButton"));
-  layout->addWidget(CancelButton, 0, Qt::AlignHCenter);
-  connect(CancelButton, &QPushButton::clicked, this, &PackDialog::CancelButtonClick);
+  progress_bar = new QProgressBar(this);
+  progress_bar->setObjectName(QStringLiteral("ProgressBar1"));
+  progress_bar->setRange(0, 1000);
+  progress_bar->setValue(0);
+  layout->addWidget(progress_bar);
+  bytes_label = new QLabel(this);
+  bytes_label->setObjectName(QStringLiteral("BytesLabel"));
+  bytes_label->setTextFormat(Qt::PlainText);
+  layout->addWidget(bytes_label);
+  cancel_button = new QPushButton(tr("Cancel"), this);
+  cancel_button->setObjectName(QStringLiteral("CancelButton"));
+  layout->addWidget(cancel_button, 0, Qt::AlignHCenter);
+  connect(cancel_button, &QPushButton::clicked, this, &PackProgressWindow::CancelClicked);
   timer_.setInterval(100);
-  connect(&timer_, &QTimer::timeout, this, &PackDialog::Poll);
+  connect(&timer_, &QTimer::timeout, this, &PackProgressWindow::Poll);
 }
 
-PackDialog::~PackDialog() {
+PackProgressWindow::~PackProgressWindow() {
   cancel_ = true;
   if (thread_.joinable()) thread_.join();
 }
 
-PackResult PackDialog::Run(const PackJob& job) {
-  for (int c = 0; c < 4; ++c)
+PackResult PackProgressWindow::Run(const PackJob& job) {
+  for (int c = 0; c < kCategoryCount; ++c)
     archive_names_[c] = job.names[c].empty() ? QString() : ShownText(BareName(job.archives[c]));
   Poll();
   thread_ = std::thread([this, job] {
@@ -64,42 +64,42 @@ PackResult PackDialog::Run(const PackJob& job) {
   return result_;
 }
 
-void PackDialog::CancelButtonClick() {
+void PackProgressWindow::CancelClicked() {
   cancel_ = true;
-  CancelButton->setEnabled(false);
-  BytesLabel->setText(tr("Cancelling..."));
+  cancel_button->setEnabled(false);
+  bytes_label->setText(tr("Cancelling..."));
 }
 
-void PackDialog::reject() {
+void PackProgressWindow::reject() {
   // The window stays until the threads have stopped, so that nothing is left behind.
-  CancelButtonClick();
+  CancelClicked();
 }
 
-void PackDialog::Poll() {
+void PackProgressWindow::Poll() {
   const PackProgress::Snapshot now = progress_.Now();
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kCategoryCount; ++c) {
     if (archive_names_[c].isEmpty()) {
-      ArchiveLabels[c]->setText(QString());
-      ArchiveLabels[c]->setVisible(false);
+      archive_labels[c]->setText(QString());
+      archive_labels[c]->setVisible(false);
       continue;
     }
-    ArchiveLabels[c]->setVisible(true);
-    ArchiveLabels[c]->setText(archive_names_[c] + QStringLiteral(": ") +
+    archive_labels[c]->setVisible(true);
+    archive_labels[c]->setText(archive_names_[c] + QStringLiteral(": ") +
                               (now.current[c].empty() ? QStringLiteral("...") : ShownText(now.current[c])));
   }
-  ProgressBar1->setValue(now.bytes_total == 0
+  progress_bar->setValue(now.bytes_total == 0
                              ? 0
                              : static_cast<int>(static_cast<double>(now.bytes_done) * 1000.0 /
                                                 static_cast<double>(now.bytes_total)));
   if (!cancel_)
-    BytesLabel->setText(tr("%1 of %2, %3 of %4 files")
+    bytes_label->setText(tr("%1 of %2, %3 of %4 files")
                             .arg(TranslatedMessage(ByteSize(now.bytes_done)),
                                  TranslatedMessage(ByteSize(now.bytes_total)),
                                  QString::fromStdString(GroupedNumber(now.files_done)),
                                  QString::fromStdString(GroupedNumber(now.files_total))));
 }
 
-void PackDialog::Ended() {
+void PackProgressWindow::Ended() {
   if (thread_.joinable()) thread_.join();
   timer_.stop();
   accept();
