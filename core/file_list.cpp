@@ -29,21 +29,18 @@ bool MatchesEveryName(const std::vector<std::string>& patterns) {
 
 FileList::FileList() : directory_(CurrentDirOrRoot()) {}
 
-FileList::Listed FileList::ReadListing() const { return ListingOf(directory_); }
+FileList::Listed FileList::ReadListing() const { return ListingOf(directory_, NameBuilder::kNoSizes); }
 
-FileList::Listed FileList::ListingOf(const std::string& dir) const {
-  NameArray all;
+FileList::Listed FileList::ListingOf(const std::string& dir, NameBuilder::Sizes sizes) const {
+  // The names go into the store in list order, with the files' sizes read
+  // by the same pass when asked for.
   std::vector<std::string> line_breaks;
-  if (subdirectories_) {
-    // The tree's paths go into the store as they are found, in list order.
-    NameBuilder builder;
+  NameBuilder builder(sizes);
+  if (subdirectories_)
     ListTree(dir, builder, &line_breaks);
-    all = builder.Finish();
-  } else {
-    std::vector<std::string> files = ListFiles(dir, &line_breaks);
-    SortNames(files);
-    all = NameArray(files);
-  }
+  else
+    ListFiles(dir, builder, &line_breaks);
+  NameArray all = builder.Finish();
   const std::vector<std::string> patterns = MaskPatterns(mask_);
   int left_out = 0;
   if (MatchesEveryName(patterns)) {
@@ -65,12 +62,13 @@ void FileList::ReadList() {
   ChangeDir(directory_);
   Listed listed;
   try {
-    listed = ListingOf(".");
+    listed = ListingOf(".", NameBuilder::kSized);
   } catch (...) {
     Clear();
     NotifyLinked();
     throw;
   }
+  listing_totals_ = TotalsOf(listed.names);  // before the list tells its totals
   Assign(std::move(listed.names));
   line_break_names_ = listed.line_break_names;
   stale_ = false;
@@ -79,6 +77,7 @@ void FileList::ReadList() {
 }
 
 void FileList::Clear() {
+  listing_totals_ = {};
   NameList::Clear();
   stale_ = false;
 }
@@ -196,6 +195,7 @@ void FileList::Restore(State state) {
   mask_ = std::move(state.mask);
   line_break_names_ = state.line_break_names;
   subdirectories_ = state.subdirectories;
+  listing_totals_ = state.listing_totals;
   Assign(std::move(state.items));
   if (state.selected >= 0 && state.selected < Count()) {
     Select(state.selected);
