@@ -364,7 +364,7 @@ TEST_F(GermanMessages, EveryStatusAndLabelTheWindowCanShowIsGerman) {
   mock::FileDialogs dialogs;
   Project opened;
   OpenCommand(opened, dialogs);
-  SaveCommand(opened, dialogs, test::CharMeasure());
+  SaveCommand(opened, dialogs, test::CharMeasure(), "/");
   ASSERT_EQ(dialogs.opened.size(), 1u);
   ASSERT_EQ(dialogs.saved.size(), 1u);
 
