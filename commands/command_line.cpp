@@ -15,6 +15,7 @@
 #include "files/project_file.h"
 #include "output/batch_file.h"
 #include "output/entry_names.h"
+#include "output/own_outputs.h"
 #include "output/packer.h"
 #include "output/shell_script.h"
 #include "output/sizes.h"
@@ -227,14 +228,8 @@ CheckFindings CheckProject(const Project& project) {
       if (!take(name)) findings.gone.push_back({c, name});
   for (const auto& name : project.TrashList.Items()) take(name);
 
-  std::set<std::string> own_outputs = {kUpdateReportFile, BatchFileName(project), ShellScriptName(project)};
-  // The archives as well, when they are packed into the source directory itself.
-  for (int c = 0; c < kCategoryCount; ++c) {
-    const std::string archive = ArchiveName(project, c);
-    const std::string dir = DirPart(archive);
-    if (dir.empty() || dir == "./" || dir == DirPart(JoinPath(project.Unused.Directory(), "x")))
-      own_outputs.insert(BareName(archive));
-  }
+  const std::vector<std::string> own = OwnOutputs(project, project.Unused.Directory());
+  const std::set<std::string> own_outputs(own.begin(), own.end());
   for (const Name& entry : listing) {
     std::string name = entry.str();
     if (own_outputs.count(name)) continue;
@@ -268,6 +263,7 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err) {
   }
 
   Project project;
+  LeaveOwnOutputsOutOfListings(project);
   // One watch for the whole run: a signal stops the file being written (its
   // temporary file removed, the old file kept) or the packing, and the
   // program then ends by it.

@@ -45,7 +45,8 @@ std::vector<std::string> UpdateReportHeader(const Project& project, const Clock&
 
 // What follows the listing: the header, the four categories, the trash (with
 // UpdateTrashIndicator) and the new files, appended to `report`. `earlier`
-// is the unused list as it stood before the listing.
+// is the unused list as it stood before the listing; the program's own files
+// that no other list held then leave the unused list (LeaveOutOwnFiles).
 void ReconcileProject(Project& project, const NameArray& earlier, const Clock& clock,
                       std::vector<std::string>& report);
 

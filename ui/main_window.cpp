@@ -38,6 +38,7 @@
 #include "commands/trash_menu.h"
 #include "commands/update.h"
 #include "commands/pack_command.h"
+#include "output/own_outputs.h"
 #include "platform/names.h"
 #include "ui/setup_dialog.h"
 #include "ui/trash_view.h"
@@ -175,6 +176,7 @@ MainWindow::MainWindow(QWidget* parent)
   InstallMenuHelp(this);
 
   project_.SetObserver(this);
+  LeaveOwnOutputsOutOfListings(project_);
   project_.Unused.SetLinkedTextListener([this](const std::string& text) {
     ShowInNameBox(text);
     name_box_->selectAll();

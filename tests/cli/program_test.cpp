@@ -316,6 +316,50 @@ TEST_F(CommandLineTest, CheckListsWhatIsNotAccountedForAndWritesNothing) {
   }
 }
 
+// The program's own files in the tree: --update lists none as new, --check
+// none as unclassified, run after run; a list that holds one keeps it.
+TEST_F(CommandLineTest, UpdateAndCheckAgreeOnTheProgramsOwnFiles) {
+  const struct {
+    const char* what;
+    std::string main_form;  // after DestPath's line
+    std::vector<std::string> own;
+    std::string dest = "dist/";
+    std::string project = "app.qln";  // where the project file lies
+  } cases[] = {
+      {"the report, the batch file and the script", "", {"qlnupdate.txt", "appZIP.bat", "appZIP.sh"}},
+      {"archives packed into the source directory", "", {"appp.zip", "apps.zip"}, ""},
+      {"the project file in the tree", "", {}, "dist/", "src/app.qln"},
+      {"archives in a folder of the tree", "Subdirectories=1\r\n", {"dist/appp.zip", "dist/appd.zip"}},
+      {"the project file in a folder of the tree", "Subdirectories=1\r\n", {}, "dist/", "src/proj/app.qln"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir / "src");
+    const std::string text = ReadFile(MakeProject(c.main_form + kAllClassified, "app", c.dest));
+    fs::remove(dir / "app.qln");
+    dir.Write(c.project, text);
+    for (const auto& name : c.own) dir.Write("src/" + name, "x");
+    for (int run = 0; run < 2; ++run) {
+      const Result r = Run({"--update", "--check", c.project});
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+      const auto report = CrLfLines(ReadFile(dir / "src/qlnupdate.txt"));
+      ASSERT_FALSE(report.empty());
+      EXPECT_EQ(report.back(), "New Files Found:");
+      EXPECT_EQ(ReadFile(dir / c.project).find("[Unused Files]"), std::string::npos) << ReadFile(dir / c.project);
+    }
+  }
+
+  // Classified, the batch file stays where it is.
+  fs::remove_all(dir / "src");
+  MakeProject("[Program Files]\r\nFile#0=app.exe\r\nFile#1=appZIP.bat\r\n[Help Files]\r\nFile#0=readme.txt\r\n"
+              "[Trash Files]\r\nFile#0=notes.txt\r\n");
+  dir.Write("src/appZIP.bat", "x");
+  const Result r = Run({"--update", "--check", "app.qln"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(ReadFile(dir / "app.qln").find("File#1=appZIP.bat\r\n"), std::string::npos);
+}
+
 // The lines of a file split at LF (a CR before it kept).
 std::vector<std::string> LfLines(const std::string& bytes) {
   std::vector<std::string> lines;

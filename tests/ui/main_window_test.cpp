@@ -44,6 +44,7 @@
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "test_support.h"
+#include "ui/update_report_window.h"
 #include "ui/desktop.h"
 #include "ui/drag_list_view.h"
 #include "ui/help.h"
@@ -791,6 +792,24 @@ TEST_F(MainWindowTest, SelectDirCancelledChangesNothing) {
   EXPECT_EQ(dirs_.offered[0], dir_.path());  // the list's directory
   EXPECT_EQ(f.project().SourcePath, dir_.path());
   EXPECT_EQ(ctl.status_bar->currentMessage(), QString());
+}
+
+TEST_F(MainWindowTest, TheProgramsOwnFilesStayOutOfTheListAndOfTheUpdateReport) {
+  MainWindow& f = Show();
+  const MainWindowControls ctl(f);
+  f.project().Appname = "demo";
+  SelectSource({"a.txt", "qlnupdate.txt", "demoZIP.bat", "demoZIP.sh", "otherZIP.bat"});
+  EXPECT_EQ(Texts(ctl.unused_list), QStringList({"a.txt", "otherZIP.bat"}));
+
+  // A project saved into the tree it describes, then updated: nothing of the program's is new.
+  files_.answer = dir_ / "src/demo.qln";
+  ctl.save_action->trigger();
+  OnModal<UpdateReportWindow>([](UpdateReportWindow& window) { window.reject(); });
+  ctl.update_button->click();
+  ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
+  const std::string report = zq::test::ReadFile(dir_ / "src/qlnupdate.txt");
+  EXPECT_TRUE(report.ends_with("New Files Found:\r\n")) << report;
+  EXPECT_EQ(Texts(ctl.unused_list), QStringList({"a.txt", "otherZIP.bat"}));
 }
 
 TEST_F(MainWindowTest, UpdateWithoutAProjectShowsOnlyTheStopBox) {
