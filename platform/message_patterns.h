@@ -148,6 +148,9 @@ inline constexpr MessagePattern kUpdateNeedsProject{
     ZQ_MESSAGE("Messages", "Please open or save a project before an update can be done.")};
 inline constexpr MessagePattern kPackingCancelled{ZQ_MESSAGE("Messages", "Packing cancelled: no archive was replaced")};
 inline constexpr MessagePattern kPacked{ZQ_MESSAGE("Messages", "Packed %1")};
+// Make batch File and Make shell Script: the full path of what they wrote.
+inline constexpr MessagePattern kBatchFileMade{ZQ_MESSAGE("Messages", "Batch file written: %1")};
+inline constexpr MessagePattern kShellScriptMade{ZQ_MESSAGE("Messages", "Shell script written: %1")};
 inline constexpr MessagePattern kSourceDir{ZQ_MESSAGE("Messages", "Source dir - %1")};
 // Select Dir without "Include subdirectories", in place of kSourceDir, when
 // the subfolders hold more files than the folder shows.

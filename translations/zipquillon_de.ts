@@ -154,6 +154,14 @@
         <translation>Gepackt: %1</translation>
     </message>
     <message>
+        <source>Batch file written: %1</source>
+        <translation>Batchdatei geschrieben: %1</translation>
+    </message>
+    <message>
+        <source>Shell script written: %1</source>
+        <translation>Shell-Skript geschrieben: %1</translation>
+    </message>
+    <message>
         <source>%1 archives, %2 files, %3</source>
         <translation>%1 Archive, %2 Dateien, %3</translation>
     </message>

@@ -868,6 +868,7 @@ TEST_F(MainWindowTest, MakeBatchFileWritesIntoTheListedDirectory) {
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
   const std::string text = ReadFile(dir_ / "src/appZIP.bat");
   EXPECT_NE(text.find("REM The Help Files\r\nzip apph.zip \"a.txt\"\r\n"), std::string::npos) << text;
+  EXPECT_EQ(ctl.status_bar->currentMessage().toStdString(), "Batch file written: " + dir_ / "src/appZIP.bat");
 }
 
 TEST_F(MainWindowTest, ShellScriptAndPackArchivesNowFromTheOutputMenu) {
@@ -883,6 +884,7 @@ TEST_F(MainWindowTest, ShellScriptAndPackArchivesNowFromTheOutputMenu) {
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
   const std::string script = ReadFile(dir_ / "src/appZIP.sh");
   EXPECT_NE(script.find("\n# The program Files\n'zip' './appp.zip' 'a.txt'\n"), std::string::npos) << script;
+  EXPECT_EQ(ctl.status_bar->currentMessage().toStdString(), "Shell script written: " + dir_ / "src/appZIP.sh");
 
   // The progress window runs the packing and closes by itself when it ends.
   ctl.pack_archives_now_action->trigger();
