@@ -29,12 +29,12 @@ bool MatchesEveryName(const std::vector<std::string>& patterns) {
 
 FileList::FileList() : directory_(CurrentDirOrRoot()) {}
 
-FileList::Listed FileList::ReadListing() const { return ListingOf(directory_); }
+FileList::Listed FileList::ReadListing() const { return ListingIn(directory_, mask_, subdirectories_); }
 
-FileList::Listed FileList::ListingOf(const std::string& dir) const {
+FileList::Listed FileList::ListingIn(const std::string& dir, const std::string& mask, bool subdirectories) {
   NameArray all;
   std::vector<std::string> line_breaks;
-  if (subdirectories_) {
+  if (subdirectories) {
     // The tree's paths go into the store as they are found, in list order.
     NameBuilder builder;
     ListTree(dir, builder, &line_breaks);
@@ -44,7 +44,7 @@ FileList::Listed FileList::ListingOf(const std::string& dir) const {
     SortNames(files);
     all = NameArray(files);
   }
-  const std::vector<std::string> patterns = MaskPatterns(mask_);
+  const std::vector<std::string> patterns = MaskPatterns(mask);
   int left_out = 0;
   if (MatchesEveryName(patterns)) {
     left_out = static_cast<int>(line_breaks.size());  // the common case needs no matching
@@ -53,8 +53,8 @@ FileList::Listed FileList::ListingOf(const std::string& dir) const {
     std::string scratch;
     for (const auto& pattern : patterns) {
       for (const Name& name : all)
-        if (WildcardMatch(pattern, name.Text(scratch), subdirectories_)) names.push_back(name);
-      for (const auto& name : line_breaks) left_out += WildcardMatch(pattern, name, subdirectories_) ? 1 : 0;
+        if (WildcardMatch(pattern, name.Text(scratch), subdirectories)) names.push_back(name);
+      for (const auto& name : line_breaks) left_out += WildcardMatch(pattern, name, subdirectories) ? 1 : 0;
     }
     all = NameArray::Of(names);
   }
@@ -65,7 +65,7 @@ void FileList::ReadList() {
   ChangeDir(directory_);
   Listed listed;
   try {
-    listed = ListingOf(".");
+    listed = ListingIn(".", mask_, subdirectories_);
   } catch (...) {
     Clear();
     NotifyLinked();

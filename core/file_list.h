@@ -36,6 +36,9 @@ class FileList : public NameList {
     int line_break_names = 0;
   };
   Listed ReadListing() const;
+  // The same for a directory, mask and subdirectories option given: it
+  // touches no list, so that another thread may read while the lists change.
+  static Listed ListingIn(const std::string& dir, const std::string& mask, bool subdirectories);
 
   // kDeferred: a directory or mask that changes is entered and checked for
   // reading, but not listed; the names stay as they are until the list is
@@ -86,8 +89,6 @@ class FileList : public NameList {
   void OnSelected() override { NotifyLinked(); }
 
  private:
-  // The listing of `dir`, this list's directory by another name.
-  Listed ListingOf(const std::string& dir) const;
   // ReadList of that directory and mask; both stay as they were when it fails.
   void ReadListOf(const std::string& dir, const std::string& mask, Listing listing = kListNow);
 

@@ -71,6 +71,9 @@ class RuleSet {
   // Adds to counts[i] how many of `names` rule i takes (it is the first
   // that matches them); `counts` grows to one per rule.
   void CountTaken(const NameArray& names, std::vector<size_t>& counts) const;
+  // Per rule, whether it matches any of `names`, whether or not a rule
+  // before it takes that name first.
+  std::vector<bool> MatchingAny(const NameArray& names) const;
 
  private:
   std::vector<Rule> rules_;
