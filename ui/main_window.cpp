@@ -38,6 +38,7 @@
 #include "commands/trash_menu.h"
 #include "commands/update.h"
 #include "commands/pack_command.h"
+#include "commands/rules_menu.h"
 #include "platform/names.h"
 #include "ui/setup_dialog.h"
 #include "ui/trash_view.h"
@@ -49,6 +50,7 @@
 #include "ui/messages.h"
 #include "ui/pack_progress_window.h"
 #include "ui/pictures.h"
+#include "ui/rules_window.h"
 #include "ui/error_box.h"
 #include "ui/services.h"
 #include "ui/desktop.h"
@@ -189,6 +191,9 @@ MainWindow::MainWindow(QWidget* parent)
     connect(model, &QAbstractItemModel::modelReset, this, &MainWindow::ShowModified);
     connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::ShowModified);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::ShowModified);
+    connect(model, &QAbstractItemModel::modelReset, this, &MainWindow::ShowRuleActions);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::ShowRuleActions);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::ShowRuleActions);
   }
   session_.MarkUnchanged(project_, "");
 }
@@ -217,6 +222,9 @@ DragListView* MainWindow::MakeList(QGroupBox* group, const QString& name, NameLi
   view->setGeometry(geometry);
   view->setAccessibleName(group->title().trimmed());
   view->SetList(list, item_height);
+  // Why a name stands where it does, once the project has rules.
+  view->nameModel()->SetNote(
+      [this, &list](int row) { return TranslatedMessage(WhyHere(project_, list, row)); });
   return view;
 }
 
@@ -340,6 +348,12 @@ void MainWindow::BuildMenus() {
 
   setup_menu_ = menu(QT_TR_NOOP("&Setup"), "Setup1", kSetupMenuHelp);
   setup_action_ = item(setup_menu_, QT_TR_NOOP("&Setup"), "Setup2", kSetupMenuHelp, &MainWindow::SetupClicked);
+  separator(setup_menu_, "N7", kRulesHelp);
+  rules_action_ = item(setup_menu_, QT_TR_NOOP("&Rules..."), "Rules1", kRulesHelp, &MainWindow::RulesClicked);
+  apply_rules_action_ = item(setup_menu_, QT_TR_NOOP("&Apply Rules"), "ApplyRules1", kRulesHelp, &MainWindow::ApplyRulesClicked);
+  apply_rules_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  keep_as_rule_action_ = item(setup_menu_, QT_TR_NOOP("&Keep as Rule"), "KeepAsRule1", kRulesHelp, &MainWindow::KeepAsRuleClicked);
+  keep_as_rule_action_->setEnabled(false);
 
   output_menu_ = menu(QT_TR_NOOP("&Output           "), "Output1", kOutputMenuHelp);
   make_batch_file_action_ = item(output_menu_, QT_TR_NOOP("&Make batch File"), "MakebatchFile1", kOutputMenuHelp, &MainWindow::MakeBatchFileClicked);
@@ -403,6 +417,8 @@ QMenu* MainWindow::MakeListMenu(DragListView* view) {
     folder->setObjectName(QStringLiteral("MoveFolderMenu"));
     folder_menu_ = folder;
   }
+  // Right after such a move, the rule that takes the same.
+  if (file_list) menu->addAction(keep_as_rule_action_);
   for (const Target& t : targets) {
     NameList& target = *t.list;
     // A category list's own key drops its name on itself, as a drag can; its menus leave it out.
@@ -545,6 +561,10 @@ void MainWindow::CaptionChanged(const std::string& caption) {
 void MainWindow::ShowModified() {
   const bool modified = session_.Modified(project_);
   if (modified != isWindowModified()) setWindowModified(modified);
+}
+
+void MainWindow::ShowRuleActions() {
+  keep_as_rule_action_->setEnabled(CanKeepAsRule(project_));
 }
 
 void MainWindow::StatusChanged(const Message& text) {
@@ -793,6 +813,24 @@ void MainWindow::MoveByKey(DragListView* sender, NameList& target) {
     else
       CategoryListClicked(sender);
   });
+}
+
+void MainWindow::RulesClicked() {
+  Guarded([this] {
+    QtRulesDialog dialog;
+    RulesCommand(project_, dialog);
+  });
+  ShowModified();
+}
+
+void MainWindow::ApplyRulesClicked() {
+  Guarded([this] { ApplyRulesCommand(project_); });
+}
+
+void MainWindow::KeepAsRuleClicked() {
+  Guarded([this] { KeepAsRuleCommand(project_); });
+  ShowRuleActions();
+  ShowModified();
 }
 
 void MainWindow::UndoClicked() {
