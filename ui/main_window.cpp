@@ -191,9 +191,11 @@ MainWindow::MainWindow(QWidget* parent)
     connect(model, &QAbstractItemModel::modelReset, this, &MainWindow::ShowModified);
     connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::ShowModified);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::ShowModified);
-    connect(model, &QAbstractItemModel::modelReset, this, &MainWindow::ShowRuleActions);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::ShowRuleActions);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::ShowRuleActions);
+    // A move is recorded after its lists announce it: Keep as Rule follows once it has been.
+    auto rule_actions = [this] { QTimer::singleShot(0, this, &MainWindow::ShowRuleActions); };
+    connect(model, &QAbstractItemModel::modelReset, this, rule_actions);
+    connect(model, &QAbstractItemModel::rowsInserted, this, rule_actions);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, rule_actions);
   }
   session_.MarkUnchanged(project_, "");
 }
@@ -354,6 +356,7 @@ void MainWindow::BuildMenus() {
   apply_rules_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
   keep_as_rule_action_ = item(setup_menu_, QT_TR_NOOP("&Keep as Rule"), "KeepAsRule1", kRulesHelp, &MainWindow::KeepAsRuleClicked);
   keep_as_rule_action_->setEnabled(false);
+  connect(setup_menu_, &QMenu::aboutToShow, this, &MainWindow::ShowRuleActions);
 
   output_menu_ = menu(QT_TR_NOOP("&Output           "), "Output1", kOutputMenuHelp);
   make_batch_file_action_ = item(output_menu_, QT_TR_NOOP("&Make batch File"), "MakebatchFile1", kOutputMenuHelp, &MainWindow::MakeBatchFileClicked);
@@ -418,7 +421,10 @@ QMenu* MainWindow::MakeListMenu(DragListView* view) {
     folder_menu_ = folder;
   }
   // Right after such a move, the rule that takes the same.
-  if (file_list) menu->addAction(keep_as_rule_action_);
+  if (file_list) {
+    menu->addSeparator();
+    menu->addAction(keep_as_rule_action_);
+  }
   for (const Target& t : targets) {
     NameList& target = *t.list;
     // A category list's own key drops its name on itself, as a drag can; its menus leave it out.
@@ -438,6 +444,7 @@ QMenu* MainWindow::MakeListMenu(DragListView* view) {
   view->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view, &QWidget::customContextMenuRequested, this, [this, menu, view, file_list](const QPoint& pos) {
     if (file_list) {
+      ShowRuleActions();
       // The name under the pointer, else the selected one (the Menu key).
       const QModelIndex index = view->indexAt(pos);
       const int row = index.isValid() ? index.row() : project_.Unused.Selected();
@@ -788,10 +795,12 @@ void MainWindow::ViewTrashClicked() {
 void MainWindow::MoveAllShownClicked(NameList& target) {
   // The name box's mask says which names are shown; the box keeps it for the next move.
   Guarded([&] { MoveAllShownCommand(project_, name_box_text_.Text(), target); });
+  ShowRuleActions();
 }
 
 void MainWindow::MoveFolderClicked(NameList& target) {
   Guarded([&] { MoveFolderCommand(project_, menu_name_, target); });
+  ShowRuleActions();
 }
 
 void MainWindow::MoveAllClicked(DragListView* sender, NameList& target) {
@@ -825,6 +834,7 @@ void MainWindow::RulesClicked() {
 
 void MainWindow::ApplyRulesClicked() {
   Guarded([this] { ApplyRulesCommand(project_); });
+  ShowRuleActions();
 }
 
 void MainWindow::KeepAsRuleClicked() {
@@ -840,6 +850,7 @@ void MainWindow::UndoClicked() {
     for (DragListView* view : {program_list_, help_list_, data_list_, source_list_})
       if (back && ListOf(view) == back && back->Selected() >= 0) CategoryListClicked(view);
   });
+  ShowRuleActions();
 }
 
 }  // namespace zq::ui
