@@ -6,10 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
-#include <set>
 
 #include "commands/project_session.h"
 #include "commands/rules_menu.h"
@@ -124,18 +122,12 @@ TEST_F(RulesWindowTest, AListingThatFailsLeavesTheRulesToEdit) {
   EXPECT_TRUE(window.ok_button->isEnabled());
 }
 
-TEST_F(RulesWindowTest, EveryControlByKeyboardWithAccessKeysOfTheirOwn) {
+// Each editor is reached by its caption's key and each button pressed by its
+// own; that no two collide is the access keys test's.
+TEST_F(RulesWindowTest, EveryControlByKeyboard) {
   RulesWindow window({"P bin/*"}, [] { return kFiles; });
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  std::set<QChar> keys;
-  for (const QString& text : {window.rules_label->text(), window.category_label->text(), window.pattern_label->text(),
-                              window.add_button->text(), window.remove_button->text(), window.up_button->text(),
-                              window.down_button->text(), window.help_button->text()}) {
-    const QRegularExpressionMatch key = QRegularExpression("&(.)").match(text);
-    ASSERT_TRUE(key.hasMatch()) << text.toStdString();
-    EXPECT_TRUE(keys.insert(key.captured(1).toLower()[0]).second) << text.toStdString();
-  }
   const struct {
     Qt::Key key;
     QWidget* focus;
