@@ -338,6 +338,10 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err, std::os
     // The window's words name neither the directory nor the reason.
     messages.Fail(e.Detailed());
     return kExitFailed;
+  } catch (const RuleError& e) {
+    // A rule the program cannot read: the project file is one it cannot read.
+    messages.Fail(e.what());
+    return kExitUsage;
   } catch (const std::exception& e) {
     stop_if_interrupted();
     messages.Fail(e.what());

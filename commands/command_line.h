@@ -82,7 +82,9 @@ void ListProject(const Project& project, std::ostream& out);
 // named by its full path with the system's reason. Returns the exit status;
 // a signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) during any command ends the
 // process by that signal once the command has cleaned up: no temporary file
-// is left, and the file or archive being written keeps its old bytes.
+// is left, and the file or archive being written keeps its old bytes. A
+// project with a rule that cannot be read is bad usage, as a file that is no
+// project is.
 int RunCommandLine(const CommandLineRequest& request, std::ostream& err, std::ostream& out);
 // The same with `out` standard output.
 int RunCommandLine(const CommandLineRequest& request, std::ostream& err);

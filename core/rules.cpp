@@ -23,7 +23,7 @@ Rule ParseRule(std::string_view text, std::string_view key) {
   try {
     return ParseRule(text);
   } catch (const Error& e) {
-    throw Error(Message(msg::kRuleProblem, std::string(key), e.message()));
+    throw RuleError(Message(msg::kRuleProblem, std::string(key), e.message()));
   }
 }
 

@@ -701,14 +701,14 @@ TEST_F(CommandLineTest, RulesPlaceTheNewFilesAndTheListShowsThem) {
 }
 
 // A rule that cannot be read refuses the project for every option, by its
-// key, before anything is written.
+// key, before anything is written: bad usage, as a file that is no project.
 TEST_F(CommandLineTest, EveryOptionRefusesARuleThatCannotBeRead) {
   MakeProject(kAllClassified + "[Rules]\r\nRule#0=P *.exe\r\nRule#1=Q *.txt\r\n");
   const auto before = Snapshot();
   for (const char* option : {"--update", "--check", "--list", "--batch", "--script", "--pack"}) {
     SCOPED_TRACE(option);
     const Result r = Run({option, "app.qln"});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "zipquillon: Rule#1: \"Q\" is no category: a rule's category is P, H, D, S, T or U.\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(Snapshot(), before);
