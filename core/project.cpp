@@ -3,13 +3,31 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/folder_tree.h"
 #include "platform/error.h"
 #include "platform/names.h"
 
 namespace zq {
 
 Project::Project() : caption_(TitleText + Appname) {
-  Unused.SetListedListener([this] { ShowStatus(); });
+  Unused.SetListedListener([this] {
+    TakeListedSizes();
+    ShowStatus();
+  });
+  const auto tell = [this](NameList& list) {
+    list.SetTotalsListener([this, &list] {
+      if (observer_) observer_->ListTotalsChanged(list);
+    });
+  };
+  for (auto& list : Categories) tell(list);
+  tell(TrashList);
+  tell(Unused);
+}
+
+void Project::TakeListedSizes() {
+  const NameArray& listing = Unused.Items();
+  for (auto& list : Categories) list.TakeSizesFrom(listing);
+  TrashList.TakeSizesFrom(listing);
 }
 
 void Project::SetCaption(const std::string& caption) {
@@ -142,10 +160,9 @@ int Project::MoveShown(const std::string& mask, NameList& target) {
 
 int Project::MoveFolder(const std::string& folder, NameList& target) {
   if (folder.empty() || folder.back() != kSeparator) return 0;
-  std::vector<int> indices;
-  const NameArray& items = Unused.Items();
-  for (size_t i = 0; i < items.size(); ++i)
-    if (items[i].folder().starts_with(folder)) indices.push_back(static_cast<int>(i));
+  const IndexRange below = NamesBelow(Unused.Items(), folder);
+  std::vector<int> indices(static_cast<size_t>(below.size()));
+  for (int i = 0; i < below.size(); ++i) indices[static_cast<size_t>(i)] = below.first + i;
   const int moved = MoveEntries(Unused, indices, target);
   if (moved > 0) {
     history_.back().mask = folder;

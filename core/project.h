@@ -26,6 +26,9 @@ class ProjectObserver {
   virtual void CaptionChanged(const std::string& /*caption*/) {}
   virtual void StatusChanged(const Message& /*text*/) {}
   virtual void TrashIndicatorChanged(TrashCan /*picture*/, const Message& /*label*/) {}
+  // One of the six lists changed its Totals() (the unused list perhaps its
+  // ListingTotals() with them).
+  virtual void ListTotalsChanged(const NameList& /*list*/) {}
 };
 
 class ProjectSnapshot;
@@ -109,7 +112,8 @@ struct Project {
   int MoveShown(const std::string& mask, NameList& target);
   // The same for the entries of the unused list below `folder` (a path
   // ending in "/"): what the mask folder + "*" takes, taken by the bytes, so
-  // that a "*" or "?" in the folder's own name is no wildcard.
+  // that a "*" or "?" in the folder's own name is no wildcard. One run of
+  // the list (core/folder_tree.h), one step for Undo.
   int MoveFolder(const std::string& folder, NameList& target);
   // A move by key: the source's selected entry goes to `target` as its drop
   // there would take it (the trash indicator follows); the source then
@@ -148,6 +152,8 @@ struct Project {
  private:
   friend class ProjectSnapshot;
   void ShowStatus();
+  // After every listing: the other lists' names take the sizes just read.
+  void TakeListedSizes();
   std::string caption_;
   Message status_;
   Message status_text_;  // as given, without the note
