@@ -98,7 +98,7 @@ class TrashView {
 // The Rules window: the rules' texts in order ("P bin/*"), edited; true on
 // OK, with every text one that ParseRule reads. `files` lists the files of
 // the source directory that the window counts each rule's share of; it may
-// be called on another thread.
+// be called on another thread, and run on after Edit has returned.
 class RulesDialog {
  public:
   virtual ~RulesDialog() = default;

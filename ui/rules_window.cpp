@@ -29,28 +29,39 @@ namespace zq::ui {
 
 // Lists the files once, then counts each set of rules it is given, the
 // newest only, on a thread of its own; what it finds goes back to the
-// window's thread, where a window that is gone takes nothing.
+// window's thread while the window is there. A window closed while the
+// files are still being listed (a whole disk) does not wait for them: the
+// thread finishes the listing on its own and ends, posting nothing.
 class RuleCounter {
  public:
   using Counted = std::function<void(unsigned long long, std::vector<size_t>)>;
   using Failed = std::function<void(Message)>;
   RuleCounter(QObject* window, std::function<NameArray()> files, Counted counted, Failed failed)
-      : window_(window), files_(std::move(files)), counted_(std::move(counted)), failed_(std::move(failed)),
-        thread_([this] { Run(); }) {}
+      : state_(std::make_shared<State>()) {
+    state_->window = window;
+    state_->counted = std::move(counted);
+    state_->failed = std::move(failed);
+    thread_ = std::thread([state = state_, files = std::move(files)] { Run(*state, files); });
+  }
   ~RuleCounter() {
+    bool listed;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
+      std::lock_guard<std::mutex> lock(state_->mutex);
+      state_->stop = true;
+      listed = state_->listed;
     }
-    wake_.notify_one();
-    thread_.join();
+    state_->wake.notify_one();
+    if (listed)
+      thread_.join();  // counting at most once more
+    else
+      thread_.detach();
   }
   void Count(unsigned long long generation, std::vector<std::string> texts) {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      next_ = Job{generation, std::move(texts)};
+      std::lock_guard<std::mutex> lock(state_->mutex);
+      state_->next = Job{generation, std::move(texts)};
     }
-    wake_.notify_one();
+    state_->wake.notify_one();
   }
 
  private:
@@ -58,46 +69,56 @@ class RuleCounter {
     unsigned long long generation;
     std::vector<std::string> texts;
   };
-  void Run() {
+  struct State {
+    QObject* window = nullptr;
+    Counted counted;
+    Failed failed;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
+    bool listed = false;
+    std::optional<Job> next;
+  };
+  // Hands `f` to the window's thread, unless the window is going.
+  template <class F>
+  static void Post(State& state, F f) {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (!state.stop) QMetaObject::invokeMethod(state.window, std::move(f), Qt::QueuedConnection);
+  }
+  static void Run(State& state, const std::function<NameArray()>& list_files) {
     NameArray files;
     try {
-      files = files_();
+      files = list_files();
     } catch (const Error& e) {
-      Post([failed = failed_, why = e.message()] { failed(why); });
+      Post(state, [failed = state.failed, why = e.message()] { failed(why); });
       return;
     } catch (const std::exception& e) {
-      Post([failed = failed_, why = Message(msg::kVerbatim, std::string(e.what()))] { failed(why); });
+      Post(state, [failed = state.failed, why = Message(msg::kVerbatim, std::string(e.what()))] { failed(why); });
       return;
+    }
+    {
+      std::lock_guard<std::mutex> lock(state.mutex);
+      if (state.stop) return;
+      state.listed = true;
     }
     for (;;) {
       Job job;
       {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [this] { return stop_ || next_.has_value(); });
-        if (stop_) return;
-        job = std::move(*next_);
-        next_.reset();
+        std::unique_lock<std::mutex> lock(state.mutex);
+        state.wake.wait(lock, [&state] { return state.stop || state.next.has_value(); });
+        if (state.stop) return;
+        job = std::move(*state.next);
+        state.next.reset();
       }
       std::vector<size_t> counts = CountRules(job.texts, files);
-      Post([counted = counted_, generation = job.generation, counts = std::move(counts)]() mutable {
+      Post(state, [counted = state.counted, generation = job.generation, counts = std::move(counts)]() mutable {
         counted(generation, std::move(counts));
       });
     }
   }
-  template <class F>
-  void Post(F f) {
-    QMetaObject::invokeMethod(window_, std::move(f), Qt::QueuedConnection);
-  }
 
-  QObject* window_;
-  std::function<NameArray()> files_;
-  Counted counted_;
-  Failed failed_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stop_ = false;
-  std::optional<Job> next_;
-  std::thread thread_;  // last: it starts once everything it uses is there
+  std::shared_ptr<State> state_;
+  std::thread thread_;
 };
 
 namespace {

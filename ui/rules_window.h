@@ -31,7 +31,8 @@ class RulesWindow : public QDialog {
  public:
   // `rules`: the texts as stored ("P bin/*"), each one ParseRule reads or
   // one whose pattern cannot be read. `files` is asked once, on the window's
-  // thread of its own, for the files to count.
+  // thread of its own, for the files to count; it may still run after the
+  // window is gone, so it must hold what it needs.
   RulesWindow(const std::vector<std::string>& rules, std::function<NameArray()> files, QWidget* parent = nullptr);
   ~RulesWindow() override;
 

@@ -8,6 +8,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 
 #include "commands/project_session.h"
 #include "commands/rules_menu.h"
@@ -146,6 +150,23 @@ TEST_F(RulesWindowTest, EveryControlByKeyboard) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.Texts() == Texts{"P bin/*"}; }, 2000));
   QTest::keyClick(&window, Qt::Key_Escape);
   EXPECT_FALSE(window.isVisible());
+}
+
+// A source directory that takes long to list (a whole disk) does not hold a
+// window that is closed meanwhile.
+TEST_F(RulesWindowTest, AWindowClosedWhileTheFilesAreListedDoesNotWaitForThem) {
+  auto gate = std::make_shared<std::promise<void>>();
+  auto listed = std::make_shared<std::atomic<bool>>(false);
+  {
+    RulesWindow window({"P *"}, [open = gate->get_future().share(), listed] {
+      open.wait_for(std::chrono::seconds(20));
+      *listed = true;
+      return kFiles;
+    });
+    window.show();
+  }
+  EXPECT_FALSE(*listed);
+  gate->set_value();
 }
 
 TEST_F(RulesWindowTest, OkStoresTheRulesAndCancelChangesNothing) {
