@@ -29,19 +29,22 @@ bool MatchesEveryName(const std::vector<std::string>& patterns) {
 
 FileList::FileList() : directory_(CurrentDirOrRoot()) {}
 
-FileList::Listed FileList::ReadListing() const { return ListingOf(directory_, NameBuilder::kNoSizes); }
+FileList::Listed FileList::ReadListing() const {
+  return ListingIn(directory_, mask_, subdirectories_, NameBuilder::kNoSizes);
+}
 
-FileList::Listed FileList::ListingOf(const std::string& dir, NameBuilder::Sizes sizes) const {
+FileList::Listed FileList::ListingIn(const std::string& dir, const std::string& mask, bool subdirectories,
+                                     NameBuilder::Sizes sizes) {
   // The names go into the store in list order, with the files' sizes read
   // by the same pass when asked for.
   std::vector<std::string> line_breaks;
   NameBuilder builder(sizes);
-  if (subdirectories_)
+  if (subdirectories)
     ListTree(dir, builder, &line_breaks);
   else
     ListFiles(dir, builder, &line_breaks);
   NameArray all = builder.Finish();
-  const std::vector<std::string> patterns = MaskPatterns(mask_);
+  const std::vector<std::string> patterns = MaskPatterns(mask);
   int left_out = 0;
   if (MatchesEveryName(patterns)) {
     left_out = static_cast<int>(line_breaks.size());  // the common case needs no matching
@@ -50,8 +53,8 @@ FileList::Listed FileList::ListingOf(const std::string& dir, NameBuilder::Sizes 
     std::string scratch;
     for (const auto& pattern : patterns) {
       for (const Name& name : all)
-        if (WildcardMatch(pattern, name.Text(scratch), subdirectories_)) names.push_back(name);
-      for (const auto& name : line_breaks) left_out += WildcardMatch(pattern, name, subdirectories_) ? 1 : 0;
+        if (WildcardMatch(pattern, name.Text(scratch), subdirectories)) names.push_back(name);
+      for (const auto& name : line_breaks) left_out += WildcardMatch(pattern, name, subdirectories) ? 1 : 0;
     }
     all = NameArray::Of(names);
   }
@@ -62,7 +65,7 @@ void FileList::ReadList() {
   ChangeDir(directory_);
   Listed listed;
   try {
-    listed = ListingOf(".", NameBuilder::kSized);
+    listed = ListingIn(".", mask_, subdirectories_, NameBuilder::kSized);
   } catch (...) {
     Clear();
     NotifyLinked();

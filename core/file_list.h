@@ -37,6 +37,11 @@ class FileList : public NameList {
     int line_break_names = 0;
   };
   Listed ReadListing() const;
+  // The same for a directory, mask and subdirectories option given (the
+  // files' sizes read too when asked for): it touches no list, so that
+  // another thread may read while the lists change.
+  static Listed ListingIn(const std::string& dir, const std::string& mask, bool subdirectories,
+                          NameBuilder::Sizes sizes = NameBuilder::kNoSizes);
 
   // kDeferred: a directory or mask that changes is entered and checked for
   // reading, but not listed; the names stay as they are until the list is
@@ -95,8 +100,6 @@ class FileList : public NameList {
   void OnSelected() override { NotifyLinked(); }
 
  private:
-  // The listing of `dir`, this list's directory by another name.
-  Listed ListingOf(const std::string& dir, NameBuilder::Sizes sizes) const;
   // ReadList of that directory and mask; both stay as they were when it fails.
   void ReadListOf(const std::string& dir, const std::string& mask, Listing listing = kListNow);
 
