@@ -4,6 +4,8 @@
 // queries of a tree view of the unused list, a move of a folder and of one
 // name, each with its Undo. Sizes as "FILES:DIRS" arguments; without any,
 // 100000:10000 and 1000000:50000.
+// Then the Update of a project that keeps bench_rules' 50 rules, every path
+// of their tree new, against the same floor, and without the rules.
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "core/folder_tree.h"
 #include "core/project.h"
 #include "platform/fs.h"
+#include "rules_tree.h"
 #include "util.h"
 
 namespace {
@@ -143,5 +146,44 @@ int main(int argc, char** argv) {
     ::unlink((dir + "/qlnupdate.txt").c_str());
     (void)::chdir(start.c_str());
   }
+
+  // Every path new: the rules place each one (the Update's hardest case).
+  const int kFiles = 1000000, kFolders = 50000, kRuns = 5;
+  const std::vector<std::string> paths = zq::bench::MakePaths(kFiles, kFolders);
+  const std::string dir =
+      zq::bench::PathsDir("rules-tree-" + std::to_string(kFiles) + "-" + std::to_string(kFolders), paths);
+  if (dir.empty()) return 0;
+  std::vector<zq::Rule> rules;
+  for (size_t r = 0; r < zq::bench::kRuleCount; ++r) rules.push_back(zq::ParseRule(zq::bench::kRules[r].rule));
+  const zq::RuleSet set(std::move(rules));
+  NoBoxes boxes;
+  const zq::FixedClock clock("07.03.2024", "14:05:09");
+  for (const bool with_rules : {false, true}) {
+    zq::Project project;
+    project.ProjectFile = dir + "/rules.qln";
+    project.Appname = "rules";
+    project.SetSubdirectories(true);
+    project.Unused.ApplyPath(dir);
+    if (with_rules) project.SetRules(set);
+    size_t placed = 0;
+    const auto update = zq::bench::Alternate(
+        kRuns,
+        {[&] {
+           for (auto& list : project.Categories) list.Clear();
+           project.TrashList.Clear();
+           project.Unused.Clear();
+         },
+         [&] { placed = zq::UpdateCommand(project, boxes, [] {}, clock).placed; }},
+        {{}, [&] { (void)zq::bench::FloorTree(dir); }});
+    if (with_rules && placed == 0) {
+      std::fprintf(stderr, "the rules placed nothing\n");
+      return 1;
+    }
+    zq::bench::Report(std::string("tree Update ") + (with_rules ? "with 50 rules placing " + std::to_string(placed) : "without rules") +
+                          " of " + SizeText(kFiles, kFolders) + ", every path new, vs readdir walk+sort",
+                      update);
+    ::unlink((dir + "/qlnupdate.txt").c_str());
+  }
+  (void)::chdir(start.c_str());
   return 0;
 }

@@ -46,19 +46,22 @@ std::vector<int> IndicesOf(const NameArray& names, const std::vector<std::string
 
 FileList::FileList() : directory_(CurrentDirOrRoot()) {}
 
-FileList::Listed FileList::ReadListing() const { return ListingOf(directory_, NameBuilder::kNoSizes); }
+FileList::Listed FileList::ReadListing() const {
+  return ListingIn(directory_, mask_, subdirectories_, NameBuilder::kNoSizes);
+}
 
-FileList::Listed FileList::ListingOf(const std::string& dir, NameBuilder::Sizes sizes) const {
+FileList::Listed FileList::ListingIn(const std::string& dir, const std::string& mask, bool subdirectories,
+                                     NameBuilder::Sizes sizes) {
   // The names go into the store in list order, with the files' sizes read
   // by the same pass when asked for.
   std::vector<std::string> line_breaks;
   NameBuilder builder(sizes);
-  if (subdirectories_)
+  if (subdirectories)
     ListTree(dir, builder, &line_breaks);
   else
     ListFiles(dir, builder, &line_breaks);
   NameArray all = builder.Finish();
-  const std::vector<std::string> patterns = MaskPatterns(mask_);
+  const std::vector<std::string> patterns = MaskPatterns(mask);
   int left_out = 0;
   if (MatchesEveryName(patterns)) {
     left_out = static_cast<int>(line_breaks.size());  // the common case needs no matching
@@ -67,8 +70,8 @@ FileList::Listed FileList::ListingOf(const std::string& dir, NameBuilder::Sizes 
     std::string scratch;
     for (const auto& pattern : patterns) {
       for (const Name& name : all)
-        if (WildcardMatch(pattern, name.Text(scratch), subdirectories_)) names.push_back(name);
-      for (const auto& name : line_breaks) left_out += WildcardMatch(pattern, name, subdirectories_) ? 1 : 0;
+        if (WildcardMatch(pattern, name.Text(scratch), subdirectories)) names.push_back(name);
+      for (const auto& name : line_breaks) left_out += WildcardMatch(pattern, name, subdirectories) ? 1 : 0;
     }
     all = NameArray::Of(names);
   }
@@ -79,28 +82,13 @@ void FileList::ReadList(OwnFilesRule own) {
   ChangeDir(directory_);
   Listed listed;
   try {
-    listed = ListingOf(".", NameBuilder::kSized);
+    listed = ListingIn(".", mask_, subdirectories_, NameBuilder::kSized);
   } catch (...) {
     Clear();
     NotifyLinked();
     throw;
   }
-  if (own == kLeaveOutOwnFiles && own_files_) {
-    const std::vector<int> left_out = IndicesOf(listed.names, own_files_(directory_));
-    if (!left_out.empty()) {
-      std::vector<Name> kept;
-      kept.reserve(listed.names.size() - left_out.size());
-      size_t next = 0;
-      for (size_t i = 0; i < listed.names.size(); ++i) {
-        if (next < left_out.size() && static_cast<size_t>(left_out[next]) == i) {
-          ++next;
-          continue;
-        }
-        kept.push_back(listed.names[i]);
-      }
-      listed.names = NameArray::Of(kept);
-    }
-  }
+  if (own == kLeaveOutOwnFiles) listed.names = Without(listed.names, OwnFilesHere());
   listing_totals_ = TotalsOf(listed.names);  // before the list tells its totals
   Assign(std::move(listed.names));
   line_break_names_ = listed.line_break_names;
@@ -109,9 +97,27 @@ void FileList::ReadList(OwnFilesRule own) {
   if (listed_listener_) listed_listener_();
 }
 
+std::vector<std::string> FileList::OwnFilesHere() const {
+  return own_files_ ? own_files_(directory_) : std::vector<std::string>();
+}
+
+NameArray FileList::Without(const NameArray& sorted, const std::vector<std::string>& texts) {
+  const std::vector<int> left_out = IndicesOf(sorted, texts);
+  if (left_out.empty()) return sorted;
+  std::vector<Name> kept;
+  kept.reserve(sorted.size() - left_out.size());
+  size_t next = 0;
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    if (next < left_out.size() && static_cast<size_t>(left_out[next]) == i)
+      ++next;
+    else
+      kept.push_back(sorted[i]);
+  }
+  return NameArray::Of(kept);
+}
+
 void FileList::LeaveOutOwnFiles() {
-  if (!own_files_) return;
-  const std::vector<int> own = IndicesOf(Items(), own_files_(directory_));
+  const std::vector<int> own = IndicesOf(Items(), OwnFilesHere());
   if (own.empty()) return;
   std::vector<Name> names;
   for (int i : own) names.push_back(At(i));

@@ -28,6 +28,10 @@ class FileList : public NameList {
   // of the list. None until set.
   using OwnFiles = std::function<std::vector<std::string>(const std::string& dir)>;
   void SetOwnFiles(OwnFiles own) { own_files_ = std::move(own); }
+  // Those of the list's directory.
+  std::vector<std::string> OwnFilesHere() const;
+  // The sorted names less every one equal to one of `texts`.
+  static NameArray Without(const NameArray& sorted, const std::vector<std::string>& texts);
 
   // Lists the directory anew: changes into it (an IoError leaves everything
   // as it was), empties the list, adds every file matching each ";"-separated
@@ -48,6 +52,11 @@ class FileList : public NameList {
     int line_break_names = 0;
   };
   Listed ReadListing() const;
+  // The same for a directory, mask and subdirectories option given (the
+  // files' sizes read too when asked for): it touches no list, so that
+  // another thread may read while the lists change.
+  static Listed ListingIn(const std::string& dir, const std::string& mask, bool subdirectories,
+                          NameBuilder::Sizes sizes = NameBuilder::kNoSizes);
 
   // kDeferred: a directory or mask that changes is entered and checked for
   // reading, but not listed; the names stay as they are until the list is
@@ -106,8 +115,6 @@ class FileList : public NameList {
   void OnSelected() override { NotifyLinked(); }
 
  private:
-  // The listing of `dir`, this list's directory by another name.
-  Listed ListingOf(const std::string& dir, NameBuilder::Sizes sizes) const;
   // ReadList of that directory and mask; both stay as they were when it fails.
   void ReadListOf(const std::string& dir, const std::string& mask, Listing listing = kListNow);
 

@@ -473,6 +473,12 @@ TEST_F(MovesTest, UndoTakesBackEveryKindOfMove) {
       {"drop on itself", [&] { P().Select(P().IndexOf("sub/lib.so")); p.MoveToCategory(P(), P()); }},
       {"drop on the trash", [&] { P().Select(1); p.MoveToTrash(P()); p.UpdateTrashIndicator(); }},
       {"key", [&] { p.Unused.Select(p.Unused.Count() - 1); p.MoveSelected(p.Unused, p.TrashList); }},
+      {"the rules, to a list and the trash in one step", [&] {
+         p.SetRules(RuleSet({ParseRule("U *.hlp"), ParseRule("U notes*"), ParseRule("P *.exe"), ParseRule("T read*")}));
+         std::vector<int> all(static_cast<size_t>(p.Unused.Count()));
+         for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+         p.PlaceUnused(all);
+       }},
       {"shown to a category", [&] { p.MoveShown("*.hlp;*.HLP", H()); }},
       {"shown to the trash", [&] { p.MoveShown("*.*", p.TrashList); }},
       {"a whole list", [&] { p.MoveAll(P(), D()); }},

@@ -131,6 +131,22 @@ TEST_F(Subdirectories, FolderMovesCarryTheirBytes) {
   }
 }
 
+// The rules' moves carry the files' bytes as any move does, both ways.
+TEST_F(Subdirectories, RulesCarryTheBytesOfWhatTheyPlace) {
+  TurnOn();
+  p.SetRules(RuleSet({ParseRule("U readme*"), ParseRule("H *.html"), ParseRule("T *.txt")}));
+  std::vector<int> all(static_cast<size_t>(p.Unused.Count()));
+  for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+  p.PlaceUnused(all);
+  EXPECT_EQ(p.Categories[kHelp].Totals(), (ListTotals{2, 6, 0}));
+  EXPECT_EQ(p.TrashList.Totals(), (ListTotals{1, 1, 0}));
+  EXPECT_EQ(p.Unused.Totals(), (ListTotals{2, 3, 0}));
+  ASSERT_EQ(p.Undo(), &p.Unused);
+  EXPECT_EQ(p.Categories[kHelp].Totals(), ListTotals());
+  EXPECT_EQ(p.TrashList.Totals(), ListTotals());
+  EXPECT_EQ(p.Unused.Totals(), (ListTotals{5, 10, 0}));
+}
+
 TEST_F(Subdirectories, ProjectFileKeepsTheOptionAndTheOffFileIsUnchanged) {
   SaveProject(p);
   const std::string off = ReadFile(p.ProjectFile);
