@@ -309,6 +309,7 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err, std::os
   try {
     GivenFileDialogs given(AbsolutePath(request.project_file));
     OpenCommand(project, given);
+    project.PackThreads = request.jobs;  // the machine's setting, which no settings file gives here
     messages.Tell(Message(msg::kOpened, project.ProjectFile, project.Unused.Directory()));
     stop_if_interrupted();
 

@@ -26,6 +26,7 @@ struct CommandLineRequest {
   bool pack = false;
   bool verbose = false;
   bool show_progress = false;  // packing progress in one line updated in place
+  int jobs = 0;                // the most packing threads; 0: one per core
   std::string project_file;  // as given; relative to the current directory
 
   bool AnyCommand() const { return update || check || list || batch || script || pack; }

@@ -1,5 +1,6 @@
 #include "commands/file_menu.h"
 
+#include <functional>
 #include <utility>
 
 #include "commands/caption.h"
@@ -10,22 +11,28 @@
 
 namespace zq {
 
-void NewCommand(Project& project, WindowPosition& window) {
+namespace {
+
+void StartNewProject(Project& project, const std::function<void()>& load_settings) {
   project.SetSubdirectories(false);  // a new project starts flat, without rules
   project.SetRules({});
   project.ClearAllLists();
-  LoadSettings(project, window);
+  // The machine's setting, which Setup may have changed since the settings file was read.
+  const int threads = project.PackThreads;
+  load_settings();
+  project.PackThreads = threads;
   project.Appname = "newfile";
   ShowCaption(project, project.Appname);
 }
 
+}  // namespace
+
+void NewCommand(Project& project, WindowPosition& window) {
+  StartNewProject(project, [&] { LoadSettings(project, window); });
+}
+
 void NewCommand(Project& project, WindowPosition& window, const std::string& settings_path) {
-  project.SetSubdirectories(false);
-  project.SetRules({});
-  project.ClearAllLists();
-  LoadSettings(project, window, settings_path);
-  project.Appname = "newfile";
-  ShowCaption(project, project.Appname);
+  StartNewProject(project, [&] { LoadSettings(project, window, settings_path); });
 }
 
 namespace {

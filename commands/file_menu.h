@@ -11,7 +11,7 @@
 namespace zq {
 
 // File, New: empties every list, drops the rules, reads the settings again
-// and starts "newfile". ProjectFile stays as it was.
+// and starts "newfile". ProjectFile and PackThreads stay as they were.
 void NewCommand(Project& project, WindowPosition& window);
 void NewCommand(Project& project, WindowPosition& window, const std::string& settings_path);
 

@@ -30,6 +30,9 @@ inline constexpr ArchiveSection kArchiveSections[kCategoryCount] = {
 // DestPath + Appname + the category's suffix, as stored.
 std::string ArchiveName(const Project& project, int category);
 
+// The most packing threads a setting or --jobs may ask for.
+inline constexpr int kMaxPackThreads = 1024;
+
 // An application name that holds "/", "\" or a control character names no
 // file of its own (and none on the Windows machine a batch file is meant for).
 inline bool AppnameMakesFileName(const std::string& appname) {

@@ -52,8 +52,9 @@ void SetSettingsFileOverride(const std::string& path);
 
 // Sets SettingsFile; when the settings file or the defaults exist, moves the
 // window to the stored position (a missing or unreadable number leaves that
-// edge) and replaces ZIPPath, DestPath ("ERROR" when missing) and SourcePath
-// ("/" when missing). Without either file nothing else changes. With
+// edge) and replaces ZIPPath, DestPath ("ERROR" when missing), SourcePath
+// ("/" when missing) and PackThreads (0 when missing or not a positive
+// number; at most kMaxPackThreads). Without either file nothing else changes. With
 // `recent`, the settings file's own Reopen list replaces it too (the window
 // reads it once, at its first show; the defaults give none).
 void LoadSettings(Project& project, WindowPosition& window, RecentProjects* recent = nullptr);
@@ -61,8 +62,9 @@ void LoadSettings(Project& project, WindowPosition& window, const std::string& s
 void LoadSettings(Project& project, WindowPosition& window, const SettingsFiles& files,
                   RecentProjects* recent = nullptr);
 
-// Sets SettingsFile and writes Form_Top and Form_Left, and the three paths
-// when SaveDefaults is set; keys not written keep their values. The file is
+// Sets SettingsFile and writes Form_Top and Form_Left, PackThreads when it
+// is set or the file has it, and the three paths when SaveDefaults is set;
+// keys not written keep their values. The file is
 // replaced whole; its directory is made when missing. Raises
 // "Unable to write to <SettingsFile>" when it cannot be written. Writes
 // nothing when there is no settings file (""). With `recent`, its section

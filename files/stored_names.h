@@ -18,6 +18,7 @@ inline const std::string kSourcePathKey = "SourcePath";
 inline const std::string kSubdirectoriesKey = "Subdirectories";  // project file only
 inline const std::string kFormTopKey = "Form_Top";               // settings file only
 inline const std::string kFormLeftKey = "Form_Left";
+inline const std::string kPackThreadsKey = "PackThreads";  // settings file only; written once set
 
 // The project file's lists: the four categories, the trash and the unused
 // files, in the order they are written and read.

@@ -173,6 +173,9 @@ inline constexpr MessagePattern kExecutableFiles{ZQ_MESSAGE("Messages", "Executa
 
 // ---- commands: the command line's reports (printed in English)
 inline constexpr MessagePattern kNoProjectFileGiven{ZQ_MESSAGE("Messages", "No project file given")};
+inline constexpr MessagePattern kJobsNotANumber{
+    ZQ_MESSAGE("Messages", "--jobs takes a number of threads from 0 (every core) to %1, not \"%2\"")};
+inline constexpr MessagePattern kJobsWithoutCommand{ZQ_MESSAGE("Messages", "--jobs goes with a command option")};
 inline constexpr MessagePattern kCannotOpenProjectFile{ZQ_MESSAGE("Messages", "Cannot open project file %1: %2")};
 inline constexpr MessagePattern kNotAProjectFile{
     ZQ_MESSAGE("Messages", "%1: not a ZIP Quillon project file (no [MainForm] section)")};

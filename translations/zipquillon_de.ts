@@ -633,6 +633,14 @@
         <source>No rule matches it</source>
         <translation>Keine Regel passt darauf</translation>
     </message>
+    <message>
+        <source>--jobs takes a number of threads from 0 (every core) to %1, not &quot;%2&quot;</source>
+        <translation>--jobs nimmt eine Zahl von Threads von 0 (alle Kerne) bis %1, nicht &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>--jobs goes with a command option</source>
+        <translation>--jobs gehört zu einer Befehlsoption</translation>
+    </message>
 </context>
 <context>
     <name>SaveChanges</name>
@@ -1093,6 +1101,18 @@
     <message>
         <source>- Setup</source>
         <translation>- Einstellungen</translation>
+    </message>
+    <message>
+        <source>Packing &amp;threads</source>
+        <translation>Pack-&amp;Threads</translation>
+    </message>
+    <message>
+        <source>every core</source>
+        <translation>alle Kerne</translation>
+    </message>
+    <message>
+        <source>The most threads Pack Archives Now uses on this machine; kept in the settings file.</source>
+        <translation>Höchstens so viele Threads nutzt „Archive jetzt packen“ auf diesem Rechner; in der Einstellungsdatei gespeichert.</translation>
     </message>
 </context>
 <context>
