@@ -217,9 +217,14 @@ bool SetupWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     }
-    // The project's option has a topic of its own.
+    // The project's option and the machine's threads have topics of their own
+    // (the spin box's keys reach its line first).
     if (key->key() == Qt::Key_F1 && watched == subdirectories_box) {
       HelpContext(kSubdirectoriesHelp);
+      return true;
+    }
+    if (key->key() == Qt::Key_F1 && (watched == threads_box || watched->parent() == threads_box)) {
+      HelpContext(kPackThreadsHelp);
       return true;
     }
     if (KeyPressed(key)) return true;

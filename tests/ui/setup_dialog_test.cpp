@@ -436,6 +436,11 @@ TEST_F(SetupDialogTest, F1AsksForTheDialogsTopicInItsOwnHelpFileOncePerPress) {
     ASSERT_EQ(help_.requests.size(), 1u);
     EXPECT_EQ(help_.requests[0].file, "ZIPTARNWEX.HLP");
     EXPECT_EQ(help_.requests[0].data, std::to_string(kSubdirectoriesHelp));
+    help_.requests.clear();
+    f.threads_box->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    ASSERT_EQ(help_.requests.size(), 1u);
+    EXPECT_EQ(help_.requests[0].data, std::to_string(kPackThreadsHelp));
     EXPECT_TRUE(f.isVisible());
     f.cancel_button->click();
   });
