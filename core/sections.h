@@ -27,8 +27,11 @@ inline constexpr ArchiveSection kArchiveSections[kCategoryCount] = {
     {"The Source Files", "s.zip"},
 };
 
-// DestPath + Appname + the category's suffix, as stored.
+// DestPath + Appname + the category's suffix, as stored: the batch file's
+// and the shell script's archive, DestPath a prefix.
 std::string ArchiveName(const Project& project, int category);
+// Appname + the suffix in the folder DestPath: the archive Pack Archives Now makes.
+std::string PackedArchiveName(const Project& project, int category);
 
 // The most packing threads a setting or --jobs may ask for.
 inline constexpr int kMaxPackThreads = 1024;

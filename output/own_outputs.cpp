@@ -1,5 +1,7 @@
 #include "output/own_outputs.h"
 
+#include <algorithm>
+
 #include "core/sections.h"
 #include "output/batch_file.h"
 #include "output/shell_script.h"
@@ -38,11 +40,15 @@ std::vector<std::string> OwnOutputs(const Project& project, const std::string& d
   };
   if (!project.ProjectFile.empty()) add(AbsolutePath(project.ProjectFile));
   if (appname_names_files)
-    for (int c = 0; c < kCategoryCount; ++c) {
-      // A relative destination starts at the source directory.
-      const std::string archive = ArchiveName(project, c);
-      add(!archive.empty() && archive[0] == kSeparator ? archive : JoinPath(dir, archive));
-    }
+    for (int c = 0; c < kCategoryCount; ++c)
+      // Where packing puts them, and where the batch file's and the script's
+      // ZIP program does when the destination is no folder of its own; a
+      // relative destination starts at the source directory.
+      for (const std::string& archive : {PackedArchiveName(project, c), ArchiveName(project, c)})
+        add(!archive.empty() && archive[0] == kSeparator ? archive : JoinPath(dir, archive));
+  // The same archive twice when the destination ends in "/".
+  std::sort(own.begin(), own.end());
+  own.erase(std::unique(own.begin(), own.end()), own.end());
   return own;
 }
 

@@ -12,7 +12,8 @@ namespace zq {
 // Paths relative to `dir` (the directory the unused list shows, as getcwd
 // gives it) of what the program writes there: the update report, the batch
 // file and the shell script (written into that directory), and the project
-// file and the archives where they lie in its tree. A path with "/" only
+// file and the archives (packed into the destination as a folder, or made
+// by the batch file with it as a prefix) where they lie in its tree. A path with "/" only
 // matters to a listing with subdirectories. Looks at the file system only
 // to resolve the folders of the project file and the archives.
 std::vector<std::string> OwnOutputs(const Project& project, const std::string& dir);

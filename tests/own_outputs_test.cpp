@@ -58,6 +58,8 @@ TEST(OwnOutputs, TheReportBatchFileAndScriptAlwaysTheProjectAndArchivesWhereThey
       {"the source directory itself", "app", "", "./", with(always, beside)},
       {"no destination: the source directory", "app", "", "", with(always, beside)},
       {"a destination not made yet", "app", "", "new/", always},
+      {"one without its \"/\": a folder to pack into, a prefix to the batch file", "app", "", src + "/dist",
+       with(with(always, archives), {"distappp.zip", "distapph.zip", "distappd.zip", "distapps.zip"})},
       {"a folder whose name begins like the source's", "app", tmp / "src2/app.qln", tmp / "src2/", always},
       {"an application name that names no file", "a/b", src + "/app.qln", "dist/", {"qlnupdate.txt", "app.qln"}},
   };
