@@ -201,7 +201,11 @@ bool RunPack(Project& project, Messages& messages, bool show_progress, const Int
       messages.Fail(archive.error);
       ok = false;
     }
-  messages.Tell(project.StatusText());
+  // Which archives failed, and that their old ones stay, is said in any case.
+  if (ok)
+    messages.Tell(project.StatusText());
+  else
+    messages.Fail(project.StatusText());
   return ok;
 }
 

@@ -147,7 +147,19 @@ inline constexpr MessagePattern kArchiveFile{ZQ_MESSAGE("Messages", "%1 archive,
 inline constexpr MessagePattern kUpdateNeedsProject{
     ZQ_MESSAGE("Messages", "Please open or save a project before an update can be done.")};
 inline constexpr MessagePattern kPackingCancelled{ZQ_MESSAGE("Messages", "Packing cancelled: no archive was replaced")};
-inline constexpr MessagePattern kPacked{ZQ_MESSAGE("Messages", "Packed %1")};
+// Pack Archives Now: %1 what was made (kArchivesFiles ...), %2 the destination
+// folder, %3 the archives that failed, by name.
+inline constexpr MessagePattern kPackedInto{ZQ_MESSAGE("Messages", "Packed %1 into %2")};
+inline constexpr MessagePattern kNothingToPack{ZQ_MESSAGE("Messages", "Nothing to pack: the four lists are empty")};
+inline constexpr MessagePattern kPackedOneFailed{
+    ZQ_MESSAGE("Messages", "Packed %1 into %2; %3 failed, the old one was kept")};
+inline constexpr MessagePattern kPackedSomeFailed{
+    ZQ_MESSAGE("Messages", "Packed %1 into %2; %3 failed, the old ones were kept")};
+inline constexpr MessagePattern kPackOneFailed{ZQ_MESSAGE("Messages", "Packing into %1 failed for %2: the old one was kept")};
+inline constexpr MessagePattern kPackSomeFailed{
+    ZQ_MESSAGE("Messages", "Packing into %1 failed for %2: the old ones were kept")};
+inline constexpr MessagePattern kDestinationNotAbsolute{ZQ_MESSAGE(
+    "Messages", "Cannot pack into \"%1\": the destination must be an absolute folder. Set Destination Dir. in Setup")};
 // Make batch File and Make shell Script: the full path of what they wrote.
 inline constexpr MessagePattern kBatchFileMade{ZQ_MESSAGE("Messages", "Batch file written: %1")};
 inline constexpr MessagePattern kShellScriptMade{ZQ_MESSAGE("Messages", "Shell script written: %1")};

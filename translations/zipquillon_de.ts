@@ -150,8 +150,32 @@
         <translation>Packen abgebrochen: Kein Archiv wurde ersetzt</translation>
     </message>
     <message>
-        <source>Packed %1</source>
-        <translation>Gepackt: %1</translation>
+        <source>Packed %1 into %2</source>
+        <translation>Gepackt: %1 nach %2</translation>
+    </message>
+    <message>
+        <source>Nothing to pack: the four lists are empty</source>
+        <translation>Nichts zu packen: Die vier Listen sind leer</translation>
+    </message>
+    <message>
+        <source>Packed %1 into %2; %3 failed, the old one was kept</source>
+        <translation>Gepackt: %1 nach %2; %3 fehlgeschlagen, das alte Archiv bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>Packed %1 into %2; %3 failed, the old ones were kept</source>
+        <translation>Gepackt: %1 nach %2; %3 fehlgeschlagen, die alten Archive bleiben erhalten</translation>
+    </message>
+    <message>
+        <source>Packing into %1 failed for %2: the old one was kept</source>
+        <translation>Packen nach %1 fehlgeschlagen für %2: Das alte Archiv bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>Packing into %1 failed for %2: the old ones were kept</source>
+        <translation>Packen nach %1 fehlgeschlagen für %2: Die alten Archive bleiben erhalten</translation>
+    </message>
+    <message>
+        <source>Cannot pack into &quot;%1&quot;: the destination must be an absolute folder. Set Destination Dir. in Setup</source>
+        <translation>In &quot;%1&quot; kann nicht gepackt werden: Das Ziel muss ein absolutes Verzeichnis sein. Legen Sie das Zielverzeichnis in den Einstellungen fest</translation>
     </message>
     <message>
         <source>Batch file written: %1</source>

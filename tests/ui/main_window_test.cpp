@@ -888,19 +888,33 @@ TEST_F(MainWindowTest, ShellScriptAndPackArchivesNowFromTheOutputMenu) {
   EXPECT_NE(script.find("\n# The program Files\n'zip' './appp.zip' 'a.txt'\n"), std::string::npos) << script;
   EXPECT_EQ(ctl.status_bar->currentMessage().toStdString(), "Shell script written: " + dir_ / "src/appZIP.sh");
 
-  // The progress window runs the packing and closes by itself when it ends.
+  // Packing takes an absolute folder only: a relative one is refused, with where to set it.
+  ctl.pack_archives_now_action->trigger();
+  ASSERT_EQ(errors_.shown.size(), 1u);
+  EXPECT_EQ(errors_.shown[0],
+            "Cannot pack into \"./\": the destination must be an absolute folder. Set Destination Dir. in Setup.");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "src/appp.zip"));
+  errors_.shown.clear();
+
+  // The progress window runs the packing and closes by itself when it ends;
+  // the destination is a folder, with or without its "/".
+  f.project().DestPath = dir_ / "out";
   ctl.pack_archives_now_action->trigger();
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
-  const std::uintmax_t size = std::filesystem::file_size(dir_ / "src/appp.zip");
-  EXPECT_EQ(ctl.status_bar->currentMessage().toStdString(), "Packed 1 archive, 1 file, " + ByteSizeText(size));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "src/apph.zip"));
+  const std::uintmax_t size = std::filesystem::file_size(dir_ / "out/appp.zip");
+  EXPECT_EQ(ctl.status_bar->currentMessage().toStdString(),
+            "Packed 1 archive, 1 file, " + ByteSizeText(size) + " into " + dir_ / "out");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out/apph.zip"));
 
-  // A classified file that has gone: the error box names it, the old archive stays.
+  // A classified file that has gone: the error box names it, the status bar
+  // the archive, whose old one stays.
   std::filesystem::remove(dir_ / "src/a.txt");
   ctl.pack_archives_now_action->trigger();
   ASSERT_EQ(errors_.shown.size(), 1u);
   EXPECT_EQ(errors_.shown[0], "Cannot read file " + dir_ / "src/a.txt" + ": No such file or directory.");
-  EXPECT_EQ(std::filesystem::file_size(dir_ / "src/appp.zip"), size);
+  EXPECT_EQ(ctl.status_bar->currentMessage().toStdString(),
+            "Packing into " + dir_ / "out" + " failed for appp.zip: the old one was kept");
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "out/appp.zip"), size);
 }
 
 // ---------------------------------------------------------------- settings and closing

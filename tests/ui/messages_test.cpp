@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "commands/file_menu.h"
+#include "commands/output_menu.h"
 #include "commands/pack_command.h"
 #include "commands/select_dir.h"
 #include "commands/update.h"
@@ -316,6 +317,18 @@ TEST_F(GermanMessages, EveryFailureTheWindowCanShowIsGerman) {
        "Der Dateiname \"a\\x09b\" kann nicht in die Batchdatei geschrieben werden: Der Text enthält ein "
        "doppeltes Anführungszeichen oder ein Steuerzeichen"},
       {"appname file", batch([](Project& p) { p.Appname = "a/b"; }), "Datei a/bZIP.bat kann nicht angelegt werden"},
+      // commands: packing
+      {"relative destination",
+       [] {
+         Project project;
+         project.DestPath = "ERROR";
+         struct : PackRunner {
+           PackResult Run(const PackJob&) override { return {}; }
+         } runner;
+         PackArchivesCommand(project, runner);
+       },
+       "In \"ERROR\" kann nicht gepackt werden: Das Ziel muss ein absolutes Verzeichnis sein. Legen Sie das "
+       "Zielverzeichnis in den Einstellungen fest"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -347,13 +360,29 @@ TEST_F(GermanMessages, EveryStatusAndLabelTheWindowCanShowIsGerman) {
         PackResult Run(const PackJob&) override { return result; }
       } runner;
       runner.result = result;
-      PackArchivesCommand(project, runner);
+      project.DestPath = "/d/";
+      try {
+        PackArchivesCommand(project, runner);
+      } catch (const Error&) {
+      }  // a failure's own lines are the error box's
     };
   };
-  PackResult made;
-  made.archives[0] = {true, "/d/p.zip", 2, 1500, ""};
+  const PackOutcome made_one{true, "/d/p.zip", 2, 1500, ""}, failed_h{false, "/d/h.zip", 0, 0, "h failed"},
+      failed_s{false, "/d/s.zip", 0, 0, "s failed"};
+  PackResult made, made_but_one, none_made;
+  made.archives[0] = made_one;
+  made_but_one.archives = {{made_one, {}, {}, failed_s}};
+  none_made.archives = {{{}, failed_h, {}, failed_s}};
   PackResult cancelled;
   cancelled.cancelled = true;
+  const auto wrote = [&](void (*command)(Project&, const Clock&)) {
+    return [&plain, command](Project& p) {
+      p.Unused.ApplyPath(plain);
+      p.Appname = "x";
+      p.ZIPPath = "zip";
+      command(p, DefaultClock());
+    };
+  };
   Project trash;
   trash.TrashList.Assign({"a", "b", "c"});
   trash.UpdateTrashIndicator();
@@ -380,8 +409,14 @@ TEST_F(GermanMessages, EveryStatusAndLabelTheWindowCanShowIsGerman) {
        "Quellverzeichnis - " + two + " (2 Dateien mit Zeilenumbrüchen im Namen werden nicht gezeigt)"},
       {status([&](Project& p) { SelectGivenDirCommand(p, tree); }),
        "2 weitere Dateien in Unterverzeichnissen: Einstellungen, Unterverzeichnisse einbeziehen"},
-      {status(packed(made)), "Gepackt: 1 Archiv, 2 Dateien, 1.5 KB"},
+      {status(packed(made)), "Gepackt: 1 Archiv, 2 Dateien, 1.5 KB nach /d/"},
+      {status(packed(made_but_one)),
+       "Gepackt: 1 Archiv, 2 Dateien, 1.5 KB nach /d/; s.zip fehlgeschlagen, das alte Archiv bleibt erhalten"},
+      {status(packed(none_made)), "Packen nach /d/ fehlgeschlagen für h.zip, s.zip: Die alten Archive bleiben erhalten"},
+      {status(packed(PackResult())), "Nichts zu packen: Die vier Listen sind leer"},
       {status(packed(cancelled)), "Packen abgebrochen: Kein Archiv wurde ersetzt"},
+      {status(wrote(MakeBatchFileCommand)), "Batchdatei geschrieben: " + plain + "/xZIP.bat"},
+      {status(wrote(MakeShellScriptCommand)), "Shell-Skript geschrieben: " + plain + "/xZIP.sh"},
       {Project().TrashLabel(), "Dateien:  0"},
       {trash.TrashLabel(), "Dateien: 3"},
       {boxes.shown[0], "Bitte öffnen oder speichern Sie ein Projekt, bevor ein Update möglich ist."},
