@@ -158,6 +158,15 @@ int Project::MoveShown(const std::string& mask, NameList& target) {
   return moved;
 }
 
+int Project::MoveShown(NameList& source, const std::string& mask, NameList& target) {
+  if (&source == &Unused) return MoveShown(mask, target);
+  return MoveEntries(source, MatchingNames(source.Items(), mask, Subdirectories()), target);
+}
+
+int Project::MoveNames(NameList& source, const std::vector<int>& indices, NameList& target) {
+  return MoveEntries(source, indices, target);
+}
+
 int Project::MoveFolder(const std::string& folder, NameList& target) {
   if (folder.empty() || folder.back() != kSeparator) return 0;
   const IndexRange below = NamesBelow(Unused.Items(), folder);
@@ -261,15 +270,17 @@ std::vector<size_t> Project::PlaceUnused(const std::vector<int>& indices) {
 
 int Project::MoveEntries(NameList& source, const std::vector<int>& indices, NameList& target) {
   if (indices.empty() || &source == &target) return 0;
-  if (&target != &TrashList && !IsCategory(&target)) throw std::logic_error("a move goes to a category or the trash");
+  const bool back = &target == &Unused && (&source == &TrashList || IsCategory(&source));
+  if (&target != &TrashList && !IsCategory(&target) && !back)
+    throw std::logic_error("a move goes to a category, the trash, or back to the unused list");
   const bool held = HistoryHolds();
-  const bool bare = &target != &TrashList;
+  const bool bare = IsCategory(&target);
   std::vector<Name> added;
   added.reserve(indices.size());
   for (int index : indices) added.push_back(bare ? CategoryName(source.At(index)) : source.At(index));
   target.AddMany(NameArray::Of(added));
   Record(held, source, target, source.RemoveMany(indices));
-  if (&target == &TrashList) UpdateTrashIndicator();
+  if (&target == &TrashList || &source == &TrashList) UpdateTrashIndicator();
   return static_cast<int>(indices.size());
 }
 

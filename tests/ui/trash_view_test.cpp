@@ -16,7 +16,7 @@ namespace zq::ui {
 namespace {
 
 // Runs the View command as the menu does; `act` works on the open view and closes it.
-void View(const Project& project, const std::function<void(TrashViewWindow&)>& act) {
+void View(Project& project, const std::function<void(TrashViewWindow&)>& act) {
   RunModal<TrashViewWindow>(
       [&] {
         QtTrashView view;
