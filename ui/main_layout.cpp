@@ -9,6 +9,13 @@ namespace {
 // The height of a line of counts: the design's label height.
 constexpr int kCountHeight = 13;
 
+// The lists show whole rows only, as designed: a list is as high as its
+// frame and the rows that fit in `room`. The unused list's rows are 16
+// pixels high, the categories' 13.
+constexpr int kListFrame = 4;
+constexpr int kUnusedRow = 16, kCategoryRow = 13;
+int WholeRows(int room, int row) { return kListFrame + std::max(1, (room - kListFrame) / row) * row; }
+
 }  // namespace
 
 MainLayout LayOutMainWindow(const QSize& client) {
@@ -25,7 +32,7 @@ MainLayout LayOutMainWindow(const QSize& client) {
 
   // Left column: the unused list, its count, the buttons and the trash under it.
   at.unused_group = {6, 0, 169 + wide[0], 334 + dy};
-  at.unused_list = {5, 15, 159 + wide[0], 247 + dy};
+  at.unused_list = {5, 15, 159 + wide[0], WholeRows(247 + dy, kUnusedRow)};
   at.unused_count = {5, at.unused_list.bottom() + 1, at.unused_list.width(), kCountHeight};
   at.select_dir_button = {8, 281 + dy, 60, 20};
   at.update_button = {8, 308 + dy, 60, 20};
@@ -35,7 +42,7 @@ MainLayout LayOutMainWindow(const QSize& client) {
   // Middle column: "S", its count, the name box under the group.
   const int middle = 184 + wide[0];
   at.source_group = {middle, 0, 185 + wide[1], 301 + dy};
-  at.source_list = {5, 15, 168 + wide[1], 271 + dy};
+  at.source_list = {5, 15, 168 + wide[1], WholeRows(271 + dy, kCategoryRow)};
   at.source_count = {5, at.source_list.bottom() + 1, at.source_list.width(), kCountHeight};
   at.name_box = {middle + 2, 304 + dy, 115 + wide[1], 21};
 
@@ -48,7 +55,7 @@ MainLayout LayOutMainWindow(const QSize& client) {
   for (int k = 0; k < 3; ++k) {
     at.right_groups[k] = {right, tops[k] + grown, 185 + wide[2], heights[k] + tall[k]};
     grown += tall[k];
-    at.right_lists[k] = {5, 15, list_widths[k] + wide[2], list_heights[k] + tall[k]};
+    at.right_lists[k] = {5, 15, list_widths[k] + wide[2], WholeRows(list_heights[k] + tall[k], kCategoryRow)};
     at.right_counts[k] = {5, at.right_lists[k].bottom() + 1, at.right_lists[k].width(), kCountHeight};
   }
 

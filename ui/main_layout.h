@@ -5,7 +5,8 @@
 // beyond it the unused list and the "S" list grow both ways, the three
 // columns share the extra width, "P", "H" and "D" share the right column's
 // height, and what stands under a list (buttons, trash, name box, its count)
-// keeps its place under it. Plain arithmetic, so that every size is laid out
+// keeps its place under it. Every list shows whole rows, as designed, its
+// count right under it. Plain arithmetic, so that every size is laid out
 // alike and a test can check any of them.
 #include <QPoint>
 #include <QRect>

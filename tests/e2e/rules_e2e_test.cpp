@@ -65,6 +65,10 @@ TEST_F(E2E, MovesKeptAsRulesPlaceTheFilesAddedLater) {
   Sh("xdotool key --delay 150 Down Down Down Right Return");  // Move All Shown to, "P" ZIP File
   Pause(400);
   Keys(main_window, "alt+s k");  // Keep as Rule
+  // Escape in the name box: the list shows every name again, not the mask's.
+  Click(kNameBoxX, kNameBoxY);
+  Sh("xdotool key Escape");
+  Pause(200);
 
   // The folder of doc/guide.html, now the first row, to "H" with Move Folder to.
   Move(kUnusedX, RowY(kUnusedTop, 0, kUnusedItem));
