@@ -280,6 +280,7 @@ int Project::MoveEntries(NameList& source, const std::vector<int>& indices, Name
   for (int index : indices) added.push_back(bare ? CategoryName(source.At(index)) : source.At(index));
   target.AddMany(NameArray::Of(added));
   Record(held, source, target, source.RemoveMany(indices));
+  if (source.order() == NameList::kArrival) history_.back().places = indices;
   if (&target == &TrashList || &source == &TrashList) UpdateTrashIndicator();
   return static_cast<int>(indices.size());
 }
@@ -364,7 +365,20 @@ NameList* Project::Undo() {
     trash = trash || taken[m].to == &TrashList;
   }
   const std::string single = count == 1 ? taken.front().names[0].str() : std::string();
-  if (taken.size() == 1) {
+  if (taken.size() == 1 && !taken.front().places.empty()) {
+    // Back among the names it kept, each where it stood: the trash's order is the order of throwing.
+    const Move& move = taken.front();
+    std::vector<Name> names;
+    names.reserve(static_cast<size_t>(from->Count()) + move.names.size());
+    size_t kept = 0, back = 0;
+    for (size_t at = 0; at < static_cast<size_t>(from->Count()) + move.names.size(); ++at) {
+      if (back < move.places.size() && static_cast<size_t>(move.places[back]) == at)
+        names.push_back(move.names[back++]);
+      else
+        names.push_back(from->At(static_cast<int>(kept++)));
+    }
+    from->Assign(NameArray::Of(names));
+  } else if (taken.size() == 1) {
     from->AddMany(taken.front().names);
   } else {
     std::vector<Name> names;

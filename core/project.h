@@ -181,6 +181,9 @@ struct Project {
     NameList* to;
     NameArray names;
     bool joined = false;  // taken back together with the move before it
+    // Where the names stood in `from` when it keeps the order of arrival
+    // (the trash): Undo puts them back there, not at its end.
+    std::vector<int> places;
     std::string mask;     // a bulk move's mask or folder, while it may be kept as a rule
     bool folder = false;
   };

@@ -209,12 +209,13 @@ void NameListModel::OnViewSelection() {
       if (row < 0 || range.top() < row) row = range.top();
   }
   const int at = row >= 0 ? ListIndexOfRow(row) : -1;
-  if (at == list_.Selected()) return;
-  {
+  if (at == list_.Selected() && at >= 0) return;
+  if (at != list_.Selected()) {
     Busy busy(changing_);
     list_.Select(at);
   }
   emit userSelected(at);
+  emit userSelectedRow(row);
 }
 
 }  // namespace zq::ui

@@ -85,6 +85,8 @@ class NameListModel : public QAbstractListModel, public zq::ListObserver {
   // The user changed the selection in the view (not the program): the new
   // index, -1 for none.
   void userSelected(int index);
+  // The same choice by the row it was made on (a folder's row has no index).
+  void userSelectedRow(int row);
 
  protected:
   // The rows a subclass shows are worked out anew (between a reset's begin

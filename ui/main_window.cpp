@@ -229,6 +229,14 @@ MainWindow::MainWindow(QWidget* parent)
 
 void MainWindow::ConnectListModel(DragListView* view) {
   const NameListModel* model = view->nameModel();
+  // A folder of the tree chosen: the name box shows its path.
+  if (view == unused_list_)
+    connect(model, &NameListModel::userSelectedRow, this, [this](int row) {
+      const QModelIndex index = unused_list_->model()->index(row, 0);
+      if (!index.data(kFolderRole).toBool()) return;
+      ShowInNameBox(index.data(kFolderPathRole).toByteArray().toStdString());
+      name_box_->selectAll();
+    });
   // Any change of a list may change the caption's mark.
   connect(model, &QAbstractItemModel::modelReset, this, &MainWindow::ShowModified);
   connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::ShowModified);

@@ -88,9 +88,11 @@ QAccessibleInterface* MakeShareBarAccessible(const QString& key, QObject* object
 QColor ShareColour(int part, const QPalette& palette) {
   // Apart in hue and in lightness, so that neighbours stay apart on either ground.
   static const QColor kColours[] = {QColor(0x35, 0x74, 0xc9), QColor(0x3c, 0x9a, 0x52), QColor(0xe0, 0x8e, 0x1b),
-                                    QColor(0x94, 0x5c, 0xc2), QColor(0x8a, 0x8a, 0x8a)};
+                                    QColor(0x94, 0x5c, 0xc2), QColor(0xc0, 0x39, 0x2b)};
   if (part >= 0 && part < kShareParts - 1) return kColours[part];
-  return palette.color(QPalette::Mid);  // the unused files: the bar's own ground
+  // The unused files: a grey a step off the window's own, light or dark.
+  const QColor window = palette.color(QPalette::Window);
+  return window.lightness() < 128 ? window.lighter(180) : window.darker(125);
 }
 
 ShareBar::ShareBar(QWidget* parent) : QWidget(parent) {
