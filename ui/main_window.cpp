@@ -773,6 +773,7 @@ void MainWindow::DropOnTrash(QObject* source) {
 
 void MainWindow::SelectDirClicked() {
   Guarded([this] { SelectDirCommand(project_, *services().directory_dialog); });
+  SetTreeViewOn(tree_view_);  // the list just read holds paths, or holds none
 }
 
 void MainWindow::UpdateClicked() {
