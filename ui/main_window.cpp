@@ -534,6 +534,7 @@ QMenu* MainWindow::MakeListMenu(DragListView* view) {
     menu->addSeparator();
     tree_view_action_ = menu->addAction(tr("Show as Tree"), this, &MainWindow::TreeViewClicked);
     tree_view_action_->setObjectName(QStringLiteral("TreeView1"));
+    tree_view_action_->setProperty(kHelpContextProperty, kTreeViewHelp);
   }
   for (const Target& t : targets) {
     NameList& target = *t.list;
