@@ -357,7 +357,10 @@ void DragListView::paintEvent(QPaintEvent* event) {
   const int h = RowHeight();
   const QRect area = event->rect();
   const int first = qMax(0, (area.top() + verticalOffset()) / h);
-  const int last = qMin(count - 1, (area.bottom() + verticalOffset()) / h);
+  // Whole rows only, as a list box of integral height shows them: no sliver
+  // of the next row under the last one that fits (one row is always shown).
+  const int whole = qMax(0, (verticalOffset() + viewport()->height()) / h - 1);
+  const int last = qMin(qMin(count - 1, (area.bottom() + verticalOffset()) / h), qMax(whole, verticalOffset() / h));
   const QModelIndex current = currentIndex();
   const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
   const bool enabled = base.state & QStyle::State_Enabled;

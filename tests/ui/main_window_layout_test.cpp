@@ -92,6 +92,10 @@ TEST_F(LayoutTest, AtTheDesignSizeMaximisedAndAtTheLargestNothingOverlapsAndTheL
   MainWindow& f = Show();
   const MainWindowControls ctl(f);
   f.project().Categories[kData].Add("a very long name that the trash count and the buttons must not meet.txt");
+  std::vector<std::string> many;
+  // Full blocks, which reach the top of their rows: a sliver of one shows.
+  for (int i = 0; i < 500; ++i) many.push_back("\u2588\u2588\u2588\u2588" + std::to_string(i));
+  f.project().Categories[kProgram].Assign(many);
   f.project().TrashList.Add("x");
   f.project().UpdateTrashIndicator();
   EXPECT_EQ(Overlaps(f), "") << "at the design size";
@@ -113,6 +117,16 @@ TEST_F(LayoutTest, AtTheDesignSizeMaximisedAndAtTheLargestNothingOverlapsAndTheL
     f.resize(size);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.size() == size; }));
     EXPECT_EQ(Overlaps(f), "");
+    // Whole rows only: under the last row that fits, the list's ground, no sliver of the next.
+    {
+      DragListView* view = ctl.program_list;
+      const int rows = view->viewport()->height() / 13, left = view->viewport()->height() - rows * 13;
+      if (left > 0) {
+        const QImage strip = view->viewport()->grab(QRect(0, rows * 13, view->viewport()->width(), left)).toImage();
+        for (int y = 0; y < strip.height(); ++y)
+          for (int x = 0; x < strip.width(); ++x) ASSERT_EQ(strip.pixel(x, y), strip.pixel(0, 0)) << x << "," << y;
+      }
+    }
     const int dx = ctl.client->width() - 575, dy = ctl.client->height() - 358;
     // The unused list and "S" grow both ways, by their shares of the room.
     EXPECT_EQ(ctl.unused_list->width(), list.width() + dx / 3);
