@@ -968,8 +968,9 @@ void MainWindow::MoveByKey(DragListView* sender, NameList& target) {
     // As a drop there: a move into a category list empties the name box. Then
     // the box shows the name the list selected next, as a click on it would.
     if (&target != &project_.TrashList && &target != &project_.Unused) name_box_->clear();
-    // A tree keeps the keyboard's place: the row that came up to it.
-    if (sender->ShownAsTree() && row >= 0) sender->SelectRow(std::min(row, sender->model()->rowCount() - 1));
+    // A tree or a filtered list keeps the keyboard's place: the row that came up to it.
+    if ((sender->ShownAsTree() || sender->nameModel()->Filtered()) && row >= 0)
+      sender->SelectRow(std::min(row, sender->model()->rowCount() - 1));
     if (source->Selected() < 0) return;
     if (source == &project_.Unused)
       project_.Unused.NotifyLinked();

@@ -1231,6 +1231,27 @@ TEST_F(MainWindowTest, MoveAllShownTakesTheNamesTheNameBoxMaskMatches) {
   EXPECT_TRUE(errors_.shown.empty());
 }
 
+// In a list a typed mask filters, a key goes on with the next name shown.
+TEST_F(MainWindowTest, KeysInAFilteredListGoOnWithTheNextNameShown) {
+  MainWindow& f = Show();
+  const MainWindowControls ctl(f);
+  SelectSource({"a.txt", "b.dat", "c.txt", "d.dat", "e.txt"});
+  ctl.name_box->setFocus();
+  ctl.name_box->selectAll();
+  QTest::keyClicks(ctl.name_box, "*.txt");
+  ASSERT_EQ(Texts(ctl.unused_list), QStringList({"a.txt", "c.txt", "e.txt"}));
+  ctl.unused_list->setFocus();
+  const QPoint first = ctl.unused_list->visualRect(ctl.unused_list->model()->index(0, 0)).center();
+  SendMouse(ctl.unused_list->viewport(), QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(ctl.unused_list->viewport(), QEvent::MouseButtonRelease, first, Qt::LeftButton, Qt::NoButton);
+  QTest::keyClick(ctl.unused_list, Qt::Key_1, Qt::ControlModifier);
+  EXPECT_EQ(ctl.name_box->text(), QString("c.txt"));
+  QTest::keyClick(ctl.unused_list, Qt::Key_1, Qt::ControlModifier);
+  EXPECT_EQ(Texts(ctl.program_list), QStringList({"a.txt", "c.txt"}));
+  EXPECT_EQ(Texts(ctl.unused_list), QStringList({"e.txt"}));
+  EXPECT_EQ(f.project().Unused.Items(), (std::vector<std::string>{"b.dat", "d.dat", "e.txt"}));
+}
+
 TEST_F(MainWindowTest, KeysMoveTheSelectedNameAndTheNextOneIsSelected) {
   MainWindow& f = Show();
   const MainWindowControls ctl(f);
