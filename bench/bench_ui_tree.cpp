@@ -154,6 +154,17 @@ int TreeView(int files, int dirs) {
       break;
     }
   }
+  // And flat again: a name moved with the counts and the bar following it.
+  form.SetTreeViewOn(false);
+  paints.Wait();
+  std::vector<double> flat_moves;
+  for (int i = 0; i < 15; ++i) {
+    p.Unused.Select((i * 7919) % p.Unused.Count());
+    flat_moves.push_back(zq::bench::Time([&] {
+      form.DropOnCategoryList(program, unused);
+      program_paints.Wait();
+    }));
+  }
   std::printf("tree view of %d paths in %d folders shown: %.1f ms (goal under 100 ms)\n", listed, dirs,
               zq::bench::MedianOf(shown) * 1e3);
   std::printf("its widest folder (%s, %zu entries of its own, %d rows then) opened: %.1f ms (goal under 100 ms)\n",
@@ -162,6 +173,8 @@ int TreeView(int files, int dirs) {
               zq::bench::MedianOf(tops) * 1e3, tops.empty() ? 0.0 : *std::max_element(tops.begin(), tops.end()) * 1e3);
   std::printf("a folder of the tree moved to \"P\": %.2f ms; a file: %.2f ms (goal under 2 ms)\n",
               zq::bench::MedianOf(folder_moves) * 1e3, zq::bench::MedianOf(file_moves) * 1e3);
+  std::printf("a name of the flat list of %d moved to \"P\": %.2f ms (goal under 2 ms)\n", p.Unused.Count(),
+              zq::bench::MedianOf(flat_moves) * 1e3);
   zq::ChangeDir("/");
   return 0;
 }
