@@ -23,21 +23,6 @@ constexpr int kNameBoxX = 186 + 50, kNameBoxY = 304 + 10;
 constexpr int kUnusedX = 6 + 5 + 40, kUnusedTop = 15, kUnusedItem = 16;
 constexpr int kUpdateX = 6 + 8 + 30, kUpdateY = 308 + 10;
 
-// The lines of one section of a project file, without its header.
-std::vector<std::string> Section(const std::string& file, const std::string& name) {
-  std::vector<std::string> lines, out;
-  lines = CrLfLines(file);
-  bool in = false;
-  for (const auto& line : lines) {
-    if (!line.empty() && line[0] == '[') {
-      in = line == "[" + name + "]";
-      continue;
-    }
-    if (in) out.push_back(line);
-  }
-  return out;
-}
-
 TEST_F(E2E, MovesKeptAsRulesPlaceTheFilesAddedLater) {
   TempDir scratch;
   const std::string bin = scratch.Mkdir("bin");

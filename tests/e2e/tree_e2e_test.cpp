@@ -17,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace zq::e2e;
-using zq::test::CrLfLines;
 using zq::test::ReadFile;
 using zq::test::TempDir;
 
@@ -44,19 +43,6 @@ Geometry GeometryOf(const std::string& window) {
   const std::string extents = Sh("xprop -id " + window + " _NET_FRAME_EXTENTS 2>/dev/null");
   if (std::regex_search(extents, m, std::regex(R"(= (\d+), (\d+), (\d+), (\d+))"))) g.title = std::stoi(m[3]);
   return g;
-}
-
-std::vector<std::string> Section(const std::string& file, const std::string& name) {
-  std::vector<std::string> out;
-  bool in = false;
-  for (const auto& line : CrLfLines(file)) {
-    if (!line.empty() && line[0] == '[') {
-      in = line == "[" + name + "]";
-      continue;
-    }
-    if (in) out.push_back(line);
-  }
-  return out;
 }
 
 TEST_F(FramedE2E, AFolderOfTheTreeDraggedOntoPTakesEveryFileBelowIt) {
