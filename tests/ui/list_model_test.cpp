@@ -218,7 +218,9 @@ TEST(NameListModelTest, AFilteredListAndATreeFollowEveryChange) {
     // Each file row is its name's row, and a folder row stands for every name below it.
     for (int row = 0; row < tree.rowCount(); ++row) {
       const int at = tree.ListIndexOfRow(row);
-      if (at >= 0) EXPECT_EQ(tree.RowOfListIndex(at), row);
+      if (at >= 0) {
+        EXPECT_EQ(tree.RowOfListIndex(at), row);
+      }
       QItemSelection one(tree.index(row), tree.index(row));
       const std::vector<int> below = tree.ListIndicesOf(one);
       if (tree.IsFolder(row)) {
