@@ -58,7 +58,7 @@ std::vector<std::pair<std::string, uint64_t>> SystemFiles() {
 
 struct Tree {
   std::string dir;
-  std::vector<std::string> lists[4];
+  std::vector<std::string> lists[zq::kCategoryCount];
   uint64_t bytes = 0;
   size_t files = 0;
 };
@@ -71,16 +71,16 @@ Tree MakeMix(const std::string& dir, const std::vector<std::pair<std::string, ui
   t.dir = dir;
   fs::create_directories(dir);
   const uint64_t target = static_cast<uint64_t>(300e6 * scale);
-  uint64_t per_category[4] = {};
+  uint64_t per_category[zq::kCategoryCount] = {};
   for (size_t i = 0; i < system.size() && t.bytes < target; ++i) {
     const auto& [path, size] = system[i];
     if (size > target / 4) continue;
-    int category = static_cast<int>(i % 4);
+    int category = static_cast<int>(i % zq::kCategoryCount);
     if (skew) {
       // The category furthest below its share takes the file.
-      const double share[4] = {0.9, 0.033, 0.033, 0.034};
+      const double share[zq::kCategoryCount] = {0.9, 0.033, 0.033, 0.034};
       double worst = 1e300;
-      for (int c = 0; c < 4; ++c) {
+      for (int c = 0; c < zq::kCategoryCount; ++c) {
         const double need = static_cast<double>(per_category[c]) - share[c] * static_cast<double>(t.bytes + size);
         if (need < worst) {
           worst = need;
@@ -121,7 +121,7 @@ Tree MakeSmall(const std::string& dir, const std::vector<std::pair<std::string, 
     const std::string name = zq::bench::DistributionName(i);
     std::ofstream(dir + "/" + name, std::ios::binary).write(corpus.data() + at, static_cast<std::streamsize>(size));
     at += size;
-    t.lists[i % 4].push_back(name);
+    t.lists[i % zq::kCategoryCount].push_back(name);
     t.bytes += size;
     ++t.files;
   }
@@ -137,7 +137,7 @@ void Run(const std::string& command) {
 
 uint64_t ArchiveBytes(const zq::Project& p) {
   uint64_t total = 0;
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < zq::kCategoryCount; ++c) {
     std::error_code ec;
     const uint64_t n = fs::file_size(p.SourcePath + "/" + zq::ArchiveName(p, c), ec);
     if (!ec) total += n;
@@ -146,7 +146,7 @@ uint64_t ArchiveBytes(const zq::Project& p) {
 }
 
 void RemoveArchives(const zq::Project& p) {
-  for (int c = 0; c < 4; ++c) fs::remove(p.SourcePath + "/" + zq::ArchiveName(p, c));
+  for (int c = 0; c < zq::kCategoryCount; ++c) fs::remove(p.SourcePath + "/" + zq::ArchiveName(p, c));
 }
 
 // Peak resident memory from here on: the kernel's high-water mark is reset.
@@ -191,12 +191,12 @@ void PackInPlace(zq::Project& project, const Tree& t) {
 void Compare(const std::string& label, const Tree& t, int runs) {
   zq::Project project;
   PackInPlace(project, t);
-  for (int c = 0; c < 4; ++c) project.Categories[static_cast<size_t>(c)].Assign(t.lists[c]);
+  for (int c = 0; c < zq::kCategoryCount; ++c) project.Categories[static_cast<size_t>(c)].Assign(t.lists[c]);
   // zip's name list on its standard input, in the list's order; the same
   // names in one list for libdeflate-gzip.
   {
     std::ofstream all(t.dir + "/.names.all", std::ios::binary);
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < zq::kCategoryCount; ++c) {
       std::ofstream out(t.dir + "/.names" + std::to_string(c));
       for (const zq::Name& n : project.Categories[static_cast<size_t>(c)].Items()) {
         out << n << '\n';
@@ -216,7 +216,7 @@ void Compare(const std::string& label, const Tree& t, int runs) {
         const double before = zq::bench::PeakRssMiB();
         const zq::PackResult result = zq::PackArchives(zq::PackJobFor(project));
         if (!result.Errors().empty()) {
-          std::fprintf(stderr, "%s\n", result.Errors().c_str());
+          for (const zq::Message& error : result.Errors()) std::fprintf(stderr, "%s\n", error.English().c_str());
           std::exit(1);
         }
         peak = std::max(peak, zq::bench::PeakRssMiB());
@@ -224,12 +224,12 @@ void Compare(const std::string& label, const Tree& t, int runs) {
         ours_size = ArchiveBytes(project);
       },
       [&] {
-        for (int c = 0; c < 4; ++c) Run(zip_one(c));
+        for (int c = 0; c < zq::kCategoryCount; ++c) Run(zip_one(c));
         zip_size = ArchiveBytes(project);
       },
       [&] {
         std::string all;
-        for (int c = 0; c < 4; ++c) all += (c ? " & " : "") + zip_one(c);
+        for (int c = 0; c < zq::kCategoryCount; ++c) all += (c ? " & " : "") + zip_one(c);
         Run("(" + all + " & wait)");
       },
       [&] {
@@ -268,7 +268,7 @@ void Compare(const std::string& label, const Tree& t, int runs) {
 void CompareScript(const Tree& t) {
   zq::Project project;
   PackInPlace(project, t);
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < zq::kCategoryCount; ++c) {
     std::vector<std::string> some(t.lists[c].begin(), t.lists[c].begin() + std::min<size_t>(250, t.lists[c].size()));
     project.Categories[static_cast<size_t>(c)].Assign(some);
   }

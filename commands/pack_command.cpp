@@ -10,8 +10,8 @@ void PackArchivesCommand(Project& project, PackRunner& runner) {
     project.SetStatusText("Packing cancelled: no archive was replaced");
   else
     project.SetStatusText("Packed " + result.Summary());
-  const std::string errors = result.Errors();
-  if (!errors.empty()) throw Error(errors);
+  std::vector<Message> errors = result.Errors();
+  if (!errors.empty()) throw Error(std::move(errors));
 }
 
 }  // namespace zq

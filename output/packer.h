@@ -7,12 +7,14 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/project.h"
+#include "platform/message.h"
 
 namespace zq {
 
@@ -22,8 +24,8 @@ struct PackJob {
   std::string source_dir;
   // Per category "P", "H", "D", "S": the archive path and the names, in the
   // order they are stored. A category without names makes no archive.
-  std::array<std::string, 4> archives;
-  std::array<std::vector<std::string>, 4> names;
+  std::array<std::string, kCategoryCount> archives;
+  std::array<std::vector<std::string>, kCategoryCount> names;
   // When set, every entry's time (SOURCE_DATE_EPOCH), for archives that are
   // the same byte for byte whenever the same files are packed.
   std::optional<int64_t> fixed_time;
@@ -47,7 +49,7 @@ PackJob PackJobFor(const Project& project);
 class PackProgress {
  public:
   struct Snapshot {
-    std::array<std::string, 4> current;  // the file each archive is packing now, empty when none
+    std::array<std::string, kCategoryCount> current;  // the file each archive is packing now, empty when none
     uint64_t bytes_done = 0, bytes_total = 0;
     uint64_t files_done = 0, files_total = 0;
   };
@@ -65,7 +67,7 @@ class PackProgress {
 
  private:
   mutable std::mutex mutex_;
-  std::array<std::string, 4> current_;
+  std::array<std::string, kCategoryCount> current_;
   std::atomic<uint64_t> bytes_done_{0}, bytes_total_{0}, files_done_{0}, files_total_{0};
 };
 
@@ -74,16 +76,18 @@ struct PackOutcome {
   std::string archive;     // the path as it was opened
   uint64_t files = 0;      // entries written
   uint64_t size = 0;       // bytes of the archive
-  std::string error;       // why this category made no archive; empty when none failed
+  Message error;           // why this category made no archive; empty when none failed
 };
 
 struct PackResult {
-  std::array<PackOutcome, 4> archives;
+  std::array<PackOutcome, kCategoryCount> archives;
   bool cancelled = false;  // nothing was replaced
   // "4 archives, 1,234 files, 56.7 MB": what was made.
   std::string Summary() const;
-  // Every category's failure, one per line (the same line once); empty when none failed.
-  std::string Errors() const;
+  // Every category's failure, one line each (the same failure once, as a
+  // destination that cannot be made fails every archive in it); empty when
+  // none failed.
+  std::vector<Message> Errors() const;
 };
 
 // Packs every category with names into a new archive beside its old one; once
@@ -92,13 +96,20 @@ struct PackResult {
 // file is missing, unreadable or changes size while it is read, that lists a
 // name twice, or whose archive cannot be written, makes nothing and leaves its
 // old archive as it was; the others go on. A set `cancel` stops every thread
-// at once: no archive is replaced, and no temporary file is left. A bounded
-// number of pieces is in memory at a time, whatever the size of the files.
-// Entries that deflate saves less than 1/64 of are stored. Every entry
-// carries its time in UTC (the extended timestamp); with a fixed time the DOS
-// time is in UTC too, so the archive is the same in every time zone.
+// at the next file or piece: no archive is replaced, and no temporary file is
+// left. Every file is looked at before the first byte is packed, so the
+// progress's totals are whole from its start. A fixed number of buffers of a
+// piece each is in memory, whatever the size of the files. Entries that
+// deflate saves less than 1/64 of are stored. Every entry carries its time in
+// UTC (the extended timestamp); with a fixed time the DOS time is in UTC too,
+// so the archive is the same in every time zone. Throws nothing: a failure
+// of the whole packing (no memory, no thread) fails every archive with names.
 PackResult PackArchives(const PackJob& job, PackProgress* progress = nullptr,
                         const std::atomic<bool>* cancel = nullptr);
+
+// The result of a packing that `e` stopped as a whole: every category with
+// names fails with "Cannot make <archive>: <what e says>".
+PackResult FailedPacking(const PackJob& job, const std::exception& e);
 
 // "1,234"
 std::string GroupedNumber(uint64_t n);

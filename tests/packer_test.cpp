@@ -7,6 +7,7 @@
 #include <utime.h>
 #include <zip.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,7 @@ const bool kEpochFromOutsideDropped = (::unsetenv("SOURCE_DATE_EPOCH"), true);
 
 using ::testing::ThrowsMessage;
 
+using test::PackErrors;
 using test::ReadFile;
 using test::TempDir;
 
@@ -117,6 +119,18 @@ std::vector<std::string> Names(const std::vector<Stored>& entries) {
 // Files left beside the archives: temporary ones would show here.
 using test::DirectoryEntries;
 
+// Waits until `done` holds, for 30 seconds at most: a packer that never gets
+// there fails the test instead of hanging it.
+template <class Done>
+bool WaitUntil(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
 class PackerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -157,7 +171,7 @@ TEST_F(PackerTest, EveryNameAndItsBytesTimeAndModeInListOrder) {
   PackProgress progress;
   const PackResult result = PackArchives(PackJobFor(project), &progress);
 
-  EXPECT_EQ(result.Errors(), "");
+  EXPECT_EQ(PackErrors(result), "");
   for (int c = 0; c < 4; ++c) {
     const auto& outcome = result.archives[c];
     SCOPED_TRACE(outcome.archive);
@@ -192,13 +206,13 @@ TEST_F(PackerTest, EveryNameAndItsBytesTimeAndModeInListOrder) {
 TEST_F(PackerTest, EachPackingReplacesTheArchiveWholeWithTheListsAsTheyAreNow) {
   for (const char* name : {"a", "b", "c"}) dir.Write(std::string("src/") + name, name);
   Classify({{{"a", "b", "c"}, {}, {}, {}}});
-  ASSERT_EQ(PackArchives(PackJobFor(project)).Errors(), "");
+  ASSERT_EQ(PackErrors(PackArchives(PackJobFor(project))), "");
   ::chmod(Archive('p').c_str(), 0640);
 
   // "b" moves to the help list, "c" to the trash.
   Classify({{{"a"}, {"b"}, {}, {}}});
   const PackResult again = PackArchives(PackJobFor(project));
-  ASSERT_EQ(again.Errors(), "");
+  ASSERT_EQ(PackErrors(again), "");
   EXPECT_EQ(Names(ReadArchive(Archive('p'))), std::vector<std::string>{"a"});
   EXPECT_EQ(Names(ReadArchive(Archive('h'))), std::vector<std::string>{"b"});
   struct stat st;
@@ -231,7 +245,7 @@ TEST_F(PackerTest, FileThatCannotBeReadStopsOnlyItsOwnArchive) {
     dir.Write("src/out/demos.zip", "old source archive");
     Classify({{{"ok1"}, {}, {}, {"ok2", k.name}}});
     const PackResult result = PackArchives(PackJobFor(project));
-    EXPECT_EQ(result.Errors(), "Cannot read file " + src + "/" + k.name + ": " + k.reason);
+    EXPECT_EQ(PackErrors(result), "Cannot read file " + src + "/" + k.name + ": " + k.reason);
     EXPECT_FALSE(result.archives[3].made);
     EXPECT_TRUE(result.archives[0].made);
     EXPECT_EQ(ReadFile(Archive('s')), "old source archive");
@@ -251,14 +265,14 @@ TEST_F(PackerTest, FileThatVanishesWhilePackingLeavesNoTemporaryFile) {
   PackProgress progress;
   std::atomic<bool> stop{false};
   std::thread remover([&] {
-    while (!stop && progress.Now().files_total == 0) std::this_thread::yield();
+    EXPECT_TRUE(WaitUntil([&] { return stop || progress.Now().files_total > 0; }));
     std::filesystem::remove(src + "/zz_last");
   });
   const PackResult result = PackArchives(PackJobFor(project), &progress);
   stop = true;
   remover.join();
   if (result.archives[0].made) GTEST_SKIP() << "packing outran the removal";
-  EXPECT_EQ(result.Errors(), "Cannot read file " + src + "/zz_last: No such file or directory");
+  EXPECT_EQ(PackErrors(result), "Cannot read file " + src + "/zz_last: No such file or directory");
   EXPECT_TRUE(DirectoryEntries(src + "/out").empty());
 }
 
@@ -282,11 +296,13 @@ TEST_F(PackerTest, CancelMidwayLeavesEveryOldArchiveAndNoTemporaryFile) {
 
   PackProgress progress;
   std::atomic<bool> cancel{false};
+  std::atomic<bool> packed{false};
   std::thread watcher([&] {
-    while (progress.Now().bytes_done < (6u << 20)) std::this_thread::yield();
+    EXPECT_TRUE(WaitUntil([&] { return packed || progress.Now().bytes_done >= (6u << 20); }));
     cancel = true;
   });
   const PackResult result = PackArchives(PackJobFor(project), &progress, &cancel);
+  packed = true;
   watcher.join();
 
   EXPECT_TRUE(result.cancelled);
@@ -303,13 +319,13 @@ TEST_F(PackerTest, SourceDateEpochGivesTheSameBytesAfterTheFilesWereTouched) {
   PackJob job = PackJobFor(project);
   ::unsetenv("SOURCE_DATE_EPOCH");
   ASSERT_EQ(job.fixed_time, 1700000000);
-  ASSERT_EQ(PackArchives(job).Errors(), "");
+  ASSERT_EQ(PackErrors(PackArchives(job)), "");
   const std::string first = ReadFile(Archive('p'));
 
   struct utimbuf later{1800000000, 1800000000};
   for (const char* name : {"a", "b", "C"}) ::utime((src + "/" + name).c_str(), &later);
   job.archives[0] = "out/second.zip";
-  ASSERT_EQ(PackArchives(job).Errors(), "");
+  ASSERT_EQ(PackErrors(PackArchives(job)), "");
   EXPECT_EQ(ReadFile(src + "/out/second.zip"), first);
   const std::vector<Stored> stored = ReadArchive(Archive('p'));
   EXPECT_EQ(Names(stored), (std::vector<std::string>{"a", "b", "C"}));
@@ -322,7 +338,7 @@ TEST_F(PackerTest, UnzipTestsTheArchiveAndListsTheSameNamesAsTheShellScriptMakes
     for (const std::string& name : list) dir.Write("src/" + name, std::string(3000, 'q') + name);
   Classify(lists);
   project.ZIPPath = "";
-  ASSERT_EQ(PackArchives(PackJobFor(project)).Errors(), "");
+  ASSERT_EQ(PackErrors(PackArchives(PackJobFor(project))), "");
 
   const std::string quoted = ShellQuote(Archive('p'));
   EXPECT_EQ(std::system(("unzip -tq " + quoted + " >/dev/null").c_str()), 0);
@@ -350,7 +366,7 @@ TEST_F(PackerTest, MoreEntriesThanTheClassicFormatHolds) {
   }
   Classify({{{}, {}, names, {}}});
   const PackResult result = PackArchives(PackJobFor(project));
-  ASSERT_EQ(result.Errors(), "");
+  ASSERT_EQ(PackErrors(result), "");
   int err = 0;
   zip_t* za = zip_open(Archive('d').c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
   ASSERT_NE(za, nullptr) << err;
@@ -421,7 +437,7 @@ TEST_F(PackerTest, LargeFilesInPiecesReadBackWithLibzipUnzipAndPython) {
   Classify({{names, {}, {}, {}}});
   PackJob job = PackJobFor(project);
   job.piece_size = piece;
-  ASSERT_EQ(PackArchives(job).Errors(), "");
+  ASSERT_EQ(PackErrors(PackArchives(job)), "");
 
   const std::vector<Stored> stored = ReadArchive(Archive('p'));
   ASSERT_EQ(Names(stored), project.Categories[0].Items());
@@ -458,7 +474,7 @@ TEST_F(PackerTest, SameBytesWhateverTheThreadsAndTheTimeZone) {
     ::setenv("TZ", run.tz, 1);
     ::tzset();
     job.threads = run.threads;
-    ASSERT_EQ(PackArchives(job).Errors(), "");
+    ASSERT_EQ(PackErrors(PackArchives(job)), "");
     for (size_t c = 0; c < 4; ++c) {
       const std::string bytes = ReadFile(Archive("phds"[c]));
       if (first[c].empty()) first[c] = bytes;
@@ -476,7 +492,7 @@ TEST_F(PackerTest, UnzipRestoresTheExactTimeInAnotherTimeZone) {
   struct utimbuf odd{1000000001, 1000000001};
   ::utime((src + "/odd").c_str(), &odd);
   Classify({{{"odd"}, {}, {}, {}}});
-  ASSERT_EQ(PackArchives(PackJobFor(project)).Errors(), "");
+  ASSERT_EQ(PackErrors(PackArchives(PackJobFor(project))), "");
   const std::string there = dir.Mkdir("unpacked");
   ASSERT_EQ(std::system(("TZ=Asia/Tokyo unzip -q " + ShellQuote(Archive('p')) + " -d " + ShellQuote(there)).c_str()), 0);
   struct stat st;
@@ -506,7 +522,7 @@ TEST_F(PackerTest, NamesAreStoredAsTheirBytesWithTheUtf8FlagOnlyOnStrictUtf8) {
     list.push_back(n.name);
   }
   Classify({{list, {}, {}, {}}});
-  ASSERT_EQ(PackArchives(PackJobFor(project)).Errors(), "");
+  ASSERT_EQ(PackErrors(PackArchives(PackJobFor(project))), "");
   // libzip decodes "caf\x82" from CP437 to the name of the UTF-8 entry: it
   // only opens the archive without its consistency check.
   const std::vector<Stored> stored = ReadArchive(Archive('p'), 0);
@@ -531,43 +547,56 @@ TEST_F(PackerTest, ANameTwiceFailsItsArchiveByName) {
   job.names[0] = {"caf\x82", "a", "b", "caf\x82"};
   job.names[1] = {"a"};
   const PackResult result = PackArchives(job);
-  EXPECT_EQ(result.Errors(), "Cannot make " + Archive('p') + ": caf\x82 is listed twice");
+  EXPECT_EQ(PackErrors(result), "Cannot make " + Archive('p') + ": caf\x82 is listed twice");
   EXPECT_EQ(ReadFile(Archive('p')), "old");
   EXPECT_TRUE(result.archives[1].made);
 }
 
 TEST_F(PackerTest, AFileThatChangesSizeFailsItsArchiveAndReplacesNothing) {
-  // A file of /proc says size 0 and then reads more: it grows as it is read.
-  ASSERT_EQ(::symlink("/proc/self/status", (src + "/grows").c_str()), 0);
-  dir.Write("src/fine", "fine");
-  dir.Write("src/out/demop.zip", "old");
-  Classify({{{"fine", "grows"}, {"fine"}, {}, {}}});
-  PackResult result = PackArchives(PackJobFor(project));
-  EXPECT_EQ(result.Errors(), src + "/grows changed while it was packed");
-  EXPECT_EQ(ReadFile(Archive('p')), "old");
-  EXPECT_TRUE(result.archives[1].made);
-
-  // A large file cut short once its size was taken.
-  std::string many(1 << 20, 'x');
+  // Looked at first, changed while the 40 MiB before it are packed.
+  struct Case {
+    const char* name;
+    size_t size;
+    off_t becomes;
+  };
+  const Case cases[] = {
+      {"zz_grows", 1000, 5000},          // a whole file of a run
+      {"zz_shrinks", 3 << 20, 1 << 20},  // a file in pieces
+  };
+  const std::string many(1 << 20, 'x');
   std::vector<std::string> names;
   for (int i = 0; i < 40; ++i) {
     names.push_back("f" + std::to_string(100 + i));
     dir.Write("src/" + names.back(), many + std::to_string(i));
   }
-  const std::string shrinks = dir.Write("src/zz_shrinks", Mixed(3 << 20, 1));
-  names.push_back("zz_shrinks");
-  Classify({{names, {}, {}, {}}});
-  PackProgress progress;
-  std::thread cutter([&] {
-    while (progress.Now().files_total == 0) std::this_thread::yield();
-    ::truncate(shrinks.c_str(), 1 << 20);
-  });
-  result = PackArchives(PackJobFor(project), &progress);
-  cutter.join();
-  if (result.archives[0].made) GTEST_SKIP() << "packing outran the cut";
-  EXPECT_EQ(result.Errors(), shrinks + " changed while it was packed");
-  EXPECT_EQ(ReadFile(Archive('p')), "old");
-  EXPECT_EQ(DirectoryEntries(src + "/out"), (std::vector<std::string>{"demoh.zip", "demop.zip"}));
+  dir.Write("src/fine", "fine");
+  int outran = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::string path = dir.Write(std::string("src/") + k.name, Mixed(k.size, 1));
+    dir.Write("src/out/demop.zip", "old");
+    std::vector<std::string> list = names;
+    list.push_back(k.name);
+    Classify({{list, {"fine"}, {}, {}}});
+    PackProgress progress;
+    std::atomic<bool> packed{false};
+    std::thread changer([&] {
+      EXPECT_TRUE(WaitUntil([&] { return packed || progress.Now().files_total > 0; }));
+      EXPECT_EQ(::truncate(path.c_str(), k.becomes), 0);
+    });
+    const PackResult result = PackArchives(PackJobFor(project), &progress);
+    packed = true;
+    changer.join();
+    if (result.archives[0].made) {
+      ++outran;
+      continue;
+    }
+    EXPECT_EQ(PackErrors(result), path + " changed while it was packed");
+    EXPECT_EQ(ReadFile(Archive('p')), "old");
+    EXPECT_TRUE(result.archives[1].made);
+    EXPECT_EQ(DirectoryEntries(src + "/out"), (std::vector<std::string>{"demoh.zip", "demop.zip"}));
+  }
+  if (outran == 2) GTEST_SKIP() << "packing outran both changes";
 }
 
 TEST_F(PackerTest, AMissingDestinationIsMadeWithItsParentsBeforeTheFirstArchive) {
@@ -577,7 +606,7 @@ TEST_F(PackerTest, AMissingDestinationIsMadeWithItsParentsBeforeTheFirstArchive)
   const unsigned old_mask = ::umask(027);
   const PackResult result = PackArchives(PackJobFor(project));
   ::umask(old_mask);
-  ASSERT_EQ(result.Errors(), "");
+  ASSERT_EQ(PackErrors(result), "");
   EXPECT_EQ(Names(ReadArchive(src + "/new/deeper/demoh.zip")), std::vector<std::string>{"a"});
   struct stat st;
   ASSERT_EQ(::stat((src + "/new").c_str(), &st), 0);
@@ -586,7 +615,7 @@ TEST_F(PackerTest, AMissingDestinationIsMadeWithItsParentsBeforeTheFirstArchive)
   // A file where a directory should be: one message, naming the directory.
   dir.Write("src/plain", "a file");
   project.DestPath = "plain/sub/";
-  EXPECT_EQ(PackArchives(PackJobFor(project)).Errors(),
+  EXPECT_EQ(PackErrors(PackArchives(PackJobFor(project))),
             "Cannot create directory " + src + "/plain/sub: Not a directory");
 }
 

@@ -104,6 +104,15 @@ FileSizeLimit::~FileSizeLimit() {
   std::signal(SIGXFSZ, old_handler_);
 }
 
+std::string PackErrors(const PackResult& result) {
+  std::string text;
+  for (const Message& line : result.Errors()) {
+    if (!text.empty()) text += '\n';
+    text += line.English();
+  }
+  return text;
+}
+
 std::string ShellOutput(const std::string& command, int* status) {
   std::string out;
   FILE* pipe = ::popen(command.c_str(), "r");
