@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -408,16 +409,39 @@ std::string LinkLeadsOut(std::string_view relative) {
   return Message(msg::kLinkLeadsOut, EscapeControlChars(relative)).English();
 }
 
+// The path of the folder open at `fd`, as the kernel knows it; "" when it cannot tell.
+std::string PathOfFd(int fd) {
+  std::string path(PATH_MAX, '\0');
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path.data(), path.size());
+  if (n <= 0 || static_cast<size_t>(n) >= path.size() || path[0] != kSeparator) return "";
+  path.resize(static_cast<size_t>(n));
+  return path;
+}
+
+// What an absolute link target names below the folder at `root_path`:
+// the rest after it ("" for the folder itself), or nullopt when it leads elsewhere.
+std::optional<std::string> BelowRoot(const std::string& target, const std::string& root_path) {
+  if (root_path.empty()) return std::nullopt;
+  if (root_path == "/") return target.substr(1);
+  if (target == root_path) return std::string();
+  if (target.size() > root_path.size() && target.compare(0, root_path.size(), root_path) == 0 &&
+      target[root_path.size()] == kSeparator)
+    return target.substr(root_path.size() + 1);
+  return std::nullopt;
+}
+
 // Follows the link at `relative` (its folders are real ones beneath
 // `dirfd`) and every link after it, each component opened without following
 // anything, so that no step leaves `dirfd` or its mount. A ".." goes back
-// along the folders taken, opened again from `dirfd`.
+// along the folders taken, opened again from `dirfd`; an absolute target
+// counts where it names a place beneath `dirfd` by its path.
 int FollowLinkStepwise(int dirfd, std::string_view relative, std::string& reason) {
   MountOf root;
   if (!MountOfFd(dirfd, root)) {
     reason = SystemErrorText(errno);
     return -1;
   }
+  std::optional<std::string> root_path;  // looked up at the first absolute target
   std::vector<std::string> taken;  // the folders from dirfd to `fd`, each a real one
   std::deque<std::string> ahead;
   EachComponent(relative, [&](std::string_view part, std::string_view) {
@@ -454,11 +478,23 @@ int FollowLinkStepwise(int dirfd, std::string_view relative, std::string& reason
       if (++hops > kMaxLinkHops) return fail(ELOOP);
       std::string target(PATH_MAX, '\0');
       const ssize_t n = ::readlinkat(fd.get(), part.c_str(), target.data(), target.size());
+      if (n < 0 && errno == EINVAL) {
+        ahead.push_front(part);  // no link any more: looked at again
+        continue;
+      }
       if (n < 0) return fail(errno);
       target.resize(static_cast<size_t>(n));
-      if (target.empty() || target[0] == kSeparator) {
-        reason = LinkLeadsOut(relative);
-        return -1;
+      if (!target.empty() && target[0] == kSeparator) {
+        if (!root_path) root_path = PathOfFd(dirfd);
+        const std::optional<std::string> below = BelowRoot(target, *root_path);
+        if (!below) {
+          reason = LinkLeadsOut(relative);
+          return -1;
+        }
+        target = *below;
+        taken.clear();
+        fd.Reset(dirfd);
+        if (target.empty()) target = ".";
       }
       std::vector<std::string> parts;
       size_t from = 0;
@@ -471,6 +507,10 @@ int FollowLinkStepwise(int dirfd, std::string_view relative, std::string& reason
     if (ahead.empty()) {
       // The file itself; a link put there since is refused, not followed.
       const int file = ::openat(fd.get(), part.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+      if (file < 0 && errno == ELOOP && ++hops <= kMaxLinkHops) {
+        ahead.push_front(part);  // a link since: looked at again
+        continue;
+      }
       if (file < 0) return fail(errno);
       MountOf mount;
       if (MountOfFd(file, mount) && mount == root) return file;
@@ -501,8 +541,10 @@ int OpenLinkBeneath(int dirfd, std::string_view relative, std::string& reason) {
   const int fd = OpenResolved(dirfd, std::string(relative), O_RDONLY | O_CLOEXEC | O_NONBLOCK,
                               RESOLVE_BENEATH | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS);
   if (fd >= 0) return fd;
-  if (errno == ENOSYS || errno == ENAMETOOLONG) return FollowLinkStepwise(dirfd, relative, reason);
-  reason = errno == EXDEV ? LinkLeadsOut(relative) : SystemErrorText(errno);
+  // EXDEV: out, onto another mount, or an absolute link, which may still
+  // name a place beneath: the long way tells them apart.
+  if (errno == ENOSYS || errno == ENAMETOOLONG || errno == EXDEV) return FollowLinkStepwise(dirfd, relative, reason);
+  reason = SystemErrorText(errno);
   return -1;
 }
 

@@ -1,7 +1,10 @@
 #include "output/packer.h"
 
 #include <gmock/gmock.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <libdeflate.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include "output/shell_script.h"
@@ -94,19 +98,14 @@ bool UnzipTests(const std::string& archive) {
   return std::system(("unzip -tq " + ShellQuote(archive) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// The general purpose flags of each central directory record, in order (an
-// archive of fewer than 65,535 entries, without a comment).
-std::vector<unsigned> CentralFlags(const std::string& bytes) {
-  auto u16 = [&](size_t at) { return unsigned{uint8_t(bytes[at])} | unsigned{uint8_t(bytes[at + 1])} << 8; };
-  const size_t end = bytes.size() - 22;
-  EXPECT_EQ(bytes.substr(end, 4), "PK\5\6");
-  size_t at = u16(end + 16) | size_t{u16(end + 18)} << 16;
+// The general purpose flags of each entry, in order, as python's zipfile reads them.
+std::vector<unsigned> EntryFlags(const std::string& archive) {
+  const std::string script =
+      "import sys, zipfile\n"
+      "for i in zipfile.ZipFile(sys.argv[1]).infolist(): print(i.flag_bits)\n";
   std::vector<unsigned> flags;
-  for (unsigned i = 0; i < u16(end + 10); ++i) {
-    EXPECT_EQ(bytes.substr(at, 4), "PK\1\2");
-    flags.push_back(u16(at + 8));
-    at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
-  }
+  std::istringstream lines(test::ShellOutput("python3 -c " + ShellQuote(script) + " " + ShellQuote(archive)));
+  for (unsigned f; lines >> f;) flags.push_back(f);
   return flags;
 }
 
@@ -516,19 +515,27 @@ TEST_F(PackerTest, NamesAreStoredAsTheirBytesWithTheUtf8FlagOnlyOnStrictUtf8) {
       {"cut\xe2\x82", false},            // a sequence cut short
       {"line\nbreak \"q\" $x `id`", false},
   };
+  // Valid UTF-8 with a control byte: libzip refuses a whole archive where
+  // such a name has the flag.
+  const std::vector<std::string> with_control = {"tab\tcaf\xc3\xa9", "ctl\x01\xc3\xa9", "line\ncaf\xc3\xa9"};
   std::vector<std::string> list;
   for (const Name& n : names) {
     dir.Write("src/" + n.name, "bytes of " + n.name);
     list.push_back(n.name);
   }
-  Classify({{list, {}, {}, {}}});
+  for (const std::string& name : with_control) dir.Write("src/" + name, "bytes of " + name);
+  Classify({{list, with_control, {}, {}}});
   ASSERT_EQ(PackErrors(PackArchives(PackJobFor(project))), "");
+  const std::vector<Stored> controlled = ReadArchive(Archive('h'));  // with libzip's consistency check
+  EXPECT_EQ(Names(controlled), project.Categories[1].Items());
+  EXPECT_EQ(EntryFlags(Archive('h')), std::vector<unsigned>(with_control.size(), 0));
+  EXPECT_EQ(PythonReadsBack(Archive('h'), src), "");
   // libzip decodes "caf\x82" from CP437 to the name of the UTF-8 entry: it
   // only opens the archive without its consistency check.
   const std::vector<Stored> stored = ReadArchive(Archive('p'), 0);
   ASSERT_EQ(stored.size(), names.size());
   list = project.Categories[0].Items();
-  const std::vector<unsigned> flags = CentralFlags(ReadFile(Archive('p')));
+  const std::vector<unsigned> flags = EntryFlags(Archive('p'));
   ASSERT_EQ(flags.size(), names.size());
   for (size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(stored[i].name, list[i]);
@@ -617,6 +624,177 @@ TEST_F(PackerTest, AMissingDestinationIsMadeWithItsParentsBeforeTheFirstArchive)
   project.DestPath = "plain/sub/";
   EXPECT_EQ(PackErrors(PackArchives(PackJobFor(project))),
             "Cannot create directory " + src + "/plain/sub: Not a directory");
+}
+
+TEST_F(PackerTest, ALinkIsPackedWhereItLeadsInsideTheTreeAndRefusedWhereItLeadsOut) {
+  dir.Write("src/real.txt", "real bytes");
+  dir.Write("src/sub/deeper.txt", "deeper bytes");
+  const std::string secret = dir.Write("elsewhere/secret", "OUTSIDE");
+  ASSERT_EQ(::symlink("real.txt", (src + "/inside").c_str()), 0);
+  ASSERT_EQ(::symlink("sub/../sub/deeper.txt", (src + "/round-about").c_str()), 0);
+  ASSERT_EQ(::symlink(secret.c_str(), (src + "/away").c_str()), 0);
+  ASSERT_EQ(::symlink("/proc/self/status", (src + "/proc").c_str()), 0);
+  ASSERT_EQ(::symlink("../elsewhere/secret", (src + "/climbs").c_str()), 0);
+  Classify({{{"inside", "real.txt", "round-about"}, {"away"}, {"proc"}, {"climbs"}}});
+  const PackResult result = PackArchives(PackJobFor(project));
+  ASSERT_TRUE(result.archives[0].made);
+  const std::vector<Stored> stored = ReadArchive(Archive('p'));
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_EQ(stored[0].bytes, "real bytes");
+  EXPECT_EQ(stored[2].bytes, "deeper bytes");
+  for (int c = 1; c < kCategoryCount; ++c) {
+    const std::string name = project.Categories[static_cast<size_t>(c)].Items()[0];
+    EXPECT_EQ(result.archives[static_cast<size_t>(c)].error.English(),
+              "Cannot read file " + src + "/" + name + ": the link \"" + name + "\" leads out of the source directory");
+  }
+}
+
+TEST_F(PackerTest, AListedFileTurnedIntoALinkToAnOutsideFileNeverGetsItsBytesIn) {
+  // Found as a file when the names are looked at or read, a link to a file
+  // outside a moment later, and back, round after round.
+  // As long as the file, so that no size tells them apart.
+  const std::string outside = dir.Write("elsewhere/secret", "OUTSIDE BYTE");
+  dir.Write("src/a", "a");
+  dir.Write("src/victim", "inside bytes");
+  dir.Write("src/z", "z");
+  Classify({{{"a", "victim", "z"}, {"victim"}, {}, {}}});
+  const PackJob job = PackJobFor(project);
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!stop && std::chrono::steady_clock::now() < deadline) {
+      ::unlink((src + "/.link").c_str());
+      if (::symlink(outside.c_str(), (src + "/.link").c_str()) == 0) ::rename((src + "/.link").c_str(), (src + "/victim").c_str());
+      dir.Write("src/.file", "inside bytes");
+      ::rename((src + "/.file").c_str(), (src + "/victim").c_str());
+    }
+  });
+  int made = 0, refused = 0;
+  for (int round = 0; round < 150; ++round) {
+    const PackResult result = PackArchives(job);
+    for (int c = 0; c < 2; ++c) {
+      const PackOutcome& outcome = result.archives[static_cast<size_t>(c)];
+      if (!outcome.made) {
+        ++refused;
+        EXPECT_THAT(outcome.error.English(),
+                    ::testing::AnyOf(::testing::HasSubstr("leads out of the source directory"),
+                                     ::testing::HasSubstr("changed while it was packed")));
+        continue;
+      }
+      ++made;
+      for (const Stored& entry : ReadArchive(outcome.archive))
+        ASSERT_EQ(entry.bytes.find("OUTSIDE"), std::string::npos) << "round " << round << ": " << entry.name;
+    }
+  }
+  stop = true;
+  swapper.join();
+  std::printf("%d archives made, %d refused\n", made, refused);
+}
+
+TEST_F(PackerTest, AFolderMountedInsideTheSourceDirectoryIsNotPacked) {
+  dir.Mkdir("src/mnt");
+  if (::mount("tmpfs", (src + "/mnt").c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "no mount possible here";
+  dir.Write("src/mnt/secret.txt", "on another file system");
+  dir.Write("src/sub/fine.txt", "fine");
+  PackJob job = PackJobFor(project);
+  job.subdirectories = true;
+  job.names[0] = {"mnt/secret.txt"};
+  job.names[1] = {"sub/fine.txt"};
+  const PackResult result = PackArchives(job);
+  ::umount2((src + "/mnt").c_str(), MNT_DETACH);
+  EXPECT_EQ(PackErrors(result), "Cannot read file " + src + "/mnt/secret.txt: the folder \"mnt\" is a mount point");
+  EXPECT_TRUE(result.archives[1].made);
+}
+
+TEST_F(PackerTest, APathWhoseFoldersPass4095BytesIsPacked) {
+  // Made folder by folder: no single call takes a path this long.
+  int fd = ::open(src.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  std::string deep;
+  for (int i = 0; i < 22; ++i) {
+    const std::string name = std::string(220, static_cast<char>('a' + i)) ;
+    ASSERT_EQ(::mkdirat(fd, name.c_str(), 0755), 0);
+    const int next = ::openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ::close(fd);
+    fd = next;
+    deep += name + "/";
+  }
+  ASSERT_GT(deep.size(), 4095u);
+  const int file = ::openat(fd, "deep.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const std::string bytes = Mixed(3 << 20, 5);  // in pieces too
+  ASSERT_EQ(::write(file, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::close(file);
+  ::close(fd);
+  dir.Write("src/top.txt", "top");
+  PackJob job = PackJobFor(project);
+  job.subdirectories = true;
+  job.names[0] = {deep + "deep.txt", "top.txt"};
+  const PackResult result = PackArchives(job);
+  EXPECT_EQ(PackErrors(result), "");
+  const std::vector<Stored> stored = ReadArchive(Archive('p'));
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].name, deep + "deep.txt");
+  EXPECT_TRUE(stored[0].bytes == bytes);
+  EXPECT_EQ(std::system(("rm -rf " + ShellQuote(src + "/" + deep.substr(0, 220))).c_str()), 0);
+}
+
+TEST_F(PackerTest, TheProgressKnowsItsTotalsBeforeItCountsAByte) {
+  // Many small files to look at in one archive, while the others could
+  // start at once: the totals must not grow once bytes are counted.
+  std::vector<std::string> many;
+  for (int i = 0; i < 20000; ++i) {
+    many.push_back("m" + std::to_string(i));
+    std::FILE* f = std::fopen((src + "/" + many.back()).c_str(), "w");
+    std::fputs("tiny", f);
+    std::fclose(f);
+  }
+  std::array<std::vector<std::string>, kCategoryCount> lists = {{many, {}, {}, {}}};
+  for (int c = 1; c < kCategoryCount; ++c)
+    for (int i = 0; i < 4; ++i) {
+      const std::string name = std::string(1, "phds"[c]) + std::to_string(i);
+      dir.Write("src/" + name, Mixed(1 << 20, static_cast<uint32_t>(c * 10 + i)));
+      lists[static_cast<size_t>(c)].push_back(name);
+    }
+  Classify(lists);
+  PackProgress progress;
+  std::atomic<bool> packed{false};
+  std::vector<PackProgress::Snapshot> seen;
+  std::thread watcher([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!packed && std::chrono::steady_clock::now() < deadline) seen.push_back(progress.Now());
+  });
+  const PackResult result = PackArchives(PackJobFor(project), &progress);
+  packed = true;
+  watcher.join();
+  ASSERT_EQ(PackErrors(result), "");
+  const PackProgress::Snapshot end = progress.Now();
+  EXPECT_EQ(end.bytes_done, end.bytes_total);
+  EXPECT_EQ(end.files_total, 20000u + 12u);
+  uint64_t bytes = 0, files = 0;
+  for (const PackProgress::Snapshot& s : seen) {
+    if (s.bytes_done == 0 && s.files_done == 0) continue;
+    ASSERT_EQ(s.bytes_total, end.bytes_total);
+    ASSERT_EQ(s.files_total, end.files_total);
+    ASSERT_GE(s.bytes_done, bytes);
+    ASSERT_GE(s.files_done, files);
+    bytes = s.bytes_done;
+    files = s.files_done;
+  }
+}
+
+// Fails every allocation, as when memory has run out.
+void* NoMemory(size_t) { return nullptr; }
+
+TEST_F(PackerTest, ACompressorThatCannotBeMadeFailsEveryArchiveClearly) {
+  dir.Write("src/a", "a");
+  dir.Write("src/out/demop.zip", "old");
+  Classify({{{"a"}, {"a"}, {}, {}}});
+  libdeflate_set_memory_allocator(NoMemory, std::free);
+  const PackResult result = PackArchives(PackJobFor(project));
+  libdeflate_set_memory_allocator(std::malloc, std::free);
+  EXPECT_EQ(PackErrors(result), "Cannot make " + Archive('p') + ": Cannot allocate memory\nCannot make " +
+                                    Archive('h') + ": Cannot allocate memory");
+  EXPECT_EQ(ReadFile(Archive('p')), "old");
+  EXPECT_EQ(DirectoryEntries(src + "/out"), std::vector<std::string>{"demop.zip"});
 }
 
 TEST(PackJobFor, ArchivesNamedLikeTheBatchFilesAndAppnameRule) {
