@@ -181,8 +181,8 @@ struct Archive {
 
 // The buffers that tasks compress into, made as they are first needed and
 // then passed from task to task: at most `limit` exist, so memory is bounded
-// whatever the files, and none is freed and faulted in again while packing.
-// Guarded by the packer's mutex.
+// whatever the files, and no buffer is mapped and unmapped again while
+// packing. Guarded by the packer's mutex.
 class BufferPool {
  public:
   BufferPool(size_t limit, size_t capacity) : limit_(limit), capacity_(capacity) {}
@@ -565,6 +565,9 @@ class Packer {
   }
 
   void GiveBack(Task& t) {
+    // Only the pages this task used stay with the buffer: a buffer that once
+    // held a stored piece would keep a whole MiB for every task after it.
+    if (t.buffer) t.buffer->HandBackAfter(t.used);
     {
       std::lock_guard lock(mutex_);
       pool_.GiveBack(std::move(t.buffer));

@@ -20,6 +20,12 @@ PageBuffer::PageBuffer(size_t capacity) {
   data_ = static_cast<char*>(p);
 }
 
+void PageBuffer::HandBackAfter(size_t keep) {
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  keep = (keep + page - 1) / page * page;
+  if (keep < capacity_) (void)::madvise(data_ + keep, capacity_ - keep, MADV_DONTNEED);
+}
+
 PageBuffer::~PageBuffer() {
   if (data_) ::munmap(data_, capacity_);
 }

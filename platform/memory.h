@@ -22,6 +22,9 @@ class PageBuffer {
 
   char* data() const { return data_; }
   size_t capacity() const { return capacity_; }
+  // Hands the pages after the first `keep` bytes back to the system; they
+  // read as zeros when next touched.
+  void HandBackAfter(size_t keep);
 
  private:
   char* data_ = nullptr;
