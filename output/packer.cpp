@@ -248,7 +248,7 @@ class Packer {
     std::vector<Archive*> packing;
     for (Archive* a : archives_) {
       if (a->outcome->error.empty()) a->outcome->error = a->plan.failure;
-      if (a->outcome->error.empty() && abandoned_) a->outcome->error = Message(msg::kCannotMake, a->outcome->archive, *abandoned_reason_);
+      if (a->outcome->error.empty()) a->outcome->error = AbandonedFailure(*a);
       if (a->outcome->error.empty()) packing.push_back(a);
     }
     if (Stopping() || packing.empty()) return;
@@ -280,7 +280,7 @@ class Packer {
     });
     // A writer that never started: the pool was abandoned.
     for (Archive* a : packing)
-      if (!a->ended) a->outcome->error = Message(msg::kCannotMake, a->outcome->archive, *abandoned_reason_);
+      if (!a->ended) a->outcome->error = AbandonedFailure(*a);
   }
 
  private:
@@ -305,6 +305,13 @@ class Packer {
       abandoned_ = true;
     }
     stop_.request_stop();
+  }
+
+
+  // The failure of `a` when the pool was abandoned; empty when it was not.
+  Message AbandonedFailure(const Archive& a) {
+    std::lock_guard lock(mutex_);
+    return abandoned_reason_ ? Message(msg::kCannotMake, a.outcome->archive, *abandoned_reason_) : Message();
   }
 
   // True once packing is to stop: a cancel asked for, or the pool abandoned.
@@ -540,8 +547,8 @@ class Packer {
       for (auto& t : a.issued) pool_.GiveBack(std::move(t->buffer));
       a.issued.clear();
       abandoned = abandoned_;
-      if (abandoned && failure.empty()) failure = Message(msg::kCannotMake, a.outcome->archive, *abandoned_reason_);
     }
+    if (abandoned && failure.empty()) failure = AbandonedFailure(a);
     work_cv_.notify_all();
     if (Stopping() && !abandoned) {
       a.cancelled = true;
