@@ -51,6 +51,10 @@ DosDateTime DosTime(int64_t t, bool utc);
 // size were not known before the data, and Central(); then End(). The
 // central directory is kept as the bytes it will be, the one thing held per
 // entry. Each call is false once the sink failed; the sink knows why.
+// A name is written in one place (the header both records share), where a
+// folder put before every name would go; a symbolic link is an entry with
+// the link's mode and its target as data; an archive comment belongs to
+// the end record that End() writes.
 class Writer {
  public:
   // `utc`: the DOS time in UTC (a fixed time, the same archive in every
