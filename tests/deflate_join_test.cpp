@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace zq::zip {
 namespace {
+
+using test::Noise;
 
 // Kinds of data that make every kind of deflate block: text (dynamic codes),
 // noise (stored blocks) and runs of one byte (long matches).
@@ -21,15 +25,6 @@ std::string Text(size_t size, uint32_t x) {
     out += "word" + std::to_string(x >> 28) + (x % 7 == 0 ? '\n' : ' ');
   }
   out.resize(size);
-  return out;
-}
-
-std::string Noise(size_t size, uint32_t x) {
-  std::string out(size, '\0');
-  for (char& c : out) {
-    x = x * 1664525u + 1013904223u;
-    c = static_cast<char>(x >> 24);
-  }
   return out;
 }
 

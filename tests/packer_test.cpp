@@ -32,6 +32,7 @@ const bool kEpochFromOutsideDropped = (::unsetenv("SOURCE_DATE_EPOCH"), true);
 
 using ::testing::ThrowsMessage;
 
+using test::Noise;
 using test::PackErrors;
 using test::ReadFile;
 using test::TempDir;
@@ -277,12 +278,7 @@ TEST_F(PackerTest, FileThatVanishesWhilePackingLeavesNoTemporaryFile) {
 
 TEST_F(PackerTest, CancelMidwayLeavesEveryOldArchiveAndNoTemporaryFile) {
   // Incompressible data, so that packing takes long enough to be caught midway.
-  std::string noise(4 << 20, '\0');
-  uint32_t x = 12345;
-  for (char& ch : noise) {
-    x = x * 1664525u + 1013904223u;
-    ch = static_cast<char>(x >> 24);
-  }
+  const std::string noise = Noise(4 << 20, 12345);
   std::array<std::vector<std::string>, 4> lists;
   for (int c = 0; c < 4; ++c)
     for (int i = 0; i < 6; ++i) {
@@ -395,15 +391,6 @@ std::string Mixed(size_t size, uint32_t seed, int kinds = 3) {
     }
   }
   out.resize(size);
-  return out;
-}
-
-std::string Noise(size_t size, uint32_t seed) {
-  std::string out(size, '\0');
-  for (char& c : out) {
-    seed = seed * 1664525u + 1013904223u;
-    c = static_cast<char>(seed >> 24);
-  }
   return out;
 }
 

@@ -75,6 +75,9 @@ class FixedWindow : public WindowPosition {
   void SetLeft(int) override {}
 };
 
+// `size` bytes that no compressor shrinks, the same for the same `seed`.
+std::string Noise(size_t size, uint32_t seed);
+
 // Every failure of a packing in English, one line each; "" when none failed.
 std::string PackErrors(const PackResult& result);
 
