@@ -140,8 +140,8 @@ class PackerTest : public ::testing::Test {
     dir.Mkdir("src/out");
   }
   std::string Archive(char letter) const { return src + "/out/demo" + letter + ".zip"; }
-  void Classify(const std::array<std::vector<std::string>, 4>& lists) {
-    for (size_t c = 0; c < 4; ++c) project.Categories[c].Assign(lists[c]);
+  void Classify(const std::array<std::vector<std::string>, kCategoryCount>& lists) {
+    for (size_t c = 0; c < kCategoryCount; ++c) project.Categories[c].Assign(lists[c]);
   }
 
   TempDir dir;
@@ -150,7 +150,7 @@ class PackerTest : public ::testing::Test {
 };
 
 TEST_F(PackerTest, EveryNameAndItsBytesTimeAndModeInListOrder) {
-  const std::array<std::vector<std::string>, 4> lists = {{
+  const std::array<std::vector<std::string>, kCategoryCount> lists = {{
       {"tool", "Zeta.dll", "alpha.so", "same"},
       {"it's \"odd\" $HOME `id` %P%", "line\nbreak", "bad\xff\xfe", "-rf"},
       {},
@@ -172,7 +172,7 @@ TEST_F(PackerTest, EveryNameAndItsBytesTimeAndModeInListOrder) {
   const PackResult result = PackArchives(PackJobFor(project), &progress);
 
   EXPECT_EQ(PackErrors(result), "");
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kCategoryCount; ++c) {
     const auto& outcome = result.archives[c];
     SCOPED_TRACE(outcome.archive);
     EXPECT_EQ(outcome.made, !lists[c].empty());
@@ -279,8 +279,8 @@ TEST_F(PackerTest, FileThatVanishesWhilePackingLeavesNoTemporaryFile) {
 TEST_F(PackerTest, CancelMidwayLeavesEveryOldArchiveAndNoTemporaryFile) {
   // Incompressible data, so that packing takes long enough to be caught midway.
   const std::string noise = Noise(4 << 20, 12345);
-  std::array<std::vector<std::string>, 4> lists;
-  for (int c = 0; c < 4; ++c)
+  std::array<std::vector<std::string>, kCategoryCount> lists;
+  for (int c = 0; c < kCategoryCount; ++c)
     for (int i = 0; i < 6; ++i) {
       const std::string name = std::string(1, "phds"[c]) + std::to_string(i);
       dir.Write("src/" + name, noise + name);
@@ -328,7 +328,7 @@ TEST_F(PackerTest, SourceDateEpochGivesTheSameBytesAfterTheFilesWereTouched) {
 }
 
 TEST_F(PackerTest, UnzipTestsTheArchiveAndListsTheSameNamesAsTheShellScriptMakes) {
-  const std::array<std::vector<std::string>, 4> lists = {{{"run", "lib.so"}, {"guide.txt"}, {"-data"}, {"x y.c"}}};
+  const std::array<std::vector<std::string>, kCategoryCount> lists = {{{"run", "lib.so"}, {"guide.txt"}, {"-data"}, {"x y.c"}}};
   for (const auto& list : lists)
     for (const std::string& name : list) dir.Write("src/" + name, std::string(3000, 'q') + name);
   Classify(lists);
@@ -437,11 +437,11 @@ TEST_F(PackerTest, LargeFilesInPiecesReadBackWithLibzipUnzipAndPython) {
 }
 
 TEST_F(PackerTest, SameBytesWhateverTheThreadsAndTheTimeZone) {
-  std::array<std::vector<std::string>, 4> lists;
+  std::array<std::vector<std::string>, kCategoryCount> lists;
   for (int i = 0; i < 60; ++i) {
     const std::string name = "f" + std::to_string(i);
     dir.Write("src/" + name, Mixed(static_cast<size_t>(i % 7 == 0 ? 300000 + i : 2000 + i * 300), i));
-    lists[static_cast<size_t>(i % 4)].push_back(name);
+    lists[static_cast<size_t>(i % kCategoryCount)].push_back(name);
   }
   Classify(lists);
   ::setenv("SOURCE_DATE_EPOCH", "1700000001", 1);
@@ -450,7 +450,7 @@ TEST_F(PackerTest, SameBytesWhateverTheThreadsAndTheTimeZone) {
   job.piece_size = 64 << 10;
   const char* const old_tz = std::getenv("TZ");
   const std::string saved_tz = old_tz ? old_tz : "";
-  std::array<std::string, 4> first;
+  std::array<std::string, kCategoryCount> first;
   struct Run {
     int threads;
     const char* tz;
@@ -461,7 +461,7 @@ TEST_F(PackerTest, SameBytesWhateverTheThreadsAndTheTimeZone) {
     ::tzset();
     job.threads = run.threads;
     ASSERT_EQ(PackErrors(PackArchives(job)), "");
-    for (size_t c = 0; c < 4; ++c) {
+    for (size_t c = 0; c < kCategoryCount; ++c) {
       const std::string bytes = ReadFile(Archive("phds"[c]));
       if (first[c].empty()) first[c] = bytes;
       EXPECT_TRUE(bytes == first[c]) << "phds"[c];
@@ -791,7 +791,7 @@ TEST(PackJobFor, ArchivesNamedLikeTheBatchFilesAndAppnameRule) {
   project.DestPath = "/dist/";
   project.Categories[1].Assign({"x"});
   const PackJob job = PackJobFor(project);
-  EXPECT_EQ(job.archives, (std::array<std::string, 4>{"/dist/demop.zip", "/dist/demoh.zip", "/dist/demod.zip",
+  EXPECT_EQ(job.archives, (std::array<std::string, kCategoryCount>{"/dist/demop.zip", "/dist/demoh.zip", "/dist/demod.zip",
                                                        "/dist/demos.zip"}));
   EXPECT_EQ(job.source_dir, "/src");
   // A relative source directory is the project file's, wherever the program stands.
