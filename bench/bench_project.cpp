@@ -13,6 +13,7 @@
 
 #include "core/project.h"
 #include "files/project_file.h"
+#include "platform/fs.h"
 #include "platform/read_file.h"
 #include "util.h"
 
@@ -55,7 +56,7 @@ std::vector<std::string> ReadLines(const std::string& path) {
 int main() {
   const std::string dir = bench::ScratchDir("project");
   const std::string source = dir + "/source";
-  if (::mkdir(source.c_str(), 0755) != 0) return 1;
+  if (Message reason; !MakeDirectories(source, DirMode::kShared, reason)) return 1;
 
   for (int count : {1000, 10000, 100000, 1000000}) {
     Project p;

@@ -19,7 +19,7 @@ namespace {
 
 class NoBoxes : public zq::MessageBoxes {
  public:
-  void Stop(const std::string&, const std::string&) override { std::abort(); }
+  void Stop(const zq::Message&, const std::string&) override { std::abort(); }
 };
 
 std::string SizeText(int files, int dirs) {
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     const auto update = zq::bench::Alternate(
         runs,
         {[&] {
-           for (size_t c = 0; c < 4; ++c) project.Categories[c].Assign(lists[c]);
+           for (size_t c = 0; c < zq::kCategoryCount; ++c) project.Categories[c].Assign(lists[c]);
            project.TrashList.Assign(lists[4]);
            project.Unused.Assign(lists[5]);
          },

@@ -13,6 +13,7 @@
 
 #include "core/project.h"
 #include "files/project_file.h"
+#include "platform/fs.h"
 #include "platform/read_file.h"
 #include "platform/replace_file.h"
 #include "util.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const std::string dir = bench::ScratchDir("qsettings");
   const std::string source = dir + "/source";
-  if (::mkdir(source.c_str(), 0755) != 0) return 1;
+  if (Message reason; !MakeDirectories(source, DirMode::kShared, reason)) return 1;
 
   for (int count : {1000, 10000, 100000}) {
     Project p;

@@ -46,8 +46,10 @@ int main(int argc, char** argv) {
   ui::MainWindow form;
   form.show();
   QApplication::processEvents();
-  bench::PaintCounter unused_paints(form.unused_list->viewport());
-  bench::PaintCounter p_paints(form.program_list->viewport());
+  auto* unused_list = form.findChild<ui::DragListView*>(QStringLiteral("FileListBox1"));
+  auto* program_list = form.findChild<ui::DragListView*>(QStringLiteral("ListBox1"));
+  bench::PaintCounter unused_paints(unused_list->viewport());
+  bench::PaintCounter p_paints(program_list->viewport());
   dialogs.file = file;
 
   Project bare;
@@ -70,14 +72,14 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 31; ++i) {
     p.Unused.Select((i * 7919) % p.Unused.Count());
     moves.push_back(bench::Time([&] {
-      form.DropOnCategoryList(form.program_list, form.unused_list);
+      form.DropOnCategoryList(program_list, unused_list);
       p_paints.Wait();
     }));
   }
   for (int i = 0; i < 15; ++i) {
     for (int k = 0; k < 20; ++k) {
       p.Unused.Select((k * 4099 + i) % p.Unused.Count());
-      form.DropOnTrash(form.unused_list);
+      form.DropOnTrash(unused_list);
     }
     QApplication::processEvents();
     restores.push_back(bench::Time([&] {

@@ -17,7 +17,7 @@ namespace {
 
 class NoBoxes : public zq::MessageBoxes {
  public:
-  void Stop(const std::string&, const std::string&) override { std::abort(); }
+  void Stop(const zq::Message&, const std::string&) override { std::abort(); }
 };
 
 }  // namespace
@@ -57,7 +57,7 @@ int main() {
     const auto times = zq::bench::Alternate(
         files >= 1000000 ? 5 : 9,
         {[&] {
-           for (size_t c = 0; c < 4; ++c) project.Categories[c].Assign(lists[c]);
+           for (size_t c = 0; c < zq::kCategoryCount; ++c) project.Categories[c].Assign(lists[c]);
            project.TrashList.Assign(lists[4]);
            project.Unused.Assign(lists[5]);
            shown = false;

@@ -67,10 +67,11 @@ WindowPeak ShowInWindow(const std::string& source, const std::string& tag, bool 
     form.show();
     QApplication::processEvents();
     result.before_mib = PeakRssMiB();
-    PaintCounter paints(form.unused_list->viewport());
+    auto* unused_list = form.findChild<ui::DragListView*>(QStringLiteral("FileListBox1"));
+    PaintCounter paints(unused_list->viewport());
     form.SelectDirClicked();
     paints.Wait();
-    form.unused_list->scrollToBottom();
+    unused_list->scrollToBottom();
     paints.Wait();
     result.peak_mib = PeakRssMiB();
     result.names = form.project().Unused.Count();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/project.h"
+#include "platform/fs.h"
 
 namespace zq::bench {
 
@@ -142,7 +143,8 @@ std::string MadeDir(const std::string& tag, const std::string& kept, const std::
   const std::string done = dir + "/.complete";
   struct stat st;
   if (::stat(done.c_str(), &st) != 0) {
-    ::mkdir(dir.c_str(), 0755);
+    Message reason;
+    (void)MakeDirectories(dir, DirMode::kShared, reason);
     make(dir);
     const int fd = ::open(done.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
     if (fd >= 0) ::close(fd);
@@ -171,7 +173,7 @@ void FillProject(Project& p, const std::string& source, int count) {
     const size_t list = r < 6 ? 0 : r < 7 ? 1 : r < 11 ? 2 : r < 15 ? 3 : r < 16 ? 4 : 5;
     lists[list].push_back(DistributionName(i));
   }
-  for (size_t s = 0; s < 4; ++s) p.Categories[s].AddMany(lists[s]);
+  for (size_t s = 0; s < kCategoryCount; ++s) p.Categories[s].AddMany(lists[s]);
   p.TrashList.AddMany(lists[4]);
   p.Unused.AddMany(lists[5]);
 }
@@ -223,7 +225,8 @@ void MakeTree(const std::string& root, int files, int dirs) {
       std::snprintf(name, sizeof name, "pkg%03d_%s/part%05d_%s", k % top, (k % top) % 2 ? "lib" : "Share", k,
                     k % 3 ? "doc" : "Plugins");
     folders.push_back(name);
-    ::mkdir((root + "/" + name).c_str(), 0755);
+    Message reason;
+    (void)MakeDirectories(root + "/" + name, DirMode::kShared, reason);
   }
   for (int k = 0; k < dirs; ++k) {
     const int dfd = ::open((root + "/" + folders[static_cast<size_t>(k)]).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

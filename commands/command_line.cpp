@@ -17,10 +17,12 @@
 #include "output/entry_names.h"
 #include "output/packer.h"
 #include "output/shell_script.h"
+#include "output/sizes.h"
 #include "output/update_report.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/interrupt.h"
+#include "platform/message_patterns.h"
 #include "platform/names.h"
 #include "platform/replace_file.h"
 
@@ -28,31 +30,32 @@ namespace zq {
 
 namespace {
 
-constexpr const char* kCategoryLetters[4] = {"P", "H", "D", "S"};
-
 // The Update's one message box cannot show here: it becomes a failure.
 class FailingMessageBoxes : public MessageBoxes {
  public:
-  void Stop(const std::string& text, const std::string&) override { throw Error(text); }
+  void Stop(const Message& text, const std::string&) override { throw Error(text); }
 };
 
 class Messages {
  public:
   Messages(std::ostream& err, bool verbose) : err_(err), verbose_(verbose) {}
+  // Every message in English, as the window's would be without a translation.
   void Say(const std::string& text) { Write(Line(text)); }
   // Say()'s line, for many lines written together through Write(): the
   // error stream is unbuffered, one write per line would cost a system call each.
+  static std::string Line(const Message& message) { return Line(message.English()); }
   static std::string Line(const std::string& text) {
     return std::string(kProgramName) + ": " + EscapeControlChars(text) + '\n';
   }
   void Write(const std::string& lines) { err_.write(lines.data(), static_cast<std::streamsize>(lines.size())); }
-  void Tell(const std::string& text) {
-    if (verbose_) Say(text);
+  void Tell(const Message& message) {
+    if (verbose_) Say(message.English());
   }
-  void Fail(const std::string& message) { Say(ErrorBoxText(message)); }
+  void Fail(const std::string& text) { Say(ErrorBoxText(text)); }
+  void Fail(const Message& message) { Fail(message.English()); }
   // One line that each call overwrites in place; ClearProgress() blanks it.
-  void Progress(const std::string& text) {
-    std::string line = std::string(kProgramName) + ": " + EscapeControlChars(text);
+  void Progress(const Message& message) {
+    std::string line = std::string(kProgramName) + ": " + EscapeControlChars(message.English());
     const size_t length = line.size();
     if (length < progress_length_) line.append(progress_length_ - length, ' ');
     err_ << '\r' << line << std::flush;
@@ -70,8 +73,8 @@ class Messages {
   size_t progress_length_ = 0;
 };
 
-std::string Plural(size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
+Message Count(size_t n, const MessagePattern& one, const MessagePattern& many) {
+  return Message(n == 1 ? one : many, n);
 }
 
 size_t ClassifiedCount(const Project& project) {
@@ -96,39 +99,38 @@ void RunUpdate(Project& project, Messages& messages) {
     while (cursor < earlier.size() && ListOrder()(earlier[cursor], name)) ++cursor;
     if (cursor == earlier.size() || earlier[cursor] != name) ++found;
   }
-  messages.Tell("update: " + Plural(classified_before - ClassifiedCount(project), "name", "names") +
-                " removed, " + Plural(found, "new file", "new files") + " found; report " + report +
-                "; saved " + project.ProjectFile);
+  const size_t removed = classified_before - ClassifiedCount(project);
+  messages.Tell(Message(msg::kUpdated, Count(removed, msg::kNameCount, msg::kNamesCount),
+                        Count(found, msg::kNewFileCount, msg::kNewFilesCount), report, project.ProjectFile));
 }
 
-bool RunCheck(Project& project, Messages& messages) {
+bool RunCheck(const Project& project, Messages& messages) {
   const CheckFindings findings = CheckProject(project);
   std::string lines;
-  auto add = [&](const std::string& text) {
-    lines += Messages::Line(text);
+  auto add = [&](const Message& message) {
+    lines += Messages::Line(message);
     if (lines.size() >= (size_t{1} << 16)) {
       messages.Write(lines);
       lines.clear();
     }
   };
-  for (const auto& name : findings.unclassified) add(name + ": not classified");
+  for (const auto& name : findings.unclassified) add(Message(msg::kNotClassified, name));
   for (const auto& gone : findings.gone)
-    add(gone.name + ": in \"" + kCategoryLetters[gone.category] + "\" Files, but not found");
+    add(Message(msg::kClassifiedButGone, gone.name, std::string(kCategoryLetters[gone.category])));
   messages.Write(lines);
   const std::string& dir = project.Unused.Directory();
   if (findings.Clean()) {
-    messages.Tell("check: every file of " + dir + " is classified");
+    messages.Tell(Message(msg::kCheckClean, dir));
   } else {
-    messages.Tell("check: " + Plural(findings.unclassified.size(), "file", "files") + " not classified, " +
-                  Plural(findings.gone.size(), "classified name", "classified names") + " not found in " +
-                  dir);
+    messages.Tell(Message(msg::kCheckFindings, Count(findings.unclassified.size(), msg::kFileCount, msg::kFilesCount),
+                          Count(findings.gone.size(), msg::kClassifiedNameCount, msg::kClassifiedNamesCount), dir));
   }
   return findings.Clean();
 }
 
-std::string ProgressText(const PackProgress::Snapshot& s) {
-  return "packing " + GroupedNumber(s.files_done) + " of " + GroupedNumber(s.files_total) + " files, " +
-         ByteSizeText(s.bytes_done) + " of " + ByteSizeText(s.bytes_total);
+Message ProgressMessage(const PackProgress::Snapshot& s) {
+  return Message(msg::kPackingProgress, GroupedNumber(s.files_done), GroupedNumber(s.files_total),
+                 ByteSize(s.bytes_done), ByteSize(s.bytes_total));
 }
 
 // Packs on another thread while this one shows the progress, and lets an
@@ -153,7 +155,7 @@ class CommandLinePackRunner : public PackRunner {
       // Shown once the totals are known, and once more at the end.
       auto show = [&] {
         const PackProgress::Snapshot now = progress.Now();
-        if (now.files_total > 0) messages_.Progress(ProgressText(now));
+        if (now.files_total > 0) messages_.Progress(ProgressMessage(now));
       };
       while (packing.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) show();
       show();
@@ -161,7 +163,7 @@ class CommandLinePackRunner : public PackRunner {
     }
     result_ = packing.get();
     if (interrupt.signal() != 0) {
-      if (result_.cancelled) messages_.Fail("Packing cancelled: no archive was replaced");
+      if (result_.cancelled) messages_.Fail(Message(msg::kPackingCancelled));
       interrupt.Reraise();
     }
     return result_;
@@ -188,8 +190,10 @@ bool RunPack(Project& project, Messages& messages, bool show_progress, const Int
   bool ok = true;
   for (const PackOutcome& archive : runner.result().archives)
     if (archive.made)
-      messages.Tell("pack: " + archive.archive + ": " + GroupedNumber(archive.files) +
-                    (archive.files == 1 ? " file, " : " files, ") + ByteSizeText(archive.size));
+      messages.Tell(Message(
+          msg::kArchivePacked, archive.archive,
+          Message(archive.files == 1 ? msg::kFileCount : msg::kFilesCount, GroupedNumber(archive.files)),
+          ByteSize(archive.size)));
   // One line per archive that failed, told as it is (a name may hold a line break).
   for (const PackOutcome& archive : runner.result().archives)
     if (!archive.error.empty()) {
@@ -203,15 +207,12 @@ bool RunPack(Project& project, Messages& messages, bool show_progress, const Int
 }  // namespace
 
 
-CheckFindings CheckProject(Project& project) {
+CheckFindings CheckProject(const Project& project) {
   CheckEntryNames(project);
-  // The same listing as the Update's; the loaded unused list is put back after.
-  const NameArray loaded = project.Unused.Items();
-  project.Unused.ReadList();
+  // The same listing as the Update's, read beside the unused list, which stays as loaded.
+  const NameArray listing = project.Unused.ReadListing().names;
   std::map<std::string, int> present;
-  for (const Name& name : project.Unused.Items()) ++present[name.str()];
-  const NameArray listing = project.Unused.Items();
-  project.Unused.Assign(loaded);
+  for (const Name& name : listing) ++present[name.str()];
 
   CheckFindings findings;
   // Each name held by a list accounts for one file of that name, as in the Update.
@@ -221,14 +222,14 @@ CheckFindings CheckProject(Project& project) {
     --it->second;
     return true;
   };
-  for (int c = 0; c < 4; ++c)
+  for (int c = 0; c < kCategoryCount; ++c)
     for (const auto& name : project.Categories[static_cast<size_t>(c)].Items())
       if (!take(name)) findings.gone.push_back({c, name});
   for (const auto& name : project.TrashList.Items()) take(name);
 
   std::set<std::string> own_outputs = {kUpdateReportFile, BatchFileName(project), ShellScriptName(project)};
   // The archives as well, when they are packed into the source directory itself.
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kCategoryCount; ++c) {
     const std::string archive = ArchiveName(project, c);
     const std::string dir = DirPart(archive);
     if (dir.empty() || dir == "./" || dir == DirPart(JoinPath(project.Unused.Directory(), "x")))
@@ -245,20 +246,20 @@ CheckFindings CheckProject(Project& project) {
 int RunCommandLine(const CommandLineRequest& request, std::ostream& err) {
   Messages messages(err, request.verbose);
   if (request.project_file.empty()) {
-    messages.Fail("No project file given");
+    messages.Fail(Message(msg::kNoProjectFileGiven));
     return kExitUsage;
   }
   if (const int problem = ReadableFileError(request.project_file)) {
-    const std::string reason = problem == EISDIR   ? SystemErrorText(EISDIR)
-                               : problem == EINVAL ? kNotRegularFile
-                                                   : ErrnoText(problem);
-    messages.Fail("Cannot open project file " + request.project_file + ": " + reason);
+    const Message reason = problem == EISDIR   ? SystemErrorMessage(EISDIR)
+                           : problem == EINVAL ? Message(msg::kNotRegularFile)
+                                               : ErrnoMessage(problem);
+    messages.Fail(Message(msg::kCannotOpenProjectFile, request.project_file, reason));
     return kExitUsage;
   }
   // Any other file would be rewritten as a project, and its source directory taken as "/".
   try {
     if (!IsProjectFile(request.project_file)) {
-      messages.Fail(request.project_file + ": not a ZIP Quillon project file (no [MainForm] section)");
+      messages.Fail(Message(msg::kNotAProjectFile, request.project_file));
       return kExitUsage;
     }
   } catch (const Error& e) {
@@ -277,7 +278,7 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err) {
   try {
     GivenFileDialogs given(AbsolutePath(request.project_file));
     OpenCommand(project, given);
-    messages.Tell("opened " + project.ProjectFile + "; source directory " + project.Unused.Directory());
+    messages.Tell(Message(msg::kOpened, project.ProjectFile, project.Unused.Directory()));
     stop_if_interrupted();
 
     if (request.update) RunUpdate(project, messages);
@@ -286,12 +287,12 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err) {
     stop_if_interrupted();
     if (request.batch) {
       MakeBatchFileCommand(project);
-      messages.Tell("batch file " + JoinPath(CurrentDir(), BatchFileName(project)) + " written");
+      messages.Tell(Message(msg::kBatchFileWritten, JoinPath(CurrentDir(), BatchFileName(project))));
     }
     stop_if_interrupted();
     if (request.script) {
       MakeShellScriptCommand(project);
-      messages.Tell("shell script " + JoinPath(CurrentDir(), ShellScriptName(project)) + " written");
+      messages.Tell(Message(msg::kShellScriptWritten, JoinPath(CurrentDir(), ShellScriptName(project))));
     }
     stop_if_interrupted();
     if (request.pack && !RunPack(project, messages, request.show_progress, interrupt)) return kExitFailed;

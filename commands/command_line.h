@@ -58,12 +58,13 @@ struct CheckFindings {
 };
 
 // Lists the unused list's directory afresh (the listing the Update would
-// see) and compares it with the lists; the project is left as it was. The
+// see) and compares it with the lists; the project, its unused list
+// included, and the current directory are left as they were. The
 // trash counts as classified. The update report, the batch file, the shell
 // script and the archives of this project (when they are packed into the
 // source directory) do not count while no list holds them. A category list
 // name that is no file of the source directory is refused first.
-CheckFindings CheckProject(Project& project);
+CheckFindings CheckProject(const Project& project);
 
 // Runs the request: opens the project file, then each command asked for;
 // the first failure stops the run. Every message goes to `err`, one line

@@ -5,6 +5,7 @@
 #include "commands/caption.h"
 #include "files/project_file.h"
 #include "platform/fs.h"
+#include "platform/message_patterns.h"
 #include "platform/names.h"
 
 namespace zq {
@@ -28,10 +29,10 @@ void NewCommand(Project& project, WindowPosition& window, const std::string& set
 namespace {
 
 // Both project dialogs start in the file list's directory and add ".qln".
-FileDialogRequest ProjectDialogRequest(const Project& project, const char* filter) {
+FileDialogRequest ProjectDialogRequest(const Project& project, std::vector<FileFilter> filters) {
   FileDialogRequest request;
   request.initial_dir = project.Unused.Directory();
-  request.filter = filter;
+  request.filters = std::move(filters);
   request.default_ext = "qln";
   return request;
 }
@@ -39,7 +40,7 @@ FileDialogRequest ProjectDialogRequest(const Project& project, const char* filte
 }  // namespace
 
 bool OpenCommand(Project& project, FileDialogs& dialogs) {
-  FileDialogRequest request = ProjectDialogRequest(project, "ZIP Quillon files (*.qln)|*.qln");
+  FileDialogRequest request = ProjectDialogRequest(project, {{Message(msg::kProjectFiles), "*.qln"}});
   if (!dialogs.Open(request)) return false;
 
   // A failure at any step leaves the project as it was before the Open.
@@ -51,7 +52,7 @@ bool OpenCommand(Project& project, FileDialogs& dialogs) {
   try {
     project.ProjectFile = request.file_name;
     project.Unused.ApplyPath(DirPart(project.ProjectFile), file_to_load ? FileList::kDeferred : FileList::kListNow);
-    project.SetStatusText(project.ProjectFile);
+    project.SetStatusText(Message(msg::kVerbatim, project.ProjectFile));
     LoadProject(project);
     ShowCaption(project, project.Appname);
   } catch (...) {
@@ -63,19 +64,21 @@ bool OpenCommand(Project& project, FileDialogs& dialogs) {
 }
 
 namespace {
-const char kSaveFilter[] = "ZIP Quillon files (*.qln)|*.qln|All Files|*.*";
+std::vector<FileFilter> SaveFilters() {
+  return {{Message(msg::kProjectFiles), "*.qln"}, {Message(msg::kAllFiles), "*.*"}};
+}
 }  // namespace
 
 void SaveProjectAs(Project& project, const std::string& file, const TextMeasure& measure) {
   project.ProjectFile = file;
   const std::string shortened = ShortenPath(project.ProjectFile, kCaptionPathWidth, measure);
-  project.SetStatusText(project.ProjectFile);
+  project.SetStatusText(Message(msg::kVerbatim, project.ProjectFile));
   ShowCaption(project, shortened);
   SaveProject(project);
 }
 
 bool SaveCommand(Project& project, FileDialogs& dialogs, const TextMeasure& measure) {
-  FileDialogRequest request = ProjectDialogRequest(project, kSaveFilter);
+  FileDialogRequest request = ProjectDialogRequest(project, SaveFilters());
   if (!dialogs.Save(request)) return false;
   SaveProjectAs(project, request.file_name, measure);
   return true;
@@ -153,7 +156,7 @@ bool SaveProjectCommand(Project& project, ProjectSession& session, FileMenuDialo
 }
 
 bool SaveProjectAsCommand(Project& project, ProjectSession& session, FileMenuDialogs& dialogs) {
-  FileDialogRequest request = ProjectDialogRequest(project, kSaveFilter);
+  FileDialogRequest request = ProjectDialogRequest(project, SaveFilters());
   if (!session.File().empty()) {
     request.initial_dir = DirPart(session.File());
     request.file_name = BareName(session.File());
@@ -171,14 +174,12 @@ void OpenProjectFileCommand(Project& project, ProjectSession& session, FileMenuD
   OpenTracked(project, session, given);
 }
 
-std::string ReopenGoneText(const std::string& file) {
-  return "The project file " + file + " no longer exists. It is taken off the Reopen list.";
-}
+Message ReopenGoneMessage(const std::string& file) { return Message(msg::kReopenGone, file); }
 
 void ReopenCommand(Project& project, ProjectSession& session, FileMenuDialogs& dialogs, std::string file) {
   if (!RegularFileExists(file)) {
     session.Recent.Remove(file);
-    dialogs.boxes.Stop(ReopenGoneText(file), kApplicationTitle);
+    dialogs.boxes.Stop(ReopenGoneMessage(file), kApplicationTitle);
     return;
   }
   OpenProjectFileCommand(project, session, dialogs, std::move(file));

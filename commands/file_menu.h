@@ -59,6 +59,6 @@ void OpenProjectFileCommand(Project& project, ProjectSession& session, FileMenuD
 void ReopenCommand(Project& project, ProjectSession& session, FileMenuDialogs& dialogs, std::string file);
 
 // The message of Reopen for a project file that is gone.
-std::string ReopenGoneText(const std::string& file);
+Message ReopenGoneMessage(const std::string& file);
 
 }  // namespace zq

@@ -1,5 +1,6 @@
 #include "commands/pack_command.h"
 
+#include "output/sizes.h"
 #include "platform/error.h"
 
 namespace zq {
@@ -7,9 +8,9 @@ namespace zq {
 void PackArchivesCommand(Project& project, PackRunner& runner) {
   const PackResult result = runner.Run(PackJobFor(project));
   if (result.cancelled)
-    project.SetStatusText("Packing cancelled: no archive was replaced");
+    project.SetStatusText(Message(msg::kPackingCancelled));
   else
-    project.SetStatusText("Packed " + result.Summary());
+    project.SetStatusText(Message(msg::kPacked, PackSummary(result)));
   std::vector<Message> errors = result.Errors();
   if (!errors.empty()) throw Error(std::move(errors));
 }

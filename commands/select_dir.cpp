@@ -1,10 +1,12 @@
 #include "commands/select_dir.h"
 
+#include "platform/message_patterns.h"
+
 namespace zq {
 
 void ApplySourceDir(Project& project) {
   if (project.SourcePath.empty()) project.SourcePath = project.Unused.Directory();
-  project.SetStatusText("Source dir - " + project.SourcePath);
+  project.SetStatusText(Message(msg::kSourceDir, project.SourcePath));
   project.Unused.Clear();
   // A listing made on the way is the one asked for: the list is not read twice.
   if (!project.Unused.ApplyPath(project.SourceDir())) {

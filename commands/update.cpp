@@ -6,6 +6,7 @@
 #include "output/entry_names.h"
 #include "output/update_report.h"
 #include "platform/error.h"
+#include "platform/message_patterns.h"
 #include "platform/replace_file.h"
 
 namespace zq {
@@ -13,7 +14,7 @@ namespace zq {
 void UpdateCommand(Project& project, MessageBoxes& boxes, const std::function<void()>& ShowUpdateReport,
                    const Clock& clock, const std::function<void()>& before_report) {
   if (project.ProjectFile.empty()) {
-    boxes.Stop("Please open or save a project before an update can be done.", kApplicationTitle);
+    boxes.Stop(Message(msg::kUpdateNeedsProject), kApplicationTitle);
     return;
   }
   // Refused before the lists change: a name that leaves the source directory

@@ -2,16 +2,26 @@
 // The dialogs that commands need, as small interfaces: the windows answer
 // them with real dialogs, tests with fixed answers.
 #include <string>
+#include <vector>
+
+#include "platform/message.h"
 
 namespace zq {
 
 struct Project;
 
+// One kind of file a file dialog offers: what it shows, and the patterns of
+// the names it takes, ";" between them ("*.txt", "*.*").
+struct FileFilter {
+  Message description;
+  std::string patterns;
+};
+
 struct FileDialogRequest {
   std::string initial_dir;  // starting folder
   std::string file_name;    // in: proposed name; out: the chosen full path
   std::string default_ext;  // without the dot, e.g. "qln"
-  std::string filter;       // "Text|*.txt|All Files|*.*"
+  std::vector<FileFilter> filters;
   int filter_index = 1;     // 1-based, as selected when shown
 };
 
@@ -38,7 +48,7 @@ inline constexpr const char* kApplicationTitle = "ZIP Quillon";
 class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
-  virtual void Stop(const std::string& text, const std::string& caption) = 0;
+  virtual void Stop(const Message& text, const std::string& caption) = 0;
 };
 
 // "Save changes to <name>?" with the buttons Save, Discard and Cancel.

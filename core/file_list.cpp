@@ -29,25 +29,20 @@ bool MatchesEveryName(const std::vector<std::string>& patterns) {
 
 FileList::FileList() : directory_(CurrentDirOrRoot()) {}
 
-void FileList::ReadList() {
-  ChangeDir(directory_);
+FileList::Listed FileList::ReadListing() const { return ListingOf(directory_); }
+
+FileList::Listed FileList::ListingOf(const std::string& dir) const {
   NameArray all;
   std::vector<std::string> line_breaks;
-  try {
-    if (subdirectories_) {
-      // The tree's paths go into the store as they are found, in list order.
-      NameBuilder builder;
-      ListTree(".", builder, &line_breaks);
-      all = builder.Finish();
-    } else {
-      std::vector<std::string> files = ListFiles(".", &line_breaks);
-      SortNames(files);
-      all = NameArray(files);
-    }
-  } catch (...) {
-    Clear();
-    NotifyLinked();
-    throw;
+  if (subdirectories_) {
+    // The tree's paths go into the store as they are found, in list order.
+    NameBuilder builder;
+    ListTree(dir, builder, &line_breaks);
+    all = builder.Finish();
+  } else {
+    std::vector<std::string> files = ListFiles(dir, &line_breaks);
+    SortNames(files);
+    all = NameArray(files);
   }
   const std::vector<std::string> patterns = MaskPatterns(mask_);
   int left_out = 0;
@@ -63,8 +58,21 @@ void FileList::ReadList() {
     }
     all = NameArray::Of(names);
   }
-  Assign(std::move(all));
-  line_break_names_ = left_out;
+  return {std::move(all), left_out};
+}
+
+void FileList::ReadList() {
+  ChangeDir(directory_);
+  Listed listed;
+  try {
+    listed = ListingOf(".");
+  } catch (...) {
+    Clear();
+    NotifyLinked();
+    throw;
+  }
+  Assign(std::move(listed.names));
+  line_break_names_ = listed.line_break_names;
   stale_ = false;
   NotifyLinked();
   if (listed_listener_) listed_listener_();
@@ -163,7 +171,7 @@ bool FileList::ApplyPath(const std::string& text, Listing listing) {
       listed = listing == kListNow;
     }
   } else if (!final_part.empty()) {
-    if (!NonDirectoryExists(JoinPath(directory_, final_part))) throw Error("Invalid file name - " + text);
+    if (!NonDirectoryExists(JoinPath(directory_, final_part))) throw Error(Message(msg::kInvalidFileName, text));
     if (stale_) {
       ReadListOf(directory_, mask_);  // the names must be this directory's to find one
       listed = true;

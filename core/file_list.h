@@ -28,6 +28,15 @@ class FileList : public NameList {
   // pattern of the mask, selects nothing.
   void ReadList();
 
+  // What ReadList would put in the list, read without changing the list or
+  // the current directory: the names in list order, and how many matching
+  // names were left out for a line break. Throws what the listing throws.
+  struct Listed {
+    NameArray names;
+    int line_break_names = 0;
+  };
+  Listed ReadListing() const;
+
   // kDeferred: a directory or mask that changes is entered and checked for
   // reading, but not listed; the names stay as they are until the list is
   // emptied or read, and the next ApplyPath that asks for a listing makes it.
@@ -77,6 +86,8 @@ class FileList : public NameList {
   void OnSelected() override { NotifyLinked(); }
 
  private:
+  // The listing of `dir`, this list's directory by another name.
+  Listed ListingOf(const std::string& dir) const;
   // ReadList of that directory and mask; both stay as they were when it fails.
   void ReadListOf(const std::string& dir, const std::string& mask, Listing listing = kListNow);
 

@@ -142,7 +142,7 @@ void NameList::AssignUnmarked(const std::vector<char>& marked) {
 
 void NameList::CheckIndex(int index) const {
   if (index < 0 || index >= Count())
-    throw Error("List index out of bounds (" + std::to_string(index) + ")");
+    throw Error(Message(msg::kListIndexOutOfBounds, index));
 }
 
 void NameList::Delete(int index) {
@@ -166,7 +166,7 @@ NameArray NameList::RemoveMany(const std::vector<int>& indices) {
   if (indices.empty()) return {};
   std::vector<Name> removed;
   for (size_t k = 0; k < indices.size(); ++k)
-    if (k > 0 && indices[k] <= indices[k - 1]) throw Error("List index out of bounds (" + std::to_string(indices[k]) + ")");
+    if (k > 0 && indices[k] <= indices[k - 1]) throw Error(Message(msg::kListIndexOutOfBounds, indices[k]));
   CheckIndex(indices.front());
   CheckIndex(indices.back());
   removed.reserve(indices.size());

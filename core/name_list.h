@@ -59,7 +59,7 @@ class NameList {
   // Assign() of the entries whose flag in `marked` (one per entry) is 0, in
   // their order: they need no sorting.
   void AssignUnmarked(const std::vector<char>& marked);
-  // Throws Error("List index out of bounds (i)") for a bad index.
+  // Throws "List index out of bounds (i)" for a bad index.
   void Delete(int index);
   // Removes the entries at `indices` (ascending, no repeats) in one step and
   // returns them: one reset is announced; the selected entry stays selected

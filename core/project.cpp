@@ -17,18 +17,19 @@ void Project::SetCaption(const std::string& caption) {
   if (observer_) observer_->CaptionChanged(caption_);
 }
 
-void Project::SetStatusText(const std::string& text) {
-  status_text_ = text;
+void Project::SetStatusText(Message text) {
+  status_text_ = std::move(text);
   ShowStatus();
 }
 
 void Project::ShowStatus() {
-  status_ = status_text_;
   // Such names are listed nowhere; the user should know they are there.
   if (const int n = Unused.LineBreakNames(); n == 1)
-    status_ += " (1 file with a line break in its name is not listed)";
+    status_ = Message(msg::kOneLineBreakNotListed, status_text_);
   else if (n > 1)
-    status_ += " (" + std::to_string(n) + " files with line breaks in their names are not listed)";
+    status_ = Message(msg::kLineBreaksNotListed, status_text_, n);
+  else
+    status_ = status_text_;
   if (observer_) observer_->StatusChanged(status_);
 }
 
@@ -55,7 +56,7 @@ bool Project::MoveToCategory(NameList& source, NameList& target) {
 
 void Project::MoveToTrash(NameList& source) {
   const int index = source.Selected();
-  if (index < 0) throw Error("List index out of bounds (-1)");
+  if (index < 0) throw Error(Message(msg::kListIndexOutOfBounds, -1));
   const bool held = HistoryHolds();
   TrashList.Add(source.At(index));
   source.Delete(index);
@@ -75,7 +76,7 @@ void Project::RestoreTrash() {
 
 void Project::UpdateTrashIndicator() {
   trash_picture_ = TrashList.Empty() ? kEmptyCan : kFullCan;
-  trash_label_ = "Files: " + std::to_string(TrashList.Count());
+  trash_label_ = Message(msg::kTrashCount, TrashList.Count());
   if (observer_) observer_->TrashIndicatorChanged(trash_picture_, trash_label_);
 }
 
@@ -95,12 +96,12 @@ ProjectSnapshot::ProjectSnapshot(const Project& project)
       trash_picture_(project.TrashPicture()),
       trash_label_(project.TrashLabel()),
       unused_(project.Unused.SavedState()) {
-  for (size_t c = 0; c < 4; ++c) {
+  for (size_t c = 0; c < kCategoryCount; ++c) {
     categories_[c] = project.Categories[c].Items();
     selected_[c] = project.Categories[c].Selected();
   }
   trash_ = project.TrashList.Items();
-  selected_[4] = project.TrashList.Selected();
+  selected_[kCategoryCount] = project.TrashList.Selected();
 }
 
 void ProjectSnapshot::Restore(Project& project) {
@@ -115,8 +116,8 @@ void ProjectSnapshot::Restore(Project& project) {
     list.Assign(std::move(items));
     if (selected >= 0 && selected < list.Count()) list.Select(selected);
   };
-  for (size_t c = 0; c < 4; ++c) put_back(project.Categories[c], categories_[c], selected_[c]);
-  put_back(project.TrashList, trash_, selected_[4]);
+  for (size_t c = 0; c < kCategoryCount; ++c) put_back(project.Categories[c], categories_[c], selected_[c]);
+  put_back(project.TrashList, trash_, selected_[kCategoryCount]);
   project.Unused.Restore(std::move(unused_));
   project.trash_picture_ = trash_picture_;
   project.trash_label_ = std::move(trash_label_);

@@ -7,6 +7,9 @@
 
 #include "core/file_list.h"
 #include "core/name_list.h"
+#include "core/sections.h"
+#include "platform/message.h"
+#include "platform/message_patterns.h"
 
 namespace zq {
 
@@ -19,12 +22,9 @@ class ProjectObserver {
  public:
   virtual ~ProjectObserver() = default;
   virtual void CaptionChanged(const std::string& /*caption*/) {}
-  virtual void StatusChanged(const std::string& /*text*/) {}
-  virtual void TrashIndicatorChanged(TrashCan /*picture*/, const std::string& /*label*/) {}
+  virtual void StatusChanged(const Message& /*text*/) {}
+  virtual void TrashIndicatorChanged(TrashCan /*picture*/, const Message& /*label*/) {}
 };
-
-enum Category { kProgram = 0, kHelp = 1, kData = 2, kSource = 3 };
-inline constexpr int kCategoryCount = 4;
 
 class ProjectSnapshot;
 
@@ -60,10 +60,10 @@ struct Project {
   void SetCaption(const std::string& caption);
   // The status bar: the text given, followed, while the unused list leaves
   // out names with a line break, by a note that says how many.
-  const std::string& StatusText() const { return status_; }
-  void SetStatusText(const std::string& text);
+  const Message& StatusText() const { return status_; }
+  void SetStatusText(Message text);
   TrashCan TrashPicture() const { return trash_picture_; }
-  const std::string& TrashLabel() const { return trash_label_; }
+  const Message& TrashLabel() const { return trash_label_; }
 
   void SetObserver(ProjectObserver* observer) { observer_ = observer; }
 
@@ -79,7 +79,7 @@ struct Project {
   void MoveToTrash(NameList& source);
   // Every trash name back into the unused list; the trash empties.
   void RestoreTrash();
-  // The full can when the trash holds a name, else the empty one; "Files: " + count.
+  // The full can when the trash holds a name, else the empty one; "Files: <count>".
   void UpdateTrashIndicator();
 
   // SourcePath as a directory to go to: a relative one means relative to the
@@ -118,10 +118,10 @@ struct Project {
   friend class ProjectSnapshot;
   void ShowStatus();
   std::string caption_;
-  std::string status_;
-  std::string status_text_;  // as given, without the note
+  Message status_;
+  Message status_text_;  // as given, without the note
   TrashCan trash_picture_ = kDesignPicture;
-  std::string trash_label_ = "Files:  0";
+  Message trash_label_{msg::kTrashCountAtStart};
   ProjectObserver* observer_ = nullptr;
 
   // One move: the names as `from` held them, in its order.
@@ -153,12 +153,13 @@ class ProjectSnapshot {
   void Restore(Project& project);
 
  private:
-  std::string appname_, zip_path_, dest_path_, source_path_, project_file_, caption_, status_text_;
-  std::array<NameArray, 4> categories_;
+  std::string appname_, zip_path_, dest_path_, source_path_, project_file_, caption_;
+  Message status_text_;
+  std::array<NameArray, kCategoryCount> categories_;
   NameArray trash_;
-  std::array<int, 5> selected_{};
+  std::array<int, kCategoryCount + 1> selected_{};  // the categories', then the trash's
   TrashCan trash_picture_;
-  std::string trash_label_;
+  Message trash_label_;
   FileList::State unused_;
 };
 

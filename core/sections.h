@@ -1,11 +1,19 @@
 #pragma once
-// The four archives, one per category list, in the order every output names them.
+// The four categories, their letters and their archives, in the order every
+// list, file and output names them.
 #include <string>
 
-#include "core/project.h"
 #include "platform/names.h"
 
 namespace zq {
+
+struct Project;
+
+enum Category { kProgram = 0, kHelp = 1, kData = 2, kSource = 3 };
+inline constexpr int kCategoryCount = 4;
+
+// Each category's letter, as the lists' captions and the messages name it.
+inline constexpr const char* kCategoryLetters[kCategoryCount] = {"P", "H", "D", "S"};
 
 struct ArchiveSection {
   const char* title;   // the comment line that opens the section, without its comment mark
@@ -20,9 +28,7 @@ inline constexpr ArchiveSection kArchiveSections[kCategoryCount] = {
 };
 
 // DestPath + Appname + the category's suffix, as stored.
-inline std::string ArchiveName(const Project& project, int category) {
-  return project.DestPath + project.Appname + kArchiveSections[category].suffix;
-}
+std::string ArchiveName(const Project& project, int category);
 
 // An application name that holds "/", "\" or a control character names no
 // file of its own (and none on the Windows machine a batch file is meant for).

@@ -68,19 +68,19 @@ std::vector<HelpSpan> ParseInline(const std::string& s, int line) {
         if (s[j] == '\\' && j + 1 < s.size()) ++j;
         em += s[j++];
       }
-      if (j >= s.size()) throw HelpFormatError(line, "an emphasis \"*\" is not closed");
-      if (Trim(em).empty()) throw HelpFormatError(line, "an emphasis \"**\" is empty");
+      if (j >= s.size()) throw HelpFormatError(line, Message(msg::kEmphasisNotClosed));
+      if (Trim(em).empty()) throw HelpFormatError(line, Message(msg::kEmphasisEmpty));
       flush();
       AddText(spans, HelpSpan::kEmphasis, em);
       i = j + 1;
     } else if (c == '[' && i + 1 < s.size() && s[i + 1] == '[') {
       const size_t end = s.find("]]", i + 2);
-      if (end == std::string::npos) throw HelpFormatError(line, "a link \"[[\" is not closed");
+      if (end == std::string::npos) throw HelpFormatError(line, Message(msg::kLinkNotClosed));
       const std::string inner = s.substr(i + 2, end - i - 2);
       const size_t bar = inner.find('|');
       int target = 0;
       if (!ParseContext(Trim(inner.substr(0, bar)), target))
-        throw HelpFormatError(line, "the link \"[[" + inner + "]]\" does not start with a context number");
+        throw HelpFormatError(line, Message(msg::kLinkWithoutContext, inner));
       flush();
       AddText(spans, HelpSpan::kLink, bar == std::string::npos ? std::string() : Trim(inner.substr(bar + 1)), target);
       i = end + 2;
@@ -95,8 +95,8 @@ std::vector<HelpSpan> ParseInline(const std::string& s, int line) {
 
 }  // namespace
 
-HelpFormatError::HelpFormatError(int line, const std::string& what)
-    : Error("line " + std::to_string(line) + ": " + what), line_(line) {}
+HelpFormatError::HelpFormatError(int line, Message what)
+    : Error(Message(msg::kHelpLine, line, std::move(what))), line_(line) {}
 
 const HelpTopic* HelpFile::Find(int context) const {
   for (const HelpTopic& t : topics)
@@ -131,11 +131,11 @@ HelpFile ParseHelpFile(const std::string& text) {
       const size_t gap = rest.find_first_of(" \t");
       int context = 0;
       if (!ParseContext(rest.substr(0, gap), context))
-        throw HelpFormatError(number, "a topic line must be \"== <context number> <title>\"");
+        throw HelpFormatError(number, Message(msg::kBadTopicLine));
       const std::string title = gap == std::string::npos ? std::string() : Trim(rest.substr(gap));
-      if (title.empty()) throw HelpFormatError(number, "the topic " + std::to_string(context) + " has no title");
+      if (title.empty()) throw HelpFormatError(number, Message(msg::kTopicWithoutTitle, context));
       if (!seen.insert(context).second)
-        throw HelpFormatError(number, "the context " + std::to_string(context) + " is given twice");
+        throw HelpFormatError(number, Message(msg::kContextTwice, context));
       file.topics.push_back(HelpTopic{context, title, {}, {}});
       raw.emplace_back();
       in_body = false;
@@ -149,10 +149,10 @@ HelpFile ParseHelpFile(const std::string& text) {
         file.title = Trim(line.substr(6));
       } else if (StartsWith(line, "contents:")) {
         if (!ParseContext(Trim(line.substr(9)), file.contents))
-          throw HelpFormatError(number, "\"contents:\" must name a context number");
+          throw HelpFormatError(number, Message(msg::kContentsWithoutContext));
         contents_line = number;
       } else {
-        throw HelpFormatError(number, "text before the first topic line");
+        throw HelpFormatError(number, Message(msg::kTextBeforeFirstTopic));
       }
       continue;
     }
@@ -184,7 +184,7 @@ HelpFile ParseHelpFile(const std::string& text) {
   }
 
   if (file.contents != 0 && !file.Find(file.contents))
-    throw HelpFormatError(contents_line, "the contents topic " + std::to_string(file.contents) + " does not exist");
+    throw HelpFormatError(contents_line, Message(msg::kNoContentsTopic, file.contents));
   for (size_t t = 0; t < file.topics.size(); ++t) {
     for (const RawBlock& rb : raw[t]) {
       HelpBlock block{rb.bullet, ParseInline(rb.text, rb.line)};
@@ -192,7 +192,7 @@ HelpFile ParseHelpFile(const std::string& text) {
         if (span.kind != HelpSpan::kLink) continue;
         const HelpTopic* target = file.Find(span.target);
         if (!target)
-          throw HelpFormatError(rb.line, "the link to context " + std::to_string(span.target) + " has no topic");
+          throw HelpFormatError(rb.line, Message(msg::kLinkWithoutTopic, span.target));
         if (span.text.empty()) span.text = target->title;
       }
       file.topics[t].body.push_back(std::move(block));
@@ -202,15 +202,15 @@ HelpFile ParseHelpFile(const std::string& text) {
 }
 
 HelpFile LoadHelpFile(const std::string& path) {
-  if (path.empty() || PathMissing(path)) throw Error("The help file " + path + " was not found.");
+  if (path.empty() || PathMissing(path)) throw Error(Message(msg::kHelpFileNotFound, path));
   // Refuses anything but a regular file before opening it: a named pipe
   // would hang the program at F1.
   std::string text;
-  if (!TryReadWholeFile(path, text)) throw Error("The help file " + path + " cannot be read.");
+  if (!TryReadWholeFile(path, text)) throw Error(Message(msg::kHelpFileUnreadable, path));
   try {
     return ParseHelpFile(text);
   } catch (const HelpFormatError& e) {
-    throw Error("The help file " + path + " is damaged: " + e.what() + ".");
+    throw Error(Message(msg::kHelpFileDamaged, path, e.message()));
   }
 }
 

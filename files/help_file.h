@@ -38,10 +38,10 @@ struct HelpFile {
   const HelpTopic* ContentsTopic() const;
 };
 
-// A file that breaks the format; the message names the line.
+// A file that breaks the format; the message names the line ("line 3: ...").
 class HelpFormatError : public Error {
  public:
-  HelpFormatError(int line, const std::string& what);
+  HelpFormatError(int line, Message what);
   int line() const { return line_; }
 
  private:
@@ -52,8 +52,8 @@ class HelpFormatError : public Error {
 HelpFile ParseHelpFile(const std::string& text);
 
 // Reads a help file from disk. Failures carry the help viewer's words:
-// "The help file %s was not found.", "The help file %s cannot be read.",
-// "The help file %s is damaged: line %d: ...".
+// "The help file <path> was not found.", "The help file <path> cannot be
+// read.", "The help file <path> is damaged: line <n>: ...".
 HelpFile LoadHelpFile(const std::string& path);
 
 }  // namespace zq

@@ -283,7 +283,7 @@ void IniFile::Commit() {
 
 void IniFile::Commit(const std::function<void(ChunkedOutput&)>& append) {
   Doc& d = doc();
-  if (d.unreadable) throw Error("Unable to write to " + path_);
+  if (d.unreadable) throw Error(Message(msg::kUnableToWrite, path_));
   try {
     ReplaceFile(path_, [&](ChunkedOutput& out) {
       d.WriteTo(out);
@@ -291,7 +291,7 @@ void IniFile::Commit(const std::function<void(ChunkedOutput&)>& append) {
     });
   } catch (const FileWriteError& e) {
     // The window's words; the path and the reason go along for the command line.
-    throw FileWriteError(e.kind(), "Unable to write to " + path_, e.path(), e.reason());
+    throw FileWriteError(e.kind(), Message(msg::kUnableToWrite, path_), e.path(), e.reason());
   }
   dirty_ = false;
 }
@@ -299,7 +299,7 @@ void IniFile::Commit(const std::function<void(ChunkedOutput&)>& append) {
 bool IniFileHasSection(const std::string& path, const std::string& section) {
   const std::string wanted = Fold(section);
   bool found = false, bom;
-  std::string reason;
+  Message reason;
   const PieceRead read = ReadInPieces(
       path, bom,
       [&](std::string_view bytes) {
@@ -310,7 +310,7 @@ bool IniFileHasSection(const std::string& path, const std::string& section) {
         return true;
       },
       &reason);
-  if (read != PieceRead::kRead && !found) throw Error("Cannot open file " + path + ": " + reason);
+  if (read != PieceRead::kRead && !found) throw Error(Message(msg::kCannotOpenFileBecause, path, reason));
   return found;
 }
 

@@ -98,14 +98,13 @@ const char* FindBreak(const char* p, const char* end) {
 
 void CheckStorable(const std::string& path, const std::string& section, const std::string& key,
                    const std::string& value) {
-  auto refuse = [&path](const std::string& what, const char* why) {
-    throw Error("Unable to write to " + path + ": " + what + " holds " + why);
+  auto refuse = [&path](Message what, const MessagePattern* why) {
+    throw Error(Message(msg::kUnableToWriteHolds, path, std::move(what), *why));
   };
-  if (const char* why = Unstorable(section)) refuse("the section name \"" + Shown(section) + "\"", why);
-  if (const char* why = Unstorable(key))
-    refuse("the key \"" + Shown(key) + "\" of section \"" + section + "\"", why);
-  if (const char* why = Unstorable(value))
-    refuse("the value \"" + Shown(value) + "\" of key \"" + key + "\" in section \"" + section + "\"", why);
+  if (const MessagePattern* why = Unstorable(section)) refuse(Message(msg::kTheSectionName, Shown(section)), why);
+  if (const MessagePattern* why = Unstorable(key)) refuse(Message(msg::kTheKeyOfSection, Shown(key), section), why);
+  if (const MessagePattern* why = Unstorable(value))
+    refuse(Message(msg::kTheValueOfKey, Shown(value), key, section), why);
 }
 
 std::string_view NextLine(std::string_view bytes, size_t& pos) {
@@ -150,11 +149,11 @@ bool FindSectionLine(std::string_view bytes, size_t& pos, SectionLine& out) {
 }
 
 PieceRead ReadInPieces(const std::string& path, bool& bom, const std::function<bool(std::string_view)>& take,
-                       std::string* reason) {
+                       Message* reason) {
   bom = false;
   // Regular files only: a pipe or a device would hang or read without end.
   FileFacts facts;
-  std::string why;
+  Message why;
   InputFile in;
   if (!StatRegularFile(path, facts, why) || !in.Open(path)) {
     if (reason) *reason = why.empty() ? in.Reason() : why;

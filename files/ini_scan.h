@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/message.h"
+#include "platform/message_patterns.h"
+
 namespace zq {
 
 // A UTF-8 byte order mark, as some editors put at the start of a file: read
@@ -32,11 +35,11 @@ bool FoldEqual(std::string_view a, std::string_view b);
 // The first CR, LF or NUL from `p` on, or `end`.
 const char* FindBreak(const char* p, const char* end);
 // Null when the text can be stored, otherwise what stops it.
-inline const char* Unstorable(std::string_view s) {
+inline const MessagePattern* Unstorable(std::string_view s) {
   const char* const end = s.data() + s.size();
   const char* p = FindBreak(s.data(), end);
   if (p == end) return nullptr;
-  return *p == '\0' ? "a NUL byte" : "a line break";
+  return *p == '\0' ? &msg::kANulByte : &msg::kALineBreak;
 }
 // Throws "Unable to write to <path>: ..." naming the part of an entry that
 // holds a line break or NUL, as a write of it refuses it.
@@ -69,6 +72,6 @@ bool FindSectionLine(std::string_view bytes, size_t& pos, SectionLine& out);
 // or not be read to its end, with the system's `reason`.
 enum class PieceRead { kRead, kNotOpened, kFailed };
 PieceRead ReadInPieces(const std::string& path, bool& bom, const std::function<bool(std::string_view)>& take,
-                       std::string* reason = nullptr);
+                       Message* reason = nullptr);
 
 }  // namespace zq

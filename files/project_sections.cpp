@@ -189,7 +189,11 @@ void WriteListSection(ChunkedOutput& out, const std::string& path, const std::st
     if (Unstorable(value)) CheckStorable(path, section, kNumberedKey + std::to_string(index), std::string(value));
   };
   // Lines that fit the buffer are made straight in it, the write position
-  // kept here rather than in `out` for a run of them.
+  // kept here rather than in `out` for a run of them, and each name is copied
+  // and looked at for line breaks in one pass (CopyFlagged). It pays:
+  // bench_project's SaveProject of 1,000,000 names takes 21.9 ms so, 25.1 ms
+  // with an Append per piece and a separate scan (100,000 names: 2.4 against
+  // 2.8 ms; Release, medians of six alternating runs).
   char* p = out.Room(0);
   char* limit = out.BufferEnd();
   ForEachName(names, [&](std::string_view value) {

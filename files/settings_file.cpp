@@ -98,8 +98,10 @@ void SaveSettings(Project& project, const WindowPosition& window, const std::str
   }
   if (recent) recent->Write(ini);
 
-  // A per-user configuration directory may not exist yet.
-  MakePrivateDirectories(DirPart(project.SettingsFile));
+  // A per-user configuration directory may not exist yet; a failure is the
+  // commit's to report.
+  Message reason;
+  (void)MakeDirectories(DirPart(project.SettingsFile), DirMode::kPrivate, reason);
   ini.Commit();
 }
 

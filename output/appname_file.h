@@ -8,8 +8,8 @@ namespace zq {
 
 // The window's "Cannot create file <name>", and what was wrong.
 inline FileWriteError AppnameFileError(const std::string& file_name) {
-  return FileWriteError(FileWriteError::kCreate, "Cannot create file " + file_name, FullPathForMessage(file_name),
-                        "the application name holds \"/\", \"\\\" or a control character");
+  return FileWriteError(FileWriteError::kCreate, Message(msg::kCannotCreateFile, file_name),
+                        FullPathForMessage(file_name), Message(msg::kAppnameMakesNoFileName));
 }
 
 }  // namespace zq

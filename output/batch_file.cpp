@@ -19,10 +19,8 @@ bool Unwritable(std::string_view text) {
   return false;
 }
 
-void CheckWritable(const char* what, std::string_view text) {
-  if (Unwritable(text))
-    throw Error(std::string("Cannot write the ") + what + " \"" + EscapeControlChars(text) +
-                "\" into the batch file: it holds a double quote or a control character");
+void CheckWritable(const MessagePattern& what, std::string_view text) {
+  if (Unwritable(text)) throw Error(Message(msg::kCannotWriteIntoBatch, what, EscapeControlChars(text)));
 }
 
 // The command interpreter the batch file is meant for separates folders with "\".
@@ -151,11 +149,11 @@ void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
       // Without a program the line would start with the archive's name, and
       // the command interpreter would open the archive.
       if (project.ZIPPath.empty())
-        throw Error("The batch file needs a ZIP program: choose the ZIP program in Setup");
+        throw Error(Message(msg::kBatchNeedsZipProgram));
       // Only a value that is actually written can do harm.
-      CheckWritable("ZIP program", project.ZIPPath);
-      CheckWritable("destination", project.DestPath);
-      CheckWritable("application name", project.Appname);
+      CheckWritable(msg::kTheZipProgram, project.ZIPPath);
+      CheckWritable(msg::kTheDestination, project.DestPath);
+      CheckWritable(msg::kTheApplicationName, project.Appname);
       values_checked = true;
     }
     // Everything in front of the file name is the same for the whole section.
@@ -171,7 +169,7 @@ void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
       // One scan decides the refusal and whether a "%" needs doubling.
       unsigned char seen = 0;
       for (unsigned char ch : name) seen |= kByteClasses.of[ch];
-      if (seen & kRefused) CheckWritable("file name", name);
+      if (seen & kRefused) CheckWritable(msg::kTheFileName, name);
       // A list entry names a file of the source directory (with subdirectories
       // a path below it); one from a hand-made project file could name any
       // file ("../../secret").
@@ -214,6 +212,7 @@ void MakeBatchFile(const Project& project, const Clock& clock) {
   // "/" would reach into another directory; "\" and control characters make
   // no file name on the Windows machine the batch file is meant for.
   if (!AppnameMakesFileName(project.Appname)) throw AppnameFileError(name);
+  CheckEntryFiles(project);
 
   // Written as it is made: a name that cannot be written stops it, and the
   // old file stays as it was.

@@ -19,8 +19,9 @@ std::string BatchFileName(const Project& project);
 
 // MakebatchFile1Click's work: writes BatchFileName() in the current directory,
 // whole or not at all. Fails with "Cannot create file <name>" (also for an
-// Appname that is no file name), "Stream write error", or the refusal of
-// BatchFileLines(); no file is written then.
+// Appname that is no file name), "Stream write error", the refusal of a name
+// that leads out of the source directory through a link (CheckEntryFiles),
+// or the refusal of BatchFileLines(); no file is written then.
 void MakeBatchFile(const Project& project, const Clock& clock = DefaultClock());
 
 }  // namespace zq

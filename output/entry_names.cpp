@@ -1,21 +1,23 @@
 #include "output/entry_names.h"
 
+#include <optional>
 #include <string>
 
+#include "core/sections.h"
 #include "platform/error.h"
+#include "platform/fs.h"
 #include "platform/names.h"
 
 namespace zq {
 
 namespace {
 
-constexpr const char* kListLetters[kCategoryCount] = {"P", "H", "D", "S"};
-
-[[noreturn]] void Refuse(std::string_view name, const char* letter) {
-  std::string message = "Refused \"" + EscapeControlChars(name) + "\"";
-  if (letter) message += std::string(" in \"") + letter + "\" Files";
-  throw Error(message + ": it is no file of the source directory");
+Message Refusal(std::string_view name, const char* letter) {
+  if (!letter) return Message(msg::kRefused, EscapeControlChars(name));
+  return Message(msg::kRefusedInList, EscapeControlChars(name), std::string(letter));
 }
+
+[[noreturn]] void Refuse(std::string_view name, const char* letter) { throw Error(Refusal(name, letter)); }
 
 }  // namespace
 
@@ -39,7 +41,7 @@ void CheckEntryName(std::string_view name, bool subdirectories) {
 }
 
 void CheckEntryName(std::string_view name, bool subdirectories, int category) {
-  if (!IsEntryName(name, subdirectories)) Refuse(name, kListLetters[category]);
+  if (!IsEntryName(name, subdirectories)) Refuse(name, kCategoryLetters[category]);
 }
 
 void CheckEntryNames(const Project& project) {
@@ -47,18 +49,24 @@ void CheckEntryNames(const Project& project) {
   for (int c = 0; c < kCategoryCount; ++c)
     for (const Name& entry : project.Categories[static_cast<size_t>(c)].Items())
       if (const std::string_view name = entry.Text(scratch); !IsEntryName(name, project.Subdirectories()))
-        Refuse(name, kListLetters[c]);
+        Refuse(name, kCategoryLetters[c]);
 }
 
-std::string EntryNameRefusal(const std::vector<std::string>& names, int category, bool subdirectories) {
-  for (const std::string& name : names) {
-    if (IsEntryName(name, subdirectories)) continue;
-    try {
-      Refuse(name, kListLetters[category]);
-    } catch (const Error& e) {
-      return e.what();
+void CheckEntryFiles(const Project& project) {
+  std::optional<NamesBeneath> beneath;  // opened for the first name
+  std::string scratch;
+  for (int c = 0; c < kCategoryCount; ++c)
+    for (const Name& entry : project.Categories[static_cast<size_t>(c)].Items()) {
+      const std::string_view name = entry.Text(scratch);
+      if (!IsEntryName(name, project.Subdirectories())) Refuse(name, kCategoryLetters[c]);
+      if (!beneath) beneath.emplace(project.Unused.Directory());
+      if (!beneath->Stays(name)) Refuse(name, kCategoryLetters[c]);
     }
-  }
+}
+
+Message EntryNameRefusal(const std::vector<std::string>& names, int category, bool subdirectories) {
+  for (const std::string& name : names)
+    if (!IsEntryName(name, subdirectories)) return Refusal(name, kCategoryLetters[category]);
   return {};
 }
 

@@ -27,11 +27,11 @@ inline constexpr uint32_t kRunFiles = 256;
 
 // What was found when an archive's files were looked at, in list order: the
 // sizes of the first names; when there are fewer sizes than names, the file
-// of the next name could not be looked at, for `failure` (the system's
-// reason), and the ones after it were not looked at.
+// of the next name could not be looked at, for `failure`, and the ones after
+// it were not looked at.
 struct FilesLookedAt {
   std::vector<uint64_t> sizes;
-  std::string failure;
+  Message failure;
 };
 
 struct PackPlan {

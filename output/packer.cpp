@@ -123,13 +123,10 @@ constexpr uint64_t kStoreShare = 64;
 // The most bytes a deflate result may take to be kept rather than stored.
 size_t DeflateRoom(size_t size) { return size - std::max<size_t>(1, size / kStoreShare); }
 
-// A reason of the layers below, put into a message.
-MessagePart ReasonPart(const std::string& reason) { return MessagePart(reason); }
-
 // What an exception says, to follow "Cannot make <archive>: ".
 MessagePart ReasonOf(const std::exception& e) {
   if (const auto* error = dynamic_cast<const Error*>(&e)) return error->message();
-  if (dynamic_cast<const std::bad_alloc*>(&e)) return SystemErrorText(ENOMEM);
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return SystemErrorMessage(ENOMEM);
   return std::string(e.what());
 }
 
@@ -429,7 +426,7 @@ class Packer {
     path = JoinPath(job_.source_dir, name);
     if (progress_) progress_->Started(a.category, name);
     if (!in.OpenBeneath(source_fd_, name)) {
-      Fail(t, Message(msg::kCannotReadFile, path, ReasonPart(in.Reason())));
+      Fail(t, Message(msg::kCannotReadFile, path, in.Reason()));
       return false;
     }
     return true;
@@ -455,7 +452,7 @@ class Packer {
       const size_t size = static_cast<size_t>(facts.size);
       // One byte more than the size tells a file that grows.
       const int64_t got = w.in.ReadAt(input, size + 1, 0);
-      if (got < 0) return Fail(t, Message(msg::kCannotReadFile, path, ReasonPart(w.in.Reason())));
+      if (got < 0) return Fail(t, Message(msg::kCannotReadFile, path, w.in.Reason()));
       if (static_cast<uint64_t>(got) != size) return Fail(t, Changed(path));
       w.in.Close();
       FileOut f{i, zip::kMethodStored, zip::Crc32(0, input, size), size, size, facts.mtime, facts.mode, t.used};
@@ -489,7 +486,7 @@ class Packer {
     char* const input = w.input.data();
     char* const out = t.buffer->data();
     const int64_t got = w.in.ReadAt(input, last ? size + 1 : size, offset);
-    if (got < 0) return Fail(t, Message(msg::kCannotReadFile, path, ReasonPart(w.in.Reason())));
+    if (got < 0) return Fail(t, Message(msg::kCannotReadFile, path, w.in.Reason()));
     if (static_cast<uint64_t>(got) != size) return Fail(t, Changed(path));
     w.in.Close();
     FileOut f{s.first, zip::kMethodStored, zip::Crc32(0, input, size), size, size, facts.mtime, facts.mode, 0};
@@ -586,8 +583,8 @@ class Packer {
   // do not depend on which worker made them, nor when.
   Message WriterLoop(Archive& a) {
     const std::string& archive = a.outcome->archive;
-    if (!a.out.Create(archive)) return Message(msg::kCannotCreateFileBecause, archive, ReasonPart(a.out.Reason()));
-    auto write_failure = [&] { return Message(msg::kCannotWriteFileBecause, archive, ReasonPart(a.out.Reason())); };
+    if (!a.out.Create(archive)) return Message(msg::kCannotCreateFileBecause, archive, a.out.Reason());
+    auto write_failure = [&] { return Message(msg::kCannotWriteFileBecause, archive, a.out.Reason()); };
     zip::Writer zip(a.out, job_.fixed_time.has_value());
     zip::Entry large;  // the large file being written
     for (size_t i = 0; i < a.plan.tasks.size(); ++i) {
@@ -652,7 +649,7 @@ class Packer {
 struct SourceFolder {
   explicit SourceFolder(const std::string& dir)
       : fd(::open(dir.empty() ? "." : dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd < 0) reason = SystemErrorText(errno);
+    if (fd < 0) reason = SystemErrorMessage(errno);
   }
   ~SourceFolder() {
     if (fd >= 0) ::close(fd);
@@ -660,7 +657,7 @@ struct SourceFolder {
   SourceFolder(const SourceFolder&) = delete;
   SourceFolder& operator=(const SourceFolder&) = delete;
   int fd;
-  std::string reason;
+  Message reason;
 };
 
 // Where the archive of category `c` is made: a relative one in the source directory.
@@ -674,9 +671,9 @@ PackResult PackAll(const PackJob& job, PackProgress* progress, const std::atomic
   // A name that leaves the source directory stops the whole run: nothing is written.
   bool refused = false;
   for (int c = 0; c < kCategoryCount; ++c) {
-    const std::string refusal = EntryNameRefusal(job.names[static_cast<size_t>(c)], c, job.subdirectories);
+    Message refusal = EntryNameRefusal(job.names[static_cast<size_t>(c)], c, job.subdirectories);
     if (refusal.empty()) continue;
-    result.archives[static_cast<size_t>(c)].error = Message(msg::kVerbatim, refusal);
+    result.archives[static_cast<size_t>(c)].error = std::move(refusal);
     refused = true;
   }
   if (refused) return result;
@@ -686,7 +683,7 @@ PackResult PackAll(const PackJob& job, PackProgress* progress, const std::atomic
     for (int c = 0; c < kCategoryCount; ++c)
       if (!job.names[static_cast<size_t>(c)].empty())
         result.archives[static_cast<size_t>(c)].error =
-            Message(msg::kCannotReadSourceFolder, job.source_dir, ReasonPart(source.reason));
+            Message(msg::kCannotReadSourceFolder, job.source_dir, source.reason);
     return result;
   }
   std::array<std::unique_ptr<Archive>, kCategoryCount> archives;
@@ -699,14 +696,14 @@ PackResult PackAll(const PackJob& job, PackProgress* progress, const std::atomic
     // The destination directory, made before the first archive.
     std::string dir = DirPart(outcome.archive);
     while (dir.size() > 1 && dir.back() == kSeparator) dir.pop_back();
-    std::string reason;
+    Message reason;
     auto known = std::find_if(failed_dirs.begin(), failed_dirs.end(), [&](const auto& d) { return d.first == dir; });
     if (known != failed_dirs.end()) {
       outcome.error = known->second;
       continue;
     }
-    if (!dir.empty() && !MakeDirectories(dir, reason)) {
-      outcome.error = Message(msg::kCannotCreateDirectory, dir, ReasonPart(reason));
+    if (!dir.empty() && !MakeDirectories(dir, DirMode::kShared, reason)) {
+      outcome.error = Message(msg::kCannotCreateDirectory, dir, reason);
       failed_dirs.emplace_back(dir, outcome.error);
       continue;
     }
@@ -732,7 +729,7 @@ PackResult PackAll(const PackJob& job, PackProgress* progress, const std::atomic
       continue;
     }
     if (!a->out.Commit()) {
-      outcome.error = Message(msg::kCannotCreateFileBecause, outcome.archive, ReasonPart(a->out.Reason()));
+      outcome.error = Message(msg::kCannotCreateFileBecause, outcome.archive, a->out.Reason());
       continue;
     }
     outcome.made = true;

@@ -85,6 +85,7 @@ std::string ShellScriptName(const Project& project) { return project.Appname + "
 void MakeShellScript(const Project& project, const Clock& clock) {
   const std::string name = ShellScriptName(project);
   if (!AppnameMakesFileName(project.Appname)) throw AppnameFileError(name);
+  CheckEntryFiles(project);
   ReplaceFile(name, ShellScriptText(project, clock), Links::kReplace, 0755);
 }
 

@@ -25,7 +25,8 @@ std::string ShellScriptName(const Project& project);
 // Writes ShellScriptName() in the current directory, whole or not at all,
 // with the run bit (0755 less the umask); a link at that name is replaced,
 // never followed. Fails with "Cannot create file <name>" (also for an Appname
-// that is no file name) or "Stream write error".
+// that is no file name), "Stream write error", or the refusal of a name that
+// leads out of the source directory through a link (CheckEntryFiles).
 void MakeShellScript(const Project& project, const Clock& clock = DefaultClock());
 
 }  // namespace zq

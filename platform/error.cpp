@@ -5,22 +5,9 @@
 
 namespace zq {
 
-namespace {
-
-std::string JoinedEnglish(const std::vector<Message>& lines) {
-  std::string text;
-  for (const Message& line : lines) {
-    if (!text.empty()) text += '\n';
-    text += line.English();
-  }
-  return text;
-}
-
-}  // namespace
-
 Error::Error(Message message) : Error(std::vector<Message>{std::move(message)}) {}
 
-Error::Error(std::vector<Message> lines) : std::runtime_error(JoinedEnglish(lines)), lines_(std::move(lines)) {
+Error::Error(std::vector<Message> lines) : std::runtime_error(EnglishLines(lines)), lines_(std::move(lines)) {
   if (lines_.empty()) lines_.emplace_back();
 }
 
@@ -70,13 +57,48 @@ Message ErrnoMessage(int code) {
   }
 }
 
-std::string ErrnoText(int code) { return ErrnoMessage(code).English(); }
-
 std::string SystemErrorText(int code) {
   char buf[256];
   // The GNU strerror_r, which returns the text rather than filling buf always.
   const char* text = ::strerror_r(code, buf, sizeof buf);
   return text ? text : "Unknown error " + std::to_string(code);
+}
+
+namespace {
+
+struct SystemWords {
+  int code;
+  const MessagePattern& pattern;
+};
+
+const SystemWords kSystemWords[] = {
+    {ENOENT, msg::kNoSuchFileOrDirectory},  {EACCES, msg::kPermissionDenied},
+    {EPERM, msg::kOperationNotPermitted},   {EISDIR, msg::kIsADirectory},
+    {ENOTDIR, msg::kNotADirectory},         {ELOOP, msg::kTooManySymbolicLinks},
+    {ENAMETOOLONG, msg::kFileNameTooLong},  {ENOSPC, msg::kNoSpaceLeft},
+    {EDQUOT, msg::kDiskQuotaExceeded},      {EROFS, msg::kReadOnlyFileSystem},
+    {EEXIST, msg::kFileExists},             {EIO, msg::kInputOutputError},
+    {EBADF, msg::kBadFileDescriptor},       {EINVAL, msg::kInvalidArgument},
+    {EMFILE, msg::kTooManyOpenFiles},       {ENFILE, msg::kTooManyOpenFilesInSystem},
+    {EXDEV, msg::kCrossDeviceLink},         {EBUSY, msg::kDeviceBusy},
+    {ETXTBSY, msg::kTextFileBusy},          {EFBIG, msg::kFileTooLarge},
+    {ENOMEM, msg::kOutOfMemory},            {ENXIO, msg::kNoSuchDeviceOrAddress},
+    {ENODEV, msg::kNoSuchDevice},           {EAGAIN, msg::kTemporarilyUnavailable},
+    {ESTALE, msg::kStaleFileHandle},        {ENOTEMPTY, msg::kDirectoryNotEmpty},
+    {EMLINK, msg::kTooManyLinks},           {EOVERFLOW, msg::kValueTooLarge},
+    {EINTR, msg::kInterruptedSystemCall},   {EOPNOTSUPP, msg::kNotSupported},
+    {ENOSYS, msg::kNotImplemented},         {ENOTCONN, msg::kNotConnected},
+};
+
+}  // namespace
+
+Message SystemErrorMessage(int code) {
+  std::string text = SystemErrorText(code);
+  // A C library that speaks the user's language already, or words of its
+  // own: what it says stands, as the command line prints it.
+  for (const SystemWords& w : kSystemWords)
+    if (w.code == code && text == w.pattern.english()) return Message(w.pattern);
+  return Message(msg::kVerbatim, std::move(text));
 }
 
 }  // namespace zq

@@ -1,5 +1,6 @@
 #pragma once
-// Failures carry the program's own message text; the main window shows them.
+// Failures carry the program's own messages: the command line prints their
+// English text, a window translates them.
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,10 +16,6 @@ class Error : public std::runtime_error {
   explicit Error(Message message);
   // Several failures, one line each, in the order they happened.
   explicit Error(std::vector<Message> lines);
-  // Only while the messages below are made into patterns: a text that no
-  // window can translate.
-  explicit Error(const std::string& english) : Error(Message(msg::kVerbatim, english)) {}
-  explicit Error(const char* english) : Error(std::string(english)) {}
 
   const std::vector<Message>& lines() const { return lines_; }
   // The first line: the whole failure, unless there are several.
@@ -28,7 +25,7 @@ class Error : public std::runtime_error {
   std::vector<Message> lines_;
 };
 
-// A directory that could not be entered or read; the message is ErrnoText(code).
+// A directory that could not be entered or read; the message is ErrnoMessage(code).
 class IoError : public Error {
  public:
   explicit IoError(int code);
@@ -49,16 +46,15 @@ inline constexpr size_t kBoxMessageEnds = 200;
 std::string BoxMessage(const std::string& text);
 
 // The texts of an errno value, one wording per reader: every place that
-// turns errno into words calls one of these two.
+// turns errno into words calls one of these.
 // The window's: "File not found", "Invalid filename", ... or "I/O error N".
 Message ErrnoMessage(int code);
-std::string ErrnoText(int code);  // ErrnoMessage(code).English()
 // The system's own words, for a command line or a detail: "No such file or
 // directory".
 std::string SystemErrorText(int code);
-
-// Why a path that is no regular file (a directory, a pipe, a device) is not
-// read or replaced.
-inline constexpr const char* kNotRegularFile = "Not a regular file";
+// The same as a message: the pattern of those words where the program knows
+// them (a window translates them), else the words as a name. English() is
+// SystemErrorText(code) either way, in any locale.
+Message SystemErrorMessage(int code);
 
 }  // namespace zq

@@ -245,7 +245,7 @@ class TreeWalk {
     if (root) throw IoError(code);
     std::string folder = path_;
     if (!folder.empty() && folder.back() == kSeparator) folder.pop_back();
-    throw Error("Cannot read the folder \"" + EscapeControlChars(folder) + "\": " + ErrnoText(code));
+    throw Error(Message(msg::kCannotReadFolder, EscapeControlChars(folder), ErrnoMessage(code)));
   }
 
   TreeSink& out_;
@@ -375,21 +375,21 @@ int OpenFolderStepwise(int dirfd, std::string_view folders) {
 // Why the folders on the way could not be opened: the first one that is a
 // link, no folder at all or another mount, named; else the system's text
 // for `code`. Step by step, so that a path of any length is told.
-std::string FolderFailure(int dirfd, std::string_view folders, int code) {
+Message FolderFailure(int dirfd, std::string_view folders, int code) {
   MountOf root;
   const bool has_root = MountOfFd(dirfd, root);
   OwnedFd fd(dirfd, dirfd);
-  std::string reason;
+  Message reason;
   EachComponent(folders, [&](std::string_view part, std::string_view so_far) {
     const std::string name(part);
     struct stat st;
     if (::fstatat(fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
     if (S_ISLNK(st.st_mode)) {
-      reason = "the folder \"" + EscapeControlChars(so_far) + "\" is a link";
+      reason = Message(msg::kFolderIsLink, EscapeControlChars(so_far));
       return false;
     }
     if (!S_ISDIR(st.st_mode)) {
-      reason = "\"" + EscapeControlChars(so_far) + "\" is no folder";
+      reason = Message(msg::kIsNoFolder, EscapeControlChars(so_far));
       return false;
     }
     const int next = ::openat(fd.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -397,17 +397,15 @@ std::string FolderFailure(int dirfd, std::string_view folders, int code) {
     fd.Reset(next);
     MountOf mount;
     if (has_root && MountOfFd(next, mount) && !(mount == root)) {
-      reason = Message(msg::kFolderIsMountPoint, EscapeControlChars(so_far)).English();
+      reason = Message(msg::kFolderIsMountPoint, EscapeControlChars(so_far));
       return false;
     }
     return true;
   });
-  return reason.empty() ? SystemErrorText(code) : reason;
+  return reason.empty() ? SystemErrorMessage(code) : reason;
 }
 
-std::string LinkLeadsOut(std::string_view relative) {
-  return Message(msg::kLinkLeadsOut, EscapeControlChars(relative)).English();
-}
+Message LinkLeadsOut(std::string_view relative) { return Message(msg::kLinkLeadsOut, EscapeControlChars(relative)); }
 
 // The path of the folder open at `fd`, as the kernel knows it; "" when it cannot tell.
 std::string PathOfFd(int fd) {
@@ -435,10 +433,10 @@ std::optional<std::string> BelowRoot(const std::string& target, const std::strin
 // anything, so that no step leaves `dirfd` or its mount. A ".." goes back
 // along the folders taken, opened again from `dirfd`; an absolute target
 // counts where it names a place beneath `dirfd` by its path.
-int FollowLinkStepwise(int dirfd, std::string_view relative, std::string& reason) {
+int FollowLinkStepwise(int dirfd, std::string_view relative, Message& reason) {
   MountOf root;
   if (!MountOfFd(dirfd, root)) {
-    reason = SystemErrorText(errno);
+    reason = SystemErrorMessage(errno);
     return -1;
   }
   std::optional<std::string> root_path;  // looked up at the first absolute target
@@ -451,7 +449,7 @@ int FollowLinkStepwise(int dirfd, std::string_view relative, std::string& reason
   OwnedFd fd(dirfd, dirfd);
   int hops = 0;
   auto fail = [&](int code) {
-    reason = SystemErrorText(code);
+    reason = SystemErrorMessage(code);
     return -1;
   };
   while (!ahead.empty()) {
@@ -537,14 +535,14 @@ int FollowLinkStepwise(int dirfd, std::string_view relative, std::string& reason
 
 // The file at `relative`, whose last component is a link: opened beneath
 // `dirfd` with links followed as long as they stay there and on its mount.
-int OpenLinkBeneath(int dirfd, std::string_view relative, std::string& reason) {
+int OpenLinkBeneath(int dirfd, std::string_view relative, Message& reason) {
   const int fd = OpenResolved(dirfd, std::string(relative), O_RDONLY | O_CLOEXEC | O_NONBLOCK,
                               RESOLVE_BENEATH | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS);
   if (fd >= 0) return fd;
   // EXDEV: out, onto another mount, or an absolute link, which may still
   // name a place beneath: the long way tells them apart.
   if (errno == ENOSYS || errno == ENAMETOOLONG || errno == EXDEV) return FollowLinkStepwise(dirfd, relative, reason);
-  reason = SystemErrorText(errno);
+  reason = SystemErrorMessage(errno);
   return -1;
 }
 
@@ -559,12 +557,12 @@ int OpenFolderBeneath(int dirfd, const std::string& folders) {
 
 }  // namespace
 
-int OpenBeneath(int dirfd, std::string_view relative, std::string& reason) {
+int OpenBeneath(int dirfd, std::string_view relative, Message& reason) {
   const bool valid = !relative.empty() && EachComponent(relative, [](std::string_view part, std::string_view) {
     return !part.empty() && part != "." && part != "..";
   }) && relative.back() != kSeparator;
   if (!valid) {
-    reason = SystemErrorText(EINVAL);
+    reason = SystemErrorMessage(EINVAL);
     return -1;
   }
   const size_t slash = relative.rfind(kSeparator);
@@ -583,7 +581,7 @@ int OpenBeneath(int dirfd, std::string_view relative, std::string& reason) {
   if (fd >= 0) return fd;
   // ELOOP: the last component is a link, which may lead to a file in the tree.
   if (errno == ELOOP) return OpenLinkBeneath(dirfd, relative, reason);
-  reason = SystemErrorText(errno);
+  reason = SystemErrorMessage(errno);
   return -1;
 }
 
@@ -624,29 +622,18 @@ bool PathMissing(const std::string& path) {
   return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-void MakePrivateDirectories(const std::string& path) {
-  std::string dir = path;
-  while (dir.size() > 1 && dir.back() == kSeparator) dir.pop_back();
-  if (dir.empty() || DirectoryExists(dir)) return;
-  for (size_t pos = 1; pos <= dir.size(); ++pos) {
-    if (pos != dir.size() && dir[pos] != kSeparator) continue;
-    const std::string part = dir.substr(0, pos);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return;
-  }
-}
-
-bool MakeDirectories(const std::string& path, std::string& reason) {
+bool MakeDirectories(const std::string& path, DirMode mode, Message& reason) {
   std::string dir = path;
   while (dir.size() > 1 && dir.back() == kSeparator) dir.pop_back();
   if (dir.empty() || DirectoryExists(dir)) return true;
   for (size_t pos = 1; pos <= dir.size(); ++pos) {
     if (pos != dir.size() && dir[pos] != kSeparator) continue;
     const std::string part = dir.substr(0, pos);
-    if (::mkdir(part.c_str(), 0777) == 0) continue;
+    if (::mkdir(part.c_str(), mode == DirMode::kPrivate ? 0700 : 0777) == 0) continue;
     const int code = errno;
     if (code == EEXIST && DirectoryExists(part)) continue;
     // EEXIST with no directory there: a file stands in the way.
-    reason = SystemErrorText(code == EEXIST ? ENOTDIR : code);
+    reason = SystemErrorMessage(code == EEXIST ? ENOTDIR : code);
     return false;
   }
   return true;
@@ -774,6 +761,105 @@ int ReadableFileError(const std::string& path) {
   if (!S_ISREG(st.st_mode)) return EINVAL;
   if (::access(path.c_str(), R_OK) != 0) return errno;
   return 0;
+}
+
+NamesBeneath::NamesBeneath(const std::string& dir)
+    : dirfd_(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)), dir_(dir) {
+  if (dirfd_ < 0) throw IoError(errno);
+}
+
+NamesBeneath::~NamesBeneath() { ::close(dirfd_); }
+
+bool NamesBeneath::Stays(std::string_view relative) {
+  const size_t slash = relative.rfind(kSeparator);
+  const std::string_view folder = slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash);
+  // A folder's names mostly come one after another.
+  if (!last_ || folder != *last_name_) {
+    auto it = folders_.find(folder);
+    if (it == folders_.end()) it = folders_.emplace(std::string(folder), Look(folder)).first;
+    last_name_ = &it->first;
+    last_ = &it->second;
+  }
+  if (!last_->stays) return false;
+  if (!last_->read) {
+    struct stat st;
+    if (::fstatat(dirfd_, std::string(relative).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+      return errno == ENOENT || errno == ENOTDIR;
+    return !S_ISLNK(st.st_mode) || LinkStays(relative);
+  }
+  const std::string_view leaf = relative.substr(slash == std::string_view::npos ? 0 : slash + 1);
+  const std::vector<std::string>& links = last_->links;
+  if (links.empty() || !std::binary_search(links.begin(), links.end(), leaf, std::less<>())) return true;
+  return LinkStays(relative);
+}
+
+NamesBeneath::Folder NamesBeneath::Look(std::string_view folder) const {
+  Folder facts;
+  const int way = folder.empty() ? ::fcntl(dirfd_, F_DUPFD_CLOEXEC, 0) : OpenFolderBeneath(dirfd_, std::string(folder));
+  if (way < 0) {
+    facts.stays = FolderStays(folder);
+    facts.read = true;  // nothing there to hold a link
+    return facts;
+  }
+  facts.stays = true;
+  const int fd = ::openat(way, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ::close(way);
+  DirCloser dc{fd < 0 ? nullptr : ::fdopendir(fd)};
+  if (!dc.d) {
+    if (fd >= 0) ::close(fd);
+    return facts;  // searchable, not readable: each name is looked at alone
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(dc.d);
+    if (!e) break;
+    bool link = e->d_type == DT_LNK;
+    if (e->d_type == DT_UNKNOWN) {
+      struct stat st;
+      link = ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+    }
+    if (link) facts.links.emplace_back(e->d_name);
+  }
+  if (errno != 0) {
+    facts.links.clear();
+    return facts;
+  }
+  std::sort(facts.links.begin(), facts.links.end());
+  facts.read = true;
+  return facts;
+}
+
+bool NamesBeneath::FolderStays(std::string_view folder) const {
+  // Refused unless the way ends at something missing or at a file before
+  // any link: nothing to follow there.
+  for (size_t end = 0; end != std::string_view::npos;) {
+    end = folder.find(kSeparator, end + 1);
+    const std::string part(folder.substr(0, end));
+    struct stat st;
+    if (::fstatat(dirfd_, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (S_ISLNK(st.st_mode)) return false;
+    if (!S_ISDIR(st.st_mode)) return true;
+  }
+  return false;  // real folders that cannot be opened beneath: another mount, no access
+}
+
+bool NamesBeneath::LinkStays(std::string_view relative) {
+  if (real_dir_.empty()) {
+    char* real = ::realpath(dir_.c_str(), nullptr);
+    if (!real) return false;
+    real_dir_ = real;
+    std::free(real);
+    if (real_dir_.back() != kSeparator) real_dir_ += kSeparator;
+  }
+  // Where the link leads, every link on the way followed; an absolute link
+  // into the tree stays as well as a relative one.
+  char* target = ::realpath((real_dir_ + std::string(relative)).c_str(), nullptr);
+  if (!target) return false;  // dangling, a loop
+  const std::string led(target);
+  std::free(target);
+  struct stat st;
+  return led.size() > real_dir_.size() && led.compare(0, real_dir_.size(), real_dir_) == 0 &&
+         ::stat(led.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }

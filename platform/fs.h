@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "platform/message.h"
 
 namespace zq {
 
@@ -68,12 +71,13 @@ void ListTree(const std::string& dir, TreeSink& sink, std::vector<std::string>* 
 // beneath `dirfd` and on its mount (openat2 with RESOLVE_BENEATH and
 // RESOLVE_NO_XDEV, the folders with RESOLVE_NO_SYMLINKS; where the kernel
 // has no openat2 or the path is 4,096 bytes or longer, the same step by
-// step). Returns the descriptor (O_NONBLOCK, so that a pipe put at the name
+// step; an absolute link counts where it names a place beneath by its path).
+// Returns the descriptor (O_NONBLOCK, so that a pipe put at the name
 // cannot hang the open), or -1 with `reason` set: a folder on the way that
 // is a link, no folder or a mount point is named, as is a link that leads
 // out; an absolute name or one with an empty, "." or ".." component is
 // refused as "Invalid argument".
-int OpenBeneath(int dirfd, std::string_view relative, std::string& reason);
+int OpenBeneath(int dirfd, std::string_view relative, Message& reason);
 
 // True when the name holds a CR or an LF.
 bool HasLineBreak(const std::string& name);
@@ -94,12 +98,13 @@ bool PathExists(const std::string& path);
 // Nothing at that path and no such directory on the way to it, as far as
 // the look-up can tell (a refused look-up is not "missing").
 bool PathMissing(const std::string& path);
-// Makes `dir` and every missing directory above it, each private to the
-// user; failures are left to whatever writes there next.
-void MakePrivateDirectories(const std::string& dir);
-// Makes `dir` and every missing directory above it, as mkdir -p does (mode
-// 0777 less the umask); false with the system's reason otherwise.
-bool MakeDirectories(const std::string& dir, std::string& reason);
+// Who may use the directories MakeDirectories makes: everyone the umask
+// lets in (0777 less the umask, as mkdir -p), or the user alone (0700).
+enum class DirMode { kShared, kPrivate };
+// Makes `dir` and every missing directory above it with `mode`; existing
+// ones stay as they are. False with the system's reason when one cannot be
+// made (a file in the way: "Not a directory").
+bool MakeDirectories(const std::string& dir, DirMode mode, Message& reason);
 bool DirectoryExists(const std::string& path);
 // Anything but a directory at that path, links followed.
 bool NonDirectoryExists(const std::string& path);
@@ -134,6 +139,49 @@ std::string AbsolutePath(const std::string& path);
 // to one) that this process may read, EISDIR for a directory, EINVAL for any
 // other kind of file, else the errno of the failed look-up. Opens nothing.
 int ReadableFileError(const std::string& path);
+
+// Which names of a directory a program that follows links (the ZIP program a
+// batch file or a shell script runs) reaches only files beneath it with: no
+// folder on the way is a link, to anywhere (the folders are opened as
+// OpenBeneath opens them), and a last component that is a link leads to a
+// regular file beneath the directory. A name that reaches nothing (missing,
+// or a file where a folder should be) has nothing to follow and stays.
+// One descriptor of the directory; each folder is opened and read once, for
+// the links it holds, whatever the number of names in it: a name costs no
+// system call unless it is a link.
+class NamesBeneath {
+ public:
+  // Throws IoError when `dir` cannot be opened.
+  explicit NamesBeneath(const std::string& dir);
+  ~NamesBeneath();
+  NamesBeneath(const NamesBeneath&) = delete;
+  NamesBeneath& operator=(const NamesBeneath&) = delete;
+
+  // `relative` as IsEntryName allows it: "/" between components, none
+  // empty, "." or "..".
+  bool Stays(std::string_view relative);
+
+ private:
+  struct Folder {
+    bool stays = false;
+    bool read = false;               // links holds every link of the folder
+    std::vector<std::string> links;  // sorted
+  };
+  Folder Look(std::string_view folder) const;
+  bool FolderStays(std::string_view folder) const;
+  bool LinkStays(std::string_view relative);
+
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  int dirfd_;
+  std::string dir_;
+  std::string real_dir_;  // found at the first link
+  std::unordered_map<std::string, Folder, Hash, std::equal_to<>> folders_;
+  const std::string* last_name_ = nullptr;  // the folder asked for last, in folders_
+  const Folder* last_ = nullptr;
+};
 
 // True when standard error is a terminal (a progress line may update in place).
 bool StandardErrorIsTerminal();

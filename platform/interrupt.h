@@ -31,7 +31,7 @@ bool InterruptRequested();
 // Thrown by a step that stopped for InterruptRequested().
 class Interrupted : public Error {
  public:
-  Interrupted() : Error("Interrupted") {}
+  Interrupted() : Error(Message(msg::kInterrupted)) {}
 };
 
 }  // namespace zq

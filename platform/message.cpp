@@ -6,6 +6,8 @@ namespace zq {
 
 MessagePart::MessagePart(Message message) : message_(std::make_shared<const Message>(std::move(message))) {}
 
+MessagePart::MessagePart(const MessagePattern& pattern) : MessagePart(Message(pattern)) {}
+
 std::string MessagePart::English() const { return message_ ? message_->English() : name_; }
 
 bool operator==(const MessagePart& a, const MessagePart& b) {
@@ -22,6 +24,15 @@ std::string Message::English() const {
   parts.reserve(parts_.size());
   for (const MessagePart& part : parts_) parts.push_back(part.English());
   return FillPattern(pattern(), parts);
+}
+
+std::string EnglishLines(const std::vector<Message>& lines) {
+  std::string text;
+  for (const Message& line : lines) {
+    if (&line != &lines.front()) text += '\n';
+    text += line.English();
+  }
+  return text;
 }
 
 std::string FillPattern(std::string_view pattern, const std::vector<std::string>& parts) {

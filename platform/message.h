@@ -13,6 +13,18 @@
 
 namespace zq {
 
+// A pattern's English text, "%1" to "%9" standing for the parts in order.
+// Only platform/message_patterns.h makes them, where the translation tools
+// find each one: a bare literal is no pattern, so no text can slip past them.
+class MessagePattern {
+ public:
+  constexpr explicit MessagePattern(const char* english) : english_(english) {}
+  constexpr const char* english() const { return english_; }
+
+ private:
+  const char* english_;
+};
+
 class Message;
 
 // One part put into a pattern: a name (a file name, a path, a number: shown
@@ -26,8 +38,10 @@ class MessagePart {
                                       int> = 0>
   MessagePart(N number) : name_(std::to_string(number)) {}
   MessagePart(Message message);
+  // A message of the pattern alone.
+  MessagePart(const MessagePattern& pattern);
   // A bare literal could be a name or a pattern: the caller says which, with
-  // std::string(...) or Message(...).
+  // std::string(...) or a pattern.
   MessagePart(const char*) = delete;
 
   bool is_message() const { return message_ != nullptr; }
@@ -47,14 +61,13 @@ class MessagePart {
 class Message {
  public:
   Message() = default;
-  // `pattern` is a constant of platform/message_patterns.h, where the
-  // translation tools find it; "%1" to "%9" stand for the parts in order.
   template <class... Parts>
-  explicit Message(const char* pattern, Parts&&... parts) : pattern_(pattern) {
+  explicit Message(const MessagePattern& pattern, Parts&&... parts) : pattern_(pattern.english()) {
     parts_.reserve(sizeof...(Parts));
     (parts_.emplace_back(std::forward<Parts>(parts)), ...);
   }
-  Message(const char* pattern, std::vector<MessagePart> parts) : pattern_(pattern), parts_(std::move(parts)) {}
+  Message(const MessagePattern& pattern, std::vector<MessagePart> parts)
+      : pattern_(pattern.english()), parts_(std::move(parts)) {}
 
   bool empty() const { return pattern_ == nullptr; }
   // The English pattern; "" for an empty message.
@@ -72,6 +85,9 @@ class Message {
   const char* pattern_ = nullptr;
   std::vector<MessagePart> parts_;
 };
+
+// Every line's English(), joined by "\n".
+std::string EnglishLines(const std::vector<Message>& lines);
 
 // Puts `parts` into `pattern` ("%1".."%9") in one pass; for a window's
 // translated pattern as for the English one.

@@ -56,7 +56,7 @@ bool ReadToEnd(int fd, size_t size_hint, std::string& out) {
 }
 
 FileTooLargeError::FileTooLargeError(const std::string& name)
-    : Error("File " + name + " is larger than 1 GiB and was not read") {}
+    : Error(Message(msg::kLargerThanReadLimit, name)) {}
 
 void FileBytes::resize(size_t size) {
   if (size > capacity_) {
@@ -102,7 +102,7 @@ bool TryReadWholeFile(const std::string& name, FileBytes& out) { return TryReadW
 
 std::string ReadWholeFile(const std::string& name) {
   std::string out;
-  if (!TryReadWholeFile(name, out)) throw Error("Cannot open file " + name);
+  if (!TryReadWholeFile(name, out)) throw Error(Message(msg::kCannotOpenFile, name));
   return out;
 }
 
@@ -117,13 +117,13 @@ FileFacts FactsOf(const struct stat& st) {
 }
 
 // What a stat or fstat gave: the facts of a regular file, or why it is none.
-bool RegularFacts(bool stat_ok, int code, const struct stat& st, FileFacts& facts, std::string& reason) {
+bool RegularFacts(bool stat_ok, int code, const struct stat& st, FileFacts& facts, Message& reason) {
   if (!stat_ok) {
-    reason = SystemErrorText(code);
+    reason = SystemErrorMessage(code);
     return false;
   }
   if (!S_ISREG(st.st_mode)) {
-    reason = kNotRegularFile;
+    reason = Message(msg::kNotRegularFile);
     return false;
   }
   facts = FactsOf(st);
@@ -132,13 +132,13 @@ bool RegularFacts(bool stat_ok, int code, const struct stat& st, FileFacts& fact
 
 }  // namespace
 
-bool StatRegularFile(const std::string& path, FileFacts& facts, std::string& reason) {
+bool StatRegularFile(const std::string& path, FileFacts& facts, Message& reason) {
   struct stat st;
   const bool ok = ::stat(path.c_str(), &st) == 0;
   return RegularFacts(ok, errno, st, facts, reason);
 }
 
-bool StatRegularFileBeneath(int dirfd, const std::string& relative, FileFacts& facts, std::string& reason) {
+bool StatRegularFileBeneath(int dirfd, const std::string& relative, FileFacts& facts, Message& reason) {
   const int fd = OpenBeneath(dirfd, relative, reason);
   if (fd < 0) return false;
   struct stat st;
@@ -153,7 +153,7 @@ bool InputFile::Open(const std::string& path) {
   // Non-blocking, so that a pipe put at the name cannot hang the open.
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) {
-    reason_ = SystemErrorText(errno);
+    reason_ = SystemErrorMessage(errno);
     return false;
   }
   return TakeOpened();
@@ -168,12 +168,12 @@ bool InputFile::OpenBeneath(int dirfd, const std::string& relative) {
 bool InputFile::TakeOpened() {
   struct stat st;
   if (::fstat(fd_, &st) != 0) {
-    reason_ = SystemErrorText(errno);
+    reason_ = SystemErrorMessage(errno);
     Close();
     return false;
   }
   if (!S_ISREG(st.st_mode)) {
-    reason_ = kNotRegularFile;
+    reason_ = Message(msg::kNotRegularFile);
     Close();
     return false;
   }
@@ -191,7 +191,7 @@ int64_t InputFile::Read(void* buffer, size_t size) {
     const ssize_t n = ::read(fd_, buffer, size);
     if (n >= 0) return n;
     if (errno == EINTR) continue;
-    reason_ = SystemErrorText(errno);
+    reason_ = SystemErrorMessage(errno);
     return -1;
   }
 }
@@ -203,7 +203,7 @@ int64_t InputFile::ReadAt(void* buffer, size_t size, uint64_t offset) {
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      reason_ = SystemErrorText(errno);
+      reason_ = SystemErrorMessage(errno);
       return -1;
     }
     got += static_cast<size_t>(n);

@@ -23,10 +23,10 @@ class FileTooLargeError : public Error {
 
 // Whole file as bytes, read once into one buffer. Only a regular file (or a
 // link to one) is opened for reading: a pipe or a device would hang the
-// program or read without end. Throws Error("Cannot open file <name>") when
+// program or read without end. Throws Error "Cannot open file <name>" when
 // it cannot be read, FileTooLargeError when it is too large.
 std::string ReadWholeFile(const std::string& name);
-// Same, but returns false instead of throwing Error("Cannot open file ...");
+// Same, but returns false instead of throwing "Cannot open file ...";
 // a file too large still throws FileTooLargeError. `out` is untouched on false.
 bool TryReadWholeFile(const std::string& name, std::string& out);
 
@@ -77,7 +77,7 @@ class InputFile {
   // Up to `size` bytes from `offset`, fewer only at the end; -1 with Reason() set.
   int64_t ReadAt(void* buffer, size_t size, uint64_t offset);
   void Close();
-  const std::string& Reason() const { return reason_; }
+  const Message& Reason() const { return reason_; }
   // The size when it was opened.
   uint64_t Size() const { return facts_.size; }
   // Size, time and mode when it was opened.
@@ -87,13 +87,13 @@ class InputFile {
   bool TakeOpened();  // checks the file just opened at fd_
   int fd_ = -1;
   FileFacts facts_;
-  std::string reason_;
+  Message reason_;
 };
 
 // The facts of a regular file, links followed; false with `reason` set otherwise.
-bool StatRegularFile(const std::string& path, FileFacts& facts, std::string& reason);
+bool StatRegularFile(const std::string& path, FileFacts& facts, Message& reason);
 // The same for `relative` beneath the folder open at `dirfd`, opened as
 // OpenBeneath opens it.
-bool StatRegularFileBeneath(int dirfd, const std::string& relative, FileFacts& facts, std::string& reason);
+bool StatRegularFileBeneath(int dirfd, const std::string& relative, FileFacts& facts, Message& reason);
 
 }  // namespace zq

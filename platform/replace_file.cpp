@@ -136,24 +136,25 @@ std::string ResolveTarget(const std::string& name) {
   return path;
 }
 
-// `reason` is the system's text for the step that failed.
-[[noreturn]] void CannotCreate(const std::string& name, const std::string& reason) {
-  throw FileWriteError(FileWriteError::kCreate, "Cannot create file " + name, FullPathForMessage(name), reason);
+// `reason` is why the step failed.
+[[noreturn]] void CannotCreate(const std::string& name, Message reason) {
+  throw FileWriteError(FileWriteError::kCreate, Message(msg::kCannotCreateFile, name), FullPathForMessage(name),
+                       std::move(reason));
 }
-[[noreturn]] void CannotCreate(const std::string& name, int code) { CannotCreate(name, SystemErrorText(code)); }
+[[noreturn]] void CannotCreate(const std::string& name, int code) { CannotCreate(name, SystemErrorMessage(code)); }
 
 // The file's path is added by ReplaceFile, which knows it.
 [[noreturn]] void StreamWriteError(int code) {
-  throw FileWriteError(FileWriteError::kWrite, "Stream write error", {}, SystemErrorText(code));
+  throw FileWriteError(FileWriteError::kWrite, Message(msg::kStreamWriteError), {}, SystemErrorMessage(code));
 }
 
-// Why an existing file at the name may not be replaced, or "" when it may.
-std::string RefusalOf(const std::string& target, const struct stat& st) {
-  if (S_ISDIR(st.st_mode)) return SystemErrorText(EISDIR);
-  if (!S_ISREG(st.st_mode)) return kNotRegularFile;
+// Why an existing file at the name may not be replaced; empty when it may.
+Message RefusalOf(const std::string& target, const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return SystemErrorMessage(EISDIR);
+  if (!S_ISREG(st.st_mode)) return Message(msg::kNotRegularFile);
   // A read-only file stays read-only, for root too, as on the original platform.
-  if ((st.st_mode & 0222) == 0) return SystemErrorText(EACCES);
-  if (::access(target.c_str(), W_OK) != 0) return SystemErrorText(errno);
+  if ((st.st_mode & 0222) == 0) return SystemErrorMessage(EACCES);
+  if (::access(target.c_str(), W_OK) != 0) return SystemErrorMessage(errno);
   return {};
 }
 
@@ -243,14 +244,14 @@ struct Place {
   mode_t mode = 0;      // the new file's permission bits
   // A rename would split the file from its other names: it is written in place.
   bool in_place = false;
-  std::string refusal;  // why the name may not be replaced; empty when it may
+  Message refusal;  // why the name may not be replaced; empty when it may
 };
 
 Place Examine(const std::string& name, Links links, unsigned new_mode) {
   Place place;
   place.target = links == Links::kFollow ? ResolveTarget(name) : name;
   if (BareName(place.target).empty()) {
-    place.refusal = SystemErrorText(EISDIR);
+    place.refusal = SystemErrorMessage(EISDIR);
     return place;
   }
   place.exists = ::lstat(place.target.c_str(), &place.old) == 0;
@@ -258,7 +259,7 @@ Place Examine(const std::string& name, Links links, unsigned new_mode) {
     // Following, a link still there is a loop that leads nowhere; replacing
     // it would turn the link into a file.
     if (links == Links::kFollow) {
-      place.refusal = SystemErrorText(ELOOP);
+      place.refusal = SystemErrorMessage(ELOOP);
       return place;
     }
     place.exists = false;  // the link goes; what it points to is never looked at
@@ -321,7 +322,7 @@ void WriteInPlace(const std::string& target, const std::string& name, const Prod
   Fd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   struct stat st;
   if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) CannotCreate(name, errno);
-  if (!S_ISREG(st.st_mode)) CannotCreate(name, kNotRegularFile);
+  if (!S_ISREG(st.st_mode)) CannotCreate(name, Message(msg::kNotRegularFile));
   std::string old;
   if (!ReadToEnd(fd.get(), static_cast<size_t>(st.st_size), old)) CannotCreate(name, errno);
   auto put_back = [&] {
@@ -402,9 +403,9 @@ void ReplaceFile(const std::string& name, const std::vector<std::string_view>& p
       links, new_mode);
 }
 
-std::string FileWriteError::Detailed() const {
-  if (path_.empty()) return what();
-  return std::string(kind_ == kCreate ? "Cannot create file " : "Cannot write file ") + path_ + ": " + reason_;
+Message FileWriteError::Detailed() const {
+  if (path_.empty()) return message();
+  return Message(kind_ == kCreate ? msg::kCannotCreateFileBecause : msg::kCannotWriteFileBecause, path_, reason_);
 }
 
 std::string FullPathForMessage(const std::string& name) {
@@ -420,7 +421,7 @@ void ReplaceFile(const std::string& name, const Producer& produce, Links links, 
     WriteReplacement(name, produce, links, new_mode);
   } catch (const FileWriteError& e) {
     if (!e.path().empty()) throw;
-    throw FileWriteError(e.kind(), e.what(), FullPathForMessage(name), e.reason());
+    throw FileWriteError(e.kind(), e.message(), FullPathForMessage(name), e.reason());
   }
 }
 
@@ -441,7 +442,7 @@ constexpr size_t kWriteBuffer = size_t{1} << 18;
 }
 
 bool ReplacementFile::Fail(int code) {
-  reason_ = SystemErrorText(code);
+  reason_ = SystemErrorMessage(code);
   return false;
 }
 

@@ -17,25 +17,26 @@
 
 namespace zq {
 // Raised by ReplaceFile; kind tells callers with their own wording which step
-// failed. what() is the window's wording ("Cannot create file qlnupdate.txt",
-// "Stream write error"); Detailed() adds what a command line needs.
+// failed. The message is the window's wording ("Cannot create file
+// qlnupdate.txt", "Stream write error"); Detailed() adds what a command line
+// needs.
 class FileWriteError : public Error {
  public:
   enum Kind { kCreate, kWrite };
-  FileWriteError(Kind kind, const std::string& message, std::string path = {}, std::string reason = {})
-      : Error(message), kind_(kind), path_(std::move(path)), reason_(std::move(reason)) {}
+  FileWriteError(Kind kind, Message message, std::string path = {}, Message reason = {})
+      : Error(std::move(message)), kind_(kind), path_(std::move(path)), reason_(std::move(reason)) {}
   Kind kind() const { return kind_; }
   // The file's full path and the system's reason; empty when not known.
   const std::string& path() const { return path_; }
-  const std::string& reason() const { return reason_; }
+  const Message& reason() const { return reason_; }
   // "Cannot create file <path>: <reason>" or "Cannot write file <path>:
-  // <reason>"; what() when the path is not known.
-  std::string Detailed() const;
+  // <reason>"; message() when the path is not known.
+  Message Detailed() const;
 
  private:
   Kind kind_;
   std::string path_;
-  std::string reason_;
+  Message reason_;
 };
 
 // `name` made absolute against the current directory, for a message; as it
@@ -190,7 +191,7 @@ class ReplacementFile : public ByteSink {
   bool Commit();
   // Closes and removes the temporary file, if any.
   void Discard();
-  const std::string& Reason() const { return reason_; }
+  const Message& Reason() const { return reason_; }
 
  private:
   bool Flush();
@@ -205,7 +206,7 @@ class ReplacementFile : public ByteSink {
   uint64_t flushed_at_ = 0; // where buffer_ starts in the file
   uint64_t size_ = 0;
   bool finished_ = false;
-  std::string reason_;
+  Message reason_;
 };
 
 }  // namespace zq

@@ -2,13 +2,19 @@
 // program itself.
 #include "commands/command_line.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <streambuf>
 #include <string>
 
+#include "files/project_file.h"
+#include "mock/list_observer.h"
+#include "platform/error.h"
+#include "platform/fs.h"
 #include "test_support.h"
 
 namespace zq {
@@ -53,6 +59,49 @@ TEST(CheckCommandLine, ManyUnclassifiedNamesGoOutInLargePiecesNotLineByLine) {
   EXPECT_EQ(std::count(counter.text.begin(), counter.text.end(), '\n'), 3000);
   EXPECT_NE(counter.text.find("zipquillon: unclassified2999: not classified\n"), std::string::npos);
   EXPECT_LT(counter.flushes, 20);
+}
+
+// --check reads the directory beside the project: the unused list keeps its
+// names, its selection and its count of names left out, announces nothing,
+// and the current directory stays; a listing that fails empties nothing.
+TEST(CheckProjectTest, LeavesTheProjectAndTheCurrentDirectoryAsTheyWere) {
+  TempDir dir;
+  dir.Write("src/app.exe");
+  dir.Write("src/new.txt");
+  dir.Write("src/line\nbreak.txt");  // left out of every listing, and counted
+  Project project;
+  project.ProjectFile = dir.Write("app.qln", "[MainForm]\r\nAppname=app\r\nSourcePath=" + dir / "src" +
+                                                 "\r\n[Program Files]\r\nFile#0=app.exe\r\n[Unused Files]\r\n"
+                                                 "File#0=gone.txt\r\nFile#1=kept.txt\r\n");
+  LoadProject(project);
+  project.Unused.Select(1);
+  ChangeDir(dir.path());
+  const std::vector<std::string> unused = project.Unused.Items();
+  const int line_breaks = project.Unused.LineBreakNames();
+  const unsigned changes = project.Unused.Changes();
+  test::RecordingListObserver observer(project.Unused);
+  project.Unused.SetObserver(&observer);
+  int listings = 0, linked = 0;
+  project.Unused.SetListedListener([&] { ++listings; });
+  project.Unused.SetLinkedTextListener([&](const std::string&) { ++linked; });
+
+  const CheckFindings findings = CheckProject(project);
+  EXPECT_EQ(findings.unclassified, std::vector<std::string>{"new.txt"});
+  EXPECT_EQ(project.Unused.Items(), unused);
+  EXPECT_EQ(project.Unused.Selected(), 1);
+  EXPECT_EQ(project.Unused.LineBreakNames(), line_breaks);
+  EXPECT_EQ(project.Unused.Changes(), changes);
+  EXPECT_EQ(project.Unused.Directory(), dir / "src");
+  EXPECT_EQ(CurrentDir(), dir.path());
+  EXPECT_TRUE(observer.events.empty());
+  EXPECT_EQ(listings, 0);
+  EXPECT_EQ(linked, 0);
+
+  std::filesystem::remove_all(dir / "src");
+  EXPECT_THAT([&] { CheckProject(project); }, ::testing::Throws<IoError>());
+  EXPECT_EQ(project.Unused.Items(), unused);
+  EXPECT_EQ(project.Unused.Selected(), 1);
+  project.Unused.SetObserver(nullptr);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(SessionTest, WhatADropMeans) {
   dir.Write("other/x.dat");
   DropCommand(p, session, dialogs, MeaningOfDrop({other}));
   EXPECT_EQ(p.SourcePath, other);
-  EXPECT_EQ(p.StatusText(), "Source dir - " + other);
+  EXPECT_EQ(p.StatusText().English(), "Source dir - " + other);
   EXPECT_THAT(p.Unused.Items(), ElementsAre("x.dat"));
   EXPECT_TRUE(session.Modified(p));
 

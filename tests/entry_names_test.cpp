@@ -142,5 +142,43 @@ TEST_F(EntryNameWriterTest, PackingAJobWithARefusedNameMakesNoArchive) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// The batch file and the shell script hand their names to a ZIP program that
+// follows links: a name that a link leads out of the source directory, or
+// that passes a linked folder, is refused in the words of every refused name
+// before anything is written; links to files inside are taken as the listing
+// shows them. With and without subdirectories for a name without a folder.
+TEST(EntryFileTest, TheBatchFileAndTheShellScriptTakeOnlyNamesThatStayBeneathTheSource) {
+  TempDir dir;
+  const std::string src = test::MakeLinkedTree(dir);
+  Project project;
+  project.Unused.ApplyPath(src);  // also the current directory, as after Open
+  const std::pair<const char*, std::function<void()>> writers[] = {
+      {"appZIP.bat", [&] { MakeBatchFileCommand(project); }},
+      {"appZIP.sh", [&] { MakeShellScriptCommand(project); }},
+  };
+  for (const bool subdirectories : {true, false}) {
+    project.SetSubdirectories(subdirectories);
+    for (const test::LinkedName& c : test::LinkedTreeNames()) {
+      if (!subdirectories && std::string_view(c.name).find('/') != std::string_view::npos) continue;
+      // The name in "D" Files, after a good one in "P" Files.
+      test::Fill(project, "app", "zip", "dist/", {{{"a.txt"}, {}, {c.name}, {}}});
+      for (const auto& [output, write] : writers) {
+        SCOPED_TRACE(std::string(output) + ", " + c.what + ": " + c.name + (subdirectories ? "" : ", flat"));
+        dir.Write(std::string("src/") + output, "old");
+        const auto before = test::DirectoryEntries(src);
+        if (c.taken) {
+          EXPECT_NO_THROW(write());
+          EXPECT_NE(ReadFile(src + "/" + output), "old");
+        } else {
+          EXPECT_THAT(write, ThrowsMessage<Error>("Refused \"" + std::string(c.name) +
+                                                 "\" in \"D\" Files: it is no file of the source directory"));
+          EXPECT_EQ(ReadFile(src + "/" + output), "old");
+          EXPECT_EQ(test::DirectoryEntries(src), before);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zq

@@ -20,11 +20,33 @@ TEST(Errors, ErrnoTexts) {
       {ELOOP, "I/O error 40"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ErrnoText(c.code), c.text) << c.code;
+    EXPECT_EQ(ErrnoMessage(c.code).English(), c.text) << c.code;
     IoError e(c.code);
     EXPECT_STREQ(e.what(), c.text);
     EXPECT_EQ(e.code(), c.code);
   }
+}
+
+// The system's words stay the C library's, byte for byte, for every errno
+// value; those the program knows carry their pattern, so that a window can
+// translate them, and the rest are shown as they stand.
+TEST(Errors, SystemWordsAreTheLibrarysWithAPatternWhereKnown) {
+  int known = 0;
+  for (int code = 0; code < 140; ++code) {
+    const Message m = SystemErrorMessage(code);
+    EXPECT_EQ(m.English(), SystemErrorText(code)) << code;
+    if (m.parts().empty()) {
+      ++known;
+      EXPECT_STREQ(m.pattern(), SystemErrorText(code).c_str());
+    } else {
+      EXPECT_STREQ(m.pattern(), msg::kVerbatim.english()) << code;
+    }
+  }
+  EXPECT_STREQ(SystemErrorMessage(ENOENT).pattern(), msg::kNoSuchFileOrDirectory.english());
+  EXPECT_STREQ(SystemErrorMessage(EISDIR).pattern(), msg::kIsADirectory.english());
+  EXPECT_STREQ(SystemErrorMessage(EMFILE).pattern(), msg::kTooManyOpenFiles.english());
+  EXPECT_EQ(known, 32);
+  EXPECT_EQ(SystemErrorMessage(-7).English(), SystemErrorText(-7));
 }
 
 TEST(Errors, ErrorBoxAddsFullStopAfterLettersAndDigits) {

@@ -145,7 +145,7 @@ TEST_F(SessionTest, SaveAsStartsOnTheProjectFile) {
   ASSERT_EQ(files.saved.size(), 1u);
   EXPECT_EQ(files.saved[0].initial_dir, p.Unused.Directory());
   EXPECT_EQ(files.saved[0].file_name, "");
-  EXPECT_EQ(files.saved[0].filter, "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
+  EXPECT_EQ(mock::FilterText(files.saved[0]), "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
   EXPECT_EQ(files.saved[0].default_ext, "qln");
 
   // On the file: its directory and its name; a new name saves a copy there,
@@ -163,7 +163,7 @@ TEST_F(SessionTest, SaveAsStartsOnTheProjectFile) {
   EXPECT_EQ(p.ProjectFile, copy);
   EXPECT_EQ(session.File(), copy);
   EXPECT_FALSE(session.Modified(p));
-  EXPECT_EQ(p.StatusText(), copy);
+  EXPECT_EQ(p.StatusText().English(), copy);
   EXPECT_EQ(p.Caption(), " Quillon - " + copy);
   const std::string both = "[Program Files]\r\nFile#0=a.txt\r\nFile#1=b.txt\r\n";
   EXPECT_NE(ReadFile(copy).find(both), std::string::npos);
@@ -186,7 +186,7 @@ TEST_F(SessionTest, ReopenOpensAsOpenDoesAndDropsAFileThatIsGone) {
 
   ReopenCommand(p, session, dialogs, one);
   EXPECT_EQ(p.ProjectFile, one);
-  EXPECT_EQ(p.StatusText(), one);
+  EXPECT_EQ(p.StatusText().English(), one);
   EXPECT_THAT(p.Categories[kProgram].Items(), ElementsAre("a.txt"));
   EXPECT_THAT(session.Recent.Paths(), ElementsAre(one, two));
   EXPECT_TRUE(boxes.shown.empty());

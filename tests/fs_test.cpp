@@ -64,7 +64,8 @@ TEST(CurrentDirectory, FailuresCarryTheErrnoText) {
   };
   for (const auto& c : cases) {
     EXPECT_THAT([&] { ChangeDir(c.dir); },
-                Throws<IoError>(AllOf(Property(&IoError::code, c.code), Property(&IoError::what, ErrnoText(c.code)))))
+                Throws<IoError>(AllOf(Property(&IoError::code, c.code),
+                                      Property(&IoError::what, ErrnoMessage(c.code).English()))))
         << c.dir;
     EXPECT_EQ(CurrentDir(), tmp.path());
   }
@@ -209,9 +210,9 @@ TEST(TreeMount, OtherFileSystemsInsideAreNotEntered) {
 // What OpenBeneath opens at `path` beneath `dirfd`: the file's first bytes,
 // or "refused: " and the reason.
 std::string OpenedBeneath(int dirfd, const std::string& path) {
-  std::string reason;
+  Message reason;
   const int fd = OpenBeneath(dirfd, path, reason);
-  if (fd < 0) return "refused: " + reason;
+  if (fd < 0) return "refused: " + reason.English();
   char buf[64];
   const ssize_t n = ::read(fd, buf, sizeof buf);
   ::close(fd);
@@ -337,6 +338,62 @@ TEST(OpenBeneathLongPath, EveryNameAListingShowsOpensAtAnyLength) {
   ::close(dir);
   // Too deep for a path of its own: removed folder by folder.
   EXPECT_EQ(std::system(("rm -rf " + tmp.path() + "/aaaa*").c_str()), 0);
+}
+
+// Asked in this order, so that a folder's verdict, kept, is asked for again
+// between names of other folders.
+TEST_F(Tree, NamesBeneathPassNoLinkedFolderAndNoLinkLeadingOut) {
+  TempDir outside;
+  Link(outside.Write("secret.txt", "secret"), tmp / "bin/out");
+  Link(tmp / "top.txt", tmp / "bin/abs-in");
+  NamesBeneath beneath(tmp.path());
+  const std::pair<const char*, bool> cases[] = {
+      {"share/doc/html/index.html", true},
+      {"bin/link-to-folder/doc/html/index.html", false},
+      {"bin/tool", true},
+      {"bin/link-to-file", true},  // a link to a file of the tree, as listed
+      {"bin/abs-in", true},        // the same by an absolute link
+      {"bin/link-to-folder/doc/html/index.html", false},
+      {"bin/link-to-folder/missing", false},
+      {"share/abs-up/top.txt", false},
+      {"bin/loop/tool", false},
+      {"bin/loop", false},  // a link to a folder, even its own
+      {"bin/dangling", false},
+      {"bin/out", false},
+      {"bin/pipe", true},          // no link: as today
+      {"top.txt/x", true},         // nothing to follow past a file
+      {"share/missing/x", true},   // nor where nothing is
+      {"missing/deeper/x", true},
+      {"share/doc/html/index.html", true},
+  };
+  for (const auto& [name, stays] : cases) EXPECT_EQ(beneath.Stays(name), stays) << name;
+  EXPECT_THAT([&] { NamesBeneath(tmp / "missing"); }, ThrowsMessage<IoError>("File not found"));
+}
+
+TEST(MakeDirectories, EveryMissingFolderWithItsModeAndTheReasonOfAFailure) {
+  TempDir tmp;
+  const mode_t umask_was = ::umask(022);
+  Message reason;
+  EXPECT_TRUE(MakeDirectories(tmp / "shared/a/b/", DirMode::kShared, reason)) << reason.English();
+  EXPECT_TRUE(MakeDirectories(tmp / "private/a/b", DirMode::kPrivate, reason)) << reason.English();
+  ::umask(umask_was);
+  for (const char* dir : {"shared", "shared/a", "shared/a/b"}) {
+    EXPECT_EQ(fs::status(tmp / dir).permissions(), fs::perms(0755)) << dir;
+  }
+  for (const char* dir : {"private", "private/a", "private/a/b"}) {
+    EXPECT_EQ(fs::status(tmp / dir).permissions(), fs::perms(0700)) << dir;
+  }
+  // Folders that are there stay as they are.
+  ::chmod((tmp / "shared").c_str(), 0750);
+  EXPECT_TRUE(MakeDirectories(tmp / "shared/a/c", DirMode::kPrivate, reason));
+  EXPECT_EQ(fs::status(tmp / "shared").permissions(), fs::perms(0750));
+  EXPECT_EQ(fs::status(tmp / "shared/a/c").permissions(), fs::perms(0700));
+
+  tmp.Write("file");
+  EXPECT_FALSE(MakeDirectories(tmp / "file/sub", DirMode::kShared, reason));
+  EXPECT_EQ(reason.English(), "Not a directory");
+  EXPECT_FALSE(MakeDirectories(tmp / "file", DirMode::kPrivate, reason));
+  EXPECT_EQ(reason.English(), "Not a directory");
 }
 
 TEST(ExecutableDir, IsTheDirectoryOfThisProgram) {

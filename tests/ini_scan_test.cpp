@@ -83,7 +83,7 @@ TEST(IniScan, PiecesAreWholeLinesAndJoinIntoTheFile) {
 TEST(IniScan, PiecesOfNoRegularFileAreNotRead) {
   TempDir dir;
   bool bom;
-  std::string reason;
+  Message reason;
   int calls = 0;
   auto take = [&](std::string_view) { return ++calls > 0; };
   EXPECT_EQ(ReadInPieces(dir / "missing.ini", bom, take, &reason), PieceRead::kNotOpened);

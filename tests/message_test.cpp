@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <string>
+#include <type_traits>
 
 #include "platform/error.h"
 #include "platform/message_patterns.h"
@@ -11,8 +12,14 @@
 namespace zq {
 namespace {
 
-constexpr char kTwo[] = "Cannot read %1: %2";
-constexpr char kOne[] = "Refused \"%1\"";
+constexpr MessagePattern kTwo{"Cannot read %1: %2"};
+constexpr MessagePattern kOne{"Refused \"%1\""};
+
+// A bare literal is neither a pattern nor a part: a text that the
+// translation tools never saw cannot become a message.
+static_assert(!std::is_constructible_v<Message, const char*>);
+static_assert(!std::is_constructible_v<Message, const char*, std::string>);
+static_assert(!std::is_constructible_v<MessagePart, const char*>);
 
 TEST(Messages, EnglishPutsThePartsInOnePass) {
   struct Case {
@@ -33,7 +40,7 @@ TEST(Messages, EnglishPutsThePartsInOnePass) {
 
 TEST(Messages, KeepThePatternAndItsParts) {
   const Message m(kTwo, std::string("a.txt"), Message(kOne, std::string("b")));
-  EXPECT_STREQ(m.pattern(), kTwo);
+  EXPECT_STREQ(m.pattern(), kTwo.english());
   ASSERT_EQ(m.parts().size(), 2u);
   EXPECT_FALSE(m.parts()[0].is_message());
   EXPECT_EQ(m.parts()[0].name(), "a.txt");
@@ -48,7 +55,7 @@ TEST(Messages, AnErrorOfSeveralLinesKeepsEachLine) {
   ASSERT_EQ(e.lines().size(), 2u);
   EXPECT_EQ(e.lines()[1].parts()[0].name(), "b");
   const IoError io(ENOENT);
-  EXPECT_STREQ(io.message().pattern(), msg::kFileNotFound);
+  EXPECT_STREQ(io.message().pattern(), msg::kFileNotFound.english());
 }
 
 }  // namespace

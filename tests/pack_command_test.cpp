@@ -54,7 +54,7 @@ TEST(PackArchivesCommand, StatusBarSaysWhatWasMadeAndEachFailureIsALineOfTheErro
     } catch (const Error& e) {
       thrown = e.lines();
     }
-    EXPECT_EQ(project.StatusText(), k.status);
+    EXPECT_EQ(project.StatusText().English(), k.status);
     EXPECT_EQ(thrown, k.thrown);
     ASSERT_TRUE(runner.job.has_value());
     EXPECT_EQ(runner.job->names[0], std::vector<std::string>{"x"});

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <string>
 #include <vector>
+
+#include "platform/error.h"
 
 namespace zq {
 namespace {
@@ -40,7 +44,7 @@ TEST(PackPlan, RunsOfWholeFilesAndPiecesOfLargerOnesInListOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<std::string> names = Names(c.sizes.size());
-    const PackPlan plan = PlanArchive(names, {c.sizes, ""}, "/d/a.zip", "/s", 100);
+    const PackPlan plan = PlanArchive(names, {c.sizes, {}}, "/d/a.zip", "/s", 100);
     EXPECT_TRUE(plan.failure.empty()) << plan.failure.English();
     EXPECT_EQ(plan.tasks, c.tasks);
     EXPECT_EQ(plan.files, c.sizes.size());
@@ -49,7 +53,7 @@ TEST(PackPlan, RunsOfWholeFilesAndPiecesOfLargerOnesInListOrder) {
     EXPECT_EQ(plan.bytes, bytes);
   }
   // At most kRunFiles files in a run, however small.
-  const PackPlan many = PlanArchive(Names(kRunFiles * 2 + 1), {std::vector<uint64_t>(kRunFiles * 2 + 1, 0), ""},
+  const PackPlan many = PlanArchive(Names(kRunFiles * 2 + 1), {std::vector<uint64_t>(kRunFiles * 2 + 1, 0), {}},
                                     "/d/a.zip", "/s", 100);
   EXPECT_EQ(many.tasks, (std::vector<PackTask>{FilesRun(0, kRunFiles, 0), FilesRun(kRunFiles, kRunFiles, 0),
                                                FilesRun(2 * kRunFiles, 1, 0)}));
@@ -65,19 +69,19 @@ TEST(PackPlan, TheFirstFaultInOrderFailsTheArchive) {
     std::string failure;
   };
   const Case cases[] = {
-      {"a name twice, the first in byte order", {"z", "b", "z", "a", "b"}, {{1, 1, 1, 1, 1}, ""}, 100,
+      {"a name twice, the first in byte order", {"z", "b", "z", "a", "b"}, {{1, 1, 1, 1, 1}, {}}, 100,
        "Cannot make /d/a.zip: b is listed twice"},
-      {"listed twice before a file that cannot be looked at", {"a", "a"}, {{}, "No such file or directory"}, 100,
+      {"listed twice before a file that cannot be looked at", {"a", "a"}, {{}, SystemErrorMessage(ENOENT)}, 100,
        "Cannot make /d/a.zip: a is listed twice"},
-      {"a file that cannot be looked at", {"a", "sub/b", "c"}, {{1}, "Permission denied"}, 100,
+      {"a file that cannot be looked at", {"a", "sub/b", "c"}, {{1}, SystemErrorMessage(EACCES)}, 100,
        "Cannot read file /s/sub/b: Permission denied"},
-      {"a name too long before it", {"a", long_name, "c"}, {{1}, "No such file or directory"}, 100,
+      {"a name too long before it", {"a", long_name, "c"}, {{1}, SystemErrorMessage(ENOENT)}, 100,
        "Cannot make /d/a.zip: a name is too long"},
-      {"a name too long that could not be looked at", {long_name}, {{}, "File name too long"}, 100,
+      {"a name too long that could not be looked at", {long_name}, {{}, SystemErrorMessage(ENAMETOOLONG)}, 100,
        "Cannot make /d/a.zip: a name is too long"},
-      {"a file that cannot be looked at before a name too long", {"a", long_name}, {{}, "No such file or directory"},
+      {"a file that cannot be looked at before a name too long", {"a", long_name}, {{}, SystemErrorMessage(ENOENT)},
        100, "Cannot read file /s/a: No such file or directory"},
-      {"more pieces than a task can count", {"a", "big"}, {{1, uint64_t{0xffffffff} * 2}, ""}, 2,
+      {"more pieces than a task can count", {"a", "big"}, {{1, uint64_t{0xffffffff} * 2}, {}}, 2,
        "Cannot make /d/a.zip: /s/big is too large"},
   };
   for (const Case& c : cases) {

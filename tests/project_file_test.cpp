@@ -44,7 +44,7 @@ class FixedMeasure : public TextMeasure {
 class ChangeCount : public ListObserver, public ProjectObserver {
  public:
   void BeginReset() override { ++seen; }
-  void TrashIndicatorChanged(TrashCan, const std::string&) override { ++seen; }
+  void TrashIndicatorChanged(TrashCan, const Message&) override { ++seen; }
   int seen = 0;
 };
 
@@ -335,7 +335,7 @@ TEST_F(ProjectFileTest, LoadReplacesValuesAndEveryList) {
   EXPECT_THAT(Items(p.TrashList), ElementsAre("z.bak", "a.bak"));
   EXPECT_THAT(Items(p.Unused), ElementsAre("notes.txt", "shared.dat"));  // not the listing
   EXPECT_EQ(p.TrashPicture(), 1);
-  EXPECT_EQ(p.TrashLabel(), "Files: 2");
+  EXPECT_EQ(p.TrashLabel().English(), "Files: 2");
   EXPECT_EQ(p.Caption(), "before");  // the Open command sets it
   // Cleared (empty can) and again after the trash.
   EXPECT_EQ(watch.seen, 2);
@@ -459,7 +459,7 @@ TEST_F(ProjectFileTest, HundredThousandNamesSurviveSaveAndReload) {
   p.Unused.ApplyPath(src);
   p.SourcePath = src;
   p.Appname = "Big";
-  for (int s = 0; s < 4; ++s) p.Categories[static_cast<size_t>(s)].AddMany(names[static_cast<size_t>(s)]);
+  for (int s = 0; s < kCategoryCount; ++s) p.Categories[static_cast<size_t>(s)].AddMany(names[static_cast<size_t>(s)]);
   p.TrashList.AddMany(names[4]);
   p.Unused.AddMany(names[5]);
   p.ProjectFile = dir / "big.qln";
@@ -469,7 +469,7 @@ TEST_F(ProjectFileTest, HundredThousandNamesSurviveSaveAndReload) {
   q.ProjectFile = p.ProjectFile;
   LoadProject(q);
   EXPECT_EQ(q.Appname, "Big");
-  for (size_t s = 0; s < 4; ++s) EXPECT_EQ(Items(q.Categories[s]), Items(p.Categories[s])) << s;
+  for (size_t s = 0; s < kCategoryCount; ++s) EXPECT_EQ(Items(q.Categories[s]), Items(p.Categories[s])) << s;
   EXPECT_EQ(Items(q.TrashList), names[4]);  // file order, not sorted
   EXPECT_EQ(Items(q.Unused), Items(p.Unused));
   int total = q.TrashList.Count() + q.Unused.Count();
@@ -493,10 +493,10 @@ TEST_F(ProjectFileTest, OpenAsksThenLoadsAndShowsTheAppname) {
 
   ASSERT_EQ(dialogs.opened.size(), 1u);
   EXPECT_EQ(dialogs.opened[0].initial_dir, dir / "start");
-  EXPECT_EQ(dialogs.opened[0].filter, "ZIP Quillon files (*.qln)|*.qln");
+  EXPECT_EQ(mock::FilterText(dialogs.opened[0]), "ZIP Quillon files (*.qln)|*.qln");
   EXPECT_EQ(dialogs.opened[0].default_ext, "qln");
   EXPECT_EQ(q.ProjectFile, file);
-  EXPECT_EQ(q.StatusText(), file);
+  EXPECT_EQ(q.StatusText().English(), file);
   EXPECT_EQ(q.Caption(), " Quillon - Demo");
   EXPECT_THAT(Items(q.Categories[kProgram]), ElementsAre("demo.dll", "demo.exe"));
   EXPECT_EQ(q.Unused.Directory(), src);
@@ -540,13 +540,13 @@ TEST_F(ProjectFileTest, OpenListsNoDirectoryWhoseNamesItReplaces) {
 TEST_F(ProjectFileTest, OpenCancelledChangesNothing) {
   FillDemo();
   p.ProjectFile = "/before.qln";
-  p.SetStatusText("status");
+  p.SetStatusText(Message(msg::kVerbatim, std::string("status")));
   p.SetCaption("caption");
   mock::FileDialogs dialogs;
   OpenCommand(p, dialogs);
   EXPECT_EQ(dialogs.opened.size(), 1u);
   EXPECT_EQ(p.ProjectFile, "/before.qln");
-  EXPECT_EQ(p.StatusText(), "status");
+  EXPECT_EQ(p.StatusText().English(), "status");
   EXPECT_EQ(p.Caption(), "caption");
   EXPECT_EQ(p.Unused.Directory(), src);
   EXPECT_THAT(Items(p.Unused), ElementsAre("notes.txt"));
@@ -559,7 +559,7 @@ TEST_F(ProjectFileTest, OpenOfAMissingFileMovesTheListButKeepsTheProject) {
   dialogs.answer = dir / "other/new.qln";
   OpenCommand(p, dialogs);
   EXPECT_EQ(p.ProjectFile, dir / "other/new.qln");
-  EXPECT_EQ(p.StatusText(), dir / "other/new.qln");
+  EXPECT_EQ(p.StatusText().English(), dir / "other/new.qln");
   EXPECT_EQ(p.Unused.Directory(), dir / "other");
   EXPECT_THAT(Items(p.Unused), ElementsAre("here.txt"));  // the directory's listing
   EXPECT_EQ(p.Appname, "Demo");
@@ -576,7 +576,7 @@ TEST_F(ProjectFileTest, FailedOpenLeavesTheOpenProjectAsItWas) {
   SaveProject(p);
   p.Categories[kHelp].Select(0);
   p.SetCaption("caption");
-  p.SetStatusText("status");
+  p.SetStatusText(Message(msg::kVerbatim, std::string("status")));
   p.UpdateTrashIndicator();
   const std::string huge = dir.Write("huge.qln");
   ASSERT_EQ(::truncate(huge.c_str(), (1 << 30) + 1), 0);
@@ -601,8 +601,8 @@ TEST_F(ProjectFileTest, FailedOpenLeavesTheOpenProjectAsItWas) {
     EXPECT_EQ(p.DestPath, "/dist/");
     EXPECT_EQ(p.SourcePath, src);
     EXPECT_EQ(p.Caption(), "caption");
-    EXPECT_EQ(p.StatusText(), "status");
-    EXPECT_EQ(p.TrashLabel(), "Files: 1");
+    EXPECT_EQ(p.StatusText().English(), "status");
+    EXPECT_EQ(p.TrashLabel().English(), "Files: 1");
     EXPECT_THAT(Items(p.Categories[kProgram]), ElementsAre("demo.dll", "demo.exe"));
     EXPECT_EQ(p.Categories[kHelp].Selected(), 0);
     EXPECT_THAT(Items(p.TrashList), ElementsAre("demo.bak"));
@@ -640,7 +640,7 @@ TEST_F(ProjectFileTest, RelativeSourcePathIsTheProjectDirectorysAtEveryUse) {
   ApplySourceDir(p);
   EXPECT_EQ(p.Unused.Directory(), dir / "proj/src");
   EXPECT_THAT(Items(p.Unused), ElementsAre("one.txt"));
-  EXPECT_EQ(p.StatusText(), "Source dir - src");
+  EXPECT_EQ(p.StatusText().English(), "Source dir - src");
 }
 
 // ---- Save command ----
@@ -652,10 +652,10 @@ TEST_F(ProjectFileTest, SaveAsksShowsThePathThenSaves) {
   SaveCommand(p, dialogs, FixedMeasure(1));
   ASSERT_EQ(dialogs.saved.size(), 1u);
   EXPECT_EQ(dialogs.saved[0].initial_dir, src);
-  EXPECT_EQ(dialogs.saved[0].filter, "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
+  EXPECT_EQ(mock::FilterText(dialogs.saved[0]), "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
   EXPECT_EQ(dialogs.saved[0].default_ext, "qln");
   EXPECT_EQ(p.ProjectFile, dir / "demo.qln");
-  EXPECT_EQ(p.StatusText(), dir / "demo.qln");
+  EXPECT_EQ(p.StatusText().English(), dir / "demo.qln");
   EXPECT_EQ(p.Caption(), " Quillon - " + (dir / "demo.qln"));  // fits in 250 pixels
   EXPECT_EQ(ReadFile(dir / "demo.qln"), DemoText());
 }
@@ -666,7 +666,7 @@ TEST_F(ProjectFileTest, SaveShowsOnlyTheNameWhenNothingElseFits) {
   dialogs.answer = dir / "demo.qln";
   SaveCommand(p, dialogs, FixedMeasure(100));  // even "demo.qln" is 800 pixels
   EXPECT_EQ(p.Caption(), " Quillon - demo.qln");
-  EXPECT_EQ(p.StatusText(), dir / "demo.qln");
+  EXPECT_EQ(p.StatusText().English(), dir / "demo.qln");
 }
 
 TEST_F(ProjectFileTest, SaveCancelledChangesNothing) {
@@ -677,7 +677,7 @@ TEST_F(ProjectFileTest, SaveCancelledChangesNothing) {
   EXPECT_EQ(dialogs.saved.size(), 1u);
   EXPECT_EQ(p.ProjectFile, "");
   EXPECT_EQ(p.Caption(), "caption");
-  EXPECT_EQ(p.StatusText(), "");
+  EXPECT_EQ(p.StatusText().English(), "");
 }
 
 TEST_F(ProjectFileTest, FailedSaveCommandStillShowsTheNewPath) {
@@ -687,7 +687,7 @@ TEST_F(ProjectFileTest, FailedSaveCommandStillShowsTheNewPath) {
   EXPECT_THAT([&] { SaveCommand(p, dialogs, FixedMeasure()); },
               ThrowsMessage<Error>("Unable to write to " + (dir / "missing/demo.qln")));
   EXPECT_EQ(p.ProjectFile, dir / "missing/demo.qln");
-  EXPECT_EQ(p.StatusText(), dir / "missing/demo.qln");
+  EXPECT_EQ(p.StatusText().English(), dir / "missing/demo.qln");
   EXPECT_EQ(p.Caption(), " Quillon - " + (dir / "missing/demo.qln"));
 }
 

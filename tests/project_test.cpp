@@ -35,17 +35,17 @@ using Names = std::vector<std::string>;
 class ProjectRecorder : public ProjectObserver {
  public:
   void CaptionChanged(const std::string& c) override { events.push_back("caption " + c); }
-  void StatusChanged(const std::string& t) override { events.push_back("status " + t); }
-  void TrashIndicatorChanged(TrashCan picture, const std::string& label) override {
-    events.push_back("trash " + std::to_string(picture) + " " + label);
+  void StatusChanged(const Message& t) override { events.push_back("status " + t.English()); }
+  void TrashIndicatorChanged(TrashCan picture, const Message& label) override {
+    events.push_back("trash " + std::to_string(picture) + " " + label.English());
   }
   Names events;
 };
 
 class Indicator : public ProjectObserver {
  public:
-  void TrashIndicatorChanged(TrashCan picture, const std::string& label) override {
-    shown.push_back(std::to_string(picture) + " " + label);
+  void TrashIndicatorChanged(TrashCan picture, const Message& label) override {
+    shown.push_back(std::to_string(picture) + " " + label.English());
   }
   Names shown;
 };
@@ -68,7 +68,7 @@ TEST(Project, CreationValues) {
   EXPECT_EQ(p.TitleText, " Quillon");
   EXPECT_EQ(p.Caption(), " Quillon");
   EXPECT_EQ(p.TrashPicture(), -1);  // the design picture until the indicator first runs
-  EXPECT_EQ(p.TrashLabel(), "Files:  0");
+  EXPECT_EQ(p.TrashLabel().English(), "Files:  0");
   EXPECT_EQ(p.TrashList.order(), NameList::kArrival);
   EXPECT_TRUE(p.TrashList.Empty());
   for (const auto& list : p.Categories) {
@@ -78,7 +78,7 @@ TEST(Project, CreationValues) {
   EXPECT_TRUE(p.Unused.Empty());
   EXPECT_EQ(p.Unused.Directory(), CurrentDir());
   EXPECT_EQ(p.Unused.Mask(), "*.*");
-  EXPECT_EQ(p.StatusText(), "");
+  EXPECT_EQ(p.StatusText().English(), "");
 }
 
 TEST(Project, WindowTextsAreAnnounced) {
@@ -86,9 +86,9 @@ TEST(Project, WindowTextsAreAnnounced) {
   ProjectRecorder rec;
   p.SetObserver(&rec);
   p.SetCaption(p.TitleText + " - " + "newfile");
-  p.SetStatusText("Source dir - /x");
+  p.SetStatusText(Message(msg::kVerbatim, std::string("Source dir - /x")));
   EXPECT_EQ(p.Caption(), " Quillon - newfile");
-  EXPECT_EQ(p.StatusText(), "Source dir - /x");
+  EXPECT_EQ(p.StatusText().English(), "Source dir - /x");
   EXPECT_EQ(rec.events, (Names{"caption  Quillon - newfile", "status Source dir - /x"}));
 }
 
@@ -168,7 +168,7 @@ TEST_F(Moves, TrashWithNothingSelectedFails) {
   EXPECT_TRUE(p.TrashList.Empty());
   EXPECT_EQ(p.Unused.Count(), 3);
   EXPECT_TRUE(rec.events.empty());  // the indicator is not redrawn
-  EXPECT_EQ(p.TrashLabel(), "Files:  0");
+  EXPECT_EQ(p.TrashLabel().English(), "Files:  0");
 }
 
 TEST_F(Moves, TrashKeepsOrderOfArrivalAndWholeNames) {
@@ -185,7 +185,7 @@ TEST_F(Moves, TrashKeepsOrderOfArrivalAndWholeNames) {
   EXPECT_TRUE(rec.events.empty());  // the drop handler redraws, not the move
   p.UpdateTrashIndicator();
   EXPECT_EQ(p.TrashPicture(), 1);
-  EXPECT_EQ(p.TrashLabel(), "Files: 3");
+  EXPECT_EQ(p.TrashLabel().English(), "Files: 3");
   EXPECT_EQ(rec.events, (Names{"trash 1 Files: 3"}));
 }
 
@@ -214,7 +214,7 @@ TEST_F(Moves, RestoreEmptyTrashStillUpdatesTheIndicator) {
   p.RestoreTrash();
   EXPECT_EQ(p.Unused.Items(), (Names{"app.exe", "data.dat", "readme.txt"}));
   EXPECT_EQ(p.TrashPicture(), 0);
-  EXPECT_EQ(p.TrashLabel(), "Files: 0");  // one blank now
+  EXPECT_EQ(p.TrashLabel().English(), "Files: 0");  // one blank now
   EXPECT_EQ(rec.events, (Names{"trash 0 Files: 0"}));
 }
 
@@ -229,7 +229,7 @@ TEST_F(Moves, ClearAllLists) {
   EXPECT_TRUE(p.TrashList.Empty());
   EXPECT_TRUE(p.Unused.Empty());
   EXPECT_EQ(p.TrashPicture(), 0);
-  EXPECT_EQ(p.TrashLabel(), "Files: 0");
+  EXPECT_EQ(p.TrashLabel().English(), "Files: 0");
   EXPECT_EQ(rec.events, (Names{"trash 0 Files: 0"}));
   EXPECT_EQ(p.SourcePath, "/somewhere/");
   EXPECT_EQ(p.Appname, "app");
@@ -268,7 +268,7 @@ TEST_F(Moves, SnapshotPutsEverythingBack) {
       for (auto& list : p.Categories) EXPECT_TRUE(list.Empty());
       EXPECT_TRUE(p.TrashList.Empty());
       EXPECT_TRUE(p.Unused.Empty());
-      EXPECT_EQ(p.TrashLabel(), "Files: 0");
+      EXPECT_EQ(p.TrashLabel().English(), "Files: 0");
       Fill(P(), {"new.exe"});
       p.TrashList.Add("new.bak");
       Fill(p.Unused, {"new.txt"});
@@ -283,7 +283,7 @@ TEST_F(Moves, SnapshotPutsEverythingBack) {
     EXPECT_EQ(p.TrashList.Selected(), 1);
     EXPECT_EQ(p.Unused.Items(), (Names{"app.exe", "data.dat", "readme.txt"}));
     EXPECT_EQ(p.Unused.At(p.Unused.Selected()), "data.dat");
-    EXPECT_EQ(p.TrashLabel(), "Files: 2");
+    EXPECT_EQ(p.TrashLabel().English(), "Files: 2");
     const std::vector<unsigned> fills_after = fills();
     for (size_t i = 0; i < fills_after.size(); ++i) EXPECT_NE(fills_after[i], fills_before[i]) << "list " << i;
   }
@@ -312,7 +312,7 @@ TEST_F(Moves, SnapshotKeepsItsNamesWhileTheListsChangeInPlace) {
 // Every list of a project, the trash label last: what Undo must give back.
 std::array<Names, 7> State(const Project& p) {
   return {p.Categories[0].Items(), p.Categories[1].Items(), p.Categories[2].Items(), p.Categories[3].Items(),
-          p.TrashList.Items(),     p.Unused.Items(),        Names{p.TrashLabel()}};
+          p.TrashList.Items(),     p.Unused.Items(),        Names{p.TrashLabel().English()}};
 }
 
 class MovesTest : public ::testing::Test {
@@ -453,7 +453,7 @@ TEST_F(MovesTest, KeyMovesSelectTheNextName) {
     EXPECT_TRUE(q.MoveSelected(q.Unused, target));
     EXPECT_EQ(target.Items(), Names{c.selected});
     EXPECT_EQ(q.Unused.Selected() < 0 ? "" : q.Unused.At(q.Unused.Selected()).str(), c.next) << c.selected;
-    EXPECT_EQ(q.TrashLabel(), c.to_trash ? "Files: 1" : "Files:  0");
+    EXPECT_EQ(q.TrashLabel().English(), c.to_trash ? "Files: 1" : "Files:  0");
   }
   // Onto its own list: the name stays, and stays selected.
   P().Select(P().IndexOf("app.exe"));

@@ -61,7 +61,7 @@ TEST(ReadFile, BeneathAFolder) {
   char buf[4];
   EXPECT_EQ(in.Read(buf, sizeof buf), 2);
   FileFacts facts;
-  std::string reason;
+  Message reason;
   EXPECT_TRUE(StatRegularFileBeneath(dir, "share/doc/html/index.html", facts, reason));
   EXPECT_EQ(facts.size, 3u);
   EXPECT_FALSE(StatRegularFileBeneath(dir, "bin/link-to-folder/doc/html/index.html", facts, reason));

@@ -60,7 +60,7 @@ class Replace : public ::testing::Test {
       return e;
     }
     ADD_FAILURE() << "no failure for " << name;
-    return FileWriteError(FileWriteError::kCreate, "");
+    return FileWriteError(FileWriteError::kCreate, Message());
   }
   TempDir tmp;
 };
@@ -157,7 +157,7 @@ TEST_F(Replace, LongestNameStillWorks) {
 TEST_F(Replace, StreamWriteErrorLeavesTheOldFile) {
   tmp.Write("big.txt", "old content");
   const std::string bytes(100000, 'x');
-  FileWriteError e(FileWriteError::kCreate, "");
+  FileWriteError e(FileWriteError::kCreate, Message());
   {
     FileSizeLimit limit(4096);
     e = Failure(tmp / "big.txt", bytes);
@@ -200,7 +200,7 @@ TEST_F(Replace, MadeWhileWrittenWholeOrNotAtAll) {
     EXPECT_THAT([&] {
       ReplaceFile(dir / "out.txt", [&](ChunkedOutput& out) {
         produce(out);
-        throw Error("refused");
+        throw Error(Message(msg::kVerbatim, std::string("refused")));
       });
     }, ThrowsMessage<Error>("refused"));
     EXPECT_EQ(test::ReadFile(dir / "out.txt"), "old content");
@@ -308,7 +308,7 @@ TEST_F(Replace, StreamKeepsTheRulesOfAFixedName) {
   auto stream = [](const std::string& name, std::string& reason) {
     ReplacementFile file;
     const bool made = file.Create(name) && file.Write("new", 3) && file.Commit();
-    reason = file.Reason();
+    reason = file.Reason().English();
     return made;
   };
   auto whole = [](const std::string& name, std::string& reason) {
@@ -316,7 +316,7 @@ TEST_F(Replace, StreamKeepsTheRulesOfAFixedName) {
       ReplaceFile(name, "new", Links::kReplace);
       return true;
     } catch (const FileWriteError& e) {
-      reason = e.reason();
+      reason = e.reason().English();
       return false;
     }
   };
@@ -388,15 +388,16 @@ TEST_F(Replace, FailuresCarryTheFullPathAndTheSystemsReason) {
     const FileWriteError e = Failure(c.name, "x");
     EXPECT_EQ(e.what(), "Cannot create file " + c.name);
     EXPECT_EQ(e.path(), tmp / c.name);
-    EXPECT_EQ(e.Detailed(), "Cannot create file " + (tmp / c.name) + ": " + c.reason);
+    EXPECT_EQ(e.Detailed().English(), "Cannot create file " + (tmp / c.name) + ": " + c.reason);
   }
   {
     FileSizeLimit limit(4096);
     const FileWriteError e = Failure("big.txt", std::string(100000, 'x'));
     EXPECT_STREQ(e.what(), "Stream write error");
-    EXPECT_EQ(e.Detailed(), "Cannot write file " + (tmp / "big.txt") + ": File too large");
+    EXPECT_EQ(e.Detailed().English(), "Cannot write file " + (tmp / "big.txt") + ": File too large");
   }
-  EXPECT_EQ(FileWriteError(FileWriteError::kCreate, "Cannot create file x").Detailed(), "Cannot create file x");
+  const FileWriteError unknown(FileWriteError::kCreate, Message(msg::kCannotCreateFile, std::string("x")));
+  EXPECT_EQ(unknown.Detailed().English(), "Cannot create file x");
   ExpectEntries(tmp.path(), {"adir", "pipe", "ro.txt"});
 }
 
@@ -412,9 +413,9 @@ TEST_F(Replace, LeftoverOfAKilledRunGoesWithTheNextRun) {
       {"ReplaceFile", [&] { ReplaceFile(out, "new"); }},
       {"ReplacementFile", [&] {
          ReplacementFile file;
-         ASSERT_TRUE(file.Create(out)) << file.Reason();
+         ASSERT_TRUE(file.Create(out)) << file.Reason().English();
          ASSERT_TRUE(file.Write("new", 3));
-         ASSERT_TRUE(file.Commit()) << file.Reason();
+         ASSERT_TRUE(file.Commit()) << file.Reason().English();
        }},
   };
   for (const auto& [what, write] : writers) {

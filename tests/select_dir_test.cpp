@@ -35,7 +35,7 @@ const Names kAll = test::ListingTreeFiles();
 TEST_F(SourceDirTest, ApplySourceDirListsEverythingAgain) {
   p.SourcePath = src + "/";
   ApplySourceDir(p);
-  EXPECT_EQ(p.StatusText(), "Source dir - " + src + "/");  // SourcePath keeps its own text
+  EXPECT_EQ(p.StatusText().English(), "Source dir - " + src + "/");  // SourcePath keeps its own text
   EXPECT_EQ(p.Unused.Directory(), src);
   EXPECT_EQ(p.Unused.Items(), kAll);
   EXPECT_EQ(CurrentDir(), src);
@@ -117,14 +117,14 @@ TEST_F(SourceDirTest, NamesWithLineBreaksAreNotListedAndTheStatusBarSaysSo) {
   for (const Case& c : cases) {
     p.SourcePath = c.source;
     ApplySourceDir(p);
-    EXPECT_EQ(p.StatusText(), "Source dir - " + c.source + c.status);
+    EXPECT_EQ(p.StatusText().English(), "Source dir - " + c.source + c.status);
     for (const auto& name : p.Unused.Items()) EXPECT_FALSE(HasLineBreak(name)) << name;
   }
   // The note follows the listing, whichever text stands before it.
   p.SourcePath = tmp / "broken/*.*";
   ApplySourceDir(p);
-  p.SetStatusText("/a/project.qln");
-  EXPECT_EQ(p.StatusText(), "/a/project.qln (4 files with line breaks in their names are not listed)");
+  p.SetStatusText(Message(msg::kVerbatim, std::string("/a/project.qln")));
+  EXPECT_EQ(p.StatusText().English(), "/a/project.qln (4 files with line breaks in their names are not listed)");
 }
 
 TEST_F(SourceDirTest, ApplySourceDirOfAMissingDirectory) {
@@ -132,7 +132,7 @@ TEST_F(SourceDirTest, ApplySourceDirOfAMissingDirectory) {
   ApplySourceDir(p);
   p.SourcePath = tmp / "missing";
   EXPECT_THAT([&] { ApplySourceDir(p); }, ThrowsMessage<IoError>("File not found"));
-  EXPECT_EQ(p.StatusText(), "Source dir - " + (tmp / "missing"));
+  EXPECT_EQ(p.StatusText().English(), "Source dir - " + (tmp / "missing"));
   EXPECT_TRUE(p.Unused.Empty());
   EXPECT_EQ(p.Unused.Directory(), src);
   EXPECT_EQ(p.Unused.Mask(), "*.*");
@@ -144,7 +144,7 @@ TEST_F(SourceDirTest, EmptySourcePathTakesTheListsDirectory) {
   here.SourcePath.clear();
   ApplySourceDir(here);
   EXPECT_EQ(here.SourcePath, src);
-  EXPECT_EQ(here.StatusText(), "Source dir - " + src);
+  EXPECT_EQ(here.StatusText().English(), "Source dir - " + src);
   EXPECT_EQ(here.Unused.Items(), kAll);
 }
 
@@ -163,7 +163,7 @@ TEST_F(SourceDirTest, SelectDirOk) {
   SelectDirCommand(p, dialog);
   EXPECT_EQ(dialog.offered, (Names{tmp / "elsewhere"}));
   EXPECT_EQ(p.SourcePath, src);
-  EXPECT_EQ(p.StatusText(), "Source dir - " + src);
+  EXPECT_EQ(p.StatusText().English(), "Source dir - " + src);
   EXPECT_EQ(p.Unused.Items(), kAll);
   EXPECT_EQ(CurrentDir(), src);
 }
@@ -173,11 +173,11 @@ TEST_F(SourceDirTest, SelectDirCancelChangesNothingElse) {
   ApplySourceDir(p);
   p.Unused.Delete(0);
   const Names items = p.Unused.Items();
-  const std::string status = p.StatusText();
+  const std::string status = p.StatusText().English();
   mock::DirectoryDialog dialog = Dialog(false, tmp / "elsewhere");
   SelectDirCommand(p, dialog);
   EXPECT_EQ(p.SourcePath, src);
-  EXPECT_EQ(p.StatusText(), status);
+  EXPECT_EQ(p.StatusText().English(), status);
   EXPECT_EQ(p.Unused.Items(), items);
   EXPECT_EQ(p.Unused.Directory(), src);
   EXPECT_EQ(CurrentDir(), tmp / "elsewhere");  // where the dialog left it
@@ -191,7 +191,7 @@ TEST_F(SourceDirTest, SelectDirWithEmptySourcePathKeepsTheOfferedDirectory) {
   SelectDirCommand(here, dialog);
   EXPECT_EQ(dialog.offered, (Names{src}));
   EXPECT_EQ(here.SourcePath, src);  // even though cancelled
-  EXPECT_EQ(here.StatusText(), "");
+  EXPECT_EQ(here.StatusText().English(), "");
   EXPECT_TRUE(here.Unused.Empty());
 }
 

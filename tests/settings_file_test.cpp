@@ -371,7 +371,7 @@ TEST_F(SettingsFileTest, NewEmptiesTheListsReadsTheSettingsAndStartsNewfile) {
   SetPaths();
   p.Appname = "Demo";
   p.ProjectFile = "/projects/demo.qln";
-  p.SetStatusText("status");
+  p.SetStatusText(Message(msg::kVerbatim, std::string("status")));
   p.Categories[kProgram].Add("a.exe");
   p.TrashList.Add("b.bak");
   p.Unused.Add("c.txt");
@@ -381,7 +381,7 @@ TEST_F(SettingsFileTest, NewEmptiesTheListsReadsTheSettingsAndStartsNewfile) {
   for (auto& list : p.Categories) EXPECT_THAT(list.Items(), IsEmpty());
   EXPECT_THAT(p.TrashList.Items(), IsEmpty());
   EXPECT_THAT(p.Unused.Items(), IsEmpty());
-  EXPECT_EQ(p.TrashLabel(), "Files: 0");
+  EXPECT_EQ(p.TrashLabel().English(), "Files: 0");
   EXPECT_EQ(window.Top(), 5);
   EXPECT_EQ(window.Left(), 6);
   EXPECT_EQ(p.ZIPPath, "/stored/zip");
@@ -390,7 +390,7 @@ TEST_F(SettingsFileTest, NewEmptiesTheListsReadsTheSettingsAndStartsNewfile) {
   EXPECT_EQ(p.Appname, "newfile");
   EXPECT_EQ(p.Caption(), " Quillon - newfile");
   EXPECT_EQ(p.ProjectFile, "/projects/demo.qln");
-  EXPECT_EQ(p.StatusText(), "status");
+  EXPECT_EQ(p.StatusText().English(), "status");
 }
 
 TEST_F(SettingsFileTest, NewWithoutASettingsFileKeepsTheProjectPaths) {

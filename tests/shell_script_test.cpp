@@ -116,7 +116,7 @@ std::string AsListed(const std::string& name) {
 }
 
 TEST_F(ShellScriptTest, RunBySh_ZipGetsEveryHostileNameAsOneArgument) {
-  const std::array<std::vector<std::string>, 4> lists = {{
+  const std::array<std::vector<std::string>, kCategoryCount> lists = {{
       {"it's", "$HOME", "`id`", "-rf", "--", "a b  c"},
       {"%P%", "\"q\"", "a*", "[x]", "semi;colon&"},
       {},
@@ -142,7 +142,7 @@ TEST_F(ShellScriptTest, RunBySh_ZipGetsEveryHostileNameAsOneArgument) {
   ASSERT_EQ(status, 0) << log;
 
   const char letters[] = "phds";
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kCategoryCount; ++c) {
     const std::string archive = dir / ("out $dir 'x'/it's" + std::string(1, letters[c]) + ".zip");
     if (lists[c].empty()) {
       EXPECT_FALSE(FileExists(archive)) << archive;

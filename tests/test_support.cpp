@@ -152,6 +152,49 @@ void Fill(Project& p, const std::string& app, const std::string& zip, const std:
   for (size_t c = 0; c < lists.size(); ++c) p.Categories[c].Assign(lists[c]);
 }
 
+std::string MakeLinkedTree(const TempDir& tmp) {
+  tmp.Write("outside/secret.txt", "secret");
+  tmp.Write("outside/dir/secret.txt", "secret");
+  tmp.Write("src/a.txt", "a");
+  tmp.Write("src/sub/b.txt", "b");
+  tmp.Write("src/sub/deeper/c.txt", "c");
+  fs::create_directory_symlink("sub", tmp / "src/inlink");
+  fs::create_directory_symlink(tmp / "outside/dir", tmp / "src/elsewhere");
+  fs::create_directory_symlink("../outside", tmp / "src/up");
+  fs::create_directory_symlink(tmp / "nowhere", tmp / "src/gone");
+  fs::create_symlink(tmp / "outside/secret.txt", tmp / "src/README");
+  fs::create_symlink("../outside/secret.txt", tmp / "src/sub/shadow");
+  fs::create_symlink("sub/b.txt", tmp / "src/b-link.txt");
+  fs::create_symlink(tmp / "src/sub/deeper/c.txt", tmp / "src/c-link.txt");
+  fs::create_symlink("../inlink/b.txt", tmp / "src/sub/via-link.txt");
+  fs::create_symlink("nowhere.txt", tmp / "src/dangling.txt");
+  fs::create_symlink("sub", tmp / "src/folder-link");
+  return tmp / "src";
+}
+
+const std::vector<LinkedName>& LinkedTreeNames() {
+  static const std::vector<LinkedName> names = {
+      {"a.txt", "a plain file", true},
+      {"sub/b.txt", "a plain file in a folder", true},
+      {"sub/deeper/c.txt", "a plain file two folders down", true},
+      {"sub/missing.txt", "no file at all", true},
+      {"inlink/b.txt", "a folder linked inside", false},
+      {"inlink/missing.txt", "nothing, through a folder linked inside", false},
+      {"elsewhere/secret.txt", "a folder linked outside", false},
+      {"up/secret.txt", "a folder linked outside by a relative link", false},
+      {"up/dir/secret.txt", "a folder below one linked outside", false},
+      {"gone/x.txt", "a dangling folder link", false},
+      {"README", "a file link leading outside", false},
+      {"sub/shadow", "a file link leading outside by a relative link", false},
+      {"b-link.txt", "a file link inside", true},
+      {"c-link.txt", "an absolute file link inside", true},
+      {"sub/via-link.txt", "a file link inside through a linked folder", true},
+      {"dangling.txt", "a dangling file link", false},
+      {"folder-link", "a link to a folder as the last component", false},
+  };
+  return names;
+}
+
 std::string MakeListingTree(const TempDir& tmp) {
   for (const char* name : {"b.txt", "A.txt", "a.txt", "C.dat", "notes"}) tmp.Write(std::string("src/") + name, "x");
   tmp.Write("src/ro.txt", "x");

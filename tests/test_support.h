@@ -99,6 +99,21 @@ std::string MakeListingTree(const TempDir& tmp);
 // What a listing of that src/ shows, in the listing's order.
 std::vector<std::string> ListingTreeFiles();
 
+// A source tree with a link every way a name can meet one: src/ holds plain
+// files, a folder linked inside it and one outside, a dangling folder link,
+// links to files inside (relative, absolute, through a linked folder), links
+// leading outside and a dangling one; outside/, beside it, holds what no
+// writer may reach. Returns the path of src/.
+std::string MakeLinkedTree(const TempDir& tmp);
+// The names of that tree a project may hold, each with what it meets and
+// whether a writer that hands it to a ZIP program takes it.
+struct LinkedName {
+  const char* name;
+  const char* what;
+  bool taken;
+};
+const std::vector<LinkedName>& LinkedTreeNames();
+
 // What an ordinary user may do cannot be tested as root, whom permission bits
 // do not stop. As root, RunTestAsOrdinaryUser runs the test `child_test`
 // ("Suite.Name") of this executable as uid and gid 65534 (setpriv, no

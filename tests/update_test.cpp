@@ -28,12 +28,12 @@ class UpdateTest : public ::testing::Test {
   void SetUp() override { project.ProjectFile = "C:\\dist\\app.qln"; }
 
   // The directory holds `files`; the lists hold what the project file said.
-  void Load(const Lines& files, const std::array<Lines, 4>& categories, const Lines& trash, const Lines& unused) {
+  void Load(const Lines& files, const std::array<Lines, kCategoryCount>& categories, const Lines& trash, const Lines& unused) {
     for (const auto& f : files) src.Write(f, "x");
     project.Appname = "app";
     project.Unused.ApplyPath(src.path());
     project.Unused.Assign(unused);
-    for (size_t c = 0; c < 4; ++c) project.Categories[c].Assign(categories[c]);
+    for (size_t c = 0; c < kCategoryCount; ++c) project.Categories[c].Assign(categories[c]);
     project.TrashList.Assign(trash);
   }
 
@@ -91,7 +91,7 @@ TEST_F(UpdateTest, WorkedExample) {
   EXPECT_EQ(project.Categories[kSource].Items(), Lines{"main.pas"});
   EXPECT_TRUE(project.TrashList.Empty());
   EXPECT_EQ(project.TrashPicture(), 0);
-  EXPECT_EQ(project.TrashLabel(), "Files: 0");
+  EXPECT_EQ(project.TrashLabel().English(), "Files: 0");
   EXPECT_EQ(project.Unused.Items(), (Lines{"data3.dat", "logo.bmp", "notes.txt"}));
   EXPECT_EQ(project.ProjectFile, "C:\\dist\\app.qln");
   EXPECT_TRUE(boxes.shown.empty());
@@ -105,7 +105,7 @@ TEST_F(UpdateTest, NothingChangedThenSeveralInARow) {
   EXPECT_EQ(Report().size(), 17u);
   EXPECT_EQ(project.TrashList.Items(), Lines{"t.bak"});
   EXPECT_EQ(project.TrashPicture(), 1);
-  EXPECT_EQ(project.TrashLabel(), "Files: 1");
+  EXPECT_EQ(project.TrashLabel().English(), "Files: 1");
 
   // The report was written after the listing, so the next run finds it as a new
   // file, like any file added since.
@@ -177,7 +177,7 @@ TEST_F(UpdateTest, WithoutProjectFileOnlyTheStopBoxShows) {
   EXPECT_EQ(project.Categories[kProgram].Items(), (Lines{"a.exe", "gone.exe"}));
   EXPECT_EQ(project.TrashList.Items(), Lines{"gone.bak"});
   EXPECT_EQ(project.Unused.Items(), Lines{"old.txt"});
-  EXPECT_EQ(project.TrashLabel(), "Files:  0");  // not even redrawn
+  EXPECT_EQ(project.TrashLabel().English(), "Files:  0");  // not even redrawn
 }
 
 TEST_F(UpdateTest, ListingThatFailsKeepsTheEarlierReport) {
@@ -205,7 +205,7 @@ TEST_F(UpdateTest, ReportThatCannotBeCreatedKeepsTheReconciliation) {
   EXPECT_FALSE(shown);
   EXPECT_EQ(project.Categories[kProgram].Items(), Lines{"a.exe"});
   EXPECT_TRUE(project.TrashList.Empty());
-  EXPECT_EQ(project.TrashLabel(), "Files: 0");
+  EXPECT_EQ(project.TrashLabel().English(), "Files: 0");
   EXPECT_TRUE(project.Unused.Empty());
   EXPECT_TRUE(std::filesystem::is_directory(src / kUpdateReportFile));
 }

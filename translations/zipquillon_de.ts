@@ -158,10 +158,6 @@
         <translation>Die Batchdatei braucht ein ZIP-Programm: Wählen Sie das ZIP-Programm in den Einstellungen</translation>
     </message>
     <message>
-        <source>Cannot write the file name &quot;%1&quot; into the batch file: it is no file of the source directory</source>
-        <translation>Der Dateiname &quot;%1&quot; kann nicht in die Batchdatei geschrieben werden: Er nennt keine Datei des Quellverzeichnisses</translation>
-    </message>
-    <message>
         <source>Cannot write the %1 &quot;%2&quot; into the batch file: it holds a double quote or a control character</source>
         <translation>%1 &quot;%2&quot; kann nicht in die Batchdatei geschrieben werden: Der Text enthält ein doppeltes Anführungszeichen oder ein Steuerzeichen</translation>
     </message>
@@ -273,6 +269,350 @@
         <source>Interrupted</source>
         <translation>Unterbrochen</translation>
     </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Datei oder Verzeichnis nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Keine Berechtigung</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Die Operation ist nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Ist kein Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>Zu viele Ebenen symbolischer Verknüpfungen</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Der Dateiname ist zu lang</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>Auf dem Gerät ist kein Platz mehr frei</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Das Speicherkontingent ist überschritten</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Das Dateisystem ist nur lesbar</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>Die Datei existiert bereits</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Eingabe-/Ausgabefehler</translation>
+    </message>
+    <message>
+        <source>Bad file descriptor</source>
+        <translation>Ungültiger Dateideskriptor</translation>
+    </message>
+    <message>
+        <source>Invalid argument</source>
+        <translation>Ungültiges Argument</translation>
+    </message>
+    <message>
+        <source>Too many open files in system</source>
+        <translation>Zu viele offene Dateien im System</translation>
+    </message>
+    <message>
+        <source>Invalid cross-device link</source>
+        <translation>Ungültige Verknüpfung über Gerätegrenzen hinweg</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>Das Gerät oder die Ressource ist belegt</translation>
+    </message>
+    <message>
+        <source>Text file busy</source>
+        <translation>Die Programmdatei ist in Benutzung</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>Die Datei ist zu groß</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>Es kann kein Speicher mehr belegt werden</translation>
+    </message>
+    <message>
+        <source>No such device or address</source>
+        <translation>Gerät oder Adresse nicht gefunden</translation>
+    </message>
+    <message>
+        <source>No such device</source>
+        <translation>Gerät nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Resource temporarily unavailable</source>
+        <translation>Die Ressource ist zurzeit nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Stale file handle</source>
+        <translation>Veralteter Dateizugriff</translation>
+    </message>
+    <message>
+        <source>Directory not empty</source>
+        <translation>Das Verzeichnis ist nicht leer</translation>
+    </message>
+    <message>
+        <source>Too many links</source>
+        <translation>Zu viele Verknüpfungen</translation>
+    </message>
+    <message>
+        <source>Value too large for defined data type</source>
+        <translation>Der Wert ist zu groß für den Datentyp</translation>
+    </message>
+    <message>
+        <source>Interrupted system call</source>
+        <translation>Unterbrochener Systemaufruf</translation>
+    </message>
+    <message>
+        <source>Operation not supported</source>
+        <translation>Die Operation wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Function not implemented</source>
+        <translation>Die Funktion ist nicht implementiert</translation>
+    </message>
+    <message>
+        <source>Transport endpoint is not connected</source>
+        <translation>Der Transportendpunkt ist nicht verbunden</translation>
+    </message>
+    <message>
+        <source>Cannot read the folder &quot;%1&quot;: %2</source>
+        <translation>Der Ordner &quot;%1&quot; kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; is a link</source>
+        <translation>Der Ordner &quot;%1&quot; ist eine Verknüpfung</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no folder</source>
+        <translation>&quot;%1&quot; ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>Files:  0</source>
+        <translation>Dateien:  0</translation>
+    </message>
+    <message>
+        <source>the section name &quot;%1&quot;</source>
+        <translation>Der Abschnittsname &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>the key &quot;%1&quot; of section &quot;%2&quot;</source>
+        <translation>Der Schlüssel &quot;%1&quot; des Abschnitts &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>the value &quot;%1&quot; of key &quot;%2&quot; in section &quot;%3&quot;</source>
+        <translation>Der Wert &quot;%1&quot; des Schlüssels &quot;%2&quot; im Abschnitt &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>a NUL byte</source>
+        <translation>ein NUL-Byte</translation>
+    </message>
+    <message>
+        <source>a line break</source>
+        <translation>einen Zeilenumbruch</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>an emphasis &quot;*&quot; is not closed</source>
+        <translation>eine Hervorhebung &quot;*&quot; ist nicht geschlossen</translation>
+    </message>
+    <message>
+        <source>an emphasis &quot;**&quot; is empty</source>
+        <translation>eine Hervorhebung &quot;**&quot; ist leer</translation>
+    </message>
+    <message>
+        <source>a link &quot;[[&quot; is not closed</source>
+        <translation>ein Verweis &quot;[[&quot; ist nicht geschlossen</translation>
+    </message>
+    <message>
+        <source>the link &quot;[[%1]]&quot; does not start with a context number</source>
+        <translation>der Verweis &quot;[[%1]]&quot; beginnt nicht mit einer Kontextnummer</translation>
+    </message>
+    <message>
+        <source>a topic line must be &quot;== &lt;context number&gt; &lt;title&gt;&quot;</source>
+        <translation>eine Themenzeile muss &quot;== &lt;Kontextnummer&gt; &lt;Titel&gt;&quot; lauten</translation>
+    </message>
+    <message>
+        <source>the topic %1 has no title</source>
+        <translation>das Thema %1 hat keinen Titel</translation>
+    </message>
+    <message>
+        <source>the context %1 is given twice</source>
+        <translation>der Kontext %1 ist zweimal angegeben</translation>
+    </message>
+    <message>
+        <source>&quot;contents:&quot; must name a context number</source>
+        <translation>&quot;contents:&quot; muss eine Kontextnummer nennen</translation>
+    </message>
+    <message>
+        <source>text before the first topic line</source>
+        <translation>Text vor der ersten Themenzeile</translation>
+    </message>
+    <message>
+        <source>the contents topic %1 does not exist</source>
+        <translation>das Inhaltsthema %1 existiert nicht</translation>
+    </message>
+    <message>
+        <source>the link to context %1 has no topic</source>
+        <translation>der Verweis auf Kontext %1 hat kein Thema</translation>
+    </message>
+    <message>
+        <source>the application name holds &quot;/&quot;, &quot;\&quot; or a control character</source>
+        <translation>Der Anwendungsname enthält &quot;/&quot;, &quot;\&quot; oder ein Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
+    <message>
+        <source>%1 PB</source>
+        <translation>%1 PB</translation>
+    </message>
+    <message>
+        <source>The project file %1 no longer exists. It is taken off the Reopen list.</source>
+        <translation>Die Projektdatei %1 existiert nicht mehr. Sie wird aus der Liste &quot;Erneut öffnen&quot; entfernt.</translation>
+    </message>
+    <message>
+        <source>No project file given</source>
+        <translation>Keine Projektdatei angegeben</translation>
+    </message>
+    <message>
+        <source>%1: not a ZIP Quillon project file (no [MainForm] section)</source>
+        <translation>%1: keine Projektdatei von ZIP Quillon (kein Abschnitt [MainForm])</translation>
+    </message>
+    <message>
+        <source>opened %1; source directory %2</source>
+        <translation>%1 geöffnet; Quellverzeichnis %2</translation>
+    </message>
+    <message>
+        <source>update: %1 removed, %2 found; report %3; saved %4</source>
+        <translation>Update: %1 entfernt, %2 gefunden; Bericht %3; %4 gespeichert</translation>
+    </message>
+    <message>
+        <source>%1 name</source>
+        <translation>%1 Name</translation>
+    </message>
+    <message>
+        <source>%1 names</source>
+        <translation>%1 Namen</translation>
+    </message>
+    <message>
+        <source>%1 new file</source>
+        <translation>%1 neue Datei</translation>
+    </message>
+    <message>
+        <source>%1 new files</source>
+        <translation>%1 neue Dateien</translation>
+    </message>
+    <message>
+        <source>%1: not classified</source>
+        <translation>%1: keiner Liste zugeordnet</translation>
+    </message>
+    <message>
+        <source>%1: in &quot;%2&quot; Files, but not found</source>
+        <translation>%1: in den Dateien &quot;%2&quot;, aber nicht gefunden</translation>
+    </message>
+    <message>
+        <source>check: every file of %1 is classified</source>
+        <translation>Prüfung: Jede Datei von %1 ist einer Liste zugeordnet</translation>
+    </message>
+    <message>
+        <source>check: %1 not classified, %2 not found in %3</source>
+        <translation>Prüfung: %1 keiner Liste zugeordnet, %2 nicht in %3 gefunden</translation>
+    </message>
+    <message>
+        <source>%1 file</source>
+        <translation>%1 Datei</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
+    </message>
+    <message>
+        <source>%1 classified name</source>
+        <translation>%1 zugeordneter Name</translation>
+    </message>
+    <message>
+        <source>%1 classified names</source>
+        <translation>%1 zugeordnete Namen</translation>
+    </message>
+    <message>
+        <source>batch file %1 written</source>
+        <translation>Batchdatei %1 geschrieben</translation>
+    </message>
+    <message>
+        <source>shell script %1 written</source>
+        <translation>Shell-Skript %1 geschrieben</translation>
+    </message>
+    <message>
+        <source>packing %1 of %2 files, %3 of %4</source>
+        <translation>Packen: %1 von %2 Dateien, %3 von %4</translation>
+    </message>
+    <message>
+        <source>pack: %1: %2, %3</source>
+        <translation>Gepackt: %1: %2, %3</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no rule: a rule is a category letter, a blank and a pattern</source>
+        <translation>&quot;%1&quot; ist keine Regel: Eine Regel ist ein Kategoriebuchstabe, ein Leerzeichen und ein Muster</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no category: a rule&apos;s category is P, H, D, S, T or U</source>
+        <translation>&quot;%1&quot; ist keine Kategorie: Die Kategorie einer Regel ist P, H, D, S, T oder U</translation>
+    </message>
+    <message>
+        <source>the pattern is empty</source>
+        <translation>Das Muster ist leer</translation>
+    </message>
+    <message>
+        <source>the pattern &quot;%1&quot; names an empty folder (&quot;//&quot; or &quot;/&quot; alone)</source>
+        <translation>Das Muster &quot;%1&quot; nennt einen leeren Ordner (&quot;//&quot; oder &quot;/&quot; allein)</translation>
+    </message>
+    <message>
+        <source>the pattern &quot;%1&quot; has a &quot;[&quot; without its &quot;]&quot;</source>
+        <translation>Im Muster &quot;%1&quot; fehlt zu einem &quot;[&quot; das &quot;]&quot;</translation>
+    </message>
+    <message>
+        <source>the pattern &quot;%1&quot; has a range &quot;%2&quot; that runs backwards</source>
+        <translation>Das Muster &quot;%1&quot; hat einen Bereich &quot;%2&quot;, der rückwärts läuft</translation>
+    </message>
+    <message>
+        <source>the pattern &quot;%1&quot; has an unknown class &quot;%2&quot;</source>
+        <translation>Das Muster &quot;%1&quot; hat eine unbekannte Klasse &quot;%2&quot;</translation>
+    </message>
 </context>
 <context>
     <name>SaveChanges</name>
@@ -282,22 +622,62 @@
     </message>
 </context>
 <context>
-    <name>zq::ui::PackDialog</name>
+    <name>zq::ui::HelpViewer</name>
     <message>
-        <source>Pack Archives Now</source>
-        <translation>Archive jetzt packen</translation>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
+        <source>&amp;Contents</source>
+        <translation>&amp;Inhalt</translation>
     </message>
     <message>
-        <source>Cancelling...</source>
-        <translation>Wird abgebrochen...</translation>
+        <source>&amp;Index</source>
+        <translation>In&amp;dex</translation>
     </message>
     <message>
-        <source>%1 of %2, %3 of %4 files</source>
-        <translation>%1 von %2, %3 von %4 Dateien</translation>
+        <source>&amp;Back</source>
+        <translation>&amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Topics in this help file:</source>
+        <translation>&amp;Themen dieser Hilfedatei:</translation>
+    </message>
+    <message>
+        <source>&amp;Display</source>
+        <translation>&amp;Anzeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Type a word to look for:</source>
+        <translation>&amp;Suchbegriff eingeben:</translation>
+    </message>
+    <message>
+        <source>D&amp;isplay</source>
+        <translation>Anz&amp;eigen</translation>
+    </message>
+    <message>
+        <source>Pick an entry, then press Display:</source>
+        <translation>Eintrag wählen, dann „Anzeigen“ drücken:</translation>
+    </message>
+    <message>
+        <source>The help context &quot;%1&quot; is not a number.</source>
+        <translation>Der Hilfekontext &quot;%1&quot; ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>The help request %1 is not supported.</source>
+        <translation>Die Hilfeanfrage %1 wird nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>There is no help topic for context %1 in %2.</source>
+        <translation>In %2 gibt es kein Hilfethema zum Kontext %1.</translation>
+    </message>
+    <message>
+        <source>The help file %1 holds no topics.</source>
+        <translation>Die Hilfedatei %1 enthält keine Themen.</translation>
+    </message>
+    <message>
+        <source>The help command &quot;%1&quot; is not known.</source>
+        <translation>Der Hilfebefehl &quot;%1&quot; ist unbekannt.</translation>
     </message>
 </context>
 <context>
@@ -468,6 +848,56 @@
     </message>
 </context>
 <context>
+    <name>zq::ui::PackProgressWindow</name>
+    <message>
+        <source>Pack Archives Now</source>
+        <translation>Archive jetzt packen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>Wird abgebrochen...</translation>
+    </message>
+    <message>
+        <source>%1 of %2, %3 of %4 files</source>
+        <translation>%1 von %2, %3 von %4 Dateien</translation>
+    </message>
+</context>
+<context>
+    <name>zq::ui::SelectDirDialog</name>
+    <message>
+        <source>Select Directory</source>
+        <translation>Verzeichnis wählen</translation>
+    </message>
+    <message>
+        <source>Directory &amp;Name:</source>
+        <translation>Verzeichnis&amp;name:</translation>
+    </message>
+    <message>
+        <source>&amp;Directories:</source>
+        <translation>&amp;Verzeichnisse:</translation>
+    </message>
+    <message>
+        <source>&amp;Files: (*.*)</source>
+        <translation>&amp;Dateien: (*.*)</translation>
+    </message>
+    <message>
+        <source>D&amp;rives:</source>
+        <translation>&amp;Laufwerke:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>zq::ui::SetupWindow</name>
     <message>
         <source>Browse</source>
@@ -530,96 +960,6 @@
     <message>
         <source> Update Report-%1</source>
         <translation> Update-Bericht-%1</translation>
-    </message>
-</context>
-<context>
-    <name>zq::ui::HelpViewer</name>
-    <message>
-        <source>Help</source>
-        <translation>Hilfe</translation>
-    </message>
-    <message>
-        <source>&amp;Contents</source>
-        <translation>&amp;Inhalt</translation>
-    </message>
-    <message>
-        <source>&amp;Index</source>
-        <translation>In&amp;dex</translation>
-    </message>
-    <message>
-        <source>&amp;Back</source>
-        <translation>&amp;Zurück</translation>
-    </message>
-    <message>
-        <source>&amp;Topics in this help file:</source>
-        <translation>&amp;Themen dieser Hilfedatei:</translation>
-    </message>
-    <message>
-        <source>&amp;Display</source>
-        <translation>&amp;Anzeigen</translation>
-    </message>
-    <message>
-        <source>&amp;Type a word to look for:</source>
-        <translation>&amp;Suchbegriff eingeben:</translation>
-    </message>
-    <message>
-        <source>D&amp;isplay</source>
-        <translation>Anz&amp;eigen</translation>
-    </message>
-    <message>
-        <source>Pick an entry, then press Display:</source>
-        <translation>Eintrag wählen, dann „Anzeigen“ drücken:</translation>
-    </message>
-    <message>
-        <source>The help context &quot;%1&quot; is not a number.</source>
-        <translation>Der Hilfekontext &quot;%1&quot; ist keine Zahl.</translation>
-    </message>
-    <message>
-        <source>The help request %1 is not supported.</source>
-        <translation>Die Hilfeanfrage %1 wird nicht unterstützt.</translation>
-    </message>
-    <message>
-        <source>There is no help topic for context %1 in %2.</source>
-        <translation>In %2 gibt es kein Hilfethema zum Kontext %1.</translation>
-    </message>
-    <message>
-        <source>The help file %1 holds no topics.</source>
-        <translation>Die Hilfedatei %1 enthält keine Themen.</translation>
-    </message>
-    <message>
-        <source>The help command &quot;%1&quot; is not known.</source>
-        <translation>Der Hilfebefehl &quot;%1&quot; ist unbekannt.</translation>
-    </message>
-</context>
-<context>
-    <name>zq::ui::SelectDirDialog</name>
-    <message>
-        <source>Select Directory</source>
-        <translation>Verzeichnis wählen</translation>
-    </message>
-    <message>
-        <source>Directory &amp;Name:</source>
-        <translation>Verzeichnis&amp;name:</translation>
-    </message>
-    <message>
-        <source>&amp;Directories:</source>
-        <translation>&amp;Verzeichnisse:</translation>
-    </message>
-    <message>
-        <source>&amp;Files: (*.*)</source>
-        <translation>&amp;Dateien: (*.*)</translation>
-    </message>
-    <message>
-        <source>D&amp;rives:</source>
-        <translation>&amp;Laufwerke:</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
     </message>
 </context>
 </TS>

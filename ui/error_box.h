@@ -1,12 +1,12 @@
 #pragma once
 // Failures shown in the standard error box (the ErrorBox service).
 #include <exception>
-#include <string>
 
 namespace zq::ui {
 
-// Shows ErrorBoxText(message) in the error box.
-void ShowError(const std::string& message);
+// Shows what the failure says, in the window's language (FailureText), with
+// ErrorBoxText's full stop and shortened by BoxMessage.
+void ShowError(const std::exception& failure);
 
 // Runs `fn`; any failure ends up in the standard error box.
 template <class F>
@@ -14,7 +14,7 @@ void Guarded(F&& fn) {
   try {
     fn();
   } catch (const std::exception& e) {
-    ShowError(e.what());
+    ShowError(e);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "ui/byte_text.h"
 #include "ui/desktop.h"
 #include "ui/help.h"
+#include "ui/messages.h"
 #include "ui/pictures.h"
 
 namespace zq::ui {
@@ -242,7 +243,7 @@ bool HelpViewer::Open(const std::string& file) {
     loaded_ = false;
     FillLists();
     setWindowTitle(tr("Help"));
-    ShowMessage(ToQt(e.what()));
+    ShowMessage(FailureText(e));
     return false;
   }
   FillLists();

@@ -47,7 +47,7 @@
 #include "ui/list_drag.h"
 #include "ui/list_model.h"
 #include "ui/messages.h"
-#include "ui/pack_dialog.h"
+#include "ui/pack_progress_window.h"
 #include "ui/pictures.h"
 #include "ui/error_box.h"
 #include "ui/services.h"
@@ -139,7 +139,7 @@ class NoFileDialogs : public FileDialogs {
 };
 class NoMessageBoxes : public MessageBoxes {
  public:
-  void Stop(const std::string&, const std::string&) override {}
+  void Stop(const Message&, const std::string&) override {}
 };
 
 // The local paths of a drag from another program, byte for byte; none at
@@ -177,14 +177,14 @@ MainWindow::MainWindow(QWidget* parent)
   project_.SetObserver(this);
   project_.Unused.SetLinkedTextListener([this](const std::string& text) {
     ShowInNameBox(text);
-    name_box->selectAll();
+    name_box_->selectAll();
   });
   // The file list's directory is the current one; FirstShown empties the list,
   // so it is not read before the first show.
   Created();
 
   // Any change of a list may change the caption's mark.
-  for (DragListView* view : {unused_list, program_list, help_list, data_list, source_list}) {
+  for (DragListView* view : {unused_list_, program_list_, help_list_, data_list_, source_list_}) {
     const NameListModel* model = view->nameModel();
     connect(model, &QAbstractItemModel::modelReset, this, &MainWindow::ShowModified);
     connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::ShowModified);
@@ -199,12 +199,12 @@ MainWindow::~MainWindow() {
   project_.SetObserver(nullptr);
   project_.Unused.SetLinkedTextListener(nullptr);
   // The views and their models go before the lists they show.
-  delete client;
-  client = nullptr;
+  delete client_;
+  client_ = nullptr;
 }
 
 QGroupBox* MainWindow::MakeGroup(const QString& caption, const QString& name, const QRect& geometry) {
-  auto* group = new CaptionGroupBox(caption, client);
+  auto* group = new CaptionGroupBox(caption, client_);
   group->setObjectName(name);
   group->setGeometry(geometry);
   return group;
@@ -221,83 +221,83 @@ DragListView* MainWindow::MakeList(QGroupBox* group, const QString& name, NameLi
 }
 
 void MainWindow::BuildControls() {
-  client = new QWidget(this);
-  client->setObjectName(QStringLiteral("Client"));
-  client->setFixedSize(575, 358);
-  setCentralWidget(client);
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("Client"));
+  client_->setFixedSize(575, 358);
+  setCentralWidget(client_);
 
-  status_bar = new QStatusBar(client);
-  status_bar->setObjectName(QStringLiteral("StatusBar1"));
-  status_bar->setGeometry(0, 338, 575, 20);
-  status_bar->setSizeGripEnabled(false);
+  status_bar_ = new QStatusBar(client_);
+  status_bar_->setObjectName(QStringLiteral("StatusBar1"));
+  status_bar_->setGeometry(0, 338, 575, 20);
+  status_bar_->setSizeGripEnabled(false);
 
-  unused_group = MakeGroup(tr(" Directory "), QStringLiteral("GroupBox1"), {6, 0, 169, 335});
-  unused_list = MakeList(unused_group, QStringLiteral("FileListBox1"), project_.Unused, 16, {5, 15, 159, 260});
-  select_dir_button = new QPushButton(tr("Select Dir"), unused_group);
-  select_dir_button->setObjectName(QStringLiteral("seldirbtn"));
-  select_dir_button->setGeometry(8, 281, 60, 20);
-  update_button = new QPushButton(tr("Update"), unused_group);
-  update_button->setObjectName(QStringLiteral("updatebtn"));
-  update_button->setGeometry(8, 308, 60, 20);
-  trash = new TrashImage(unused_group);
-  trash->setObjectName(QStringLiteral("Image1"));
-  trash->setGeometry(113, 281, 26, 36);
-  trash->setAccessibleName(tr("Trash"));
-  trash_count = new QLabel(TranslatedMessage(std::string("Files:  0")), unused_group);
-  trash_count->setObjectName(QStringLiteral("Label1"));
+  unused_group_ = MakeGroup(tr(" Directory "), QStringLiteral("GroupBox1"), {6, 0, 169, 335});
+  unused_list_ = MakeList(unused_group_, QStringLiteral("FileListBox1"), project_.Unused, 16, {5, 15, 159, 260});
+  select_dir_button_ = new QPushButton(tr("Select Dir"), unused_group_);
+  select_dir_button_->setObjectName(QStringLiteral("seldirbtn"));
+  select_dir_button_->setGeometry(8, 281, 60, 20);
+  update_button_ = new QPushButton(tr("Update"), unused_group_);
+  update_button_->setObjectName(QStringLiteral("updatebtn"));
+  update_button_->setGeometry(8, 308, 60, 20);
+  trash_ = new TrashImage(unused_group_);
+  trash_->setObjectName(QStringLiteral("Image1"));
+  trash_->setGeometry(113, 281, 26, 36);
+  trash_->setAccessibleName(tr("Trash"));
+  trash_count_ = new QLabel(TranslatedMessage(project_.TrashLabel()), unused_group_);
+  trash_count_->setObjectName(QStringLiteral("Label1"));
   PlaceTrashLabel();
 
-  program_group = MakeGroup(tr(" \"P\" ZIP File "), QStringLiteral("GroupBox2"), {376, 0, 185, 73});
-  program_list = MakeList(program_group, QStringLiteral("ListBox1"), project_.Categories[kProgram], 13, {5, 15, 172, 43});
+  program_group_ = MakeGroup(tr(" \"P\" ZIP File "), QStringLiteral("GroupBox2"), {376, 0, 185, 73});
+  program_list_ = MakeList(program_group_, QStringLiteral("ListBox1"), project_.Categories[kProgram], 13, {5, 15, 172, 43});
 
-  help_group = MakeGroup(tr(" \"H\" ZIP File "), QStringLiteral("GroupBox3"), {376, 76, 185, 99});
-  help_list = MakeList(help_group, QStringLiteral("ListBox2"), project_.Categories[kHelp], 13, {5, 15, 171, 69});
+  help_group_ = MakeGroup(tr(" \"H\" ZIP File "), QStringLiteral("GroupBox3"), {376, 76, 185, 99});
+  help_list_ = MakeList(help_group_, QStringLiteral("ListBox2"), project_.Categories[kHelp], 13, {5, 15, 171, 69});
 
-  data_group = MakeGroup(tr(" \"D\" ZIP File "), QStringLiteral("GroupBox4"), {376, 175, 185, 125});
-  data_list = MakeList(data_group, QStringLiteral("ListBox3"), project_.Categories[kData], 13, {5, 15, 169, 95});
+  data_group_ = MakeGroup(tr(" \"D\" ZIP File "), QStringLiteral("GroupBox4"), {376, 175, 185, 125});
+  data_list_ = MakeList(data_group_, QStringLiteral("ListBox3"), project_.Categories[kData], 13, {5, 15, 169, 95});
 
-  source_group = MakeGroup(tr(" \"S\" ZIP File "), QStringLiteral("GroupBox5"), {184, 0, 185, 301});
-  source_list = MakeList(source_group, QStringLiteral("ListBox4"), project_.Categories[kSource], 13, {5, 15, 168, 277});
+  source_group_ = MakeGroup(tr(" \"S\" ZIP File "), QStringLiteral("GroupBox5"), {184, 0, 185, 301});
+  source_list_ = MakeList(source_group_, QStringLiteral("ListBox4"), project_.Categories[kSource], 13, {5, 15, 168, 277});
 
-  name_box = new QLineEdit(QStringLiteral("*.*"), client);
-  name_box->setObjectName(QStringLiteral("Edit1"));
-  name_box->setGeometry(186, 304, 115, 21);
-  name_box->setAcceptDrops(false);  // only the category lists and the trash take drops
-  name_box_text_ = ShownBytes(name_box);
+  name_box_ = new QLineEdit(QStringLiteral("*.*"), client_);
+  name_box_->setObjectName(QStringLiteral("Edit1"));
+  name_box_->setGeometry(186, 304, 115, 21);
+  name_box_->setAcceptDrops(false);  // only the category lists and the trash take drops
+  name_box_text_ = ShownBytes(name_box_);
 
   // Drag sources and targets; every drag of our own is taken over the
   // category lists and the trash picture.
-  connect(unused_list, &DragListView::mousePressed, this,
-          [this](Qt::MouseButton b, const QPoint& p) { UnusedListPressed(unused_list, b, p); });
-  connect(program_list, &DragListView::mousePressed, this,
-          [this](Qt::MouseButton b, const QPoint& p) { CategoryListPressed(program_list, b, p); });
-  for (DragListView* list : {program_list, help_list, data_list, source_list}) {
+  connect(unused_list_, &DragListView::mousePressed, this,
+          [this](Qt::MouseButton b, const QPoint& p) { UnusedListPressed(unused_list_, b, p); });
+  connect(program_list_, &DragListView::mousePressed, this,
+          [this](Qt::MouseButton b, const QPoint& p) { CategoryListPressed(program_list_, b, p); });
+  for (DragListView* list : {program_list_, help_list_, data_list_, source_list_}) {
     list->SetAutoDrag(true);
     list->setAcceptDrops(true);
     list->viewport()->setAcceptDrops(true);
     connect(list, &DragListView::dropped, this, [this, list](QObject* source) { DropOnCategoryList(list, source); });
     connect(list->nameModel(), &NameListModel::userSelected, this, [this, list](int) { CategoryListClicked(list); });
   }
-  connect(trash, &TrashImage::dropped, this, &MainWindow::DropOnTrash);
+  connect(trash_, &TrashImage::dropped, this, &MainWindow::DropOnTrash);
 
-  connect(select_dir_button, &QPushButton::clicked, this, &MainWindow::SelectDirClicked);
-  connect(update_button, &QPushButton::clicked, this, &MainWindow::UpdateClicked);
+  connect(select_dir_button_, &QPushButton::clicked, this, &MainWindow::SelectDirClicked);
+  connect(update_button_, &QPushButton::clicked, this, &MainWindow::UpdateClicked);
 
   // Tab order: file list, Select Dir, Update, "P", "H", "D", "S", name_box.
-  trash->setFocusPolicy(Qt::NoFocus);
-  status_bar->setFocusPolicy(Qt::NoFocus);
-  QWidget* order[] = {unused_list, select_dir_button, update_button, program_list, help_list, data_list, source_list, name_box};
+  trash_->setFocusPolicy(Qt::NoFocus);
+  status_bar_->setFocusPolicy(Qt::NoFocus);
+  QWidget* order[] = {unused_list_, select_dir_button_, update_button_, program_list_, help_list_, data_list_, source_list_, name_box_};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
 void MainWindow::BuildMenus() {
-  menu_bar = new QMenuBar(this);
-  menu_bar->setObjectName(QStringLiteral("MainMenu1"));
-  menu_bar->setNativeMenuBar(false);
-  setMenuBar(menu_bar);
+  menu_bar_ = new QMenuBar(this);
+  menu_bar_->setObjectName(QStringLiteral("MainMenu1"));
+  menu_bar_->setNativeMenuBar(false);
+  setMenuBar(menu_bar_);
 
   auto menu = [this](const char* caption, const char* name, int context) {
-    QMenu* m = menu_bar->addMenu(tr(caption));
+    QMenu* m = menu_bar_->addMenu(tr(caption));
     m->setObjectName(QString::fromLatin1(name));
     m->menuAction()->setObjectName(QString::fromLatin1(name));
     m->menuAction()->setProperty(kHelpContextProperty, context);
@@ -316,64 +316,64 @@ void MainWindow::BuildMenus() {
     a->setProperty(kHelpContextProperty, context);
   };
 
-  file_menu = menu(QT_TR_NOOP("&File"), "File1", kFileMenuHelp);
-  new_action = item(file_menu, QT_TR_NOOP("&New"), "New1", kFileMenuHelp, &MainWindow::NewClicked);
-  separator(file_menu, "N1", kFileMenuHelp);
-  open_action = item(file_menu, QT_TR_NOOP("&Open"), "Open1", kFileMenuHelp, &MainWindow::OpenClicked);
-  reopen_menu = file_menu->addMenu(tr("&Reopen"));
-  reopen_menu->setObjectName(QStringLiteral("ReopenMenu"));
-  reopen_action = reopen_menu->menuAction();
-  reopen_action->setObjectName(QStringLiteral("Reopen1"));
-  reopen_action->setProperty(kHelpContextProperty, kFileMenuHelp);
-  connect(reopen_menu, &QMenu::aboutToShow, this, &MainWindow::FillReopenMenu);
-  separator(file_menu, "N2", kFileMenuHelp);
-  save_action = item(file_menu, QT_TR_NOOP("&Save"), "Save1", kFileMenuHelp, &MainWindow::SaveClicked);
-  save_as_action = item(file_menu, QT_TR_NOOP("Save &As"), "SaveAs1", kFileMenuHelp, &MainWindow::SaveAsClicked);
-  separator(file_menu, "N3", kFileMenuHelp);
-  exit_action = item(file_menu, QT_TR_NOOP("E&xit"), "Exit1", kFileMenuHelp, &MainWindow::ExitClicked);
-  new_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  open_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  save_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  save_as_action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  exit_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  file_menu_ = menu(QT_TR_NOOP("&File"), "File1", kFileMenuHelp);
+  new_action_ = item(file_menu_, QT_TR_NOOP("&New"), "New1", kFileMenuHelp, &MainWindow::NewClicked);
+  separator(file_menu_, "N1", kFileMenuHelp);
+  open_action_ = item(file_menu_, QT_TR_NOOP("&Open"), "Open1", kFileMenuHelp, &MainWindow::OpenClicked);
+  reopen_menu_ = file_menu_->addMenu(tr("&Reopen"));
+  reopen_menu_->setObjectName(QStringLiteral("ReopenMenu"));
+  reopen_action_ = reopen_menu_->menuAction();
+  reopen_action_->setObjectName(QStringLiteral("Reopen1"));
+  reopen_action_->setProperty(kHelpContextProperty, kFileMenuHelp);
+  connect(reopen_menu_, &QMenu::aboutToShow, this, &MainWindow::FillReopenMenu);
+  separator(file_menu_, "N2", kFileMenuHelp);
+  save_action_ = item(file_menu_, QT_TR_NOOP("&Save"), "Save1", kFileMenuHelp, &MainWindow::SaveClicked);
+  save_as_action_ = item(file_menu_, QT_TR_NOOP("Save &As"), "SaveAs1", kFileMenuHelp, &MainWindow::SaveAsClicked);
+  separator(file_menu_, "N3", kFileMenuHelp);
+  exit_action_ = item(file_menu_, QT_TR_NOOP("E&xit"), "Exit1", kFileMenuHelp, &MainWindow::ExitClicked);
+  new_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  open_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  save_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  save_as_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  exit_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   FillReopenMenu();
 
-  setup_menu = menu(QT_TR_NOOP("&Setup"), "Setup1", kSetupMenuHelp);
-  setup_action = item(setup_menu, QT_TR_NOOP("&Setup"), "Setup2", kSetupMenuHelp, &MainWindow::SetupClicked);
+  setup_menu_ = menu(QT_TR_NOOP("&Setup"), "Setup1", kSetupMenuHelp);
+  setup_action_ = item(setup_menu_, QT_TR_NOOP("&Setup"), "Setup2", kSetupMenuHelp, &MainWindow::SetupClicked);
 
-  output_menu = menu(QT_TR_NOOP("&Output           "), "Output1", kOutputMenuHelp);
-  make_batch_file_action = item(output_menu, QT_TR_NOOP("&Make batch File"), "MakebatchFile1", kOutputMenuHelp, &MainWindow::MakeBatchFileClicked);
-  make_shell_script_action = item(output_menu, QT_TR_NOOP("Make &shell Script"), "MakeshellScript1", kShellScriptHelp, &MainWindow::MakeShellScriptClicked);
-  pack_archives_now_action = item(output_menu, QT_TR_NOOP("&Pack Archives Now"), "PackArchivesNow1", kPackArchivesHelp, &MainWindow::PackArchivesNowClicked);
+  output_menu_ = menu(QT_TR_NOOP("&Output           "), "Output1", kOutputMenuHelp);
+  make_batch_file_action_ = item(output_menu_, QT_TR_NOOP("&Make batch File"), "MakebatchFile1", kOutputMenuHelp, &MainWindow::MakeBatchFileClicked);
+  make_shell_script_action_ = item(output_menu_, QT_TR_NOOP("Make &shell Script"), "MakeshellScript1", kShellScriptHelp, &MainWindow::MakeShellScriptClicked);
+  pack_archives_now_action_ = item(output_menu_, QT_TR_NOOP("&Pack Archives Now"), "PackArchivesNow1", kPackArchivesHelp, &MainWindow::PackArchivesNowClicked);
 
-  help_menu = menu(QT_TR_NOOP("&Help"), "Help1", kTopicListHelp);
-  contents_action = item(help_menu, QT_TR_NOOP("&Contents"), "Contents1", kTopicListHelp, &MainWindow::ContentsClicked);
-  index_action = item(help_menu, QT_TR_NOOP("&Index"), "Index1", kTopicListHelp, &MainWindow::IndexClicked);
-  separator(help_menu, "N4", kTopicListHelp);
-  home_page_action = item(help_menu, QT_TR_NOOP("&My Home Page"), "MyHomepage1", kTopicListHelp, &MainWindow::HomePageClicked);
-  history_action = item(help_menu, QT_TR_NOOP("&History"), "History1", kTopicListHelp, &MainWindow::HistoryClicked);
-  separator(help_menu, "N5", kTopicListHelp);
-  about_action = item(help_menu, QT_TR_NOOP("&About"), "About1", kTopicListHelp, &MainWindow::AboutClicked);
-  separator(help_menu, "N6", kTopicListHelp);
-  about_program_action = item(help_menu, QT_TR_NOOP("&About ZIP Quillon"), "AboutZipQuillon1", kTopicListHelp, &MainWindow::AboutProgramClicked);
-  about_qt_action = item(help_menu, QT_TR_NOOP("About &Qt"), "AboutQt1", kTopicListHelp, &MainWindow::AboutQtClicked);
+  help_menu_ = menu(QT_TR_NOOP("&Help"), "Help1", kTopicListHelp);
+  contents_action_ = item(help_menu_, QT_TR_NOOP("&Contents"), "Contents1", kTopicListHelp, &MainWindow::ContentsClicked);
+  index_action_ = item(help_menu_, QT_TR_NOOP("&Index"), "Index1", kTopicListHelp, &MainWindow::IndexClicked);
+  separator(help_menu_, "N4", kTopicListHelp);
+  home_page_action_ = item(help_menu_, QT_TR_NOOP("&My Home Page"), "MyHomepage1", kTopicListHelp, &MainWindow::HomePageClicked);
+  history_action_ = item(help_menu_, QT_TR_NOOP("&History"), "History1", kTopicListHelp, &MainWindow::HistoryClicked);
+  separator(help_menu_, "N5", kTopicListHelp);
+  about_action_ = item(help_menu_, QT_TR_NOOP("&About"), "About1", kTopicListHelp, &MainWindow::AboutClicked);
+  separator(help_menu_, "N6", kTopicListHelp);
+  about_program_action_ = item(help_menu_, QT_TR_NOOP("&About ZIP Quillon"), "AboutZipQuillon1", kTopicListHelp, &MainWindow::AboutProgramClicked);
+  about_qt_action_ = item(help_menu_, QT_TR_NOOP("About &Qt"), "AboutQt1", kTopicListHelp, &MainWindow::AboutQtClicked);
 
-  trash_menu = new QMenu(this);
-  trash_menu->setObjectName(QStringLiteral("PopupMenu1"));
-  trash_menu->menuAction()->setProperty(kHelpContextProperty, kTopicListHelp);
-  restore_action = item(trash_menu, QT_TR_NOOP("Restore"), "Restore1", kTopicListHelp, &MainWindow::RestoreClicked);
-  view_action = item(trash_menu, QT_TR_NOOP("View"), "View1", kTopicListHelp, &MainWindow::ViewTrashClicked);
-  DragListView* lists[5] = {unused_list, program_list, help_list, data_list, source_list};
-  for (int i = 0; i < 5; ++i) list_menus[i] = MakeListMenu(lists[i]);
+  trash_menu_ = new QMenu(this);
+  trash_menu_->setObjectName(QStringLiteral("PopupMenu1"));
+  trash_menu_->menuAction()->setProperty(kHelpContextProperty, kTopicListHelp);
+  restore_action_ = item(trash_menu_, QT_TR_NOOP("Restore"), "Restore1", kTopicListHelp, &MainWindow::RestoreClicked);
+  view_action_ = item(trash_menu_, QT_TR_NOOP("View"), "View1", kTopicListHelp, &MainWindow::ViewTrashClicked);
+  DragListView* lists[] = {unused_list_, program_list_, help_list_, data_list_, source_list_};
+  for (size_t i = 0; i < std::size(lists); ++i) list_menus_[i] = MakeListMenu(lists[i]);
 
-  trash->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(trash, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& pos) { trash_menu->popup(trash->mapToGlobal(pos)); });
+  trash_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(trash_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { trash_menu_->popup(trash_->mapToGlobal(pos)); });
 }
 
 QMenu* MainWindow::MakeListMenu(DragListView* view) {
   NameList* const own = ListOf(view);
-  const bool file_list = view == unused_list;
+  const bool file_list = view == unused_list_;
   auto* menu = new QMenu(this);
   menu->setObjectName(view->objectName() + QStringLiteral("Menu"));
   // Each action also sits on the view, so that its key works while the view has the focus.
@@ -441,7 +441,7 @@ void MainWindow::Created() {
   project_.SourcePath = kRootDir;
   trash_pictures_[0] = TrashPicture(0);
   trash_pictures_[1] = TrashPicture(1);
-  trash->Draw(DesignPicture());
+  trash_->Draw(DesignPicture());
 }
 
 void MainWindow::FirstShown() {
@@ -468,7 +468,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   // Centred on the desktop first; the settings may move it after.
   move(CentredOnDesktop(this, frameGeometry().size()));
   FirstShown();
-  select_dir_button->setFocus(Qt::OtherFocusReason);
+  select_dir_button_->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -495,7 +495,7 @@ bool MainWindow::event(QEvent* event) {
   // highlighted; then the status bar's own text comes back.
   if (event->type() == QEvent::StatusTip) {
     const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-    status_bar->showMessage(tip.isEmpty() ? ToQt(project_.StatusText()) : tip);
+    status_bar_->showMessage(tip.isEmpty() ? TranslatedMessage(project_.StatusText()) : tip);
     return true;
   }
   return QMainWindow::event(event);
@@ -547,21 +547,21 @@ void MainWindow::ShowModified() {
   if (modified != isWindowModified()) setWindowModified(modified);
 }
 
-void MainWindow::StatusChanged(const std::string& text) {
-  status_bar->showMessage(TranslatedMessage(text));
+void MainWindow::StatusChanged(const Message& text) {
+  status_bar_->showMessage(TranslatedMessage(text));
 }
 
-void MainWindow::TrashIndicatorChanged(TrashCan picture, const std::string& label) {
-  if (picture == kEmptyCan || picture == kFullCan) trash->Draw(trash_pictures_[picture]);
-  trash_count->setText(TranslatedMessage(label));
+void MainWindow::TrashIndicatorChanged(TrashCan picture, const Message& label) {
+  if (picture == kEmptyCan || picture == kFullCan) trash_->Draw(trash_pictures_[picture]);
+  trash_count_->setText(TranslatedMessage(label));
   PlaceTrashLabel();
 }
 
 // The trash count keeps its place while it fits the group box; a longer text
 // (a translation, a big count) moves left so that none of it is cut off.
 void MainWindow::PlaceTrashLabel() {
-  trash_count->adjustSize();
-  trash_count->move(std::clamp(unused_group->width() - 5 - trash_count->width(), 0, 112), 319);
+  trash_count_->adjustSize();
+  trash_count_->move(std::clamp(unused_group_->width() - 5 - trash_count_->width(), 0, 112), 319);
 }
 
 // ---------------------------------------------------------------- lists and drags
@@ -594,7 +594,7 @@ void MainWindow::DropOnCategoryList(DragListView* sender, QObject* source) {
   try {
     NameList* from = ListOf(source);
     NameList* to = ListOf(sender);
-    if (from && to && DropOnCategoryCommand(project_, *from, *to)) name_box->clear();
+    if (from && to && DropOnCategoryCommand(project_, *from, *to)) name_box_->clear();
   } catch (...) {
   }
 }
@@ -628,66 +628,50 @@ FileMenuDialogs MainWindow::Dialogs() {
           s.message_boxes ? *s.message_boxes : no_boxes, *measure_};
 }
 
-void MainWindow::NewClicked() {
-  Guarded([this] {
+void MainWindow::RunFileCommand(const std::function<void(FileMenuDialogs&)>& command) {
+  Guarded([&] {
     FileMenuDialogs dialogs = Dialogs();
-    NewProjectCommand(project_, session_, *position_, dialogs);
+    command(dialogs);
   });
   ShowModified();
+}
+
+void MainWindow::NewClicked() {
+  RunFileCommand([this](FileMenuDialogs& dialogs) { NewProjectCommand(project_, session_, *position_, dialogs); });
 }
 
 void MainWindow::OpenClicked() {
-  Guarded([this] {
-    FileMenuDialogs dialogs = Dialogs();
-    OpenProjectCommand(project_, session_, dialogs);
-  });
-  ShowModified();
+  RunFileCommand([this](FileMenuDialogs& dialogs) { OpenProjectCommand(project_, session_, dialogs); });
 }
 
 void MainWindow::SaveClicked() {
-  Guarded([this] {
-    FileMenuDialogs dialogs = Dialogs();
-    SaveProjectCommand(project_, session_, dialogs);
-  });
-  ShowModified();
+  RunFileCommand([this](FileMenuDialogs& dialogs) { SaveProjectCommand(project_, session_, dialogs); });
 }
 
 void MainWindow::SaveAsClicked() {
-  Guarded([this] {
-    FileMenuDialogs dialogs = Dialogs();
-    SaveProjectAsCommand(project_, session_, dialogs);
-  });
-  ShowModified();
+  RunFileCommand([this](FileMenuDialogs& dialogs) { SaveProjectAsCommand(project_, session_, dialogs); });
 }
 
 void MainWindow::ReopenClicked(const std::string& file) {
-  Guarded([&] {
-    FileMenuDialogs dialogs = Dialogs();
-    ReopenCommand(project_, session_, dialogs, file);
-  });
-  ShowModified();
+  RunFileCommand([&](FileMenuDialogs& dialogs) { ReopenCommand(project_, session_, dialogs, file); });
 }
 
 void MainWindow::OpenProjectFile(const std::string& file) {
-  Guarded([&] {
-    FileMenuDialogs dialogs = Dialogs();
-    OpenProjectFileCommand(project_, session_, dialogs, file);
-  });
-  ShowModified();
+  RunFileCommand([&](FileMenuDialogs& dialogs) { OpenProjectFileCommand(project_, session_, dialogs, file); });
 }
 
 void MainWindow::FillReopenMenu() {
-  reopen_menu->clear();
+  reopen_menu_->clear();
   const std::vector<std::string>& files = session_.Recent.Paths();
   if (files.empty()) {
-    reopen_menu->addAction(tr("(none)"))->setEnabled(false);
+    reopen_menu_->addAction(tr("(none)"))->setEnabled(false);
     return;
   }
   for (size_t i = 0; i < files.size(); ++i) {
     // Shortened as the caption shortens a path; "&" in it is no access key.
     QString shown = ShownText(ShortenPath(files[i], kCaptionPathWidth, *measure_));
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    QAction* entry = reopen_menu->addAction(QStringLiteral("&%1 ").arg(i + 1) + shown);
+    QAction* entry = reopen_menu_->addAction(QStringLiteral("&%1 ").arg(i + 1) + shown);
     entry->setStatusTip(ShownText(files[i]));
     entry->setProperty(kHelpContextProperty, kFileMenuHelp);
     connect(entry, &QAction::triggered, this, [this, file = files[i]] { ReopenClicked(file); });
@@ -711,11 +695,7 @@ void MainWindow::FileDragEvent(QDropEvent* event, bool drop) {
 }
 
 void MainWindow::FilesDropped(const DropMeaning& drop) {
-  Guarded([&] {
-    FileMenuDialogs dialogs = Dialogs();
-    DropCommand(project_, session_, dialogs, drop);
-  });
-  ShowModified();
+  RunFileCommand([&](FileMenuDialogs& dialogs) { DropCommand(project_, session_, dialogs, drop); });
 }
 
 void MainWindow::ExitClicked() {
@@ -740,8 +720,8 @@ void MainWindow::MakeShellScriptClicked() {
 
 void MainWindow::PackArchivesNowClicked() {
   Guarded([this] {
-    PackDialog dialog(this);
-    PackArchivesCommand(project_, dialog);
+    PackProgressWindow window(this);
+    PackArchivesCommand(project_, window);
   });
 }
 
@@ -806,7 +786,7 @@ void MainWindow::MoveByKey(DragListView* sender, NameList& target) {
     if (!source || !MoveByKeyCommand(project_, *source, target)) return;
     // As a drop there: a move into a category list empties the name box. Then
     // the box shows the name the list selected next, as a click on it would.
-    if (&target != &project_.TrashList) name_box->clear();
+    if (&target != &project_.TrashList) name_box_->clear();
     if (source->Selected() < 0) return;
     if (source == &project_.Unused)
       project_.Unused.NotifyLinked();
@@ -819,7 +799,7 @@ void MainWindow::UndoClicked() {
   Guarded([this] {
     NameList* back = UndoCommand(project_);
     // A single name returned is selected again; a category list shows it in the name box.
-    for (DragListView* view : {program_list, help_list, data_list, source_list})
+    for (DragListView* view : {program_list_, help_list_, data_list_, source_list_})
       if (back && ListOf(view) == back && back->Selected() >= 0) CategoryListClicked(view);
   });
 }

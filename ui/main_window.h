@@ -3,6 +3,7 @@
 // the menus, and the wiring of every command to the code that does the work.
 #include <QImage>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,55 +39,6 @@ class MainWindow : public QMainWindow, public ProjectObserver {
 
   Project& project() { return project_; }
   const Project& project() const { return project_; }
-
-  // Controls, named by role; their object names keep the design's names.
-  QWidget* client;
-  QStatusBar* status_bar;
-  QGroupBox* unused_group;
-  DragListView* unused_list;
-  QPushButton* select_dir_button;
-  QPushButton* update_button;
-  TrashImage* trash;
-  QLabel* trash_count;
-  QGroupBox* program_group;
-  DragListView* program_list;
-  QGroupBox* help_group;
-  DragListView* help_list;
-  QGroupBox* data_group;
-  DragListView* data_list;
-  QGroupBox* source_group;
-  DragListView* source_list;
-  QLineEdit* name_box;
-
-  QMenuBar* menu_bar;
-  QMenu* file_menu;
-  QAction* new_action;
-  QAction* open_action;
-  QAction* reopen_action;  // the submenu reopen_menu's own item
-  QMenu* reopen_menu;
-  QAction* save_action;
-  QAction* save_as_action;
-  QAction* exit_action;
-  QMenu* setup_menu;
-  QAction* setup_action;
-  QMenu* output_menu;
-  QAction* make_batch_file_action;
-  QAction* make_shell_script_action;
-  QAction* pack_archives_now_action;
-  QMenu* help_menu;
-  QAction* contents_action;
-  QAction* index_action;
-  QAction* home_page_action;
-  QAction* history_action;
-  QAction* about_action;
-  QAction* about_program_action;
-  QAction* about_qt_action;
-  QMenu* trash_menu;
-  QAction* restore_action;
-  QAction* view_action;
-  // The lists' context menus (file list, "P", "H", "D", "S"): "Undo", "Move
-  // to" with the keys that move the selected name, and the bulk moves.
-  QMenu* list_menus[5];
 
   // The window's position as the settings file keeps it (the frame's top-left).
   WindowPosition& Position() { return *position_; }
@@ -149,8 +101,8 @@ class MainWindow : public QMainWindow, public ProjectObserver {
 
   // ProjectObserver
   void CaptionChanged(const std::string& caption) override;
-  void StatusChanged(const std::string& text) override;
-  void TrashIndicatorChanged(TrashCan picture, const std::string& label) override;
+  void StatusChanged(const Message& text) override;
+  void TrashIndicatorChanged(TrashCan picture, const Message& label) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -171,6 +123,9 @@ class MainWindow : public QMainWindow, public ProjectObserver {
   // The caption's "*" while the project differs from its file.
   void ShowModified();
   FileMenuDialogs Dialogs();
+  // A File command (New, Open, Reopen, Save, Save As, a project opened or
+  // dropped): its failures shown, then the caption's mark brought up to date.
+  void RunFileCommand(const std::function<void(FileMenuDialogs&)>& command);
   // A drag from another program over the window: taken when it means something.
   void FileDragEvent(QDropEvent* event, bool drop);
 
@@ -184,6 +139,56 @@ class MainWindow : public QMainWindow, public ProjectObserver {
   QImage trash_pictures_[2];  // "LEEG" and "VOL"
   bool shown_ = false;
   bool closed_ = false;
+
+  // Controls, named by role; their object names keep the design's names, by
+  // which tests and the settings find them.
+  QWidget* client_;
+  QStatusBar* status_bar_;
+  QGroupBox* unused_group_;
+  DragListView* unused_list_;
+  QPushButton* select_dir_button_;
+  QPushButton* update_button_;
+  TrashImage* trash_;
+  QLabel* trash_count_;
+  QGroupBox* program_group_;
+  DragListView* program_list_;
+  QGroupBox* help_group_;
+  DragListView* help_list_;
+  QGroupBox* data_group_;
+  DragListView* data_list_;
+  QGroupBox* source_group_;
+  DragListView* source_list_;
+  QLineEdit* name_box_;
+
+  QMenuBar* menu_bar_;
+  QMenu* file_menu_;
+  QAction* new_action_;
+  QAction* open_action_;
+  QAction* reopen_action_;  // the submenu reopen_menu_'s own item
+  QMenu* reopen_menu_;
+  QAction* save_action_;
+  QAction* save_as_action_;
+  QAction* exit_action_;
+  QMenu* setup_menu_;
+  QAction* setup_action_;
+  QMenu* output_menu_;
+  QAction* make_batch_file_action_;
+  QAction* make_shell_script_action_;
+  QAction* pack_archives_now_action_;
+  QMenu* help_menu_;
+  QAction* contents_action_;
+  QAction* index_action_;
+  QAction* home_page_action_;
+  QAction* history_action_;
+  QAction* about_action_;
+  QAction* about_program_action_;
+  QAction* about_qt_action_;
+  QMenu* trash_menu_;
+  QAction* restore_action_;
+  QAction* view_action_;
+  // The lists' context menus (file list, "P", "H", "D", "S"): "Undo", "Move
+  // to" with the keys that move the selected name, and the bulk moves.
+  QMenu* list_menus_[kCategoryCount + 1];
 };
 
 }  // namespace zq::ui

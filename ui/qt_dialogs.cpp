@@ -27,12 +27,11 @@ std::vector<std::string> Split(const std::string& text, char sep) {
   return parts;
 }
 
-// The patterns of filter `i` of `parts`, as Qt matches them: "*.*" matches
-// every name, so it becomes "*".
-QString QtPatterns(const std::vector<std::string>& parts, size_t i) {
-  const std::string patterns = i + 1 < parts.size() ? parts[i + 1] : std::string("*.*");
+// A filter's patterns as Qt matches them: "*.*" matches every name, so it
+// becomes "*".
+QString QtPatterns(const FileFilter& filter) {
   QStringList qt_patterns;
-  for (const std::string& p : Split(patterns, ';')) {
+  for (const std::string& p : Split(filter.patterns, ';')) {
     if (p.empty()) continue;
     qt_patterns << (p == "*.*" ? QStringLiteral("*") : ToQt(p));
   }
@@ -52,7 +51,7 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
   dialog.setFileMode(QFileDialog::AnyFile);
   if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!request.initial_dir.empty()) dialog.setDirectory(ToQt(request.initial_dir));
-  const QStringList filters = QtNameFilters(request.filter);
+  const QStringList filters = QtNameFilters(request.filters);
   QComboBox* filter_box = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
@@ -61,9 +60,9 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
     // Each filter shows its description as designed ("All Files (*.*)"), not
     // the patterns Qt matches with ("*") that it would add; the dialog goes
     // by the position in the box, so only the shown text changes.
-    const std::vector<std::string> parts = Split(request.filter, '|');
     if (filter_box && filter_box->count() == filters.size())
-      for (int i = 0; i < filter_box->count(); ++i) filter_box->setItemText(i, TranslatedMessage(parts[static_cast<size_t>(i) * 2]));
+      for (int i = 0; i < filter_box->count(); ++i)
+        filter_box->setItemText(i, TranslatedMessage(request.filters[static_cast<size_t>(i)].description));
   }
   if (!request.default_ext.empty()) dialog.setDefaultSuffix(ToQt(request.default_ext));
   if (!request.file_name.empty()) dialog.selectFile(ToQt(request.file_name));
@@ -80,13 +79,11 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
 
 }  // namespace
 
-QStringList QtNameFilters(const std::string& filter) {
+QStringList QtNameFilters(const std::vector<FileFilter>& filters) {
   QStringList result;
-  if (filter.empty()) return result;
-  const std::vector<std::string> parts = Split(filter, '|');
-  for (size_t i = 0; i < parts.size(); i += 2) {
-    const QString joined = QtPatterns(parts, i);
-    const QString text = ToQt(parts[i]);
+  for (const FileFilter& filter : filters) {
+    const QString joined = QtPatterns(filter);
+    const QString text = ToQt(filter.description.English());
     // Qt reads the patterns from the description's last parentheses.
     if (text.endsWith(QLatin1Char('(') + joined + QLatin1Char(')')))
       result << text;
@@ -104,7 +101,7 @@ bool QtFileDialogs::Save(FileDialogRequest& request) {
   return RunFileDialog(request, true);
 }
 
-void QtMessageBoxes::Stop(const std::string& text, const std::string& caption) {
+void QtMessageBoxes::Stop(const Message& text, const std::string& caption) {
   QMessageBox box(QMessageBox::Critical, ToQt(caption), TranslatedMessage(text), QMessageBox::Ok, DialogParent());
   box.setObjectName(QStringLiteral("MessageBox"));
   box.setTextFormat(Qt::PlainText);  // a name such as "<i>x</i>" is shown as it is
@@ -130,7 +127,7 @@ SaveChangesAnswer QtSaveChangesQuestion::Ask(const std::string& name) {
 }
 
 void QtErrorBox::Show(const std::string& text) {
-  QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), TranslatedMessage(text), QMessageBox::Ok,
+  QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), ToQt(text), QMessageBox::Ok,
                   DialogParent());
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.setTextFormat(Qt::PlainText);

@@ -10,10 +10,11 @@
 
 namespace zq::ui {
 
-// "Text files|*.txt;*.text|All Files|*.*" in Qt's form: "Text files (*.txt *.text)",
+// The filters "Text files" with "*.txt;*.text" and "All Files" with "*.*" in
+// Qt's form, by their English descriptions: "Text files (*.txt *.text)",
 // "All Files (*)". A description that already ends in its own patterns is
 // kept; "*.*" matches every name, so it becomes "*".
-QStringList QtNameFilters(const std::string& filter);
+QStringList QtNameFilters(const std::vector<FileFilter>& filters);
 
 class QtFileDialogs : public FileDialogs {
  public:
@@ -25,7 +26,7 @@ class QtFileDialogs : public FileDialogs {
 
 class QtMessageBoxes : public MessageBoxes {
  public:
-  void Stop(const std::string& text, const std::string& caption) override;
+  void Stop(const Message& text, const std::string& caption) override;
 };
 
 // "Save changes to <name>?": caption "ZIP Quillon", question icon, Save

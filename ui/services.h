@@ -11,7 +11,7 @@ class QWidget;
 namespace zq::ui {
 
 // The standard error box: caption "ZIP Quillon", stop icon, one OK button.
-// `text` is final (ErrorBoxText already applied).
+// `text` is final: translated, ErrorBoxText and BoxMessage applied.
 class ErrorBox {
  public:
   virtual ~ErrorBox() = default;

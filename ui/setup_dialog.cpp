@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/message_patterns.h"
 #include "platform/names.h"
 #include "ui/desktop.h"
 #include "ui/error_box.h"
@@ -198,14 +199,14 @@ bool SetupWindow::KeyPressed(QKeyEvent* event) {
 
 void SetupWindow::BrowseAppname() {
   open_dialog.default_ext = "bat";
-  open_dialog.filter = "Batch Files (*.bat)|*.bat";
+  open_dialog.filters = {{Message(msg::kBatchFiles), "*.bat"}};
   if (RunOpenDialog(open_dialog)) SetBoxText(appname_edit, NameWithoutExtension(open_dialog.file_name));
 }
 
 void SetupWindow::BrowseZipProgram() {
   open_dialog.file_name = BoxText(zip_program_edit);
   open_dialog.default_ext = "exe";
-  open_dialog.filter = "ZIP Program, like PKZip (*.exe)|*.exe";
+  open_dialog.filters = {{Message(msg::kZipPrograms), "*.exe"}};
   if (RunOpenDialog(open_dialog)) SetBoxText(zip_program_edit, open_dialog.file_name);
 }
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "output/update_report.h"
+#include "platform/message_patterns.h"
 #include "platform/names.h"
 #include "platform/read_file.h"
 #include "platform/replace_file.h"
@@ -67,7 +68,7 @@ UpdateReportWindow::UpdateReportWindow(std::string file_list_directory, QWidget*
   report_text->setFocus();
 
   save_dialog.default_ext = "txt";
-  save_dialog.filter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+  save_dialog.filters = {{Message(msg::kTextFiles), "*.txt"}, {Message(msg::kAllFilesAnyName), "*.*"}};
   save_dialog.filter_index = 1;
 
   loaded_bytes_ = kDesignText;
@@ -108,7 +109,7 @@ void UpdateReportWindow::LoadReport() {
   try {
     bytes = ReadWholeFile(kUpdateReportFile);
   } catch (const Error& e) {
-    ShowError(e.what());
+    ShowError(e);
     return;
   }
   crlf_ = bytes.find("\r\n") != std::string::npos || bytes.find('\n') == std::string::npos;
@@ -151,7 +152,7 @@ void UpdateReportWindow::SaveClicked() {
       try {
         ReplaceFile(request.file_name, ReportBytes());
       } catch (const std::exception& e) {
-        ShowError(e.what());  // the focus stays where it was
+        ShowError(e);  // the focus stays where it was
         return;
       }
     }

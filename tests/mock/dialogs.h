@@ -50,7 +50,7 @@ class FileDialogs : public zq::FileDialogs {
 class DirectoryDialog : public zq::DirectoryDialog {
  public:
   std::optional<std::string> answer;
-  std::optional<std::string> failure;  // the text of the Error it throws
+  std::optional<Message> failure;  // the message of the Error it throws
   std::function<void()> while_shown;   // what the real dialog does meanwhile, e.g. change directory
   std::vector<std::string> offered;    // the directory it was shown with
 
@@ -64,12 +64,22 @@ class DirectoryDialog : public zq::DirectoryDialog {
   }
 };
 
-// Keeps each stop box as (text, caption).
+// Keeps each stop box as (English text, caption).
 class MessageBoxes : public zq::MessageBoxes {
  public:
   std::vector<std::pair<std::string, std::string>> shown;
-  void Stop(const std::string& text, const std::string& caption) override { shown.emplace_back(text, caption); }
+  void Stop(const Message& text, const std::string& caption) override { shown.emplace_back(text.English(), caption); }
 };
+
+// A request's filters as the design wrote them: "Text Files (*.txt)|*.txt|All Files|*.*".
+inline std::string FilterText(const FileDialogRequest& request) {
+  std::string text;
+  for (const FileFilter& filter : request.filters) {
+    if (!text.empty()) text += '|';
+    text += filter.description.English() + '|' + filter.patterns;
+  }
+  return text;
+}
 
 // Answers "Save changes to <name>?" with the next queued answer, then with
 // `answer`; keeps the names it was asked about.

@@ -77,7 +77,7 @@ int Run(const QString& out, bool dark, const QString& suffix) {
   p.MoveToTrash(p.Unused);
   p.UpdateTrashIndicator();
   p.Categories[kSource].Select(p.Categories[kSource].IndexOf("caf\xe9-menu.txt"));
-  form.CategoryListClicked(form.source_list);
+  form.CategoryListClicked(form.findChild<DragListView*>(QStringLiteral("ListBox4")));
   if (!Save(&form, out, QStringLiteral("main") + tag)) return 1;
 
   TrashViewWindow trash(p, &form);

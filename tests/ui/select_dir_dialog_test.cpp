@@ -209,7 +209,7 @@ TEST_F(SelectDirDlgTest, FileDialogsTakeNewNamesAndReplaceWithoutAsking) {
   int questions = 0;
   FileDialogRequest open;
   open.initial_dir = work_;
-  open.filter = "ZIP Quillon files (*.qln)|*.qln";
+  open.filters = {{Message(msg::kProjectFiles), "*.qln"}};
   open.default_ext = "qln";
   EXPECT_TRUE(RunFileDialog(false, open, [&](QFileDialog& d) {
     EXPECT_TRUE(d.testOption(QFileDialog::DontUseNativeDialog));
@@ -224,7 +224,7 @@ TEST_F(SelectDirDlgTest, FileDialogsTakeNewNamesAndReplaceWithoutAsking) {
   dir_.Write("work/old.qln", "keep");
   FileDialogRequest save;
   save.initial_dir = work_;
-  save.filter = "ZIP Quillon files (*.qln)|*.qln|All Files|*.*";
+  save.filters = {{Message(msg::kProjectFiles), "*.qln"}, {Message(msg::kAllFiles), "*.*"}};
   save.default_ext = "qln";
   EXPECT_TRUE(RunFileDialog(true, save, [&](QFileDialog& d) {
     EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
@@ -245,7 +245,7 @@ TEST_F(SelectDirDlgTest, FileDialogFiltersShowAsDesigned) {
   int questions = 0;
   FileDialogRequest report;
   report.initial_dir = work_;
-  report.filter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+  report.filters = {{Message(msg::kTextFiles), "*.txt"}, {Message(msg::kAllFilesAnyName), "*.*"}};
   report.filter_index = 2;
   report.default_ext = "txt";
   EXPECT_TRUE(RunFileDialog(true, report, [&](QFileDialog& d) {
@@ -268,7 +268,7 @@ TEST_F(SelectDirDlgTest, FileDialogFiltersShowAsDesigned) {
   EXPECT_EQ(report.file_name, work_ + "/saved.txt");
 
   FileDialogRequest project;
-  project.filter = "ZIP Quillon files (*.qln)|*.qln|All Files|*.*";
+  project.filters = {{Message(msg::kProjectFiles), "*.qln"}, {Message(msg::kAllFiles), "*.*"}};
   EXPECT_FALSE(RunFileDialog(true, project, [&](QFileDialog& d) {
     auto* box = d.findChild<QComboBox*>("fileTypeCombo");
     ASSERT_NE(box, nullptr);
@@ -293,16 +293,19 @@ TEST(MessageBoxes, ShowPlainText) {
   inspect();
   QtErrorBox().Show(text);
   inspect();
-  QtMessageBoxes().Stop(text, "ZIP Quillon");
+  QtMessageBoxes().Stop(Message(msg::kVerbatim, text), "ZIP Quillon");
   EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST(QtNameFilters, WindowsFiltersInQtForm) {
-  EXPECT_EQ(QtNameFilters("ZIP Quillon files (*.qln)|*.qln|All Files|*.*"),
+  auto named = [](const char* description, const char* patterns) {
+    return FileFilter{Message(msg::kVerbatim, std::string(description)), patterns};
+  };
+  EXPECT_EQ(QtNameFilters({{Message(msg::kProjectFiles), "*.qln"}, {Message(msg::kAllFiles), "*.*"}}),
             QStringList({"ZIP Quillon files (*.qln)", "All Files (*)"}));
-  EXPECT_EQ(QtNameFilters("Programs|*.exe;*.com"), QStringList({"Programs (*.exe *.com)"}));
-  EXPECT_EQ(QtNameFilters("Text (*.txt)|*.text"), QStringList({"Text (*.txt) (*.text)"}));
-  EXPECT_EQ(QtNameFilters(""), QStringList());
+  EXPECT_EQ(QtNameFilters({named("Programs", "*.exe;*.com")}), QStringList({"Programs (*.exe *.com)"}));
+  EXPECT_EQ(QtNameFilters({named("Text (*.txt)", "*.text")}), QStringList({"Text (*.txt) (*.text)"}));
+  EXPECT_EQ(QtNameFilters({}), QStringList());
 }
 
 }  // namespace

@@ -231,7 +231,7 @@ TEST_F(SetupDialogTest, BatchBrowsePutsTheNameWithoutDirectoryAndExtension) {
   ASSERT_EQ(files_.opened.size(), 4u);
   EXPECT_EQ(files_.opened[0].file_name, "");  // a fresh dialog each Setup
   EXPECT_EQ(files_.opened[0].default_ext, "bat");
-  EXPECT_EQ(files_.opened[0].filter, "Batch Files (*.bat)|*.bat");
+  EXPECT_EQ(mock::FilterText(files_.opened[0]), "Batch Files (*.bat)|*.bat");
   // The file last chosen comes back; a cancel does not change it.
   EXPECT_EQ(files_.opened[1].file_name, "/work/out/demoZIP.bat");
   EXPECT_EQ(files_.opened[3].file_name, "/work/out/makefile");
@@ -263,10 +263,10 @@ TEST_F(SetupDialogTest, ZipBrowseSharesItsFileNameWithTheBatchBrowse) {
   ASSERT_EQ(files_.opened.size(), 4u);
   EXPECT_EQ(files_.opened[0].file_name, "/usr/bin/zip");
   EXPECT_EQ(files_.opened[0].default_ext, "exe");
-  EXPECT_EQ(files_.opened[0].filter, "ZIP Program, like PKZip (*.exe)|*.exe");
+  EXPECT_EQ(mock::FilterText(files_.opened[0]), "ZIP Program, like PKZip (*.exe)|*.exe");
   EXPECT_EQ(files_.opened[1].file_name, "/opt/tools/zip.exe");
   EXPECT_EQ(files_.opened[1].default_ext, "bat");
-  EXPECT_EQ(files_.opened[1].filter, "Batch Files (*.bat)|*.bat");
+  EXPECT_EQ(mock::FilterText(files_.opened[1]), "Batch Files (*.bat)|*.bat");
   EXPECT_EQ(files_.opened[2].file_name, "typed zip");
   EXPECT_EQ(files_.opened[3].file_name, "typed zip");
   EXPECT_EQ(files_.opened[3].default_ext, "bat");
@@ -292,7 +292,7 @@ TEST_F(SetupDialogTest, DestinationBrowse) {
     f.dest_dir_browse->click();
     EXPECT_EQ(f.dest_dir_edit->text(), QString("/start"));
 
-    dirs_.failure = "File access denied";
+    dirs_.failure = Message(msg::kFileAccessDenied);
     f.dest_dir_browse->click();
     EXPECT_EQ(f.dest_dir_edit->text(), QString("/start"));
     EXPECT_TRUE(f.isVisible());

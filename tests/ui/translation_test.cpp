@@ -33,58 +33,68 @@ class Translation : public MainWindowFixture {
 
 TEST_F(Translation, MenusControlsAndDialogsSpeakTheLocalesLanguage) {
   MainWindow& f = Show();
+  const MainWindowControls ctl(f);
   struct Case {
     QString shown, english, german;
   };
   auto* setup = new SetupWindow(" Quillon", &f);
   const Case cases[] = {
-      {f.file_menu->title(), "&File", "&Datei"},
-      {f.output_menu->title(), "&Output           ", "&Ausgabe           "},
-      {f.pack_archives_now_action->text(), "&Pack Archives Now", "Archive &jetzt packen"},
-      {f.about_program_action->text(), "&About ZIP Quillon", "Über &ZIP Quillon"},
-      {f.select_dir_button->text(), "Select Dir", "Wählen"},
-      {f.program_group->title(), " \"P\" ZIP File ", " ZIP-Datei \"P\" "},
-      {f.trash_count->text(), "Files:  0", "Dateien:  0"},
+      {ctl.file_menu->title(), "&File", "&Datei"},
+      {ctl.output_menu->title(), "&Output           ", "&Ausgabe           "},
+      {ctl.pack_archives_now_action->text(), "&Pack Archives Now", "Archive &jetzt packen"},
+      {ctl.about_program_action->text(), "&About ZIP Quillon", "Über &ZIP Quillon"},
+      {ctl.select_dir_button->text(), "Select Dir", "Wählen"},
+      {ctl.program_group->title(), " \"P\" ZIP File ", " ZIP-Datei \"P\" "},
+      {ctl.trash_count->text(), "Files:  0", "Dateien:  0"},
       {setup->zip_program_label->text(), "ZIP Program and Path", "ZIP-Programm und Pfad"},
       {setup->save_defaults_box->text(), "Save as Defaults", "Als Standard speichern"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown.toStdString(), (German() ? c.german : c.english).toStdString());
   // A longer text still fits where the English one does: the trash count,
   // at its designed place in English, is never cut off by its group box.
-  EXPECT_LE(f.trash_count->x() + f.trash_count->width(), f.unused_group->width());
+  EXPECT_LE(ctl.trash_count->x() + ctl.trash_count->width(), ctl.unused_group->width());
   if (!German()) {
-    EXPECT_EQ(f.trash_count->pos(), QPoint(112, 319));
+    EXPECT_EQ(ctl.trash_count->pos(), QPoint(112, 319));
   }
   // The product's name is no word to translate.
   EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral(" Quillon"))) << f.windowTitle().toStdString();
 }
 
-// Messages made below the windows, in English with names put in: translated
-// by their pattern, a name never, whatever words it holds.
+// Messages made below the windows: their patterns translated, a name never,
+// whatever words it holds.
 TEST_F(Translation, MessagesFromBelowTheWindows) {
   struct Case {
+    Message message;
     const char* english;
     const char* german;
   };
   const Case cases[] = {
-      {"Unable to write to /x/%2 y.", "In /x/%2 y kann nicht geschrieben werden."},
-      {"Cannot read file /a/File not found: File not found",
-       "Datei /a/File not found kann nicht gelesen werden: Datei nicht gefunden"},
-      {"Packed 2 archives, 1 file, 512 bytes", "Gepackt: 2 Archive, 1 Datei, 512 Bytes"},
-      {"Source dir - /Packed 5 bytes (1 file with a line break in its name is not listed)",
+      {Message(msg::kUnableToWrite, std::string("/x/%2 y")), "Unable to write to /x/%2 y",
+       "In /x/%2 y kann nicht geschrieben werden"},
+      {Message(msg::kCannotCreateFileBecause, std::string("/a/File not found"), Message(msg::kFileNotFound)),
+       "Cannot create file /a/File not found: File not found",
+       "Datei /a/File not found kann nicht angelegt werden: Datei nicht gefunden"},
+      {Message(msg::kPacked, Message(msg::kArchivesFile, 2, 1, Message(msg::kBytes, 512))),
+       "Packed 2 archives, 1 file, 512 bytes", "Gepackt: 2 Archive, 1 Datei, 512 Bytes"},
+      {Message(msg::kOneLineBreakNotListed, Message(msg::kSourceDir, std::string("/Packed 5 bytes"))),
+       "Source dir - /Packed 5 bytes (1 file with a line break in its name is not listed)",
        "Quellverzeichnis - /Packed 5 bytes (1 Datei mit einem Zeilenumbruch im Namen wird nicht gezeigt)"},
-      {"Cannot write the ZIP program \"a\"b\" into the batch file: it holds a double quote or a control character",
+      {Message(msg::kCannotWriteIntoBatch, msg::kTheZipProgram, std::string("a\"b")),
+       "Cannot write the ZIP program \"a\"b\" into the batch file: it holds a double quote or a control character",
        "Das ZIP-Programm \"a\"b\" kann nicht in die Batchdatei geschrieben werden: Der Text enthält ein doppeltes "
        "Anführungszeichen oder ein Steuerzeichen"},
-      {"A text that no pattern makes", "A text that no pattern makes"},
+      {Message(msg::kVerbatim, std::string("Packed %1")), "Packed %1", "Packed %1"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(TranslatedMessage(std::string(c.english)).toStdString(), German() ? c.german : c.english);
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.message.English(), c.english);
+    EXPECT_EQ(TranslatedMessage(c.message).toStdString(), German() ? c.german : c.english);
+  }
 
   // The status bar and the trash count go through the same.
   MainWindow& f = Show();
-  f.project().SetStatusText("Source dir - /src");
-  EXPECT_EQ(f.status_bar->currentMessage().toStdString(), German() ? "Quellverzeichnis - /src" : "Source dir - /src");
+  f.project().SetStatusText(Message(msg::kSourceDir, std::string("/src")));
+  EXPECT_EQ(MainWindowControls(f).status_bar->currentMessage().toStdString(),
+            German() ? "Quellverzeichnis - /src" : "Source dir - /src");
 }
 
 // Each message of the German file: translated, with the source's

@@ -172,7 +172,7 @@ TEST_F(UpdateReportWindowTest, CaptionAfterTwoSavesNamesTheSecond) {
   for (const FileDialogRequest& r : files_.saved) {
     EXPECT_EQ(r.initial_dir, dir_.path());
     EXPECT_EQ(r.default_ext, "txt");
-    EXPECT_EQ(r.filter, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    EXPECT_EQ(mock::FilterText(r), "Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
     EXPECT_EQ(r.filter_index, 1);
   }
   EXPECT_EQ(files_.saved[0].file_name, "");

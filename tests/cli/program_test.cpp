@@ -477,6 +477,33 @@ TEST_F(CommandLineTest, EveryCommandRefusesANameOutsideTheSourceDirectory) {
   }
 }
 
+// --batch and --script take a name only when it stays beneath the source
+// directory as the ZIP program follows it: no linked folder on the way, no
+// file link leading out; a refused one is refused before anything is written.
+TEST_F(CommandLineTest, BatchAndScriptRefuseANameThatALinkLeadsOut) {
+  const std::string src = test::MakeLinkedTree(dir);
+  for (const test::LinkedName& c : test::LinkedTreeNames()) {
+    dir.Write("app.qln", "[MainForm]\r\nAppname=app\r\nZIPPath=/usr/bin/zip\r\nDestPath=dist/\r\nSourcePath=" + src +
+                             "\r\nSubdirectories=1\r\n[Program Files]\r\nFile#0=a.txt\r\n[Data Files]\r\nFile#0=" +
+                             c.name + "\r\n");
+    for (const auto& [option, output] : {std::pair{"--batch", "appZIP.bat"}, std::pair{"--script", "appZIP.sh"}}) {
+      SCOPED_TRACE(std::string(option) + ", " + c.what + ": " + c.name);
+      dir.Write(std::string("src/") + output, "old");
+      const auto before = Snapshot();
+      const Result r = Run({option, "app.qln"});
+      if (c.taken) {
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(ReadFile(src + "/" + output), "old");
+      } else {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "zipquillon: Refused \"" + std::string(c.name) +
+                             "\" in \"D\" Files: it is no file of the source directory.\n");
+        EXPECT_EQ(Snapshot(), before);
+      }
+    }
+  }
+}
+
 // The window's "Cannot create file qlnupdate.txt" names neither the directory
 // nor the reason; a build log needs both.
 TEST_F(CommandLineTest, AFileThatCannotBeWrittenIsNamedInFullWithTheReason) {

@@ -15,24 +15,24 @@ class QPushButton;
 
 namespace zq::ui {
 
-class PackDialog : public QDialog, public PackRunner {
+class PackProgressWindow : public QDialog, public PackRunner {
   Q_OBJECT
 
  public:
-  explicit PackDialog(QWidget* parent = nullptr);
-  ~PackDialog() override;
+  explicit PackProgressWindow(QWidget* parent = nullptr);
+  ~PackProgressWindow() override;
 
   // Shows the window modally until the packing has ended.
   PackResult Run(const PackJob& job) override;
 
   // One line per archive: its name and the file it is packing.
-  QLabel* ArchiveLabels[4];
-  QProgressBar* ProgressBar1;
-  QLabel* BytesLabel;
-  QPushButton* CancelButton;
+  QLabel* archive_labels[kCategoryCount];
+  QProgressBar* progress_bar;
+  QLabel* bytes_label;
+  QPushButton* cancel_button;
 
   // Asks the packing to stop; the window closes once it has.
-  void CancelButtonClick();
+  void CancelClicked();
 
  protected:
   void reject() override;  // Esc and the close button cancel too
@@ -45,7 +45,7 @@ class PackDialog : public QDialog, public PackRunner {
   std::atomic<bool> cancel_{false};
   std::thread thread_;
   PackResult result_;
-  std::array<QString, 4> archive_names_;
+  std::array<QString, kCategoryCount> archive_names_;
   QTimer timer_;
 };
 

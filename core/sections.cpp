@@ -1,0 +1,11 @@
+#include "core/sections.h"
+
+#include "core/project.h"
+
+namespace zq {
+
+std::string ArchiveName(const Project& project, int category) {
+  return project.DestPath + project.Appname + kArchiveSections[category].suffix;
+}
+
+}  // namespace zq
