@@ -1,9 +1,17 @@
 #include "commands/setup.h"
 
 #include "commands/select_dir.h"
+#include "platform/fs.h"
 #include "platform/names.h"
 
 namespace zq {
+
+ZipProgramCheck CheckZipProgram(const std::string& zip_path) {
+  if (zip_path.empty()) return ZipProgramCheck::kFine;
+  if (zip_path.find(kSeparator) != std::string::npos)
+    return IsExecutableFile(zip_path) ? ZipProgramCheck::kFine : ZipProgramCheck::kNotExecutable;
+  return FindInPath(zip_path).empty() ? ZipProgramCheck::kNotOnPath : ZipProgramCheck::kFine;
+}
 
 std::string WithTrailingSeparator(std::string dir) {
   // A destination ending in "\" is kept: the batch file may be meant for Windows.

@@ -23,6 +23,9 @@ struct FileDialogRequest {
   std::string default_ext;  // without the dot, e.g. "qln"
   std::vector<FileFilter> filters;
   int filter_index = 1;     // 1-based, as selected when shown
+  // 1-based: the filter that shows only the files the user may run, whatever
+  // their names (programs have no extension of their own here); 0 for none.
+  int executable_filter = 0;
 };
 
 class FileDialogs {

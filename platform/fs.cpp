@@ -270,6 +270,30 @@ std::vector<std::string> ListTree(const std::string& dir, std::vector<std::strin
   return paths;
 }
 
+size_t CountFilesInSubfolders(const std::string& dir, size_t limit) {
+  // The walk's own sink, stopped by an exception once the count is enough:
+  // a tree as large as a whole disk must not hold up a listing of one folder.
+  struct Enough {};
+  class Counter : public TreeSink {
+   public:
+    explicit Counter(size_t limit) : limit_(limit) {}
+    uint32_t Folder(std::string_view path) override { return path.empty() ? 0 : 1; }
+    void File(uint32_t folder, std::string_view) override {
+      if (folder != 0 && ++count_ > limit_) throw Enough{};
+    }
+    size_t count_ = 0;
+
+   private:
+    size_t limit_;
+  } counter(limit);
+  std::vector<std::string> line_breaks;
+  try {
+    ListTree(dir, counter, &line_breaks);
+  } catch (const Enough&) {
+  }
+  return counter.count_;
+}
+
 namespace {
 
 // The kernel's own limit of links followed in one look-up.
@@ -655,6 +679,32 @@ bool IsWritableFile(const std::string& path) {
   // is refused by every writer of the program.
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0 &&
          ::access(path.c_str(), W_OK) == 0;
+}
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         ::faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
+}
+
+std::string FindInPath(const std::string& name) {
+  if (name.empty() || name.find(kSeparator) != std::string::npos) return "";
+  std::string path;
+  if (const char* env = std::getenv("PATH")) {
+    path = env;
+  } else {
+    path.resize(::confstr(_CS_PATH, nullptr, 0));
+    if (!path.empty()) path.resize(::confstr(_CS_PATH, path.data(), path.size()) - 1);
+  }
+  size_t start = 0;
+  for (;;) {
+    const size_t end = path.find(':', start);
+    const std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string candidate = dir.empty() ? name : JoinPath(dir, name);
+    if (IsExecutableFile(candidate)) return dir.empty() ? JoinPath(CurrentDirOrRoot(), name) : candidate;
+    if (end == std::string::npos) return "";
+    start = end + 1;
+  }
 }
 
 bool NonDirectoryExists(const std::string& path) {

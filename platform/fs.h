@@ -64,6 +64,12 @@ class TreeSink {
 // ListTree into `sink`.
 void ListTree(const std::string& dir, TreeSink& sink, std::vector<std::string>* line_breaks = nullptr);
 
+// How many files ListTree would give from the subfolders of `dir` (the files
+// of `dir` itself and the names with a line break not counted); the walk
+// stops once the count exceeds `limit`, so the result is at most limit + 1.
+// Throws as ListTree does.
+size_t CountFilesInSubfolders(const std::string& dir, size_t limit);
+
 // Opens `relative` ("/" between components) for reading beneath the folder
 // open at `dirfd`, never leaving it, as a listing of that folder would reach
 // it: every folder on the way is a real folder (no link) on the same mount as
@@ -113,6 +119,14 @@ bool RegularFileExists(const std::string& path);
 // A regular file (or a link to one) that this process may replace: it has
 // write bits and the user may write it.
 bool IsWritableFile(const std::string& path);
+
+// A regular file (or a link to one) that this process may run.
+bool IsExecutableFile(const std::string& path);
+// Where a shell finds the command `name` (no "/" in it): the first directory
+// of $PATH that holds an executable file of that name (an empty entry is the
+// current directory; without PATH, the C library's default path), joined
+// with the name; "" when none does.
+std::string FindInPath(const std::string& name);
 
 // The directory of the running executable, ending in "/".
 std::string ExecutableDir();

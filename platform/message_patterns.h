@@ -152,6 +152,14 @@ inline constexpr MessagePattern kUpdateNeedsProject{
 inline constexpr MessagePattern kPackingCancelled{ZQ_MESSAGE("Messages", "Packing cancelled: no archive was replaced")};
 inline constexpr MessagePattern kPacked{ZQ_MESSAGE("Messages", "Packed %1")};
 inline constexpr MessagePattern kSourceDir{ZQ_MESSAGE("Messages", "Source dir - %1")};
+// Select Dir without "Include subdirectories", in place of kSourceDir, when
+// the subfolders hold more files than the folder shows.
+inline constexpr MessagePattern kOneFileInSubfolders{
+    ZQ_MESSAGE("Messages", "1 more file in subfolders: Setup, Include subdirectories")};
+inline constexpr MessagePattern kFilesInSubfolders{
+    ZQ_MESSAGE("Messages", "%1 more files in subfolders: Setup, Include subdirectories")};
+inline constexpr MessagePattern kMoreThanFilesInSubfolders{
+    ZQ_MESSAGE("Messages", "More than %1 files in subfolders: Setup, Include subdirectories")};
 inline constexpr MessagePattern kReopenGone{
     ZQ_MESSAGE("Messages", "The project file %1 no longer exists. It is taken off the Reopen list.")};
 // The file dialogs' kinds of file.
@@ -160,7 +168,8 @@ inline constexpr MessagePattern kAllFiles{ZQ_MESSAGE("Messages", "All Files")};
 inline constexpr MessagePattern kAllFilesAnyName{ZQ_MESSAGE("Messages", "All Files (*.*)")};
 inline constexpr MessagePattern kBatchFiles{ZQ_MESSAGE("Messages", "Batch Files (*.bat)")};
 inline constexpr MessagePattern kTextFiles{ZQ_MESSAGE("Messages", "Text Files (*.txt)")};
-inline constexpr MessagePattern kZipPrograms{ZQ_MESSAGE("Messages", "ZIP Program, like PKZip (*.exe)")};
+// Programs have no extension of their own here: the files the user may run.
+inline constexpr MessagePattern kExecutableFiles{ZQ_MESSAGE("Messages", "Executable Files")};
 
 // ---- commands: the command line's reports (printed in English)
 inline constexpr MessagePattern kNoProjectFileGiven{ZQ_MESSAGE("Messages", "No project file given")};

@@ -195,12 +195,64 @@ TEST_F(Tree, WalkOfAMissingOrUnreadableFolderFails) {
   EXPECT_THAT([&] { ListTree(tmp / "top.txt"); }, ::testing::Throws<IoError>());
 }
 
+// What Select Dir tells of a folder listed without its subfolders.
+TEST_F(Tree, CountsTheFilesOfTheSubfoldersAsAWalkFindsThemUpToALimit) {
+  // a/b, A/c, bin/link-to-file, bin/tool, odd/sp ace/..., share/doc/html/index.html;
+  // not top.txt or a-b, which the folder itself shows, nor the line break's.
+  EXPECT_EQ(CountFilesInSubfolders(tmp.path(), 100), 6u);
+  EXPECT_EQ(CountFilesInSubfolders(tmp.path(), 6), 6u);
+  EXPECT_EQ(CountFilesInSubfolders(tmp.path(), 3), 4u);  // stopped once past the limit
+  EXPECT_EQ(CountFilesInSubfolders(tmp / "share/doc", 100), 1u);
+  EXPECT_EQ(CountFilesInSubfolders(tmp / "empty", 100), 0u);
+  EXPECT_THAT([&] { CountFilesInSubfolders(tmp / "missing", 100); }, ::testing::Throws<IoError>());
+}
+
+TEST(Programs, ExecutableFilesAndTheSearchAlongPath) {
+  TempDir tmp;
+  for (const char* program : {"one/zip", "two/zip", "two/unzip"})
+    ::chmod(tmp.Write(program, "#!/bin/sh\n").c_str(), 0755);
+  tmp.Write("one/unzip", "not executable");
+  tmp.Mkdir("one/folder");
+  Link("zip", tmp / "one/zlink");
+  Link("unzip", tmp / "one/unlink");
+  EXPECT_TRUE(IsExecutableFile(tmp / "one/zip"));
+  EXPECT_TRUE(IsExecutableFile(tmp / "one/zlink"));
+  for (const char* no : {"one/unzip", "one/unlink", "one/folder", "one/missing"})
+    EXPECT_FALSE(IsExecutableFile(tmp / no)) << no;
+
+  {
+    test::ScopedEnv path("PATH", tmp / "missing" + ":" + tmp / "one" + ":" + tmp / "two");
+    EXPECT_EQ(FindInPath("zip"), tmp / "one/zip");      // the first directory that has it
+    EXPECT_EQ(FindInPath("unzip"), tmp / "two/unzip");  // one that cannot be run is passed over
+    EXPECT_EQ(FindInPath("zlink"), tmp / "one/zlink");
+    for (const char* no : {"folder", "nothing", "one/zip", ""}) EXPECT_EQ(FindInPath(no), "") << no;
+  }
+  {
+    // An empty entry is the current directory.
+    test::ScopedEnv path("PATH", ":" + tmp / "two");
+    ChangeDir(tmp / "one");
+    EXPECT_EQ(FindInPath("zip"), tmp / "one/zip");
+  }
+  const char* old = std::getenv("PATH");
+  const std::string saved = old ? old : "";
+  ::unsetenv("PATH");
+  const std::string sh = FindInPath("sh");  // along the C library's default path
+  if (old) ::setenv("PATH", saved.c_str(), 1);
+  EXPECT_TRUE(sh == "/bin/sh" || sh == "/usr/bin/sh") << sh;
+}
+
 TEST(TreeMount, OtherFileSystemsInsideAreNotEntered) {
   TempDir tmp;
   tmp.Write("inside/file.txt");
   tmp.Mkdir("mnt");
-  if (::mount("tmpfs", (tmp / "mnt").c_str(), "tmpfs", 0, "size=1m") != 0)
-    GTEST_SKIP() << "no mount possible here";
+  if (::mount("tmpfs", (tmp / "mnt").c_str(), "tmpfs", 0, "size=1m") != 0) {
+    // An ordinary user runs it again in a namespace of its own, where mounts are allowed.
+    if (::geteuid() == 0 || test::InOwnMountNamespace()) GTEST_SKIP() << "no mount possible here";
+    const int status = test::RunTestWithOwnMounts("TreeMount.OtherFileSystemsInsideAreNotEntered");
+    if (status < 0) GTEST_SKIP() << "no mount possible here, nor in a user namespace";
+    EXPECT_EQ(status, 0) << "the test in a mount namespace of its own failed";
+    return;
+  }
   tmp.Write("mnt/on-other-fs.txt");
   const Names paths = ListTree(tmp.path());
   ::umount2((tmp / "mnt").c_str(), MNT_DETACH);

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "mock/dialogs.h"
 #include "platform/error.h"
 #include "platform/fs.h"
+#include "platform/message_patterns.h"
 #include "test_support.h"
 
 namespace zq {
@@ -193,6 +196,48 @@ TEST_F(SourceDirTest, SelectDirWithEmptySourcePathKeepsTheOfferedDirectory) {
   EXPECT_EQ(here.SourcePath, src);  // even though cancelled
   EXPECT_EQ(here.StatusText().English(), "");
   EXPECT_TRUE(here.Unused.Empty());
+}
+
+// Listed without its subfolders, a folder whose files lie mostly below it
+// says so in the status bar, in place of the source directory.
+TEST(SubfolderNote, TellsOfTheFilesInSubfoldersWhenTheyAreMoreThanTheListShows) {
+  struct Case {
+    const char* what;
+    Names files;
+    bool subdirectories;
+    Message note;  // empty: "Source dir - ..."
+  } const cases[] = {
+      {"most below", {"README", "sub/a", "sub/b", "sub/deep/c"}, false, Message(msg::kFilesInSubfolders, 3)},
+      {"one below, none shown", {"sub/a"}, false, Message(msg::kOneFileInSubfolders)},
+      {"as many below as shown", {"a", "b", "sub/c", "sub/d"}, false, Message()},
+      {"hidden folders count for nothing", {"a", ".git/x", ".git/y", "sub/.z"}, false, Message()},
+      {"listed with them", {"README", "sub/a", "sub/b"}, true, Message()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir tmp;
+    for (const std::string& f : c.files) tmp.Write("src/" + f);
+    Project p;
+    p.SetSubdirectories(c.subdirectories);
+    p.SourcePath = tmp / "src";
+    ApplySourceDir(p);
+    EXPECT_EQ(p.StatusText(), c.note.empty() ? Message(msg::kSourceDir, tmp / "src") : c.note);
+  }
+  EXPECT_EQ(Message(msg::kFilesInSubfolders, 412).English(), "412 more files in subfolders: Setup, Include subdirectories");
+}
+
+TEST(SubfolderNote, AWholeDiskIsCountedNoFurtherThanTheLimit) {
+  TempDir tmp;
+  const std::string below = tmp.Mkdir("src/below");
+  for (size_t i = 0; i <= kSubfolderCountLimit; ++i) {
+    const int fd = ::open((below + "/" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  Project p;
+  p.SourcePath = tmp / "src";
+  ApplySourceDir(p);
+  EXPECT_EQ(p.StatusText().English(), "More than 100000 files in subfolders: Setup, Include subdirectories");
 }
 
 }  // namespace

@@ -212,25 +212,46 @@ std::string MakeListingTree(const TempDir& tmp) {
 
 std::vector<std::string> ListingTreeFiles() { return {"A.txt", "a.txt", "b.txt", "C.dat", "link.txt", "notes", "ro.txt"}; }
 
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+  const char* old = std::getenv(name);
+  had_ = old != nullptr;
+  if (had_) old_ = old;
+  ::setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (had_)
+    ::setenv(name_, old_.c_str(), 1);
+  else
+    ::unsetenv(name_);
+}
+
 namespace {
 constexpr const char* kOrdinaryUserDirVar = "ZQ_TEST_ORDINARY_USER_DIR";
 }  // namespace
 
-int RunTestAsOrdinaryUser(const std::string& child_test, const std::string& dir) {
-  const char* setpriv = "/usr/bin/setpriv";
-  if (::access(setpriv, X_OK) != 0) return -1;
+namespace {
+
+// Runs the test `child_test` of this executable under `wrapper` (a program
+// and its arguments before ours), with `var` set to `value`: its exit status,
+// or -1 when it cannot be run that way.
+int RunSelf(const std::vector<std::string>& wrapper, const std::string& child_test, const char* var,
+            const std::string& value) {
+  if (::access(wrapper[0].c_str(), X_OK) != 0) return -1;
   std::error_code ec;
   const std::string self = fs::read_symlink("/proc/self/exe", ec).string();
   if (ec) return -1;
-  const std::string uid = "--reuid=" + std::to_string(kOrdinaryUid);
-  const std::string gid = "--regid=" + std::to_string(kOrdinaryUid);
   const std::string filter = "--gtest_filter=" + child_test;
+  std::vector<const char*> argv;
+  for (const std::string& arg : wrapper) argv.push_back(arg.c_str());
+  argv.push_back(self.c_str());
+  argv.push_back(filter.c_str());
+  argv.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid < 0) return -1;
   if (pid == 0) {
-    ::setenv(kOrdinaryUserDirVar, dir.c_str(), 1);
-    const char* argv[] = {setpriv, uid.c_str(), gid.c_str(), "--clear-groups", self.c_str(), filter.c_str(), nullptr};
-    ::execv(setpriv, const_cast<char* const*>(argv));
+    ::setenv(var, value.c_str(), 1);
+    ::execv(argv[0], const_cast<char* const*>(argv.data()));
     ::_exit(127);
   }
   int status = 0;
@@ -238,6 +259,25 @@ int RunTestAsOrdinaryUser(const std::string& child_test, const std::string& dir)
     if (errno != EINTR) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
+
+constexpr const char* kOwnMountsVar = "ZQ_TEST_OWN_MOUNTS";
+
+}  // namespace
+
+int RunTestAsOrdinaryUser(const std::string& child_test, const std::string& dir) {
+  const std::string uid = "--reuid=" + std::to_string(kOrdinaryUid);
+  const std::string gid = "--regid=" + std::to_string(kOrdinaryUid);
+  return RunSelf({"/usr/bin/setpriv", uid, gid, "--clear-groups"}, child_test, kOrdinaryUserDirVar, dir);
+}
+
+int RunTestWithOwnMounts(const std::string& child_test) {
+  // Where the kernel allows no such namespaces, unshare fails as a failed test would: ask first.
+  const char* unshare = "/usr/bin/unshare --user --map-root-user --mount";
+  if (std::system((std::string(unshare) + " /bin/true >/dev/null 2>&1").c_str()) != 0) return -1;
+  return RunSelf({"/usr/bin/unshare", "--user", "--map-root-user", "--mount"}, child_test, kOwnMountsVar, "1");
+}
+
+bool InOwnMountNamespace() { return std::getenv(kOwnMountsVar) != nullptr; }
 
 const char* OrdinaryUserDir() { return std::getenv(kOrdinaryUserDirVar); }
 

@@ -41,6 +41,21 @@ std::vector<std::string> DirectoryEntries(const std::string& dir);
 // The same names sorted by their bytes, as DirectoryEntries gives them.
 std::vector<std::string> Sorted(std::vector<std::string> names);
 
+// Sets an environment variable (PATH, HOME) while it lives; the old value,
+// or its absence, comes back after.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  bool had_;
+  std::string old_;
+};
+
 // Lowers the file size limit with SIGXFSZ ignored, so that write() fails
 // with EFBIG instead of killing the process; root is bound by it as well.
 class FileSizeLimit {
@@ -123,6 +138,12 @@ const std::vector<LinkedName>& LinkedTreeNames();
 inline constexpr unsigned kOrdinaryUid = 65534;
 int RunTestAsOrdinaryUser(const std::string& child_test, const std::string& dir);
 const char* OrdinaryUserDir();
+// A mount needs root. As an ordinary user, RunTestWithOwnMounts runs the
+// test `child_test` of this executable in a user and mount namespace of its
+// own (unshare), where it may mount, and returns its exit status, or -1 when
+// the system allows no such namespace. InOwnMountNamespace() is true in it.
+int RunTestWithOwnMounts(const std::string& child_test);
+bool InOwnMountNamespace();
 // The lines of a CR LF file; fails the test when a line end is not CR LF.
 std::vector<std::string> CrLfLines(const std::string& bytes);
 

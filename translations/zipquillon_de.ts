@@ -218,6 +218,18 @@
         <translation>Quellverzeichnis - %1</translation>
     </message>
     <message>
+        <source>1 more file in subfolders: Setup, Include subdirectories</source>
+        <translation>1 weitere Datei in Unterverzeichnissen: Einstellungen, Unterverzeichnisse einbeziehen</translation>
+    </message>
+    <message>
+        <source>%1 more files in subfolders: Setup, Include subdirectories</source>
+        <translation>%1 weitere Dateien in Unterverzeichnissen: Einstellungen, Unterverzeichnisse einbeziehen</translation>
+    </message>
+    <message>
+        <source>More than %1 files in subfolders: Setup, Include subdirectories</source>
+        <translation>Mehr als %1 Dateien in Unterverzeichnissen: Einstellungen, Unterverzeichnisse einbeziehen</translation>
+    </message>
+    <message>
         <source>%1 (1 file with a line break in its name is not listed)</source>
         <translation>%1 (1 Datei mit einem Zeilenumbruch im Namen wird nicht gezeigt)</translation>
     </message>
@@ -250,8 +262,8 @@
         <translation>Textdateien (*.txt)</translation>
     </message>
     <message>
-        <source>ZIP Program, like PKZip (*.exe)</source>
-        <translation>ZIP-Programm, etwa PKZip (*.exe)</translation>
+        <source>Executable Files</source>
+        <translation>Ausführbare Dateien</translation>
     </message>
     <message>
         <source>Cannot open file %1: %2</source>
@@ -620,6 +632,10 @@
         <source>Save changes to %1?</source>
         <translation>Änderungen an %1 speichern?</translation>
     </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
 </context>
 <context>
     <name>zq::ui::HelpViewer</name>
@@ -652,7 +668,7 @@
         <translation>&amp;Suchbegriff eingeben:</translation>
     </message>
     <message>
-        <source>D&amp;isplay</source>
+        <source>Dis&amp;play</source>
         <translation>Anz&amp;eigen</translation>
     </message>
     <message>
@@ -787,7 +803,7 @@
         <translation>Ü&amp;ber</translation>
     </message>
     <message>
-        <source>&amp;About ZIP Quillon</source>
+        <source>About &amp;ZIP Quillon</source>
         <translation>Über &amp;ZIP Quillon</translation>
     </message>
     <message>
@@ -889,6 +905,10 @@
         <translation>&amp;Laufwerke:</translation>
     </message>
     <message>
+        <source>Cannot open %1: %2</source>
+        <translation>%1 lässt sich nicht öffnen: %2</translation>
+    </message>
+    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -904,28 +924,40 @@
         <translation>Durchsuchen</translation>
     </message>
     <message>
-        <source>Batch Filename</source>
-        <translation>Name der Batchdatei</translation>
+        <source>Batch &amp;Filename</source>
+        <translation>&amp;Name der Batchdatei</translation>
     </message>
     <message>
-        <source>ZIP Program and Path</source>
-        <translation>ZIP-Programm und Pfad</translation>
+        <source>&amp;ZIP Program and Path</source>
+        <translation>&amp;ZIP-Programm und Pfad</translation>
     </message>
     <message>
-        <source>Destination Dir.</source>
-        <translation>Zielverzeichnis</translation>
+        <source>&amp;Destination Dir.</source>
+        <translation>Ziel&amp;verzeichnis</translation>
     </message>
     <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <source>Save as Defaults</source>
-        <translation>Als Standard speichern</translation>
+        <source>&amp;Save as Defaults</source>
+        <translation>Als &amp;Standard speichern</translation>
     </message>
     <message>
         <source>Include su&amp;bdirectories</source>
         <translation>Unterverzeichnisse &amp;einbeziehen</translation>
+    </message>
+    <message>
+        <source>The batch file and the shell script call this program. Pack Archives Now does not need it.</source>
+        <translation>Die Batchdatei und das Shell-Skript rufen dieses Programm auf. „Archive jetzt packen“ braucht es nicht.</translation>
+    </message>
+    <message>
+        <source>Not an executable file</source>
+        <translation>Keine ausführbare Datei</translation>
+    </message>
+    <message>
+        <source>Not found on PATH</source>
+        <translation>Nicht im PATH gefunden</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -950,12 +982,12 @@
         <translation> Update-Bericht</translation>
     </message>
     <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
     </message>
     <message>
         <source> Update Report-%1</source>

@@ -16,9 +16,9 @@ namespace zq::ui {
 QPoint CentredOnDesktop(const QWidget* window, const QSize& outer) {
   const QScreen* desktop = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!desktop) return {0, 0};
-  const QRect area = desktop->virtualGeometry();
-  return {std::max(0, area.x() + (area.width() - outer.width()) / 2),
-          std::max(0, area.y() + (area.height() - outer.height()) / 2)};
+  const QRect area = desktop->availableGeometry();
+  return {area.x() + std::max(0, (area.width() - outer.width()) / 2),
+          area.y() + std::max(0, (area.height() - outer.height()) / 2)};
 }
 
 QPoint PlacedOver(const QRect& over, const QSize& outer, const QRect& available) {
@@ -58,12 +58,29 @@ QPoint KeptOnScreen(const QPoint& corner, const QSize& frame, int title, const Q
                     const QRect& home) {
   const QPoint top(corner.x() + frame.width() / 2, corner.y());
   const QPoint bottom = top + QPoint(0, std::max(1, title) - 1);
-  for (const QRect& area : areas)
-    if (area.contains(top) && area.contains(bottom)) return corner;
-  if (home.isEmpty()) return corner;
+  QRect area;
+  for (const QRect& a : areas)
+    if (a.contains(top) && a.contains(bottom)) {
+      area = a;
+      break;
+    }
+  if (area.isEmpty()) {
+    const QRect frame_rect(corner, frame);
+    qint64 most = 0;
+    for (const QRect& a : areas) {
+      const QRect common = a.intersected(frame_rect);
+      const qint64 overlap = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+      if (overlap > most) {
+        most = overlap;
+        area = a;
+      }
+    }
+  }
+  if (area.isEmpty()) area = home;
+  if (area.isEmpty()) return corner;
   // Right and bottom first, so that the left and top edges win.
-  const int x = std::max(home.left(), std::min(corner.x(), home.right() + 1 - frame.width()));
-  const int y = std::max(home.top(), std::min(corner.y(), home.bottom() + 1 - frame.height()));
+  const int x = std::max(area.left(), std::min(corner.x(), area.right() + 1 - frame.width()));
+  const int y = std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - frame.height()));
   return {x, y};
 }
 

@@ -8,8 +8,9 @@ class QWidget;
 
 namespace zq::ui {
 
-// Where a window of `outer` size stands centred on the desktop (the virtual
-// desktop of its screen); negative coordinates become 0.
+// Where a window of `outer` size stands centred on the desktop: the
+// available area of its screen (centred on a desktop of several screens, it
+// would stand across two); one larger than the area starts at its top-left.
 QPoint CentredOnDesktop(const QWidget* window, const QSize& outer);
 
 // Where a window of `outer` size (its frame) stands centred over the frame
@@ -24,11 +25,12 @@ QPoint PlacedOver(const QRect& over, const QSize& outer, const QRect& available)
 void PlaceOver(QWidget* window, const QWidget* owner);
 
 // Where a window's frame of `frame` size stands when asked to stand at
-// `corner`: there, as long as its title bar (the frame's top `title` rows)
-// stands within one of the `areas`, top to bottom, at its middle; otherwise
-// moved into `home` by as little as will do, its top-left corner kept in
-// when the frame is the larger. A title bar out of reach cannot be dragged
-// back; a window partly off a side can.
+// `corner`: wholly inside one of the `areas`, moved into it by as little as
+// will do, its top-left corner kept in when the frame is the larger. The area
+// is the one that holds the middle of its title bar (the frame's top `title`
+// rows) from top to bottom, else the one the frame overlaps most, else
+// `home`. A position stored at one scale and read at another, or on a screen
+// since removed, so never leaves a part of the window out of reach.
 QPoint KeptOnScreen(const QPoint& corner, const QSize& frame, int title, const QList<QRect>& areas,
                     const QRect& home);
 // The same for `window` on this desktop: the screens' available areas, and

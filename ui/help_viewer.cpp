@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -109,7 +110,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
   index_list_->setObjectName(QStringLiteral("IndexList"));
   auto* search_label = new QLabel(tr("&Type a word to look for:"));
   search_label->setBuddy(search_edit_);
-  auto* index_display = new QPushButton(tr("D&isplay"));
+  auto* index_display = new QPushButton(tr("Dis&play"));
   auto* index_layout = new QVBoxLayout(index_page);
   index_layout->addWidget(search_label);
   index_layout->addWidget(search_edit_);
@@ -143,6 +144,9 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(index_display, &QPushButton::clicked, this, [this] { DisplaySelected(index_list_); });
   connect(search_edit_, &QLineEdit::textChanged, this, &HelpViewer::FilterIndex);
   connect(search_edit_, &QLineEdit::returnPressed, this, [this] { DisplaySelected(index_list_); });
+  // Esc closes the viewer wherever its focus is, as it closes the program's dialogs.
+  auto* close_key = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(close_key, &QShortcut::activated, this, &QWidget::close);
 }
 
 void HelpViewer::Request(QWidget* owner, const std::string& file, unsigned command, const std::string& data) {

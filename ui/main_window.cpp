@@ -283,10 +283,13 @@ void MainWindow::BuildControls() {
   connect(select_dir_button_, &QPushButton::clicked, this, &MainWindow::SelectDirClicked);
   connect(update_button_, &QPushButton::clicked, this, &MainWindow::UpdateClicked);
 
-  // Tab order: file list, Select Dir, Update, "P", "H", "D", "S", name_box.
-  trash_->setFocusPolicy(Qt::NoFocus);
+  // Tab order as the controls stand on screen, column by column: the file
+  // list, Select Dir, Update, the trash, "S" and the name box under it, then
+  // "P", "H", "D". The trash takes the focus so that its menu needs no mouse.
+  trash_->setFocusPolicy(Qt::TabFocus);
   status_bar_->setFocusPolicy(Qt::NoFocus);
-  QWidget* order[] = {unused_list_, select_dir_button_, update_button_, program_list_, help_list_, data_list_, source_list_, name_box_};
+  QWidget* order[] = {unused_list_, select_dir_button_, update_button_, trash_, source_list_,
+                      name_box_,    program_list_,      help_list_,     data_list_};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -355,7 +358,8 @@ void MainWindow::BuildMenus() {
   separator(help_menu_, "N5", kTopicListHelp);
   about_action_ = item(help_menu_, QT_TR_NOOP("&About"), "About1", kTopicListHelp, &MainWindow::AboutClicked);
   separator(help_menu_, "N6", kTopicListHelp);
-  about_program_action_ = item(help_menu_, QT_TR_NOOP("&About ZIP Quillon"), "AboutZipQuillon1", kTopicListHelp, &MainWindow::AboutProgramClicked);
+  // Its own access key: "&About" above has the A.
+  about_program_action_ = item(help_menu_, QT_TR_NOOP("About &ZIP Quillon"), "AboutZipQuillon1", kTopicListHelp, &MainWindow::AboutProgramClicked);
   about_qt_action_ = item(help_menu_, QT_TR_NOOP("About &Qt"), "AboutQt1", kTopicListHelp, &MainWindow::AboutQtClicked);
 
   trash_menu_ = new QMenu(this);

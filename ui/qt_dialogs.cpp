@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
 
+#include "platform/fs.h"
 #include "ui/byte_text.h"
 #include "ui/help.h"
 #include "ui/select_dir_dialog.h"
@@ -39,6 +43,31 @@ QString QtPatterns(const FileFilter& filter) {
   return qt_patterns.join(QLatin1Char(' '));
 }
 
+// While active, a file dialog's folders show only the files the user may
+// run (Qt's own permission filter hides readable files instead), and every
+// folder.
+class ExecutableFilesOnly : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+  void SetActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    invalidateFilter();
+  }
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    if (!active_) return true;
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (!files) return true;
+    const QModelIndex index = files->index(row, 0, parent);
+    return files->isDir(index) || IsExecutableFile(FromQt(files->filePath(index)));
+  }
+
+ private:
+  bool active_ = false;
+};
+
 QWidget* DialogParent() {
   return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
 }
@@ -63,6 +92,20 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
     if (filter_box && filter_box->count() == filters.size())
       for (int i = 0; i < filter_box->count(); ++i)
         filter_box->setItemText(i, TranslatedMessage(request.filters[static_cast<size_t>(i)].description));
+  }
+  if (request.executable_filter > 0) {
+    auto* programs = new ExecutableFilesOnly(&dialog);
+    dialog.setProxyModel(programs);
+    // By the position in the box: the texts shown there are not Qt's own.
+    const auto show = [programs, filter_box, &dialog, &filters, wanted = request.executable_filter] {
+      const qsizetype index = filter_box ? filter_box->currentIndex() : filters.indexOf(dialog.selectedNameFilter());
+      programs->SetActive(index + 1 == wanted);
+    };
+    show();
+    if (filter_box)
+      QObject::connect(filter_box, &QComboBox::currentIndexChanged, &dialog, show);
+    else
+      QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, show);
   }
   if (!request.default_ext.empty()) dialog.setDefaultSuffix(ToQt(request.default_ext));
   if (!request.file_name.empty()) dialog.selectFile(ToQt(request.file_name));
@@ -116,6 +159,8 @@ SaveChangesAnswer QtSaveChangesQuestion::Ask(const std::string& name) {
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
+  // Save is Enter and Cancel Esc; Discard needs a key of its own.
+  box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("SaveChanges", "&Discard"));
   switch (box.exec()) {
     case QMessageBox::Save:
       return SaveChangesAnswer::kSave;

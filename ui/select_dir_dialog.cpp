@@ -20,6 +20,7 @@
 #include "ui/byte_text.h"
 #include "ui/error_box.h"
 #include "ui/list_model.h"
+#include "ui/messages.h"
 #include "ui/window_font.h"
 
 namespace zq::ui {
@@ -35,6 +36,17 @@ std::string ItemPath(const QTreeWidgetItem* item) {
 
 void SetItemPath(QTreeWidgetItem* item, const std::string& path) {
   item->setData(0, kPathRole, QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+// A path typed into the name box: "~" starts at the home directory, a
+// relative path at the shown directory, and nothing typed is the shown one.
+std::string TypedPath(const std::string& typed, const std::string& shown) {
+  if (typed.empty()) return shown;
+  if (typed == "~" || typed.rfind("~/", 0) == 0) {
+    const std::string home = HomeDir();
+    if (!home.empty()) return home + typed.substr(1);
+  }
+  return typed[0] == kSeparator ? typed : JoinPath(shown, typed);
 }
 
 bool Contains(const std::string& drive, const std::string& dir) {
@@ -91,8 +103,14 @@ SelectDirDialog::SelectDirDialog(QWidget* parent) : QDialog(parent) {
   DirLabel->setObjectName(QStringLiteral("DirLabel"));
   DirEdit = new QLineEdit(this);
   DirEdit->setObjectName(QStringLiteral("DirEdit"));
-  DirEdit->setReadOnly(true);
   DirLabel->setBuddy(DirEdit);
+  dir_text_ = ShownBytes(DirEdit);
+  DirError = new QLabel(this);
+  DirError->setObjectName(QStringLiteral("DirError"));
+  DirError->setWordWrap(true);
+  DirError->setTextFormat(Qt::PlainText);
+  DirError->hide();
+  connect(DirEdit, &QLineEdit::textEdited, DirError, &QWidget::hide);
 
   DirListLabel = new QLabel(tr("&Directories:"), this);
   DirListLabel->setObjectName(QStringLiteral("DirListLabel"));
@@ -139,20 +157,21 @@ SelectDirDialog::SelectDirDialog(QWidget* parent) : QDialog(parent) {
   auto* grid = new QGridLayout(this);
   grid->addWidget(DirLabel, 0, 0, 1, 2);
   grid->addWidget(DirEdit, 1, 0, 1, 2);
-  grid->addWidget(DirListLabel, 2, 0);
-  grid->addWidget(FileListLabel, 2, 1);
-  grid->addWidget(DirList, 3, 0);
-  grid->addWidget(FileList, 3, 1);
-  grid->addWidget(DriveLabel, 4, 0);
-  grid->addWidget(DriveList, 5, 0);
+  grid->addWidget(DirError, 2, 0, 1, 2);
+  grid->addWidget(DirListLabel, 3, 0);
+  grid->addWidget(FileListLabel, 3, 1);
+  grid->addWidget(DirList, 4, 0);
+  grid->addWidget(FileList, 4, 1);
+  grid->addWidget(DriveLabel, 5, 0);
+  grid->addWidget(DriveList, 6, 0);
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(OKButton);
   buttons->addWidget(CancelButton);
   buttons->addStretch(1);
-  grid->addLayout(buttons, 1, 2, 5, 1);
+  grid->addLayout(buttons, 1, 2, 6, 1);
   grid->setColumnMinimumWidth(0, 170);
   grid->setColumnMinimumWidth(1, 130);
-  grid->setRowMinimumHeight(3, 170);
+  grid->setRowMinimumHeight(4, 170);
 
   resize(minimumSizeHint().expandedTo(QSize(440, 330)));
 
@@ -189,7 +208,8 @@ void SelectDirDialog::ShowDirectory(const std::string& dir) {
 
 void SelectDirDialog::Fill() {
   filling_ = true;
-  DirEdit->setText(ShownText(directory_));
+  dir_text_.Fill(directory_, ShownText(directory_));
+  DirError->hide();
 
   DirList->clear();
   const QIcon open_icon = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -242,6 +262,24 @@ void SelectDirDialog::OpenItem(QTreeWidgetItem* item) {
 void SelectDirDialog::DriveChosen(int index) {
   if (filling_ || index < 0 || index >= static_cast<int>(drives_.size())) return;
   Guarded([&] { ShowDirectory(drives_[static_cast<size_t>(index)]); });
+}
+
+void SelectDirDialog::accept() {
+  const std::string typed = dir_text_.Text();
+  if (typed != directory_) {
+    const std::string path = TypedPath(typed, directory_);
+    try {
+      ShowDirectory(path);
+    } catch (const Error& e) {
+      // Nothing changed: the typed text stays, to be mended.
+      DirError->setText(tr("Cannot open %1: %2").arg(ShownText(path), FailureText(e)));
+      DirError->show();
+      DirEdit->setFocus();
+      DirEdit->selectAll();
+      return;
+    }
+  }
+  QDialog::accept();
 }
 
 bool SelectDirDialog::eventFilter(QObject* watched, QEvent* event) {

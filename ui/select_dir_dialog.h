@@ -1,7 +1,8 @@
 #pragma once
-// The directory selection dialog: the path of the shown directory (read-only),
-// the directories from the root down with the shown one's subdirectories, the
-// mounted file systems as "drives" and the shown directory's files, greyed.
+// The directory selection dialog: the path of the shown directory, which the
+// user may also type or paste, the directories from the root down with the
+// shown one's subdirectories, the mounted file systems as "drives" and the
+// shown directory's files, greyed.
 // Every directory it shows becomes the process's current directory, and it
 // stays at the last one shown when the dialog closes, on OK and Cancel alike.
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/dialogs.h"  // DirectoryDialog
+#include "ui/byte_text.h"
 
 class QComboBox;
 class QLabel;
@@ -37,7 +39,8 @@ class SelectDirDialog : public QDialog {
   const std::string& Directory() const { return directory_; }
 
   QLabel* DirLabel;
-  QLineEdit* DirEdit;      // read-only path
+  QLineEdit* DirEdit;      // the shown path; a path typed there is taken on OK
+  QLabel* DirError;        // why a typed path was refused; hidden otherwise
   QLabel* DirListLabel;
   QTreeWidget* DirList;    // root down to the shown directory, then its subdirectories
   QLabel* DriveLabel;
@@ -46,6 +49,10 @@ class SelectDirDialog : public QDialog {
   QListView* FileList;     // greyed, over the names of the one listing
   QPushButton* OKButton;
   QPushButton* CancelButton;
+
+  // OK (also Enter): a path typed into DirEdit is shown and chosen when it
+  // can be entered; otherwise the dialog stays open and says why.
+  void accept() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +63,7 @@ class SelectDirDialog : public QDialog {
   void Fill();
 
   std::string directory_;
+  ShownBytes dir_text_;
   std::vector<std::string> drives_;
   bool filling_ = false;
   class FileModel;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "commands/setup.h"
 #include "platform/message_patterns.h"
 #include "platform/names.h"
 #include "ui/desktop.h"
@@ -44,7 +45,8 @@ QToolButton* MakeBrowse(QWidget* parent, const char* name, int top) {
   button->setText(QStringLiteral("..."));
   button->setToolTip(SetupWindow::tr("Browse"));
   button->setGeometry(277, top, 23, 22);
-  button->setFocusPolicy(Qt::NoFocus);  // speed buttons take no focus
+  // Reached by Tab, so that no browse needs a mouse; a click leaves the focus in its box.
+  button->setFocusPolicy(Qt::TabFocus);
   return button;
 }
 
@@ -52,7 +54,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(left, 170, 75, 25);
-  // Neither a default nor a cancel button: Enter in an edit box does nothing.
+  // Enter presses the focused button, or else OK, the default (see eventFilter).
   button->setAutoDefault(false);
   button->setDefault(false);
   return button;
@@ -90,17 +92,17 @@ SetupWindow::SetupWindow(std::string title_text, QWidget* parent) : QDialog(pare
   setFont(WindowFont());
   SetWindowHelpFile(this, "ZIPTARNWEX.HLP");
 
-  appname_label = MakeLabel(this, "Label1", tr("Batch Filename"), 11, 11);
+  appname_label = MakeLabel(this, "Label1", tr("Batch &Filename"), 11, 11);
   appname_edit = MakeEdit(this, "Edit1", "Batch Filename", 30);
   appname_browse = MakeBrowse(this, "SpeedButton1", 30);
-  zip_program_label = MakeLabel(this, "Label2", tr("ZIP Program and Path"), 11, 64);
+  zip_program_label = MakeLabel(this, "Label2", tr("&ZIP Program and Path"), 11, 64);
   zip_program_edit = MakeEdit(this, "Edit2", "ZIP Program amd Path", 85);
   zip_program_browse = MakeBrowse(this, "SpeedButton2", 85);
-  dest_dir_label = MakeLabel(this, "Label3", tr("Destination Dir."), 11, 117);
+  dest_dir_label = MakeLabel(this, "Label3", tr("&Destination Dir."), 11, 117);
   dest_dir_edit = MakeEdit(this, "Edit3", "Destination Dir.", 135);
   dest_dir_browse = MakeBrowse(this, "SpeedButton3", 135);
   ok_button = MakeButton(this, "Button1", tr("OK"), 8);
-  save_defaults_box = new QCheckBox(tr("Save as Defaults"), this);
+  save_defaults_box = new QCheckBox(tr("&Save as Defaults"), this);
   save_defaults_box->setObjectName(QStringLiteral("CheckBox1"));
   // Wider than designed only when the font's caption would not fit; it
   // stays clear of Cancel.
@@ -112,12 +114,26 @@ SetupWindow::SetupWindow(std::string title_text, QWidget* parent) : QDialog(pare
   subdirectories_box->setObjectName(QStringLiteral("CheckBox2"));
   subdirectories_box->setGeometry(102, 197, std::clamp(subdirectories_box->sizeHint().width(), 130, 316 - 102 - 4), 17);
 
-  setTabOrder(appname_edit, zip_program_edit);
-  setTabOrder(zip_program_edit, dest_dir_edit);
-  setTabOrder(dest_dir_edit, ok_button);
-  setTabOrder(ok_button, cancel_button);
-  setTabOrder(cancel_button, save_defaults_box);
-  setTabOrder(save_defaults_box, subdirectories_box);
+  appname_label->setBuddy(appname_edit);
+  zip_program_label->setBuddy(zip_program_edit);
+  dest_dir_label->setBuddy(dest_dir_edit);
+  ok_button->setDefault(true);
+
+  // Whether the ZIP program can be run here, said beside its caption as it
+  // is typed; OK takes it all the same.
+  zip_program_warning = new QLabel(this);
+  zip_program_warning->setObjectName(QStringLiteral("ZipProgramWarning"));
+  zip_program_warning->setTextFormat(Qt::PlainText);
+  zip_program_warning->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  const int warning_left = zip_program_label->geometry().right() + 8;
+  zip_program_warning->setGeometry(warning_left, 64, 300 - warning_left, zip_program_label->height());
+  zip_program_warning->setToolTip(
+      tr("The batch file and the shell script call this program. Pack Archives Now does not need it."));
+  connect(zip_program_edit, &QLineEdit::textChanged, this, &SetupWindow::CheckZipProgram);
+
+  QWidget* order[] = {appname_edit, appname_browse, zip_program_edit, zip_program_browse, dest_dir_edit,
+                      dest_dir_browse, ok_button, cancel_button, save_defaults_box, subdirectories_box};
+  for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
   box_texts_[0] = ShownBytes(appname_edit);
   box_texts_[1] = ShownBytes(zip_program_edit);
@@ -147,6 +163,8 @@ void SetupWindow::SetBoxText(QLineEdit* box, const std::string& bytes) {
     box_texts_[i].Fill(bytes, ToQt(bytes));
   else
     box->setText(ToQt(bytes));
+  // Checked again now that the box gives these bytes back.
+  if (box == zip_program_edit) CheckZipProgram();
 }
 
 std::string SetupWindow::BoxText(const QLineEdit* box) const {
@@ -161,23 +179,31 @@ void SetupWindow::showEvent(QShowEvent* event) {
 
 void SetupWindow::FirstShown() { setWindowTitle(ToQt(title_text_) + tr("- Setup")); }
 
-void SetupWindow::keyPressEvent(QKeyEvent* event) {
-  // No cancel button: Esc must not close the dialog (QDialog would reject).
-  if (event->key() == Qt::Key_Escape) {
-    event->accept();
-    return;
+void SetupWindow::CheckZipProgram() {
+  QString warning;
+  switch (zq::CheckZipProgram(BoxText(zip_program_edit))) {
+    case ZipProgramCheck::kFine:
+      break;
+    case ZipProgramCheck::kNotExecutable:
+      warning = tr("Not an executable file");
+      break;
+    case ZipProgramCheck::kNotOnPath:
+      warning = tr("Not found on PATH");
+      break;
   }
-  QDialog::keyPressEvent(event);
+  zip_program_warning->setText(warning);
+  zip_program_edit->setAccessibleDescription(warning);
 }
 
 bool SetupWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    // Enter on a focused button presses it, as Space does.
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-        (watched == ok_button || watched == cancel_button)) {
-      static_cast<QPushButton*>(watched)->click();
-      return true;
+    // Enter on a focused button presses it, as Space does; anywhere else it is OK.
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && watched->isWidgetType()) {
+      if (auto* button = qobject_cast<QAbstractButton*>(watched); button && !qobject_cast<QCheckBox*>(button)) {
+        button->click();
+        return true;
+      }
     }
     // The project's option has a topic of its own.
     if (key->key() == Qt::Key_F1 && watched == subdirectories_box) {
@@ -200,13 +226,16 @@ bool SetupWindow::KeyPressed(QKeyEvent* event) {
 void SetupWindow::BrowseAppname() {
   open_dialog.default_ext = "bat";
   open_dialog.filters = {{Message(msg::kBatchFiles), "*.bat"}};
+  open_dialog.executable_filter = 0;
   if (RunOpenDialog(open_dialog)) SetBoxText(appname_edit, NameWithoutExtension(open_dialog.file_name));
 }
 
 void SetupWindow::BrowseZipProgram() {
   open_dialog.file_name = BoxText(zip_program_edit);
-  open_dialog.default_ext = "exe";
-  open_dialog.filters = {{Message(msg::kZipPrograms), "*.exe"}};
+  // Programs here have no extension of their own: every file the user may run.
+  open_dialog.default_ext.clear();
+  open_dialog.filters = {{Message(msg::kExecutableFiles), "*"}, {Message(msg::kAllFilesAnyName), "*.*"}};
+  open_dialog.executable_filter = 1;
   if (RunOpenDialog(open_dialog)) SetBoxText(zip_program_edit, open_dialog.file_name);
 }
 

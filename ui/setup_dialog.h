@@ -43,6 +43,7 @@ class SetupWindow : public QDialog {
   QCheckBox* save_defaults_box;
   QPushButton* cancel_button;
   QCheckBox* subdirectories_box;  // "Include subdirectories", the project's option
+  QLabel* zip_program_warning;    // why the ZIP program may not run here; empty when it can
 
   // The one open dialog that both file browses share within this Setup.
   FileDialogRequest open_dialog;
@@ -53,11 +54,11 @@ class SetupWindow : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FirstShown();
+  void CheckZipProgram();
   // Key preview: sees every key before the focused control. True when used.
   bool KeyPressed(QKeyEvent* event);
 

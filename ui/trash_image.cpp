@@ -2,7 +2,10 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <iterator>
 
@@ -81,6 +84,20 @@ void TrashImage::paintEvent(QPaintEvent*) {
     shown_ratio_ = ratio;
   }
   painter.drawImage(QPointF(0, 0), shown_);
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+  }
+}
+
+void TrashImage::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && contextMenuPolicy() == Qt::CustomContextMenu) {
+    emit customContextMenuRequested(QPoint(0, height()));  // the menu opens under the can
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TrashImage::dragEnterEvent(QDragEnterEvent* event) { AnswerDragOver(event, acceptDrops()); }

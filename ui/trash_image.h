@@ -5,7 +5,8 @@
 // point each surface pixel becomes a block of whole device pixels, never a
 // smoothed one; where the window's text is lighter than its background (a
 // dark desktop), black is drawn in the text's colour so the can stays visible.
-// It takes the program's own drags.
+// It takes the program's own drags. Reached by Tab, it shows the focus, and
+// Space or Enter asks for its menu as the Menu key does.
 #include <QImage>
 #include <QWidget>
 
@@ -30,6 +31,7 @@ class TrashImage : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ui/byte_text.h"
+#include "ui/desktop.h"
 #include "ui/list_model.h"
 #include "ui/window_font.h"
 
@@ -16,7 +17,6 @@ TrashViewWindow::TrashViewWindow(const Project& project, QWidget* parent) : QDia
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(191, 186);
-  move(242, 196);
   setFont(WindowFont());
 
   trash_list = new QListWidget(this);
@@ -27,6 +27,8 @@ TrashViewWindow::TrashViewWindow(const Project& project, QWidget* parent) : QDia
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(trash_list);
+  // Over the main window, wholly on the screen, as every other window opens.
+  PlaceOver(this, parent);
 }
 
 TrashViewWindow::~TrashViewWindow() = default;

@@ -50,10 +50,10 @@ UpdateReportWindow::UpdateReportWindow(std::string file_list_directory, QWidget*
   button_panel->setObjectName(QStringLiteral("Panel1"));
   button_panel->setFixedHeight(31);
 
-  save_button = new QPushButton(tr("Save"), button_panel);
+  save_button = new QPushButton(tr("&Save"), button_panel);
   save_button->setObjectName(QStringLiteral("Button1"));
   save_button->setGeometry(14, 5, 62, 21);
-  close_button = new QPushButton(tr("Close"), button_panel);
+  close_button = new QPushButton(tr("&Close"), button_panel);
   close_button->setObjectName(QStringLiteral("Button2"));
   close_button->setGeometry(156, 7, 62, 20);
 

@@ -30,8 +30,6 @@ bool WaitFile(const std::string& path) {
 // Positions in the Setup dialog's client area.
 constexpr int kSetupBoxX = 108;  // inside all three boxes
 constexpr int kAppnameY = 30 + 10, kZipY = 85 + 10, kDestY = 135 + 10;
-constexpr int kDefaultsX = 102 + 8, kButtonsY = 170 + 12;
-constexpr int kOkX = 8 + 37, kCancelX = 226 + 37;
 // The report window's Save button: on the panel along its bottom (client 238 x 348).
 constexpr int kReportSaveX = 14 + 31, kReportSaveY = 348 - 31 + 5 + 10;
 
@@ -63,7 +61,7 @@ TEST_F(E2E, SetupValuesReachBatchFileProjectAndSettingsThenUpdateReports) {
   TypeIntoDialog("^Open$", project);
   ASSERT_FALSE(WaitWindow("^ Quillon - old$").empty()) << "the project did not open";
 
-  // Setup: type over the three boxes; Enter and Esc in a box do nothing.
+  // Setup: type over the three boxes, tick Save as Defaults by its key; Enter in a box is OK.
   Keys(main_window, "alt+s s");
   const std::string setup = WaitWindow(kSetupTitle);
   ASSERT_FALSE(setup.empty()) << "no Setup dialog";
@@ -72,22 +70,21 @@ TEST_F(E2E, SetupValuesReachBatchFileProjectAndSettingsThenUpdateReports) {
   Retype(kSetupBoxX, kAppnameY, "demo");
   Retype(kSetupBoxX, kZipY, "/usr/bin/zip");
   Retype(kSetupBoxX, kDestY, "/srv/my dist");
-  Keys(setup, "Return Escape");
-  EXPECT_TRUE(WindowShown(kSetupTitle)) << "Enter or Esc closed Setup";
-  Click(kDefaultsX, kButtonsY);
+  Keys(setup, "alt+s");
   if (const char* shots = std::getenv("ZQ_E2E_SHOTS")) Screenshot(std::string(shots) + "/setup.png");
-  Click(kOkX, kButtonsY);
+  Keys(setup, "Return");
   WaitGone(kSetupTitle);
   // Setup leaves the caption's text; the "*" marks the changed project.
   EXPECT_EQ(WindowName(main_window), " Quillon - old*");
 
-  // A second Setup, typed into and cancelled, changes nothing.
+  // A second Setup, typed into and left with Esc, changes nothing.
   Keys(main_window, "alt+s s");
-  ASSERT_FALSE(WaitWindow(kSetupTitle).empty()) << "no second Setup dialog";
+  const std::string second = WaitWindow(kSetupTitle);
+  ASSERT_FALSE(second.empty()) << "no second Setup dialog";
   Pause(300);
   Retype(kSetupBoxX, kAppnameY, "junk");
   Retype(kSetupBoxX, kDestY, "/junk");
-  Click(kCancelX, kButtonsY);
+  Keys(second, "Escape");
   WaitGone(kSetupTitle);
 
   // Make batch File: into the source directory, named after the typed name.

@@ -1,8 +1,8 @@
 // The main window under a real window manager (openbox), which frames it
 // with a title bar: the frame's top-left corner that a close stores is where
 // the next start puts the frame, so start and close cycles never move the
-// window; a stored position that would put the title bar off the screen
-// brings the window back onto it.
+// window; a stored position that would put any part of the frame off the
+// screen brings the window wholly back onto it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -109,14 +109,15 @@ TEST_F(WindowManagerE2E, StartAndCloseCyclesKeepTheFrameWhereItWas) {
   }
 }
 
-TEST_F(WindowManagerE2E, ATitleBarOffTheScreenIsBroughtBack) {
+TEST_F(WindowManagerE2E, AFramePartlyOffTheScreenIsBroughtWhollyOnIt) {
   // The screen is 1024 x 768 and the manager keeps no panel: all of it is available.
   struct Case {
     const char* what;
     int top, left;
     int expected_top, expected_left;  // -1: the bottom edge on the screen's
   } cases[] = {
-      {"partly off the left side: kept, the title bar can still be dragged", 50, -8, 50, -8},
+      {"partly off the left side", 50, -8, 50, 0},
+      {"partly off the right side", 100, 900, 100, -2},
       {"above the top", -60, 200, 0, 200},
       {"far off the left", 40, -500, 40, 0},
       {"below the bottom", 760, 30, -1, 30},

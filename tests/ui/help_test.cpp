@@ -391,6 +391,21 @@ TEST_F(Viewer, AModalOwnerDoesNotBlockTheViewerNorTakeItAlongWhenItCloses) {
   EXPECT_EQ(viewer_.CurrentContext(), 120);
 }
 
+TEST_F(Viewer, EscClosesItWhereverTheFocusIs) {
+  for (const char* focus : {"TopicText", "ContentsList", "SearchEdit"}) {
+    SCOPED_TRACE(focus);
+    viewer_.Request(nullptr, main_file_, HELP_CONTEXT, "1");
+    if (std::string(focus) == "ContentsList") viewer_.Request(nullptr, main_file_, HELP_FINDER, "0");
+    if (std::string(focus) == "SearchEdit") viewer_.Request(nullptr, main_file_, HELP_COMMAND, "SEARCH()");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer_));
+    auto* widget = viewer_.findChild<QWidget*>(focus);
+    ASSERT_NE(widget, nullptr);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Escape);
+    EXPECT_FALSE(viewer_.isVisible());
+  }
+}
+
 TEST(DefaultHelpSystem, OneViewerWindowServesEveryRequest) {
   test::TempDir dir;
   const std::string file = dir.Write("ZIPQLN.HLP", "== 1 One\n\nText.\n== 2 Two\n\nText.\n");

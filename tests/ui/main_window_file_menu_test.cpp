@@ -23,6 +23,7 @@
 #include "ui/help.h"
 #include "ui/help_viewer.h"
 #include "ui/setup_dialog.h"
+#include "ui/trash_view.h"
 #include "ui/update_report_window.h"
 
 namespace zq::ui {
@@ -395,7 +396,7 @@ TEST_F(FileMenuTest, DropsOfAFolderOrAProjectFromAFileManager) {
 // ---------------------------------------------------------------- where the dialogs open
 
 
-TEST_F(FileMenuTest, SetupTheReportAndHelpOpenOverTheWindowAndOnTheScreen) {
+TEST_F(FileMenuTest, SetupTheReportTheTrashAndHelpOpenOverTheWindowAndOnTheScreen) {
   MainWindow& f = Show();
   const MainWindowControls ctl(f);
   QApplication::setActiveWindow(&f);
@@ -416,12 +417,17 @@ TEST_F(FileMenuTest, SetupTheReportAndHelpOpenOverTheWindowAndOnTheScreen) {
       report.reject();
     });
     ShowUpdateReportWindow(dir_.path());
+    OnModal<TrashViewWindow>([&](TrashViewWindow& trash) {
+      opened.push_back(trash.frameGeometry());
+      trash.reject();
+    });
+    ctl.view_action->trigger();
     HelpViewer viewer;
     viewer.resize(4000, 3000);  // larger than any screen: made to fit
     viewer.Request(&f, dir_ / "missing.HLP", HELP_CONTEXT, "100");
     opened.push_back(viewer.frameGeometry());
 
-    ASSERT_EQ(opened.size(), 3u) << where;
+    ASSERT_EQ(opened.size(), 4u) << where;
     for (const QRect& r : opened) {
       EXPECT_TRUE(area.contains(r)) << where << ": " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
       // Over the window where the screen lets it be.

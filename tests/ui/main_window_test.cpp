@@ -100,9 +100,10 @@ TEST_F(MainWindowTest, StartsAsDesigned) {
   EXPECT_TRUE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
 
-  // Without a settings file: centred on the desktop.
-  const QRect desk = f.screen()->virtualGeometry();
-  EXPECT_EQ(f.pos(), QPoint((desk.width() - f.frameGeometry().width()) / 2, (desk.height() - f.frameGeometry().height()) / 2));
+  // Without a settings file: centred on its screen's available area.
+  const QRect desk = f.screen()->availableGeometry();
+  EXPECT_EQ(f.pos(), QPoint(desk.x() + (desk.width() - f.frameGeometry().width()) / 2,
+                            desk.y() + (desk.height() - f.frameGeometry().height()) / 2));
 
   // Project defaults.
   EXPECT_EQ(f.project().SourcePath, "/");
@@ -170,17 +171,50 @@ TEST_F(MainWindowTest, ControlsStandWhereDesigned) {
   }
 }
 
-TEST_F(MainWindowTest, TabOrderRunsThroughTheControls) {
+// Tab goes through the controls as they stand on screen, column by column,
+// and round again; Shift+Tab goes back.
+TEST_F(MainWindowTest, TabRunsThroughTheControlsInTheOrderTheyStandOnScreen) {
   MainWindow& f = Show();
   const MainWindowControls ctl(f);
-  const QWidget* expected[] = {ctl.unused_list, ctl.select_dir_button, ctl.update_button, ctl.program_list,
-                               ctl.help_list,     ctl.data_list,  ctl.source_list,  ctl.name_box};
-  QWidget* w = ctl.unused_list;
+  QApplication::setActiveWindow(&f);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  QWidget* const expected[] = {ctl.unused_list, ctl.select_dir_button, ctl.update_button, ctl.trash, ctl.source_list,
+                               ctl.name_box,    ctl.program_list,      ctl.help_list,     ctl.data_list, ctl.unused_list};
+  ctl.unused_list->setFocus(Qt::TabFocusReason);
   for (size_t i = 1; i < std::size(expected); ++i) {
-    do {
-      w = w->nextInFocusChain();
-    } while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || w == ctl.unused_list->viewport());
-    EXPECT_EQ(w, expected[i]) << "position " << i << ": " << w->objectName().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), expected[i])
+        << "position " << i << ": " << QApplication::focusWidget()->objectName().toStdString();
+  }
+  for (size_t i = std::size(expected) - 1; i-- > 0;) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), expected[i]) << "back to position " << i;
+  }
+}
+
+// The trash's menu needs no mouse: the can takes the focus, shows it, and
+// Space, Enter or the Menu key open its menu.
+TEST_F(MainWindowTest, TheTrashsMenuOpensFromTheKeyboard) {
+  MainWindow& f = Show();
+  const MainWindowControls ctl(f);
+  QApplication::setActiveWindow(&f);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  ctl.update_button->setFocus();
+  const QImage unfocused = ctl.trash->grab().toImage();
+  QTest::keyClick(ctl.update_button, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), ctl.trash);
+  EXPECT_TRUE(ctl.trash->grab().toImage() != unfocused) << "no focus shown";
+  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Menu}) {
+    SCOPED_TRACE(key);
+    if (key == Qt::Key_Menu) {
+      // What the toolkit sends for the Menu key.
+      QContextMenuEvent menu_key(QContextMenuEvent::Keyboard, QPoint(5, 5), ctl.trash->mapToGlobal(QPoint(5, 5)));
+      QApplication::sendEvent(ctl.trash, &menu_key);
+    } else {
+      QTest::keyClick(ctl.trash, key);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ctl.trash_menu->isVisible(); }));
+    ctl.trash_menu->hide();
   }
 }
 
@@ -215,7 +249,7 @@ TEST_F(MainWindowTest, MenusCaptionsAndHelpContexts) {
       {{"&Setup", kSetupMenuHelp}},
       {{"&Make batch File", kOutputMenuHelp}, {"Make &shell Script", kShellScriptHelp}, {"&Pack Archives Now", kPackArchivesHelp}},
       {{"&Contents", none}, {"&Index", none}, {"-", none}, {"&My Home Page", none}, {"&History", none}, {"-", none},
-       {"&About", none}, {"-", none}, {"&About ZIP Quillon", none}, {"About &Qt", none}},
+       {"&About", none}, {"-", none}, {"About &ZIP Quillon", none}, {"About &Qt", none}},
   };
   for (int i = 0; i < 4; ++i) {
     const std::vector<Entry> got = entries(top[i]->menu());
@@ -433,6 +467,24 @@ TEST_F(MainWindowTest, NamesThatAreNotUtf8ComeBackAsTheyWere) {
   f.DropOnCategoryList(ctl.help_list, ctl.program_list);
   ASSERT_EQ(f.project().Categories[kHelp].Count(), 1);
   EXPECT_EQ(f.project().Categories[kHelp].At(0), odd);
+}
+
+// A folder that holds its files in subfolders does not look nearly empty
+// without a word: the status bar says how many more there are and where to
+// list them; listed with them, it names the folder again.
+TEST_F(MainWindowTest, SelectDirSaysSoWhenMostFilesLieInSubfolders) {
+  MainWindow& f = Show();
+  const MainWindowControls ctl(f);
+  SelectSource({"README", "lib/a.c", "lib/b.c", "lib/deep/c.h"});
+  EXPECT_EQ(Texts(ctl.unused_list), QStringList({"README"}));
+  EXPECT_EQ(ctl.status_bar->currentMessage(), QString("3 more files in subfolders: Setup, Include subdirectories"));
+  OnModal<SetupWindow>([](SetupWindow& setup) {
+    setup.findChild<QCheckBox*>("CheckBox2")->setChecked(true);
+    setup.accept();
+  });
+  ctl.setup_action->trigger();
+  EXPECT_EQ(Texts(ctl.unused_list).size(), 4);
+  EXPECT_EQ(ctl.status_bar->currentMessage(), QString::fromStdString("Source dir - " + dir_ / "src"));
 }
 
 TEST_F(MainWindowTest, NameBoxFollowsTheFileListAndCategoryClicks) {
@@ -852,10 +904,10 @@ TEST_F(MainWindowTest, ClosingWritesTheSettings) {
   EXPECT_TRUE(errors_.shown.empty());
 }
 
-// A stored position is kept while the title bar's middle stands on some
-// screen's available area from its top row to its bottom one; otherwise
-// the window is moved onto its own screen's area by as little as will do.
-TEST(KeptOnScreen, TheTitleBarStaysWithinReach) {
+// A stored position puts the whole frame inside one screen's available
+// area: the one under the middle of its title bar, else the one it overlaps
+// most, else its own screen's; moved there by as little as will do.
+TEST(KeptOnScreen, TheWholeFrameStaysOnOneScreen) {
   const QRect left(0, 0, 1000, 700), right(1000, 100, 800, 600);  // a panel of 40 at the bottom of the left one
   const QList<QRect> areas{left.adjusted(0, 0, 0, -40), right};
   const QSize frame(600, 400);
@@ -865,19 +917,25 @@ TEST(KeptOnScreen, TheTitleBarStaysWithinReach) {
     QPoint corner, expected;
   } cases[] = {
       {"inside", {100, 50}, {100, 50}},
-      {"partly off the left: the title bar can still be dragged", {-8, 50}, {-8, 50}},
-      {"half off the right of the second screen", {1400, 300}, {1400, 300}},
-      {"across the two screens", {700, 200}, {700, 200}},
+      {"partly off the left", {-8, 50}, {0, 50}},
+      {"half off the right of the second screen", {1400, 300}, {1200, 300}},
+      {"across the two screens: onto the one under its title bar", {700, 200}, {1000, 200}},
       {"above the top", {100, -30}, {100, 0}},
-      {"the title bar's last row under the panel", {100, 660 - title + 1}, {100, 660 - 400}},
+      {"its bottom under the panel", {100, 300}, {100, 260}},
+      {"the title bar's last row under the panel", {100, 660 - title + 1}, {100, 260}},
       {"its middle off the left", {-301, 50}, {0, 50}},
-      {"above the second screen, whose area starts lower", {1100, 50}, {400, 50}},
+      {"above the second screen, whose area starts lower", {1100, 50}, {1100, 100}},
       {"far off every side", {-5000, 9000}, {0, 260}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(KeptOnScreen(c.corner, frame, title, areas, areas[0]), c.expected) << c.what;
   // A frame larger than the area keeps its top-left corner on it.
   EXPECT_EQ(KeptOnScreen({-50, -50}, QSize(1200, 900), title, areas, areas[0]), QPoint(0, 0));
+  // Stored at scale 1 on a 1920 x 1080 screen, read at scale 2, where the
+  // same screen is 960 x 540: wholly on it, not mostly off.
+  const QRect scaled(0, 0, 960, 540);
+  for (const QPoint stored : {QPoint(400, 300), QPoint(1200, 600)})
+    EXPECT_EQ(KeptOnScreen(stored, QSize(575, 380), title, {scaled}, scaled), QPoint(385, 160));
 }
 
 TEST_F(MainWindowTest, ClosingStillEndsWhenTheSettingsCannotBeWritten) {

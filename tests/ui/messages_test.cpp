@@ -386,6 +386,9 @@ TEST_F(GermanMessages, EveryStatusAndLabelTheWindowCanShowIsGerman) {
   dir_.Write("one/a\nb");
   dir_.Write("two/a\nb");
   dir_.Write("two/c\rd");
+  const std::string plain = dir_.Mkdir("plain");  // "/" would say how many files lie below it
+  const std::string tree = dir_.Mkdir("tree");
+  for (const char* name : {"README", "sub/a", "sub/b"}) dir_.Write(std::string("tree/") + name);
   auto packed = [](PackResult result) {
     return [result](Project& project) {
       struct Fixed : PackRunner {
@@ -419,11 +422,13 @@ TEST_F(GermanMessages, EveryStatusAndLabelTheWindowCanShowIsGerman) {
     std::string german;
   };
   const Case cases[] = {
-      {status([&](Project& p) { SelectGivenDirCommand(p, "/"); }), "Quellverzeichnis - /"},
+      {status([&](Project& p) { SelectGivenDirCommand(p, plain); }), "Quellverzeichnis - " + plain},
       {status([&](Project& p) { SelectGivenDirCommand(p, one); }),
        "Quellverzeichnis - " + one + " (1 Datei mit einem Zeilenumbruch im Namen wird nicht gezeigt)"},
       {status([&](Project& p) { SelectGivenDirCommand(p, two); }),
        "Quellverzeichnis - " + two + " (2 Dateien mit Zeilenumbrüchen im Namen werden nicht gezeigt)"},
+      {status([&](Project& p) { SelectGivenDirCommand(p, tree); }),
+       "2 weitere Dateien in Unterverzeichnissen: Einstellungen, Unterverzeichnisse einbeziehen"},
       {status(packed(made)), "Gepackt: 1 Archiv, 2 Dateien, 1.5 KB"},
       {status(packed(cancelled)), "Packen abgebrochen: Kein Archiv wurde ersetzt"},
       {Project().TrashLabel(), "Dateien:  0"},
@@ -439,7 +444,7 @@ TEST_F(GermanMessages, EveryStatusAndLabelTheWindowCanShowIsGerman) {
       {Message(msg::kAllFilesAnyName), "Alle Dateien (*.*)"},
       {Message(msg::kTextFiles), "Textdateien (*.txt)"},
       {Message(msg::kBatchFiles), "Batchdateien (*.bat)"},
-      {Message(msg::kZipPrograms), "ZIP-Programm, etwa PKZip (*.exe)"},
+      {Message(msg::kExecutableFiles), "Ausführbare Dateien"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.german);

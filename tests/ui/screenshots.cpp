@@ -5,9 +5,11 @@
 //   zq_screenshots OUT_DIR light|dark SUFFIX
 //
 // writes OUT_DIR/<window>-<light|dark>SUFFIX.png for the main window, the
-// trash view, the update report window, the Setup dialog and the help viewer.
+// trash view, the update report window, the Setup dialog, the directory
+// dialog and the help viewer.
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QPixmap>
 #include <QTest>
@@ -24,6 +26,7 @@
 #include "ui/main_window.h"
 #include "ui/help.h"
 #include "ui/help_contexts.h"
+#include "ui/select_dir_dialog.h"
 #include "ui/setup_dialog.h"
 #include "ui/help_viewer.h"
 
@@ -99,6 +102,14 @@ int Run(const QString& out, bool dark, const QString& suffix) {
   setup.subdirectories_box->setChecked(true);
   if (!Save(&setup, out, QStringLiteral("setup") + tag)) return 1;
   setup.close();
+
+  // The directory dialog, with a typed path it refused and says why.
+  SelectDirDialog select_dir(&form);
+  select_dir.Start(src);
+  select_dir.DirEdit->setText(ToQt(src + "/missing"));
+  select_dir.accept();
+  if (!Save(&select_dir, out, QStringLiteral("selectdir") + tag)) return 1;
+  select_dir.close();
 
   HelpViewer help;
   help.ShowContext(DefaultHelpFilePath(), kMainWindowHelp);

@@ -1,6 +1,7 @@
 // The directory selection dialog, the drives it offers, and the file dialog
 // filters in Qt's form.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <functional>
 
 #include "platform/fs.h"
+#include "platform/message_patterns.h"
 #include "test_support.h"
 #include "ui/qt_dialogs.h"
 #include "ui/select_dir_dialog.h"
@@ -80,7 +82,9 @@ TEST_F(SelectDirDlgTest, CaptionsAndControls) {
   EXPECT_EQ(d.DirListLabel->text(), QString("&Directories:"));
   EXPECT_EQ(d.DriveLabel->text(), QString("D&rives:"));
   EXPECT_EQ(d.FileListLabel->text(), QString("&Files: (*.*)"));
-  EXPECT_TRUE(d.DirEdit->isReadOnly());
+  EXPECT_FALSE(d.DirEdit->isReadOnly());  // a path may be typed or pasted
+  EXPECT_EQ(d.DirLabel->buddy(), d.DirEdit);
+  EXPECT_TRUE(d.DirError->isHidden());
   EXPECT_FALSE(d.FileList->isEnabled());
   EXPECT_TRUE(d.OKButton->isDefault());
   EXPECT_EQ(d.OKButton->text(), QString("OK"));
@@ -170,6 +174,69 @@ TEST_F(SelectDirDlgTest, AnEntryThatCannotBeEnteredShowsTheErrorAndStays) {
 bool RunSelect(std::string& dir, const std::function<void(SelectDirDialog&)>& act) {
   OnModal<SelectDirDialog>(act);
   return SelectDirectory(dir);
+}
+
+// A path typed or pasted into the name box: Enter (OK) chooses a folder that
+// can be entered; one that cannot is refused in the dialog with the reason.
+TEST_F(SelectDirDlgTest, ATypedPathIsChosenWhenItCanBeEnteredAndRefusedWithTheReasonOtherwise) {
+  dir_.Mkdir("home/docs");
+  dir_.Write("work/plain.txt");
+  test::ScopedEnv home("HOME", dir_ / "home");
+  struct Case {
+    std::string typed;
+    std::string chosen;  // empty: refused
+  };
+  const Case cases[] = {
+      {dir_ / "work/Alpha", work_ + "/Alpha"},
+      {dir_ / "work/Alpha/", work_ + "/Alpha"},
+      {"beta", work_ + "/beta"},  // from the shown directory
+      {"../work/./beta", work_ + "/beta"},
+      {"~", dir_ / "home"},
+      {"~/docs", dir_ / "home/docs"},
+      {"", work_},  // nothing typed: the shown one
+      {"missing", ""},
+      {"plain.txt", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ChangeDir(work_);
+    std::string dir = work_;
+    const bool chosen = RunSelect(dir, [&](SelectDirDialog& d) {
+      d.DirEdit->setFocus();
+      d.DirEdit->selectAll();
+      if (c.typed.empty()) {
+        QTest::keyClick(d.DirEdit, Qt::Key_Delete);
+      } else {
+        QTest::keyClicks(d.DirEdit, QString::fromStdString(c.typed));
+      }
+      QTest::keyClick(d.DirEdit, Qt::Key_Return);
+      if (c.chosen.empty()) {
+        // Still open, nothing changed, the reason shown; typing again hides it.
+        ASSERT_TRUE(d.isVisible());
+        EXPECT_EQ(d.Directory(), work_);
+        EXPECT_EQ(CurrentDir(), work_);
+        EXPECT_EQ(d.DirEdit->text(), QString::fromStdString(c.typed));
+        EXPECT_FALSE(d.DirError->isHidden());
+        EXPECT_EQ(d.DirError->text(), QString::fromStdString("Cannot open " + work_ + "/" + c.typed + ": File not found"));
+        QTest::keyClick(d.DirEdit, Qt::Key_Backspace);
+        EXPECT_TRUE(d.DirError->isHidden());
+        d.CancelButton->click();
+      } else {
+        EXPECT_FALSE(d.isVisible());
+      }
+    });
+    EXPECT_EQ(chosen, !c.chosen.empty());
+    EXPECT_EQ(dir, c.chosen.empty() ? work_ : c.chosen);
+  }
+  EXPECT_TRUE(errors_.shown.empty());
+}
+
+// Unedited, the box gives back the bytes of a name that is not UTF-8.
+TEST_F(SelectDirDlgTest, AnUneditedNameBoxKeepsTheBytesOfTheShownDirectory) {
+  const std::string odd = dir_.Mkdir("work/caf\xe9");
+  std::string dir = odd;
+  EXPECT_TRUE(RunSelect(dir, [](SelectDirDialog& d) { QTest::keyClick(d.DirEdit, Qt::Key_Return); }));
+  EXPECT_EQ(dir, odd);
 }
 
 TEST_F(SelectDirDlgTest, OkGivesTheShownDirectoryCancelKeepsTheText) {
@@ -274,6 +341,42 @@ TEST_F(SelectDirDlgTest, FileDialogFiltersShowAsDesigned) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->itemText(0), QString("ZIP Quillon files (*.qln)"));
     EXPECT_EQ(box->itemText(1), QString("All Files"));
+    d.reject();
+  }, &questions));
+}
+
+// Programs have no extension of their own here: the ZIP program's filter
+// shows the files the user may run, and every folder.
+TEST_F(SelectDirDlgTest, TheExecutableFilterShowsTheFilesTheUserMayRunAndEveryFolder) {
+  ::chmod(dir_.Write("work/zip", "#!/bin/sh\n").c_str(), 0755);
+  int questions = 0;
+  FileDialogRequest request;
+  request.initial_dir = work_;
+  request.filters = {{Message(msg::kExecutableFiles), "*"}, {Message(msg::kAllFilesAnyName), "*.*"}};
+  request.executable_filter = 1;
+  EXPECT_FALSE(RunFileDialog(false, request, [&](QFileDialog& d) {
+    auto* box = d.findChild<QComboBox*>("fileTypeCombo");
+    auto* view = d.findChild<QListView*>("listView");
+    ASSERT_TRUE(box && view);
+    EXPECT_EQ(box->itemText(0), QString("Executable Files"));
+    // What the dialog's list shows of the folder.
+    const auto shown = [&] {
+      QStringList names;
+      const QAbstractItemModel* model = view->model();
+      for (int i = 0; i < model->rowCount(view->rootIndex()); ++i)
+        names << model->index(i, 0, view->rootIndex()).data().toString();
+      names.sort();
+      return names;
+    };
+    const QStringList programs{"Alpha", "beta", "zip"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == programs; })) << shown().join(' ').toStdString();
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    const QStringList all{"A.txt", "Alpha", "b.txt", "beta", "zip"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == all; })) << shown().join(' ').toStdString();
+    box->setCurrentIndex(0);
+    emit box->activated(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == programs; })) << shown().join(' ').toStdString();
     d.reject();
   }, &questions));
 }

@@ -1,6 +1,8 @@
 // The Setup dialog: layout and texts, OK and Cancel, the browse buttons, keys.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include "commands/setup.h"
 #include "core/project.h"
 #include "platform/error.h"
+#include "test_support.h"
 #include "ui/help_contexts.h"
 #include "ui/setup_dialog.h"
 #include "mock/ui_services.h"
@@ -34,6 +37,8 @@ class SetupDialogTest : public ::testing::Test {
     services().directory_dialog = &dirs_;
     services().error_box = &errors_;
     services().help = &help_;
+    // Include subdirectories lists the source directory: a small one of its own.
+    project_.SourcePath = src_.path();
   }
 
   // Runs the Setup command as the menu does; `act` works on the open dialog and closes it.
@@ -47,6 +52,7 @@ class SetupDialogTest : public ::testing::Test {
   }
 
   mock::KeptServices kept_;
+  test::TempDir src_;
   Project project_;
   mock::FileDialogs files_;
   mock::DirectoryDialog dirs_;
@@ -75,13 +81,13 @@ TEST_F(SetupDialogTest, LayoutTextsAndFilledBoxes) {
       QRect geometry;  // an empty size: a label, placed only
     };
     const Item items[] = {
-        {"Label1", "Batch Filename", {11, 11, 0, 0}},
+        {"Label1", "Batch &Filename", {11, 11, 0, 0}},
         {"Edit1", "demo", {8, 30, 270, 21}},
         {"SpeedButton1", "...", {277, 30, 23, 22}},
-        {"Label2", "ZIP Program and Path", {11, 64, 0, 0}},
+        {"Label2", "&ZIP Program and Path", {11, 64, 0, 0}},
         {"Edit2", "ERROR", {8, 85, 270, 21}},
         {"SpeedButton2", "...", {277, 85, 23, 22}},
-        {"Label3", "Destination Dir.", {11, 117, 0, 0}},
+        {"Label3", "&Destination Dir.", {11, 117, 0, 0}},
         {"Edit3", "/dist", {8, 135, 270, 21}},
         {"SpeedButton3", "...", {277, 135, 23, 22}},
         {"Button1", "OK", {8, 170, 75, 25}},
@@ -103,17 +109,17 @@ TEST_F(SetupDialogTest, LayoutTextsAndFilledBoxes) {
         EXPECT_EQ(w->geometry(), item.geometry);
       }
     }
+    // Reached by Tab, never by a click: a click leaves the focus in the box.
     for (QToolButton* b : {f.appname_browse, f.zip_program_browse, f.dest_dir_browse}) {
       EXPECT_EQ(b->toolTip(), QString("Browse"));
-      EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+      EXPECT_EQ(b->focusPolicy(), Qt::TabFocus);
     }
-    for (QPushButton* b : {f.ok_button, f.cancel_button}) {
-      EXPECT_FALSE(b->isDefault());
-      EXPECT_FALSE(b->autoDefault());
-    }
+    EXPECT_TRUE(f.ok_button->isDefault());
+    EXPECT_FALSE(f.cancel_button->isDefault());
+    for (QPushButton* b : {f.ok_button, f.cancel_button}) EXPECT_FALSE(b->autoDefault());
     EXPECT_FALSE(f.save_defaults_box->isChecked());
     // The check box is as designed, widened only so far as its caption needs.
-    EXPECT_EQ(f.save_defaults_box->text(), QString("Save as Defaults"));
+    EXPECT_EQ(f.save_defaults_box->text(), QString("&Save as Defaults"));
     EXPECT_EQ(f.save_defaults_box->pos(), QPoint(102, 174));
     EXPECT_EQ(f.save_defaults_box->height(), 17);
     EXPECT_EQ(f.save_defaults_box->width(), std::max(106, f.save_defaults_box->sizeHint().width()));
@@ -128,10 +134,12 @@ TEST_F(SetupDialogTest, LayoutTextsAndFilledBoxes) {
     EXPECT_GE(f.subdirectories_box->width(), f.subdirectories_box->sizeHint().width());
     EXPECT_LE(f.subdirectories_box->geometry().bottom(), f.height());
 
-    // Tab order: the three boxes, OK, Cancel, then the check boxes.
-    QWidget* expected[] = {f.appname_edit, f.zip_program_edit, f.dest_dir_edit, f.ok_button, f.cancel_button, f.save_defaults_box, f.subdirectories_box, f.appname_edit};
+    // Tab order: each box and its browse button, OK, Cancel, then the check boxes.
+    QWidget* expected[] = {f.appname_edit,  f.appname_browse, f.zip_program_edit,  f.zip_program_browse,
+                           f.dest_dir_edit, f.dest_dir_browse, f.ok_button,        f.cancel_button,
+                           f.save_defaults_box, f.subdirectories_box, f.appname_edit};
     QWidget* w = f.appname_edit;
-    for (int i = 1; i < 8; ++i) {
+    for (size_t i = 1; i < std::size(expected); ++i) {
       do w = w->nextInFocusChain();
       while (!(w->focusPolicy() & Qt::TabFocus));
       EXPECT_EQ(w, expected[i]) << i;
@@ -261,12 +269,15 @@ TEST_F(SetupDialogTest, ZipBrowseSharesItsFileNameWithTheBatchBrowse) {
     f.ok_button->click();
   });
   ASSERT_EQ(files_.opened.size(), 4u);
+  // Every file the user may run, whatever its name; no extension added.
   EXPECT_EQ(files_.opened[0].file_name, "/usr/bin/zip");
-  EXPECT_EQ(files_.opened[0].default_ext, "exe");
-  EXPECT_EQ(mock::FilterText(files_.opened[0]), "ZIP Program, like PKZip (*.exe)|*.exe");
+  EXPECT_EQ(files_.opened[0].default_ext, "");
+  EXPECT_EQ(mock::FilterText(files_.opened[0]), "Executable Files|*|All Files (*.*)|*.*");
+  EXPECT_EQ(files_.opened[0].executable_filter, 1);
   EXPECT_EQ(files_.opened[1].file_name, "/opt/tools/zip.exe");
   EXPECT_EQ(files_.opened[1].default_ext, "bat");
   EXPECT_EQ(mock::FilterText(files_.opened[1]), "Batch Files (*.bat)|*.bat");
+  EXPECT_EQ(files_.opened[1].executable_filter, 0);
   EXPECT_EQ(files_.opened[2].file_name, "typed zip");
   EXPECT_EQ(files_.opened[3].file_name, "typed zip");
   EXPECT_EQ(files_.opened[3].default_ext, "bat");
@@ -308,29 +319,89 @@ TEST_F(SetupDialogTest, DestinationBrowse) {
   EXPECT_EQ(project_.DestPath, "/chosen/dir/");
 }
 
-TEST_F(SetupDialogTest, EscAndEnterInABoxDoNothingEnterOnAButtonPressesIt) {
-  project_.Appname = "kept";
-  Setup([](SetupWindow& f) {
-    f.appname_edit->setFocus();
-    f.appname_edit->setText("typed");
-    for (auto key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-      QTest::keyClick(f.appname_edit, key);
-      EXPECT_TRUE(f.isVisible()) << key;
-    }
-    QTest::keyClick(&f, Qt::Key_Escape);
-    EXPECT_TRUE(f.isVisible());
-    f.cancel_button->setFocus();
-    QTest::keyClick(f.cancel_button, Qt::Key_Return);
-    EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(f.result(), QDialog::Rejected);
-  });
-  EXPECT_EQ(project_.Appname, "kept");
+TEST_F(SetupDialogTest, EnterIsOkFromAnyFieldEscCancelsEnterOnAButtonPressesIt) {
+  // Enter in each box and on each check box: OK, with what was typed.
+  for (int field = 0; field < 5; ++field) {
+    SCOPED_TRACE(field);
+    project_.Appname = "kept";
+    Setup([field](SetupWindow& f) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+      QWidget* fields[] = {f.appname_edit, f.zip_program_edit, f.dest_dir_edit, f.save_defaults_box,
+                           f.subdirectories_box};
+      f.appname_edit->setText("typed");
+      fields[field]->setFocus();
+      QTest::keyClick(fields[field], field % 2 ? Qt::Key_Enter : Qt::Key_Return);
+      EXPECT_FALSE(f.isVisible());
+      EXPECT_EQ(f.result(), QDialog::Accepted);
+    });
+    EXPECT_EQ(project_.Appname, "typed");
+  }
 
+  // Esc, wherever the focus is, and Enter on Cancel: Cancel.
+  project_.Appname = "kept";
+  for (int where = 0; where < 3; ++where) {
+    SCOPED_TRACE(where);
+    Setup([where](SetupWindow& f) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+      f.appname_edit->setText("typed");
+      QWidget* const focuses[] = {f.appname_edit, f.save_defaults_box, f.cancel_button};
+      QWidget* focus = focuses[where];
+      focus->setFocus();
+      QTest::keyClick(focus, where == 2 ? Qt::Key_Return : Qt::Key_Escape);
+      EXPECT_FALSE(f.isVisible());
+      EXPECT_EQ(f.result(), QDialog::Rejected);
+    });
+    EXPECT_EQ(project_.Appname, "kept");
+  }
+
+  // Enter on a focused browse button browses, and the dialog stays.
+  files_.queue = {"/opt/zip"};
   Setup([](SetupWindow& f) {
-    f.appname_edit->setText("typed");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.zip_program_browse->setFocus();
+    QTest::keyClick(f.zip_program_browse, Qt::Key_Return);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.zip_program_edit->text(), QString("/opt/zip"));
     QTest::keyClick(f.ok_button, Qt::Key_Space);
   });
-  EXPECT_EQ(project_.Appname, "typed");
+  EXPECT_EQ(project_.ZIPPath, "/opt/zip");
+}
+
+// The ZIP program is checked as it is typed: a warning beside its caption,
+// never a refusal.
+TEST_F(SetupDialogTest, WarnsOfAZipProgramThatCannotRunHereAndTakesItAllTheSame) {
+  test::TempDir dir;
+  const std::string program = dir.Write("bin/myzip", "#!/bin/sh\n");
+  ::chmod(program.c_str(), 0755);
+  const std::string plain = dir.Write("bin/notes.txt", "x");
+  test::ScopedEnv path("PATH", dir / "bin");
+  // The rules are the Setup command's (setup_test); here each outcome shows.
+  const std::pair<std::string, const char*> cases[] = {
+      {program, ""},
+      {"notes.txt", "Not found on PATH"},
+      {"myzip", ""},
+      {dir / "missing/zip", "Not an executable file"},
+      {"", ""},
+  };
+
+  project_.ZIPPath = plain;
+  Setup([&](SetupWindow& f) {
+    // Filled: checked at once.
+    EXPECT_EQ(f.zip_program_warning->text(), QString("Not an executable file"));
+    EXPECT_TRUE(f.zip_program_warning->isVisible());
+    EXPECT_LE(f.zip_program_warning->geometry().right(), 300);
+    EXPECT_GT(f.zip_program_warning->x(), f.zip_program_label->geometry().right());
+    for (const auto& [typed, warning] : cases) {
+      f.zip_program_edit->selectAll();
+      QTest::keyClicks(f.zip_program_edit, QString::fromStdString(typed));
+      if (typed.empty()) QTest::keyClick(f.zip_program_edit, Qt::Key_Delete);
+      EXPECT_EQ(f.zip_program_warning->text(), QString(warning)) << typed;
+      EXPECT_EQ(f.zip_program_edit->accessibleDescription(), QString(warning)) << typed;
+    }
+    f.zip_program_edit->setText("notes.txt");
+    f.ok_button->click();
+  });
+  EXPECT_EQ(project_.ZIPPath, "notes.txt");
 }
 
 TEST_F(SetupDialogTest, F1AsksForTheDialogsTopicInItsOwnHelpFileOncePerPress) {

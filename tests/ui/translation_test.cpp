@@ -42,14 +42,18 @@ TEST_F(Translation, MenusControlsAndDialogsSpeakTheLocalesLanguage) {
       {ctl.file_menu->title(), "&File", "&Datei"},
       {ctl.output_menu->title(), "&Output           ", "&Ausgabe           "},
       {ctl.pack_archives_now_action->text(), "&Pack Archives Now", "Archive &jetzt packen"},
-      {ctl.about_program_action->text(), "&About ZIP Quillon", "Über &ZIP Quillon"},
+      {ctl.about_program_action->text(), "About &ZIP Quillon", "Über &ZIP Quillon"},
       {ctl.select_dir_button->text(), "Select Dir", "Wählen"},
       {ctl.program_group->title(), " \"P\" ZIP File ", " ZIP-Datei \"P\" "},
       {ctl.trash_count->text(), "Files:  0", "Dateien:  0"},
-      {setup->zip_program_label->text(), "ZIP Program and Path", "ZIP-Programm und Pfad"},
-      {setup->save_defaults_box->text(), "Save as Defaults", "Als Standard speichern"},
+      {setup->zip_program_label->text(), "&ZIP Program and Path", "&ZIP-Programm und Pfad"},
+      {setup->save_defaults_box->text(), "&Save as Defaults", "Als &Standard speichern"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown.toStdString(), (German() ? c.german : c.english).toStdString());
+  // Setup's notes on the ZIP program fit beside its caption, in either language.
+  for (const QString& note : {SetupWindow::tr("Not an executable file"), SetupWindow::tr("Not found on PATH")})
+    EXPECT_LE(setup->zip_program_warning->fontMetrics().horizontalAdvance(note), setup->zip_program_warning->width())
+        << note.toStdString();
   // A longer text still fits where the English one does: the trash count,
   // at its designed place in English, is never cut off by its group box.
   EXPECT_LE(ctl.trash_count->x() + ctl.trash_count->width(), ctl.unused_group->width());
@@ -83,6 +87,8 @@ TEST_F(Translation, MessagesFromBelowTheWindows) {
        "Cannot write the ZIP program \"a\"b\" into the batch file: it holds a double quote or a control character",
        "Das ZIP-Programm \"a\"b\" kann nicht in die Batchdatei geschrieben werden: Der Text enthält ein doppeltes "
        "Anführungszeichen oder ein Steuerzeichen"},
+      {Message(msg::kFilesInSubfolders, 412), "412 more files in subfolders: Setup, Include subdirectories",
+       "412 weitere Dateien in Unterverzeichnissen: Einstellungen, Unterverzeichnisse einbeziehen"},
       {Message(msg::kVerbatim, std::string("Packed %1")), "Packed %1", "Packed %1"},
   };
   for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QScreen>
 #include <QTest>
 #include <functional>
 
@@ -38,7 +39,9 @@ TEST(TrashViewTest, WindowAndTrashInTheOrderThrown) {
     EXPECT_EQ(f.windowTitle(), QString(" Trascan"));
     EXPECT_EQ(f.size(), QSize(191, 186));
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
-    EXPECT_EQ(f.pos(), QPoint(242, 196));
+    // With no window to open over: centred on the screen's available area.
+    const QRect area = f.screen()->availableGeometry();
+    EXPECT_EQ(f.pos(), QPoint(area.x() + (area.width() - 191) / 2, area.y() + (area.height() - 186) / 2));
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(f.trash_list->objectName(), QString("ListBox1"));

@@ -69,9 +69,9 @@ TEST_F(UpdateReportWindowTest, WindowLayoutAndLoadedReport) {
 
     EXPECT_EQ(f.button_panel->geometry(), QRect(0, 348 - 31, 238, 31));
     EXPECT_EQ(f.report_text->geometry(), QRect(0, 0, 238, 348 - 31));
-    EXPECT_EQ(f.save_button->text(), QString("Save"));
+    EXPECT_EQ(f.save_button->text(), QString("&Save"));
     EXPECT_EQ(f.save_button->geometry(), QRect(14, 5, 62, 21));
-    EXPECT_EQ(f.close_button->text(), QString("Close"));
+    EXPECT_EQ(f.close_button->text(), QString("&Close"));
     EXPECT_EQ(f.close_button->geometry(), QRect(156, 7, 62, 20));
     EXPECT_FALSE(f.report_text->isReadOnly());
     EXPECT_EQ(f.report_text->lineWrapMode(), QPlainTextEdit::WidgetWidth);
