@@ -16,11 +16,8 @@
 #include <stop_token>
 #include <thread>
 
-#include "core/sections.h"
-#include "output/appname_file.h"
 #include "output/entry_names.h"
 #include "output/pack_plan.h"
-#include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/memory.h"
 #include "platform/message_patterns.h"
@@ -31,88 +28,6 @@
 #include "zip/zip_writer.h"
 
 namespace zq {
-
-PackJob PackJobFor(const Project& project) {
-  CheckEntryNames(project);
-  PackJob job;
-  job.source_dir = project.SourceDir();  // a relative one is the project file's
-  for (int c = 0; c < kCategoryCount; ++c) {
-    job.archives[c] = ArchiveName(project, c);
-    job.names[c] = project.Categories[static_cast<size_t>(c)].Items().Strings();
-    if (!job.names[c].empty() && !AppnameMakesFileName(project.Appname))
-      throw AppnameFileError(job.archives[c]);
-  }
-  job.fixed_time = SourceDateEpoch();
-  job.subdirectories = project.Subdirectories();
-  return job;
-}
-
-PackProgress::Snapshot PackProgress::Now() const {
-  Snapshot s;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    s.current = current_;
-  }
-  s.bytes_done = bytes_done_.load(std::memory_order_relaxed);
-  s.bytes_total = bytes_total_.load(std::memory_order_relaxed);
-  s.files_done = files_done_.load(std::memory_order_relaxed);
-  s.files_total = files_total_.load(std::memory_order_relaxed);
-  return s;
-}
-
-void PackProgress::Started(int category, const std::string& name) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  current_[static_cast<size_t>(category)] = name;
-}
-
-void PackProgress::Finished(int category) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  current_[static_cast<size_t>(category)].clear();
-}
-
-std::string GroupedNumber(uint64_t n) {
-  const std::string digits = std::to_string(n);
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
-std::string ByteSizeText(uint64_t bytes) {
-  if (bytes < 1000) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
-  static const char* const kUnits[] = {"KB", "MB", "GB", "TB", "PB"};
-  double value = static_cast<double>(bytes) / 1000;
-  int unit = 0;
-  // Rounded to one decimal: 999.96 KB reads better as 1.0 MB.
-  while (value >= 999.95 && unit < 4) {
-    value /= 1000;
-    ++unit;
-  }
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f %s", value, kUnits[unit]);
-  return buf;
-}
-
-std::string PackResult::Summary() const {
-  uint64_t made = 0, files = 0, size = 0;
-  for (const PackOutcome& a : archives) {
-    if (!a.made) continue;
-    ++made;
-    files += a.files;
-    size += a.size;
-  }
-  return GroupedNumber(made) + (made == 1 ? " archive, " : " archives, ") + GroupedNumber(files) +
-         (files == 1 ? " file, " : " files, ") + ByteSizeText(size);
-}
-
-std::vector<Message> PackResult::Errors() const {
-  std::vector<Message> lines;
-  for (const PackOutcome& a : archives)
-    if (!a.error.empty() && std::find(lines.begin(), lines.end(), a.error) == lines.end()) lines.push_back(a.error);
-  return lines;
-}
 
 namespace {
 
@@ -241,7 +156,8 @@ class Packer {
     archives_ = archives;
     // Every archive is planned before the first byte is counted, so that the
     // progress knows the whole amount from its start.
-    RunThreads(archives_.size(), [this](size_t i) { PlanEntry(*archives_[i]); });
+    LookAtFiles();
+    RunThreads(archives_.size(), [this](size_t i) { PlanEntry(i); });
     std::vector<Archive*> packing;
     for (Archive* a : archives_) {
       if (a->outcome->error.empty()) a->outcome->error = a->plan.failure;
@@ -321,28 +237,60 @@ class Packer {
 
   // ---- looking at the files
 
-  void PlanEntry(Archive& a) {
+  // Every file of every archive is looked at before any is packed, by as
+  // many threads as will pack them: chunks of names taken in turn, each up
+  // to a file that cannot be looked at. A chunk past an archive's first such
+  // file is left: what comes after it does not count.
+  void LookAtFiles() {
+    looked_.assign(archives_.size(), {});
+    first_unlooked_.assign(archives_.size(), SIZE_MAX);
+    std::vector<std::pair<size_t, size_t>> chunks;  // archive, first name
+    for (size_t k = 0; k < archives_.size(); ++k) {
+      looked_[k].sizes.resize(archives_[k]->names->size());
+      for (size_t from = 0; from < archives_[k]->names->size(); from += kLookChunk) chunks.emplace_back(k, from);
+    }
+    std::atomic<size_t> next{0};
+    RunThreads(std::min(chunks.size(), static_cast<size_t>(workers_)), [&](size_t) {
+      try {
+        for (size_t c; (c = next.fetch_add(1)) < chunks.size();) LookAtChunk(chunks[c].first, chunks[c].second);
+      } catch (const std::exception& e) {
+        Abandon(e);
+      }
+    });
+    for (size_t k = 0; k < archives_.size(); ++k)
+      if (first_unlooked_[k] < looked_[k].sizes.size()) looked_[k].sizes.resize(first_unlooked_[k]);
+  }
+
+  void LookAtChunk(size_t k, size_t from) {
+    const std::vector<std::string>& names = *archives_[k]->names;
+    {
+      std::lock_guard lock(mutex_);
+      if (from > first_unlooked_[k]) return;
+    }
+    for (size_t i = from; i < std::min(from + kLookChunk, names.size()); ++i) {
+      if (Stopping()) return;
+      FileFacts facts;
+      Message reason;
+      if (!StatRegularFileBeneath(source_fd_, names[i], facts, reason)) {
+        std::lock_guard lock(mutex_);
+        if (i < first_unlooked_[k]) {
+          first_unlooked_[k] = i;
+          looked_[k].failure = std::move(reason);
+        }
+        return;
+      }
+      looked_[k].sizes[i] = facts.size;  // each name by one thread only
+    }
+  }
+
+  void PlanEntry(size_t k) {
+    Archive& a = *archives_[k];
     try {
-      const FilesLookedAt looked = LookAtFiles(*a.names);
-      if (!Stopping()) a.plan = PlanArchive(*a.names, looked, a.outcome->archive, job_.source_dir, piece_);
+      if (!Stopping()) a.plan = PlanArchive(*a.names, looked_[k], a.outcome->archive, job_.source_dir, piece_);
     } catch (const std::exception& e) {
       a.plan.tasks.clear();
       a.plan.failure = FailureOf(a.outcome->archive, e);
     }
-  }
-
-  // Every file's size, in list order, up to the first that cannot be looked
-  // at: a missing one stops the archive before anything is written.
-  FilesLookedAt LookAtFiles(const std::vector<std::string>& names) {
-    FilesLookedAt looked;
-    looked.sizes.reserve(names.size());
-    for (const std::string& name : names) {
-      if (Stopping()) break;
-      FileFacts facts;
-      if (!StatRegularFileBeneath(source_fd_, name, facts, looked.failure)) break;
-      looked.sizes.push_back(facts.size);
-    }
-    return looked;
   }
 
   // ---- the workers
@@ -642,6 +590,9 @@ class Packer {
   std::condition_variable_any work_cv_, done_cv_;
   BufferPool pool_;
   size_t pending_ = 0;  // archives that may still hand out work
+  static constexpr size_t kLookChunk = 256;  // names looked at by one thread in turn
+  std::vector<FilesLookedAt> looked_;        // by archive
+  std::vector<size_t> first_unlooked_;       // the first name whose file could not be looked at
   bool abandoned_ = false;
   std::optional<MessagePart> abandoned_reason_;
 };
