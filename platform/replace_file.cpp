@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -467,16 +468,17 @@ bool ReplacementFile::Create(const std::string& target, unsigned new_mode) {
     Discard();
     return Fail(e);
   }
-  buffer_.reserve(kWriteBuffer);
+  if (!buffer_.data()) buffer_ = PageBuffer(kWriteBuffer);
+  buffered_ = 0;
   position_ = flushed_at_ = size_ = 0;
   finished_ = false;
   return true;
 }
 
 bool ReplacementFile::Flush() {
-  if (!WriteAllAt(fd_, buffer_.data(), buffer_.size(), flushed_at_)) return Fail(errno);
-  flushed_at_ += buffer_.size();
-  buffer_.clear();
+  if (!WriteAllAt(fd_, buffer_.data(), buffered_, flushed_at_)) return Fail(errno);
+  flushed_at_ += buffered_;
+  buffered_ = 0;
   return true;
 }
 
@@ -484,18 +486,19 @@ bool ReplacementFile::Write(const void* data, size_t size) {
   if (fd_ < 0 || finished_) return Fail(EBADF);
   // The buffer holds the bytes from flushed_at_ on; a write that does not
   // touch or extend it, or that would overflow it, starts a new one.
-  if (position_ < flushed_at_ || position_ > flushed_at_ + buffer_.size() ||
+  if (position_ < flushed_at_ || position_ > flushed_at_ + buffered_ ||
       position_ - flushed_at_ + size > kWriteBuffer) {
     if (!Flush()) return false;
     flushed_at_ = position_;
   }
   if (size >= kWriteBuffer) {
-    buffer_.assign(static_cast<const char*>(data), size);
-    if (!Flush()) return false;
+    // Too large for the buffer, which is empty now: written as it is.
+    if (!WriteAllAt(fd_, data, size, position_)) return Fail(errno);
+    flushed_at_ = position_ + size;
   } else {
     const size_t at = static_cast<size_t>(position_ - flushed_at_);
-    if (at + size > buffer_.size()) buffer_.resize(at + size);
     std::memcpy(buffer_.data() + at, data, size);
+    buffered_ = std::max(buffered_, at + size);
   }
   position_ += size;
   if (position_ > size_) size_ = position_;
@@ -540,7 +543,7 @@ void ReplacementFile::Discard() {
   if (lock_fd_ >= 0) ::close(lock_fd_);
   fd_ = lock_fd_ = -1;
   temp_.clear();
-  buffer_.clear();
+  buffered_ = 0;
   finished_ = false;
 }
 

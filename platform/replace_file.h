@@ -14,6 +14,7 @@
 
 #include "platform/byte_sink.h"
 #include "platform/error.h"
+#include "platform/memory.h"
 
 namespace zq {
 // Raised by ReplaceFile; kind tells callers with their own wording which step
@@ -201,7 +202,8 @@ class ReplacementFile : public ByteSink {
   int lock_fd_ = -1;  // keeps the temporary file's lock from Finish() to the rename
   std::string target_;
   std::string temp_;
-  std::string buffer_;
+  PageBuffer buffer_;       // mapped apart: a heap block this size would stay with the writing thread
+  size_t buffered_ = 0;     // bytes of buffer_ not yet written out
   uint64_t position_ = 0;   // where the next byte goes
   uint64_t flushed_at_ = 0; // where buffer_ starts in the file
   uint64_t size_ = 0;

@@ -1,6 +1,7 @@
 #include "zip/zip_writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 
 #include "platform/names.h"
@@ -38,8 +39,6 @@ constexpr uint16_t kFlagUtf8 = 1 << 11;
 
 constexpr uint64_t kMax16 = 0xffff;
 constexpr uint64_t kMax32 = 0xffffffffu;
-// A central directory kept in blocks of a fixed size: a string grown by
-// doubling would hold up to three times the directory while it moves.
 constexpr size_t kCentralBlock = size_t{1} << 20;
 
 // Little-endian, as every field of the format.
@@ -209,20 +208,20 @@ bool Writer::Patch(const Entry& e) {
 void Writer::Central(const Entry& e) {
   header_.clear();
   PutHeader(header_, e, Record::kCentral, utc_);
-  if (central_.empty() || central_.back().size() + header_.size() > kCentralBlock) {
-    central_.emplace_back();
-    central_.back().reserve(std::max(kCentralBlock, header_.size()));
-  }
-  central_.back() += header_;
+  if (central_.empty() || central_.back().used + header_.size() > central_.back().bytes.capacity())
+    central_.push_back({PageBuffer(std::max(kCentralBlock, header_.size())), 0});
+  Block& block = central_.back();
+  std::memcpy(block.bytes.data() + block.used, header_.data(), header_.size());
+  block.used += header_.size();
   central_size_ += header_.size();
   ++entries_;
 }
 
 bool Writer::End() {
   const uint64_t start = out_.Tell(), size = central_size_;
-  for (const std::string& block : central_)
-    if (!out_.Write(block.data(), block.size())) return false;
-  std::vector<std::string>().swap(central_);
+  for (const Block& block : central_)
+    if (!out_.Write(block.bytes.data(), block.used)) return false;
+  central_.clear();
   std::string& c = header_;
   c.clear();
   if (entries_ >= kMax16 || start >= kMax32 || size >= kMax32) {

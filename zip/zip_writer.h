@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/byte_sink.h"
+#include "platform/memory.h"
 
 namespace zq::zip {
 
@@ -73,7 +74,14 @@ class Writer {
   ByteSink& out_;
   bool utc_;
   std::string header_;
-  std::vector<std::string> central_;  // the central directory so far, in blocks
+  // The central directory so far, in blocks of a fixed size mapped apart: a
+  // string grown by doubling would hold up to three times the directory
+  // while it moves, and heap blocks this size stay with the writing thread.
+  struct Block {
+    PageBuffer bytes;
+    size_t used = 0;
+  };
+  std::vector<Block> central_;
   uint64_t central_size_ = 0;
   uint64_t entries_ = 0;
 };
