@@ -168,6 +168,17 @@ class Packer {
     for (Archive* a : packing)
       if (progress_) progress_->AddTotal(a->plan.files, a->plan.bytes);
     std::vector<Worker> workers(static_cast<size_t>(workers_));
+    try {
+      for (Worker& w : workers) {
+        w.input = PageBuffer(piece_ + 1);
+        w.compressor.reset(libdeflate_alloc_compressor(std::clamp(job_.level, 1, 12)));
+        // A clear failure, rather than a worker that cannot compress.
+        if (!w.compressor) throw std::bad_alloc();
+      }
+    } catch (const std::exception& e) {
+      for (Archive* a : packing) a->outcome->error = FailureOf(a->outcome->archive, e);
+      return;
+    }
     archives_ = packing;
     pending_ = packing.size();
     for (Archive* a : packing) {
@@ -286,17 +297,10 @@ class Packer {
 
   void WorkerEntry(Worker& w) {
     try {
-      // Made on the worker's own thread, as its heap is the one that can
-      // hand the compressor's 650 KiB back once the thread ends.
-      w.compressor.reset(libdeflate_alloc_compressor(std::clamp(job_.level, 1, 12)));
-      // A clear failure, rather than a worker that cannot compress.
-      if (!w.compressor) throw std::bad_alloc();
-      w.input = PageBuffer(piece_ + 1);
       WorkerLoop(w);
     } catch (const std::exception& e) {
       Abandon(e);
     }
-    w.compressor.reset();
   }
 
   // Takes the next task of the archive with the fewest out, compresses it,
