@@ -570,16 +570,15 @@ int OpenLinkBeneath(int dirfd, std::string_view relative, Message& reason) {
   return -1;
 }
 
-// The folders of a path beneath `dirfd`, none a link, none on another mount:
-// the kernel resolves them in one call where it can.
+}  // namespace
+
+// The kernel resolves the folders in one call where it can.
 int OpenFolderBeneath(int dirfd, const std::string& folders) {
   const int fd = OpenResolved(dirfd, folders, O_PATH | O_DIRECTORY | O_CLOEXEC,
                               RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS);
   if (fd >= 0 || (errno != ENOSYS && errno != ENAMETOOLONG)) return fd;
   return OpenFolderStepwise(dirfd, folders);
 }
-
-}  // namespace
 
 int OpenBeneath(int dirfd, std::string_view relative, Message& reason) {
   const bool valid = !relative.empty() && EachComponent(relative, [](std::string_view part, std::string_view) {
