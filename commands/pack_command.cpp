@@ -11,9 +11,8 @@ void PackArchivesCommand(Project& project, PackRunner& runner) {
     project.SetStatusText(Message(msg::kPackingCancelled));
   else
     project.SetStatusText(Message(msg::kPacked, PackSummary(result)));
-  // The packer's failures are still its English lines.
-  const std::string errors = result.Errors();
-  if (!errors.empty()) throw Error(Message(msg::kVerbatim, errors));
+  std::vector<Message> errors = result.Errors();
+  if (!errors.empty()) throw Error(std::move(errors));
 }
 
 }  // namespace zq

@@ -16,7 +16,7 @@ class PackRunner {
 
 // Packs the project's four lists through `runner`. The status bar then says
 // what was made ("Packed 4 archives, 1,234 files, 56.7 MB"), or that a cancel
-// replaced nothing. Throws Error with every failure, one per line, after the
+// replaced nothing. Throws Error with every failure as a line of its own, after the
 // status bar is set; throws before packing for an Appname that is no file name.
 void PackArchivesCommand(Project& project, PackRunner& runner);
 
