@@ -216,7 +216,7 @@ void Compare(const std::string& label, const Tree& t, int runs) {
         const double before = zq::bench::PeakRssMiB();
         const zq::PackResult result = zq::PackArchives(zq::PackJobFor(project));
         if (!result.Errors().empty()) {
-          std::fprintf(stderr, "%s\n", result.Errors().c_str());
+          for (const zq::Message& error : result.Errors()) std::fprintf(stderr, "%s\n", error.English().c_str());
           std::exit(1);
         }
         peak = std::max(peak, zq::bench::PeakRssMiB());
@@ -304,7 +304,10 @@ int main() {
   const char* const labels[] = {"distribution mix", "skewed mix (90% of the bytes in one category)", "small files"};
   for (size_t i = 0; i < trees.size(); ++i) {
     Compare(labels[i], trees[i], runs);
-    if (i == 0) StoreCost(trees[i]);
+    if (i == 0) {
+      StoreCost(trees[i]);
+      ::malloc_trim(0);  // its whole files read into strings are no part of the next tree's peak
+    }
     if (i == 2) CompareScript(trees[i]);
     fs::remove_all(trees[i].dir);
   }

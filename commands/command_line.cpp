@@ -198,7 +198,7 @@ bool RunPack(Project& project, Messages& messages, bool show_progress, const Int
   // One line per archive that failed, told as it is (a name may hold a line break).
   for (const PackOutcome& archive : runner.result().archives)
     if (!archive.error.empty()) {
-      messages.Fail(archive.error);
+      messages.Fail(archive.error.English());
       ok = false;
     }
   // Which archives failed, and that their old ones stay, is said in any case.

@@ -45,9 +45,8 @@ void PackArchivesCommand(Project& project, PackRunner& runner) {
   CheckDestination(project);
   const PackResult result = runner.Run(PackJobFor(project));
   project.SetStatusText(PackStatus(project, result));
-  // The packer's failures are still its English lines.
-  const std::string errors = result.Errors();
-  if (!errors.empty()) throw Error(Message(msg::kVerbatim, errors));
+  std::vector<Message> errors = result.Errors();
+  if (!errors.empty()) throw Error(std::move(errors));
 }
 
 }  // namespace zq

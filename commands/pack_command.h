@@ -20,8 +20,8 @@ class PackRunner {
 // says to set it in Setup. The status bar then says what was made and where
 // ("Packed 4 archives, 1,234 files, 56.7 MB into /srv/dist/"), which archives
 // failed and that their old ones were kept, or that a cancel replaced
-// nothing. Throws Error with every failure, one per line, after the status
-// bar is set; throws before packing for an Appname that is no file name.
+// nothing. Throws Error with every failure as a line of its own, after the
+// status bar is set; throws before packing for an Appname that is no file name.
 void PackArchivesCommand(Project& project, PackRunner& runner);
 
 }  // namespace zq

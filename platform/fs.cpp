@@ -19,12 +19,14 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
 #include <thread>
 
 #include "platform/error.h"
+#include "platform/message_patterns.h"
 #include "platform/names.h"
 #include "platform/read_file.h"
 
@@ -63,8 +65,6 @@ struct DirCloser {
 bool HasLineBreak(const std::string& name) { return name.find_first_of("\r\n") != std::string::npos; }
 
 namespace {
-
-int OpenFolderBeneath(int dirfd, const std::string& folders);
 
 // Reads the sizes of a listing's files. A stat costs more than reading a
 // name from its folder, so once there are many they go in batches to a few
@@ -556,84 +556,316 @@ size_t CountFilesInSubfolders(const std::string& dir, size_t limit) {
 
 namespace {
 
-int OpenFolderStepwise(int dirfd, std::string_view folders) {
-  int fd = dirfd;
-  for (size_t from = 0; from < folders.size();) {
-    size_t end = folders.find(kSeparator, from);
-    if (end == std::string_view::npos) end = folders.size();
-    const std::string part(folders.substr(from, end - from));
-    const int next = ::openat(fd, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int code = errno;
-    if (fd != dirfd) ::close(fd);
-    if (next < 0) {
-      errno = code;
-      return -1;
-    }
-    fd = next;
-    from = end + 1;
-  }
-  return fd == dirfd ? ::fcntl(dirfd, F_DUPFD_CLOEXEC, 0) : fd;
-}
+// The kernel's own limit of links followed in one look-up.
+constexpr int kMaxLinkHops = 40;
 
-int OpenFolderBeneath(int dirfd, const std::string& folders) {
+// A descriptor closed when it goes, unless it is the caller's own.
+class OwnedFd {
+ public:
+  OwnedFd(int fd, int borrowed) : fd_(fd), borrowed_(borrowed) {}
+  ~OwnedFd() { Reset(-1); }
+  OwnedFd(const OwnedFd&) = delete;
+  OwnedFd& operator=(const OwnedFd&) = delete;
+  int get() const { return fd_; }
+  void Reset(int fd) {
+    if (fd_ >= 0 && fd_ != borrowed_) ::close(fd_);
+    fd_ = fd;
+  }
+  // The descriptor for the caller to close: a copy of a borrowed one.
+  int Release() {
+    const int fd = fd_ == borrowed_ ? ::fcntl(fd_, F_DUPFD_CLOEXEC, 0) : fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+  int borrowed_;
+};
+
+// Whether openat2 is there (Linux 5.6) and allowed (a filter may answer
+// EPERM for any use): asked once, with a look-up that cannot fail otherwise.
+bool KernelResolvesBeneath() {
 #ifdef SYS_openat2
-  static std::atomic<bool> missing{false};
-  if (!missing.load(std::memory_order_relaxed)) {
+  static const bool has = [] {
     open_how how{};
     how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-    const long fd = ::syscall(SYS_openat2, dirfd, folders.c_str(), &how, sizeof how);
-    // Kernels before 5.6, or a filter that forbids the call: the long way.
-    if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<int>(fd);
-    missing.store(true, std::memory_order_relaxed);
+    const long fd = ::syscall(SYS_openat2, AT_FDCWD, "/", &how, sizeof how);
+    if (fd < 0) return false;
+    ::close(static_cast<int>(fd));
+    return true;
+  }();
+  return has;
+#else
+  return false;
+#endif
+}
+
+// openat2; -1 with errno set, ENOSYS where the kernel cannot.
+int OpenResolved(int dirfd, const std::string& path, uint64_t flags, uint64_t resolve) {
+#ifdef SYS_openat2
+  if (KernelResolvesBeneath()) {
+    open_how how{};
+    how.flags = flags;
+    how.resolve = resolve;
+    // EAGAIN: a rename elsewhere raced a ".." of the look-up; it may be asked again.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      const long fd = ::syscall(SYS_openat2, dirfd, path.c_str(), &how, sizeof how);
+      if (fd >= 0 || errno != EAGAIN) return static_cast<int>(fd);
+    }
+    return -1;
   }
 #endif
-  return OpenFolderStepwise(dirfd, folders);
+  errno = ENOSYS;
+  return -1;
+}
+
+// Calls `step(part)` for each "/"-separated component of `path`, with the
+// path up to and including it; stops at the first false.
+template <class Step>
+bool EachComponent(std::string_view path, Step step) {
+  for (size_t from = 0; from < path.size();) {
+    size_t end = path.find(kSeparator, from);
+    if (end == std::string_view::npos) end = path.size();
+    if (!step(path.substr(from, end - from), path.substr(0, end))) return false;
+    from = end + 1;
+  }
+  return true;
+}
+
+// The folders one by one from `dirfd`, never through a link and never onto
+// another mount: the kernel's way for a path it cannot take whole (4,096
+// bytes or more, a kernel before 5.6). -1 with errno set; EXDEV for a mount.
+int OpenFolderStepwise(int dirfd, std::string_view folders) {
+  MountOf root;
+  if (!MountOfFd(dirfd, root)) return -1;
+  OwnedFd fd(dirfd, dirfd);
+  const bool whole = EachComponent(folders, [&](std::string_view part, std::string_view) {
+    const std::string name(part);
+    const int next = ::openat(fd.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0) return false;
+    fd.Reset(next);
+    MountOf mount;
+    if (!MountOfFd(next, mount)) return false;
+    if (!(mount == root)) {
+      errno = EXDEV;
+      return false;
+    }
+    return true;
+  });
+  return whole ? fd.Release() : -1;
 }
 
 // Why the folders on the way could not be opened: the first one that is a
-// link or no folder at all, named; else the system's text for `code`.
+// link, no folder at all or another mount, named; else the system's text
+// for `code`. Step by step, so that a path of any length is told.
 Message FolderFailure(int dirfd, std::string_view folders, int code) {
-  for (size_t end = 0; end != std::string_view::npos && end < folders.size();) {
-    end = folders.find(kSeparator, end + 1);
-    const std::string part(folders.substr(0, end));
+  MountOf root;
+  const bool has_root = MountOfFd(dirfd, root);
+  OwnedFd fd(dirfd, dirfd);
+  Message reason;
+  EachComponent(folders, [&](std::string_view part, std::string_view so_far) {
+    const std::string name(part);
     struct stat st;
-    if (::fstatat(dirfd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) break;
-    if (S_ISLNK(st.st_mode)) return Message(msg::kFolderIsLink, EscapeControlChars(part));
-    if (!S_ISDIR(st.st_mode)) return Message(msg::kIsNoFolder, EscapeControlChars(part));
+    if (::fstatat(fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (S_ISLNK(st.st_mode)) {
+      reason = Message(msg::kFolderIsLink, EscapeControlChars(so_far));
+      return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      reason = Message(msg::kIsNoFolder, EscapeControlChars(so_far));
+      return false;
+    }
+    const int next = ::openat(fd.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0) return false;
+    fd.Reset(next);
+    MountOf mount;
+    if (has_root && MountOfFd(next, mount) && !(mount == root)) {
+      reason = Message(msg::kFolderIsMountPoint, EscapeControlChars(so_far));
+      return false;
+    }
+    return true;
+  });
+  return reason.empty() ? SystemErrorMessage(code) : reason;
+}
+
+Message LinkLeadsOut(std::string_view relative) { return Message(msg::kLinkLeadsOut, EscapeControlChars(relative)); }
+
+// The path of the folder open at `fd`, as the kernel knows it; "" when it cannot tell.
+std::string PathOfFd(int fd) {
+  std::string path(PATH_MAX, '\0');
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path.data(), path.size());
+  if (n <= 0 || static_cast<size_t>(n) >= path.size() || path[0] != kSeparator) return "";
+  path.resize(static_cast<size_t>(n));
+  return path;
+}
+
+// What an absolute link target names below the folder at `root_path`:
+// the rest after it ("" for the folder itself), or nullopt when it leads elsewhere.
+std::optional<std::string> BelowRoot(const std::string& target, const std::string& root_path) {
+  if (root_path.empty()) return std::nullopt;
+  if (root_path == "/") return target.substr(1);
+  if (target == root_path) return std::string();
+  if (target.size() > root_path.size() && target.compare(0, root_path.size(), root_path) == 0 &&
+      target[root_path.size()] == kSeparator)
+    return target.substr(root_path.size() + 1);
+  return std::nullopt;
+}
+
+// Follows the link at `relative` (its folders are real ones beneath
+// `dirfd`) and every link after it, each component opened without following
+// anything, so that no step leaves `dirfd` or its mount. A ".." goes back
+// along the folders taken, opened again from `dirfd`; an absolute target
+// counts where it names a place beneath `dirfd` by its path.
+int FollowLinkStepwise(int dirfd, std::string_view relative, Message& reason) {
+  MountOf root;
+  if (!MountOfFd(dirfd, root)) {
+    reason = SystemErrorMessage(errno);
+    return -1;
   }
-  return SystemErrorMessage(code);
+  std::optional<std::string> root_path;  // looked up at the first absolute target
+  std::vector<std::string> taken;  // the folders from dirfd to `fd`, each a real one
+  std::deque<std::string> ahead;
+  EachComponent(relative, [&](std::string_view part, std::string_view) {
+    ahead.emplace_back(part);
+    return true;
+  });
+  OwnedFd fd(dirfd, dirfd);
+  int hops = 0;
+  auto fail = [&](int code) {
+    reason = SystemErrorMessage(code);
+    return -1;
+  };
+  while (!ahead.empty()) {
+    const std::string part = std::move(ahead.front());
+    ahead.pop_front();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (taken.empty()) {
+        reason = LinkLeadsOut(relative);
+        return -1;
+      }
+      taken.pop_back();
+      fd.Reset(dirfd);
+      for (const std::string& folder : taken) {
+        const int next = ::openat(fd.get(), folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) return fail(errno);
+        fd.Reset(next);
+      }
+      continue;
+    }
+    struct stat st;
+    if (::fstatat(fd.get(), part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return fail(errno);
+    if (S_ISLNK(st.st_mode)) {
+      if (++hops > kMaxLinkHops) return fail(ELOOP);
+      std::string target(PATH_MAX, '\0');
+      const ssize_t n = ::readlinkat(fd.get(), part.c_str(), target.data(), target.size());
+      if (n < 0 && errno == EINVAL) {
+        ahead.push_front(part);  // no link any more: looked at again
+        continue;
+      }
+      if (n < 0) return fail(errno);
+      target.resize(static_cast<size_t>(n));
+      if (!target.empty() && target[0] == kSeparator) {
+        if (!root_path) root_path = PathOfFd(dirfd);
+        const std::optional<std::string> below = BelowRoot(target, *root_path);
+        if (!below) {
+          reason = LinkLeadsOut(relative);
+          return -1;
+        }
+        target = *below;
+        taken.clear();
+        fd.Reset(dirfd);
+        if (target.empty()) target = ".";
+      }
+      std::vector<std::string> parts;
+      size_t from = 0;
+      for (size_t end; (end = target.find(kSeparator, from)) != std::string::npos; from = end + 1)
+        parts.push_back(target.substr(from, end - from));
+      parts.push_back(target.substr(from));
+      ahead.insert(ahead.begin(), parts.begin(), parts.end());
+      continue;
+    }
+    if (ahead.empty()) {
+      // The file itself; a link put there since is refused, not followed.
+      const int file = ::openat(fd.get(), part.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+      if (file < 0 && errno == ELOOP && ++hops <= kMaxLinkHops) {
+        ahead.push_front(part);  // a link since: looked at again
+        continue;
+      }
+      if (file < 0) return fail(errno);
+      MountOf mount;
+      if (MountOfFd(file, mount) && mount == root) return file;
+      ::close(file);
+      reason = LinkLeadsOut(relative);
+      return -1;
+    }
+    if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR);
+    const int next = ::openat(fd.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0) return fail(errno);
+    fd.Reset(next);
+    MountOf mount;
+    if (!MountOfFd(next, mount)) return fail(errno);
+    if (!(mount == root)) {
+      reason = LinkLeadsOut(relative);
+      return -1;
+    }
+    taken.push_back(part);
+  }
+  // The link led to a folder on the way: opened, for the caller to refuse as no file.
+  const int folder = ::openat(fd.get(), ".", O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  return folder >= 0 ? folder : fail(errno);
+}
+
+// The file at `relative`, whose last component is a link: opened beneath
+// `dirfd` with links followed as long as they stay there and on its mount.
+int OpenLinkBeneath(int dirfd, std::string_view relative, Message& reason) {
+  const int fd = OpenResolved(dirfd, std::string(relative), O_RDONLY | O_CLOEXEC | O_NONBLOCK,
+                              RESOLVE_BENEATH | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS);
+  if (fd >= 0) return fd;
+  // EXDEV: out, onto another mount, or an absolute link, which may still
+  // name a place beneath: the long way tells them apart.
+  if (errno == ENOSYS || errno == ENAMETOOLONG || errno == EXDEV) return FollowLinkStepwise(dirfd, relative, reason);
+  reason = SystemErrorMessage(errno);
+  return -1;
 }
 
 }  // namespace
 
+// The kernel resolves the folders in one call where it can.
+int OpenFolderBeneath(int dirfd, const std::string& folders) {
+  const int fd = OpenResolved(dirfd, folders, O_PATH | O_DIRECTORY | O_CLOEXEC,
+                              RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS);
+  if (fd >= 0 || (errno != ENOSYS && errno != ENAMETOOLONG)) return fd;
+  return OpenFolderStepwise(dirfd, folders);
+}
+
 int OpenBeneath(int dirfd, std::string_view relative, Message& reason) {
-  for (size_t from = 0;;) {
-    const size_t end = relative.find(kSeparator, from);
-    const std::string_view part = relative.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
-    if (part.empty() || part == "." || part == "..") {
-      reason = SystemErrorMessage(EINVAL);
-      return -1;
-    }
-    if (end == std::string_view::npos) break;
-    from = end + 1;
+  const bool valid = !relative.empty() && EachComponent(relative, [](std::string_view part, std::string_view) {
+    return !part.empty() && part != "." && part != "..";
+  }) && relative.back() != kSeparator;
+  if (!valid) {
+    reason = SystemErrorMessage(EINVAL);
+    return -1;
   }
   const size_t slash = relative.rfind(kSeparator);
-  int folder = dirfd;
+  OwnedFd folder(dirfd, dirfd);
   if (slash != std::string_view::npos) {
     const std::string folders(relative.substr(0, slash));
-    folder = OpenFolderBeneath(dirfd, folders);
-    if (folder < 0) {
+    const int fd = OpenFolderBeneath(dirfd, folders);
+    if (fd < 0) {
       reason = FolderFailure(dirfd, folders, errno);
       return -1;
     }
+    folder.Reset(fd);
   }
   const std::string last(relative.substr(slash == std::string_view::npos ? 0 : slash + 1));
-  const int fd = ::openat(folder, last.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  const int code = errno;
-  if (folder != dirfd) ::close(folder);
-  if (fd < 0) reason = SystemErrorMessage(code);
-  return fd;
+  const int fd = ::openat(folder.get(), last.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  if (fd >= 0) return fd;
+  // ELOOP: the last component is a link, which may lead to a file in the tree.
+  if (errno == ELOOP) return OpenLinkBeneath(dirfd, relative, reason);
+  reason = SystemErrorMessage(errno);
+  return -1;
 }
 
 void CheckListable(const std::string& dir) {

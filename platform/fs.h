@@ -86,15 +86,22 @@ void ListFiles(const std::string& dir, TreeSink& sink, std::vector<std::string>*
 size_t CountFilesInSubfolders(const std::string& dir, size_t limit);
 
 // Opens `relative` ("/" between components) for reading beneath the folder
-// open at `dirfd`, never leaving it: every folder on the way is opened
-// relative to the one before without following a link (openat2 with
-// RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS where the kernel has it, else
-// O_NOFOLLOW step by step). The last component may be a link to a file, as
-// a listing shows those. Returns the descriptor (O_NONBLOCK, so that a pipe
-// put at the name cannot hang the open), or -1 with `reason` set: a folder on
-// the way that is a link is named, an absolute name or one with an empty,
-// "." or ".." component is refused as "Invalid argument".
+// open at `dirfd`, never leaving it, as a listing of that folder would reach
+// it: every folder on the way is a real folder (no link) on the same mount as
+// `dirfd`; the last component may be a link, followed only as far as it stays
+// beneath `dirfd` and on its mount (openat2 with RESOLVE_BENEATH and
+// RESOLVE_NO_XDEV, the folders with RESOLVE_NO_SYMLINKS; where the kernel
+// has no openat2 or the path is 4,096 bytes or longer, the same step by
+// step; an absolute link counts where it names a place beneath by its path).
+// Returns the descriptor (O_NONBLOCK, so that a pipe put at the name
+// cannot hang the open), or -1 with `reason` set: a folder on the way that
+// is a link, no folder or a mount point is named, as is a link that leads
+// out; an absolute name or one with an empty, "." or ".." component is
+// refused as "Invalid argument".
 int OpenBeneath(int dirfd, std::string_view relative, Message& reason);
+// The folders of such a path alone ("a/b" of "a/b/c"), as OpenBeneath opens
+// them: an O_PATH descriptor, or -1 with errno set.
+int OpenFolderBeneath(int dirfd, const std::string& folders);
 
 // True when the name holds a CR or an LF.
 bool HasLineBreak(const std::string& name);

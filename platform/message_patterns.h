@@ -71,6 +71,9 @@ inline constexpr MessagePattern kCannotReadFolder{ZQ_MESSAGE("Messages", "Cannot
 // Why a path beneath a folder could not be opened.
 inline constexpr MessagePattern kFolderIsLink{ZQ_MESSAGE("Messages", "the folder \"%1\" is a link")};
 inline constexpr MessagePattern kIsNoFolder{ZQ_MESSAGE("Messages", "\"%1\" is no folder")};
+inline constexpr MessagePattern kFolderIsMountPoint{ZQ_MESSAGE("Messages", "the folder \"%1\" is a mount point")};
+inline constexpr MessagePattern kLinkLeadsOut{
+    ZQ_MESSAGE("Messages", "the link \"%1\" leads out of the source directory")};
 
 // ---- core: the lists, the status bar and the trash count
 inline constexpr MessagePattern kListIndexOutOfBounds{ZQ_MESSAGE("Messages", "List index out of bounds (%1)")};
@@ -256,5 +259,17 @@ inline constexpr MessagePattern kPatternBackwardRange{
     ZQ_MESSAGE("Messages", "the pattern \"%1\" has a range \"%2\" that runs backwards")};
 inline constexpr MessagePattern kPatternUnknownClass{
     ZQ_MESSAGE("Messages", "the pattern \"%1\" has an unknown class \"%2\"")};
+
+// ---- output: packing the archives (output/packer, output/pack_plan)
+inline constexpr MessagePattern kCannotMake{ZQ_MESSAGE("Messages", "Cannot make %1: %2")};
+inline constexpr MessagePattern kCannotReadFile{ZQ_MESSAGE("Messages", "Cannot read file %1: %2")};
+inline constexpr MessagePattern kCannotCreateDirectory{ZQ_MESSAGE("Messages", "Cannot create directory %1: %2")};
+inline constexpr MessagePattern kCannotReadSourceFolder{ZQ_MESSAGE("Messages", "Cannot read folder %1: %2")};
+inline constexpr MessagePattern kChangedWhilePacked{ZQ_MESSAGE("Messages", "%1 changed while it was packed")};
+// What "Cannot make <archive>: %2" says of the names.
+inline constexpr MessagePattern kListedTwice{ZQ_MESSAGE("Messages", "%1 is listed twice")};
+inline constexpr MessagePattern kTooManyFiles{ZQ_MESSAGE("Messages", "too many files")};
+inline constexpr MessagePattern kNameTooLong{ZQ_MESSAGE("Messages", "a name is too long")};
+inline constexpr MessagePattern kTooLargeToPack{ZQ_MESSAGE("Messages", "%1 is too large")};
 
 }  // namespace zq::msg

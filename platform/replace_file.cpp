@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -280,22 +281,40 @@ Place Examine(const std::string& name, Links links, unsigned new_mode) {
   return place;
 }
 
+// Why a name may not be replaced whatever stands there: the errno of the
+// refusal, or 0.
+int NameRefusal(const std::string& name) {
+  if (name.empty()) return ENOENT;
+  if (HasControlChar(name)) return EINVAL;
+  return 0;
+}
+
+enum class TakeOverResult {
+  kTaken,         // the old file's mode, owner and group are the new one's
+  kOwnerNotKept,  // the mode is, but not the owner or the group
+  kFailed,        // errno says why
+};
+
 // Gives the temporary file `fd` the permission bits of `place` and, where
-// an old file is replaced, its owner and group. False when the owner or the
-// group cannot be kept: a rename would then hand another user's file to us,
-// so the file is written in place instead. -1 with errno set on a failure.
-int TakeOver(int fd, const Place& place) {
-  if (::fchmod(fd, place.mode) != 0) return -1;
-  if (!place.exists) return 1;
+// an old file is replaced, its owner and group. Where the owner or the group
+// cannot be kept, a rename would hand another user's file to us, so the file
+// is written in place instead.
+TakeOverResult TakeOver(int fd, const Place& place) {
+  if (::fchmod(fd, place.mode) != 0) return TakeOverResult::kFailed;
+  if (!place.exists) return TakeOverResult::kTaken;
   struct stat made;
-  if (::fstat(fd, &made) != 0) return -1;
+  if (::fstat(fd, &made) != 0) return TakeOverResult::kFailed;
   if ((made.st_uid != place.old.st_uid || made.st_gid != place.old.st_gid) &&
       ::fchown(fd, place.old.st_uid, place.old.st_gid) != 0)
-    return 0;
+    return TakeOverResult::kOwnerNotKept;
   // fchown may clear the set-id bits.
   if ((place.mode & 06000) != 0) (void)::fchmod(fd, place.mode);
-  return 1;
+  return TakeOverResult::kTaken;
 }
+
+// A second descriptor of a temporary file, which keeps its lock (see
+// CreateTemporaryBeside) once the first is closed; -1 with errno set.
+int LockKeeper(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 
 // The direct write: the file keeps its inode, so its owner, group, mode and
 // other hard links stay as they are. Not whole-or-nothing by itself: the old
@@ -327,8 +346,7 @@ void WriteInPlace(const std::string& target, const std::string& name, const Prod
 }
 
 void WriteReplacement(const std::string& name, const Producer& produce, Links links, unsigned new_mode) {
-  if (name.empty()) CannotCreate(name, ENOENT);
-  if (HasControlChar(name)) CannotCreate(name, EINVAL);
+  if (const int refusal = NameRefusal(name)) CannotCreate(name, refusal);
   const Place place = Examine(name, links, new_mode);
   if (!place.refusal.empty()) CannotCreate(name, place.refusal);
   if (place.in_place) return WriteInPlace(place.target, name, produce);
@@ -345,7 +363,7 @@ void WriteReplacement(const std::string& name, const Producer& produce, Links li
   // close below, whose failure (NFS, quotas) must still be seen, until the
   // rename. The remover is declared after both, so that the name goes while
   // the lock is still held: another run never takes a live file for a leftover.
-  Fd lock(::dup(fd.get()));
+  Fd lock(LockKeeper(fd.get()));
   struct TmpRemover {
     const std::string& path;
     bool armed = true;
@@ -353,9 +371,10 @@ void WriteReplacement(const std::string& name, const Producer& produce, Links li
       if (armed) ::unlink(path.c_str());
     }
   } remover{tmp};
-  const int taken = TakeOver(fd.get(), place);
-  if (taken < 0) CannotCreate(name, errno);
-  if (taken == 0) {
+  if (lock.get() < 0) CannotCreate(name, errno);
+  const TakeOverResult taken = TakeOver(fd.get(), place);
+  if (taken == TakeOverResult::kFailed) CannotCreate(name, errno);
+  if (taken == TakeOverResult::kOwnerNotKept) {
     ::unlink(tmp.c_str());
     remover.armed = false;
     fd.Close();
@@ -431,6 +450,7 @@ bool ReplacementFile::Fail(int code) {
 bool ReplacementFile::Create(const std::string& target, unsigned new_mode) {
   Discard();
   target_ = target;
+  if (const int refusal = NameRefusal(target)) return Fail(refusal);
   // Under a fixed name a link, symbolic or hard, is replaced, never followed.
   const Place place = Examine(target, Links::kReplace, new_mode);
   if (!place.refusal.empty()) {
@@ -443,21 +463,22 @@ bool ReplacementFile::Create(const std::string& target, unsigned new_mode) {
   temp_ = tmp;
   // An owner that cannot be kept is not written in place here: an archive
   // is too large to hold its old bytes for a write back.
-  if (TakeOver(fd_, place) < 0) {
+  if (TakeOver(fd_, place) == TakeOverResult::kFailed) {
     const int e = errno;
     Discard();
     return Fail(e);
   }
-  buffer_.reserve(kWriteBuffer);
+  if (!buffer_.data()) buffer_ = PageBuffer(kWriteBuffer);
+  buffered_ = 0;
   position_ = flushed_at_ = size_ = 0;
   finished_ = false;
   return true;
 }
 
 bool ReplacementFile::Flush() {
-  if (!WriteAllAt(fd_, buffer_.data(), buffer_.size(), flushed_at_)) return Fail(errno);
-  flushed_at_ += buffer_.size();
-  buffer_.clear();
+  if (!WriteAllAt(fd_, buffer_.data(), buffered_, flushed_at_)) return Fail(errno);
+  flushed_at_ += buffered_;
+  buffered_ = 0;
   return true;
 }
 
@@ -465,18 +486,19 @@ bool ReplacementFile::Write(const void* data, size_t size) {
   if (fd_ < 0 || finished_) return Fail(EBADF);
   // The buffer holds the bytes from flushed_at_ on; a write that does not
   // touch or extend it, or that would overflow it, starts a new one.
-  if (position_ < flushed_at_ || position_ > flushed_at_ + buffer_.size() ||
+  if (position_ < flushed_at_ || position_ > flushed_at_ + buffered_ ||
       position_ - flushed_at_ + size > kWriteBuffer) {
     if (!Flush()) return false;
     flushed_at_ = position_;
   }
   if (size >= kWriteBuffer) {
-    buffer_.assign(static_cast<const char*>(data), size);
-    if (!Flush()) return false;
+    // Too large for the buffer, which is empty now: written as it is.
+    if (!WriteAllAt(fd_, data, size, position_)) return Fail(errno);
+    flushed_at_ = position_ + size;
   } else {
     const size_t at = static_cast<size_t>(position_ - flushed_at_);
-    if (at + size > buffer_.size()) buffer_.resize(at + size);
     std::memcpy(buffer_.data() + at, data, size);
+    buffered_ = std::max(buffered_, at + size);
   }
   position_ += size;
   if (position_ > size_) size_ = position_;
@@ -495,9 +517,10 @@ bool ReplacementFile::Finish() {
   if (fd_ < 0) return Fail(EBADF);
   if (!Flush()) return false;
   if (::fsync(fd_) != 0) return Fail(errno);
+  lock_fd_ = LockKeeper(fd_);
+  if (lock_fd_ < 0) return Fail(errno);
   const int fd = fd_;
   fd_ = -1;
-  lock_fd_ = ::dup(fd);
   if (::close(fd) != 0) return Fail(errno);
   finished_ = true;
   return true;
@@ -520,7 +543,7 @@ void ReplacementFile::Discard() {
   if (lock_fd_ >= 0) ::close(lock_fd_);
   fd_ = lock_fd_ = -1;
   temp_.clear();
-  buffer_.clear();
+  buffered_ = 0;
   finished_ = false;
 }
 

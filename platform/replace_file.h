@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/byte_sink.h"
 #include "platform/error.h"
+#include "platform/memory.h"
 
 namespace zq {
 // Raised by ReplaceFile; kind tells callers with their own wording which step
@@ -164,24 +166,25 @@ int CreateTemporaryBeside(const std::string& target, std::string& path);
 // A new file written under a temporary name beside `target` and put in its
 // place by one rename, so the old file stays whole until then. Writes are
 // buffered. Whatever is not committed is removed when the object goes.
-class ReplacementFile {
+class ReplacementFile : public ByteSink {
  public:
   ReplacementFile() = default;
-  ~ReplacementFile() { Discard(); }
+  ~ReplacementFile() override { Discard(); }
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
   // Makes the temporary file (CreateTemporaryBeside) under ReplaceFile's
-  // rules for Links::kReplace: a link at `target`, symbolic or hard, is not
+  // rules for Links::kReplace: the same names are refused (an empty one, one
+  // with a control character); a link at `target`, symbolic or hard, is not
   // followed but replaced by a new file; a file that may not be written is
   // refused with the same reason; the old file's permission bits, owner and
   // group are kept, a new file gets `new_mode` less the umask. Never written
   // in place: where the owner cannot be kept the new file is the writer's.
   // False with Reason() set.
   bool Create(const std::string& target, unsigned new_mode = 0666);
-  bool Write(const void* data, size_t size);
-  bool Seek(uint64_t offset);
-  uint64_t Tell() const { return position_; }
+  bool Write(const void* data, size_t size) override;
+  bool Seek(uint64_t offset) override;
+  uint64_t Tell() const override { return position_; }
   uint64_t Size() const { return size_; }  // the furthest byte written
   // Writes out, flushes to the disk and closes; the file keeps its temporary name.
   bool Finish();
@@ -199,7 +202,8 @@ class ReplacementFile {
   int lock_fd_ = -1;  // keeps the temporary file's lock from Finish() to the rename
   std::string target_;
   std::string temp_;
-  std::string buffer_;
+  PageBuffer buffer_;       // mapped apart: a heap block this size would stay with the writing thread
+  size_t buffered_ = 0;     // bytes of buffer_ not yet written out
   uint64_t position_ = 0;   // where the next byte goes
   uint64_t flushed_at_ = 0; // where buffer_ starts in the file
   uint64_t size_ = 0;

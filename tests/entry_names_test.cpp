@@ -133,11 +133,11 @@ TEST_F(EntryNameWriterTest, PackingAJobWithARefusedNameMakesNoArchive) {
   job.names = {std::vector<std::string>{"a.exe"}, {}, {"a.exe", "../secret.txt"}, {"/etc/passwd"}};
   const auto before = Snapshot();
   const PackResult result = PackArchives(job);
-  EXPECT_EQ(result.archives[kProgram].error, "");
+  EXPECT_EQ(result.archives[kProgram].error.English(), "");
   EXPECT_FALSE(result.archives[kProgram].made);
-  EXPECT_EQ(result.archives[kData].error,
+  EXPECT_EQ(result.archives[kData].error.English(),
             "Refused \"../secret.txt\" in \"D\" Files: it is no file of the source directory");
-  EXPECT_EQ(result.archives[kSource].error,
+  EXPECT_EQ(result.archives[kSource].error.English(),
             "Refused \"/etc/passwd\" in \"S\" Files: it is no file of the source directory");
   EXPECT_EQ(Snapshot(), before);
 }

@@ -330,39 +330,137 @@ TEST(TreeMount, OtherFileSystemsInsideAreNotEntered) {
   EXPECT_EQ(paths, Names{"inside/file.txt"});
 }
 
+// What OpenBeneath opens at `path` beneath `dirfd`: the file's first bytes,
+// or "refused: " and the reason.
+std::string OpenedBeneath(int dirfd, const std::string& path) {
+  Message reason;
+  const int fd = OpenBeneath(dirfd, path, reason);
+  if (fd < 0) return "refused: " + reason.English();
+  char buf[64];
+  const ssize_t n = ::read(fd, buf, sizeof buf);
+  ::close(fd);
+  return n < 0 ? "(a folder)" : std::string(buf, static_cast<size_t>(n));
+}
+
 TEST_F(Tree, OpenBeneathStaysInsideTheFolder) {
   const int dir = ::open(tmp.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(dir, 0);
   Link("../share/doc", tmp / "a/doclink");
+  // The last component may be a link, as a listing shows those, as long as
+  // where it leads stays beneath the folder.
+  Link("/etc/passwd", tmp / "bin/to-passwd");
+  Link("/proc/self/status", tmp / "bin/to-proc");
+  Link("../../../../../../../../etc/passwd", tmp / "bin/climbs-out");
+  Link("link-to-folder/doc/html/index.html", tmp / "bin/through-a-folder-link");
+  Link("link-to-file", tmp / "bin/to-a-link");
+  Link(tmp / "a/b", tmp / "bin/absolute-inside");
+  Link(tmp.path() + "-other/x", tmp / "bin/absolute-beside");  // the folder's name is only a prefix of it
+  Link("../a/../top.txt", tmp / "bin/up-and-down");
+  Link("to-itself", tmp / "bin/to-itself");
   struct Case {
     const char* path;
-    const char* reason;  // empty: opens
+    std::string opens;  // the bytes read, or "refused: " and why
   } cases[] = {
-      {"share/doc/html/index.html", ""},
-      {"bin/link-to-file", ""},  // the last component may lead to a file, as listed
-      {"bin/link-to-folder/doc/html/index.html", "the folder \"bin/link-to-folder\" is a link"},
-      {"a/doclink/html/index.html", "the folder \"a/doclink\" is a link"},
-      {"share/abs-up/top.txt", "the folder \"share/abs-up\" is a link"},
-      {"top.txt/x", "\"top.txt\" is no folder"},
-      {"../etc/passwd", "Invalid argument"},
-      {"/etc/passwd", "Invalid argument"},
-      {"a//b", "Invalid argument"},
-      {"a/./b", "Invalid argument"},
-      {"", "Invalid argument"},
-      {"share/missing/x", "No such file or directory"},
+      {"share/doc/html/index.html", "<p>"},
+      {"bin/link-to-file", "t"},
+      {"bin/through-a-folder-link", "<p>"},
+      {"bin/to-a-link", "t"},
+      {"bin/absolute-inside", "ab"},
+      {"bin/up-and-down", "t"},
+      {"bin/to-passwd", "refused: the link \"bin/to-passwd\" leads out of the source directory"},
+      {"bin/to-proc", "refused: the link \"bin/to-proc\" leads out of the source directory"},
+      {"bin/climbs-out", "refused: the link \"bin/climbs-out\" leads out of the source directory"},
+      {"bin/absolute-beside", "refused: the link \"bin/absolute-beside\" leads out of the source directory"},
+      {"bin/to-itself", "refused: Too many levels of symbolic links"},
+      {"bin/dangling", "refused: No such file or directory"},
+      {"bin/link-to-folder/doc/html/index.html", "refused: the folder \"bin/link-to-folder\" is a link"},
+      {"a/doclink/html/index.html", "refused: the folder \"a/doclink\" is a link"},
+      {"share/abs-up/top.txt", "refused: the folder \"share/abs-up\" is a link"},
+      {"top.txt/x", "refused: \"top.txt\" is no folder"},
+      {"../etc/passwd", "refused: Invalid argument"},
+      {"/etc/passwd", "refused: Invalid argument"},
+      {"a//b", "refused: Invalid argument"},
+      {"a/./b", "refused: Invalid argument"},
+      {"a/", "refused: Invalid argument"},
+      {"", "refused: Invalid argument"},
+      {"share/missing/x", "refused: No such file or directory"},
   };
-  for (const auto& c : cases) {
-    Message reason;
-    const int fd = OpenBeneath(dir, c.path, reason);
-    if (*c.reason == '\0') {
-      EXPECT_GE(fd, 0) << c.path << ": " << reason.English();
-    } else {
-      EXPECT_EQ(fd, -1) << c.path;
-      EXPECT_EQ(reason.English(), c.reason) << c.path;
-    }
-    if (fd >= 0) ::close(fd);
-  }
+  for (const auto& c : cases) EXPECT_EQ(OpenedBeneath(dir, c.path), c.opens) << c.path;
   ::close(dir);
+}
+
+TEST(OpenBeneathMount, AFolderOnAnotherMountIsNotEntered) {
+  TempDir tmp;
+  tmp.Write("src/inside.txt", "in");
+  tmp.Write("elsewhere/secret.txt", "secret");
+  tmp.Mkdir("src/tmpfs");
+  tmp.Mkdir("src/bound");
+  if (::mount("tmpfs", (tmp / "src/tmpfs").c_str(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "no mount possible here";
+  const bool bound = ::mount((tmp / "elsewhere").c_str(), (tmp / "src/bound").c_str(), nullptr, MS_BIND, nullptr) == 0;
+  tmp.Write("src/tmpfs/secret.txt", "secret");
+  Link("tmpfs/secret.txt", tmp / "src/into-the-mount");
+  const int dir = ::open((tmp / "src").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const std::string tmpfs = OpenedBeneath(dir, "tmpfs/secret.txt");
+  const std::string bind = OpenedBeneath(dir, "bound/secret.txt");
+  const std::string link = OpenedBeneath(dir, "into-the-mount");
+  const std::string inside = OpenedBeneath(dir, "inside.txt");
+  ::close(dir);
+  ::umount2((tmp / "src/tmpfs").c_str(), MNT_DETACH);
+  if (bound) ::umount2((tmp / "src/bound").c_str(), MNT_DETACH);
+  EXPECT_EQ(tmpfs, "refused: the folder \"tmpfs\" is a mount point");
+  if (bound) {
+    EXPECT_EQ(bind, "refused: the folder \"bound\" is a mount point");
+  }
+  EXPECT_EQ(link, "refused: the link \"into-the-mount\" leads out of the source directory");
+  EXPECT_EQ(inside, "in");
+}
+
+// Folders whose path passes 4,096 bytes, made one by one; the deepest one's
+// descriptor, and its path from the top.
+int MakeDeepFolders(int top, int depth, std::string& path) {
+  int fd = ::fcntl(top, F_DUPFD_CLOEXEC, 0);
+  for (int i = 0; i < depth; ++i) {
+    const std::string name = std::string(200, static_cast<char>('a' + i % 26)) + std::to_string(i);
+    EXPECT_EQ(::mkdirat(fd, name.c_str(), 0755), 0);
+    const int next = ::openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ::close(fd);
+    fd = next;
+    path += name + "/";
+  }
+  return fd;
+}
+
+TEST(OpenBeneathLongPath, EveryNameAListingShowsOpensAtAnyLength) {
+  TempDir tmp;
+  tmp.Write("top.txt", "top");
+  const int dir = ::open(tmp.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  std::string deep;
+  const int depth = 25;
+  const int bottom = MakeDeepFolders(dir, depth, deep);
+  ASSERT_GT(deep.size(), 4096u);
+  const int file = ::openat(bottom, "deep.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_EQ(::write(file, "deep", 4), 4);
+  ::close(file);
+  std::string up;
+  for (int i = 0; i < depth; ++i) up += "../";
+  ASSERT_EQ(::symlinkat((up + "top.txt").c_str(), bottom, "up-to-top"), 0);
+  ASSERT_EQ(::symlinkat((up + "../x").c_str(), bottom, "out"), 0);
+  ASSERT_EQ(::symlinkat("deep.txt", bottom, "beside"), 0);
+  ASSERT_EQ(::symlinkat(".", bottom, "folder-link"), 0);
+  ::close(bottom);
+
+  EXPECT_THAT(ListTree(tmp.path()), ::testing::Contains(deep + "deep.txt"));
+  EXPECT_EQ(OpenedBeneath(dir, deep + "deep.txt"), "deep");
+  EXPECT_EQ(OpenedBeneath(dir, deep + "beside"), "deep");
+  EXPECT_EQ(OpenedBeneath(dir, deep + "up-to-top"), "top");
+  EXPECT_EQ(OpenedBeneath(dir, deep + "out"), "refused: the link \"" + deep + "out\" leads out of the source directory");
+  EXPECT_EQ(OpenedBeneath(dir, deep + "folder-link/deep.txt"),
+            "refused: the folder \"" + deep + "folder-link\" is a link");
+  EXPECT_EQ(OpenedBeneath(dir, deep + "missing.txt"), "refused: No such file or directory");
+  ::close(dir);
+  // Too deep for a path of its own: removed folder by folder.
+  EXPECT_EQ(std::system(("rm -rf " + tmp.path() + "/aaaa*").c_str()), 0);
 }
 
 // Asked in this order, so that a folder's verdict, kept, is asked for again

@@ -24,15 +24,20 @@ struct FixedRunner : PackRunner {
   }
 };
 
-TEST(PackArchivesCommand, StatusBarSaysWhatWasMadeWhereAndWhatFailedThenFailuresAreThrown) {
-  PackOutcome made{true, "/d/p.zip", 2, 1000, ""};
-  PackOutcome failed{false, "/d/s.zip", 0, 0, "Cannot read file /s/x: No such file or directory"};
+TEST(PackArchivesCommand, StatusBarSaysWhatWasMadeWhereAndWhatFailedEachFailureALineOfTheErrorThrownAfter) {
+  const Message cannot_read(msg::kCannotReadFile, std::string("/s/x"), std::string("No such file or directory"));
+  const Message cannot_write(msg::kCannotWriteFileBecause, std::string("/d/h.zip"), std::string("No space left on device"));
   const PackOutcome none{};
-  PackOutcome full{false, "/d/h.zip", 0, 0, "Cannot write file /d/h.zip: No space left on device"};
+  PackOutcome made{true, "/d/p.zip", 2, 1000, {}};
+  PackOutcome failed{false, "/d/s.zip", 0, 0, cannot_read};
+  PackOutcome full{false, "/d/h.zip", 0, 0, cannot_write};
+  // One destination that cannot be made fails every archive in it: said once.
+  const Message no_dir(msg::kCannotCreateDirectory, std::string("/d"), std::string("Permission denied"));
+  PackOutcome no_dir_p{false, "/d/p.zip", 0, 0, no_dir}, no_dir_h{false, "/d/h.zip", 0, 0, no_dir};
   struct Case {
     PackResult result;
     std::string status;
-    std::string thrown;
+    std::vector<Message> thrown;
   };
   auto result = [](std::array<PackOutcome, kCategoryCount> archives) {
     PackResult r;
@@ -42,17 +47,17 @@ TEST(PackArchivesCommand, StatusBarSaysWhatWasMadeWhereAndWhatFailedThenFailures
   PackResult cancelled;
   cancelled.cancelled = true;
   const Case cases[] = {
-      {result({made, made, {}, {}}), "Packed 2 archives, 4 files, 2.0 KB into /d/", ""},
-      {result({made, {}, {}, failed}), "Packed 1 archive, 2 files, 1.0 KB into /d/; s.zip failed, the old one was kept",
-       failed.error},
-      {result({made, full, {}, failed}),
+      {result({made, made, none, none}), "Packed 2 archives, 4 files, 2.0 KB into /d/", {}},
+      {result({made, none, none, failed}), "Packed 1 archive, 2 files, 1.0 KB into /d/; s.zip failed, the old one was kept",
+       {cannot_read}},
+      {result({made, full, none, failed}),
        "Packed 1 archive, 2 files, 1.0 KB into /d/; h.zip, s.zip failed, the old ones were kept",
-       full.error + "\n" + failed.error},
-      {result({none, {}, {}, failed}), "Packing into /d/ failed for s.zip: the old one was kept", failed.error},
-      {result({none, full, {}, failed}), "Packing into /d/ failed for h.zip, s.zip: the old ones were kept",
-       full.error + "\n" + failed.error},
-      {PackResult(), "Nothing to pack: the four lists are empty", ""},
-      {cancelled, "Packing cancelled: no archive was replaced", ""},
+       {cannot_write, cannot_read}},
+      {result({none, none, none, failed}), "Packing into /d/ failed for s.zip: the old one was kept", {cannot_read}},
+      {result({no_dir_p, no_dir_h, none, none}), "Packing into /d/ failed for p.zip, h.zip: the old ones were kept",
+       {no_dir}},
+      {PackResult(), "Nothing to pack: the four lists are empty", {}},
+      {cancelled, "Packing cancelled: no archive was replaced", {}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.status);
@@ -63,17 +68,29 @@ TEST(PackArchivesCommand, StatusBarSaysWhatWasMadeWhereAndWhatFailedThenFailures
     project.Categories[0].Assign({"x"});
     FixedRunner runner;
     runner.answer = k.result;
-    std::string thrown;
+    std::vector<Message> thrown;
     try {
       PackArchivesCommand(project, runner);
     } catch (const Error& e) {
-      thrown = e.what();
+      thrown = e.lines();
     }
     EXPECT_EQ(project.StatusText().English(), k.status);
     EXPECT_EQ(thrown, k.thrown);
     ASSERT_TRUE(runner.job.has_value());
     EXPECT_EQ(runner.job->names[0], std::vector<std::string>{"x"});
     EXPECT_EQ(runner.job->threads, 3);
+  }
+  try {
+    FixedRunner runner;
+    runner.answer = cases[2].result;
+    Project project;
+    project.DestPath = "/d/";
+    PackArchivesCommand(project, runner);
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(),
+                 "Cannot write file /d/h.zip: No space left on device\n"
+                 "Cannot read file /s/x: No such file or directory");
   }
 }
 

@@ -1,15 +1,20 @@
 #include "output/packer.h"
 
 #include <gmock/gmock.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <libdeflate.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
 #include <zip.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include "output/shell_script.h"
@@ -27,6 +32,8 @@ const bool kEpochFromOutsideDropped = (::unsetenv("SOURCE_DATE_EPOCH"), true);
 
 using ::testing::ThrowsMessage;
 
+using test::Noise;
+using test::PackErrors;
 using test::ReadFile;
 using test::TempDir;
 
@@ -92,19 +99,14 @@ bool UnzipTests(const std::string& archive) {
   return std::system(("unzip -tq " + ShellQuote(archive) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// The general purpose flags of each central directory record, in order (an
-// archive of fewer than 65,535 entries, without a comment).
-std::vector<unsigned> CentralFlags(const std::string& bytes) {
-  auto u16 = [&](size_t at) { return unsigned{uint8_t(bytes[at])} | unsigned{uint8_t(bytes[at + 1])} << 8; };
-  const size_t end = bytes.size() - 22;
-  EXPECT_EQ(bytes.substr(end, 4), "PK\5\6");
-  size_t at = u16(end + 16) | size_t{u16(end + 18)} << 16;
+// The general purpose flags of each entry, in order, as python's zipfile reads them.
+std::vector<unsigned> EntryFlags(const std::string& archive) {
+  const std::string script =
+      "import sys, zipfile\n"
+      "for i in zipfile.ZipFile(sys.argv[1]).infolist(): print(i.flag_bits)\n";
   std::vector<unsigned> flags;
-  for (unsigned i = 0; i < u16(end + 10); ++i) {
-    EXPECT_EQ(bytes.substr(at, 4), "PK\1\2");
-    flags.push_back(u16(at + 8));
-    at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
-  }
+  std::istringstream lines(test::ShellOutput("python3 -c " + ShellQuote(script) + " " + ShellQuote(archive)));
+  for (unsigned f; lines >> f;) flags.push_back(f);
   return flags;
 }
 
@@ -117,6 +119,18 @@ std::vector<std::string> Names(const std::vector<Stored>& entries) {
 // Files left beside the archives: temporary ones would show here.
 using test::DirectoryEntries;
 
+// Waits until `done` holds, for 30 seconds at most: a packer that never gets
+// there fails the test instead of hanging it.
+template <class Done>
+bool WaitUntil(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
 class PackerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -126,8 +140,8 @@ class PackerTest : public ::testing::Test {
     dir.Mkdir("src/out");
   }
   std::string Archive(char letter) const { return src + "/out/demo" + letter + ".zip"; }
-  void Classify(const std::array<std::vector<std::string>, 4>& lists) {
-    for (size_t c = 0; c < 4; ++c) project.Categories[c].Assign(lists[c]);
+  void Classify(const std::array<std::vector<std::string>, kCategoryCount>& lists) {
+    for (size_t c = 0; c < kCategoryCount; ++c) project.Categories[c].Assign(lists[c]);
   }
 
   TempDir dir;
@@ -136,7 +150,7 @@ class PackerTest : public ::testing::Test {
 };
 
 TEST_F(PackerTest, EveryNameAndItsBytesTimeAndModeInListOrder) {
-  const std::array<std::vector<std::string>, 4> lists = {{
+  const std::array<std::vector<std::string>, kCategoryCount> lists = {{
       {"tool", "Zeta.dll", "alpha.so", "same"},
       {"it's \"odd\" $HOME `id` %P%", "line\nbreak", "bad\xff\xfe", "-rf"},
       {},
@@ -157,8 +171,8 @@ TEST_F(PackerTest, EveryNameAndItsBytesTimeAndModeInListOrder) {
   PackProgress progress;
   const PackResult result = PackArchives(PackJobFor(project), &progress);
 
-  EXPECT_EQ(result.Errors(), "");
-  for (int c = 0; c < 4; ++c) {
+  EXPECT_EQ(PackErrors(result), "");
+  for (int c = 0; c < kCategoryCount; ++c) {
     const auto& outcome = result.archives[c];
     SCOPED_TRACE(outcome.archive);
     EXPECT_EQ(outcome.made, !lists[c].empty());
@@ -192,13 +206,13 @@ TEST_F(PackerTest, EveryNameAndItsBytesTimeAndModeInListOrder) {
 TEST_F(PackerTest, EachPackingReplacesTheArchiveWholeWithTheListsAsTheyAreNow) {
   for (const char* name : {"a", "b", "c"}) dir.Write(std::string("src/") + name, name);
   Classify({{{"a", "b", "c"}, {}, {}, {}}});
-  ASSERT_EQ(PackArchives(PackJobFor(project)).Errors(), "");
+  ASSERT_EQ(PackErrors(PackArchives(PackJobFor(project))), "");
   ::chmod(Archive('p').c_str(), 0640);
 
   // "b" moves to the help list, "c" to the trash.
   Classify({{{"a"}, {"b"}, {}, {}}});
   const PackResult again = PackArchives(PackJobFor(project));
-  ASSERT_EQ(again.Errors(), "");
+  ASSERT_EQ(PackErrors(again), "");
   EXPECT_EQ(Names(ReadArchive(Archive('p'))), std::vector<std::string>{"a"});
   EXPECT_EQ(Names(ReadArchive(Archive('h'))), std::vector<std::string>{"b"});
   struct stat st;
@@ -231,7 +245,7 @@ TEST_F(PackerTest, FileThatCannotBeReadStopsOnlyItsOwnArchive) {
     dir.Write("src/out/demos.zip", "old source archive");
     Classify({{{"ok1"}, {}, {}, {"ok2", k.name}}});
     const PackResult result = PackArchives(PackJobFor(project));
-    EXPECT_EQ(result.Errors(), "Cannot read file " + src + "/" + k.name + ": " + k.reason);
+    EXPECT_EQ(PackErrors(result), "Cannot read file " + src + "/" + k.name + ": " + k.reason);
     EXPECT_FALSE(result.archives[3].made);
     EXPECT_TRUE(result.archives[0].made);
     EXPECT_EQ(ReadFile(Archive('s')), "old source archive");
@@ -251,27 +265,22 @@ TEST_F(PackerTest, FileThatVanishesWhilePackingLeavesNoTemporaryFile) {
   PackProgress progress;
   std::atomic<bool> stop{false};
   std::thread remover([&] {
-    while (!stop && progress.Now().files_total == 0) std::this_thread::yield();
+    EXPECT_TRUE(WaitUntil([&] { return stop || progress.Now().files_total > 0; }));
     std::filesystem::remove(src + "/zz_last");
   });
   const PackResult result = PackArchives(PackJobFor(project), &progress);
   stop = true;
   remover.join();
   if (result.archives[0].made) GTEST_SKIP() << "packing outran the removal";
-  EXPECT_EQ(result.Errors(), "Cannot read file " + src + "/zz_last: No such file or directory");
+  EXPECT_EQ(PackErrors(result), "Cannot read file " + src + "/zz_last: No such file or directory");
   EXPECT_TRUE(DirectoryEntries(src + "/out").empty());
 }
 
 TEST_F(PackerTest, CancelMidwayLeavesEveryOldArchiveAndNoTemporaryFile) {
   // Incompressible data, so that packing takes long enough to be caught midway.
-  std::string noise(4 << 20, '\0');
-  uint32_t x = 12345;
-  for (char& ch : noise) {
-    x = x * 1664525u + 1013904223u;
-    ch = static_cast<char>(x >> 24);
-  }
-  std::array<std::vector<std::string>, 4> lists;
-  for (int c = 0; c < 4; ++c)
+  const std::string noise = Noise(4 << 20, 12345);
+  std::array<std::vector<std::string>, kCategoryCount> lists;
+  for (int c = 0; c < kCategoryCount; ++c)
     for (int i = 0; i < 6; ++i) {
       const std::string name = std::string(1, "phds"[c]) + std::to_string(i);
       dir.Write("src/" + name, noise + name);
@@ -282,11 +291,13 @@ TEST_F(PackerTest, CancelMidwayLeavesEveryOldArchiveAndNoTemporaryFile) {
 
   PackProgress progress;
   std::atomic<bool> cancel{false};
+  std::atomic<bool> packed{false};
   std::thread watcher([&] {
-    while (progress.Now().bytes_done < (6u << 20)) std::this_thread::yield();
+    EXPECT_TRUE(WaitUntil([&] { return packed || progress.Now().bytes_done >= (6u << 20); }));
     cancel = true;
   });
   const PackResult result = PackArchives(PackJobFor(project), &progress, &cancel);
+  packed = true;
   watcher.join();
 
   EXPECT_TRUE(result.cancelled);
@@ -303,13 +314,13 @@ TEST_F(PackerTest, SourceDateEpochGivesTheSameBytesAfterTheFilesWereTouched) {
   PackJob job = PackJobFor(project);
   ::unsetenv("SOURCE_DATE_EPOCH");
   ASSERT_EQ(job.fixed_time, 1700000000);
-  ASSERT_EQ(PackArchives(job).Errors(), "");
+  ASSERT_EQ(PackErrors(PackArchives(job)), "");
   const std::string first = ReadFile(Archive('p'));
 
   struct utimbuf later{1800000000, 1800000000};
   for (const char* name : {"a", "b", "C"}) ::utime((src + "/" + name).c_str(), &later);
   job.archives[0] = "out/second.zip";
-  ASSERT_EQ(PackArchives(job).Errors(), "");
+  ASSERT_EQ(PackErrors(PackArchives(job)), "");
   EXPECT_EQ(ReadFile(src + "/out/second.zip"), first);
   const std::vector<Stored> stored = ReadArchive(Archive('p'));
   EXPECT_EQ(Names(stored), (std::vector<std::string>{"a", "b", "C"}));
@@ -317,12 +328,12 @@ TEST_F(PackerTest, SourceDateEpochGivesTheSameBytesAfterTheFilesWereTouched) {
 }
 
 TEST_F(PackerTest, UnzipTestsTheArchiveAndListsTheSameNamesAsTheShellScriptMakes) {
-  const std::array<std::vector<std::string>, 4> lists = {{{"run", "lib.so"}, {"guide.txt"}, {"-data"}, {"x y.c"}}};
+  const std::array<std::vector<std::string>, kCategoryCount> lists = {{{"run", "lib.so"}, {"guide.txt"}, {"-data"}, {"x y.c"}}};
   for (const auto& list : lists)
     for (const std::string& name : list) dir.Write("src/" + name, std::string(3000, 'q') + name);
   Classify(lists);
   project.ZIPPath = "";
-  ASSERT_EQ(PackArchives(PackJobFor(project)).Errors(), "");
+  ASSERT_EQ(PackErrors(PackArchives(PackJobFor(project))), "");
 
   const std::string quoted = ShellQuote(Archive('p'));
   EXPECT_EQ(std::system(("unzip -tq " + quoted + " >/dev/null").c_str()), 0);
@@ -350,7 +361,7 @@ TEST_F(PackerTest, MoreEntriesThanTheClassicFormatHolds) {
   }
   Classify({{{}, {}, names, {}}});
   const PackResult result = PackArchives(PackJobFor(project));
-  ASSERT_EQ(result.Errors(), "");
+  ASSERT_EQ(PackErrors(result), "");
   int err = 0;
   zip_t* za = zip_open(Archive('d').c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
   ASSERT_NE(za, nullptr) << err;
@@ -383,15 +394,6 @@ std::string Mixed(size_t size, uint32_t seed, int kinds = 3) {
   return out;
 }
 
-std::string Noise(size_t size, uint32_t seed) {
-  std::string out(size, '\0');
-  for (char& c : out) {
-    seed = seed * 1664525u + 1013904223u;
-    c = static_cast<char>(seed >> 24);
-  }
-  return out;
-}
-
 TEST_F(PackerTest, LargeFilesInPiecesReadBackWithLibzipUnzipAndPython) {
   const size_t piece = 64 << 10;
   struct File {
@@ -421,7 +423,7 @@ TEST_F(PackerTest, LargeFilesInPiecesReadBackWithLibzipUnzipAndPython) {
   Classify({{names, {}, {}, {}}});
   PackJob job = PackJobFor(project);
   job.piece_size = piece;
-  ASSERT_EQ(PackArchives(job).Errors(), "");
+  ASSERT_EQ(PackErrors(PackArchives(job)), "");
 
   const std::vector<Stored> stored = ReadArchive(Archive('p'));
   ASSERT_EQ(Names(stored), project.Categories[0].Items());
@@ -435,11 +437,11 @@ TEST_F(PackerTest, LargeFilesInPiecesReadBackWithLibzipUnzipAndPython) {
 }
 
 TEST_F(PackerTest, SameBytesWhateverTheThreadsAndTheTimeZone) {
-  std::array<std::vector<std::string>, 4> lists;
+  std::array<std::vector<std::string>, kCategoryCount> lists;
   for (int i = 0; i < 60; ++i) {
     const std::string name = "f" + std::to_string(i);
     dir.Write("src/" + name, Mixed(static_cast<size_t>(i % 7 == 0 ? 300000 + i : 2000 + i * 300), i));
-    lists[static_cast<size_t>(i % 4)].push_back(name);
+    lists[static_cast<size_t>(i % kCategoryCount)].push_back(name);
   }
   Classify(lists);
   ::setenv("SOURCE_DATE_EPOCH", "1700000001", 1);
@@ -448,7 +450,7 @@ TEST_F(PackerTest, SameBytesWhateverTheThreadsAndTheTimeZone) {
   job.piece_size = 64 << 10;
   const char* const old_tz = std::getenv("TZ");
   const std::string saved_tz = old_tz ? old_tz : "";
-  std::array<std::string, 4> first;
+  std::array<std::string, kCategoryCount> first;
   struct Run {
     int threads;
     const char* tz;
@@ -458,8 +460,8 @@ TEST_F(PackerTest, SameBytesWhateverTheThreadsAndTheTimeZone) {
     ::setenv("TZ", run.tz, 1);
     ::tzset();
     job.threads = run.threads;
-    ASSERT_EQ(PackArchives(job).Errors(), "");
-    for (size_t c = 0; c < 4; ++c) {
+    ASSERT_EQ(PackErrors(PackArchives(job)), "");
+    for (size_t c = 0; c < kCategoryCount; ++c) {
       const std::string bytes = ReadFile(Archive("phds"[c]));
       if (first[c].empty()) first[c] = bytes;
       EXPECT_TRUE(bytes == first[c]) << "phds"[c];
@@ -476,7 +478,7 @@ TEST_F(PackerTest, UnzipRestoresTheExactTimeInAnotherTimeZone) {
   struct utimbuf odd{1000000001, 1000000001};
   ::utime((src + "/odd").c_str(), &odd);
   Classify({{{"odd"}, {}, {}, {}}});
-  ASSERT_EQ(PackArchives(PackJobFor(project)).Errors(), "");
+  ASSERT_EQ(PackErrors(PackArchives(PackJobFor(project))), "");
   const std::string there = dir.Mkdir("unpacked");
   ASSERT_EQ(std::system(("TZ=Asia/Tokyo unzip -q " + ShellQuote(Archive('p')) + " -d " + ShellQuote(there)).c_str()), 0);
   struct stat st;
@@ -500,19 +502,27 @@ TEST_F(PackerTest, NamesAreStoredAsTheirBytesWithTheUtf8FlagOnlyOnStrictUtf8) {
       {"cut\xe2\x82", false},            // a sequence cut short
       {"line\nbreak \"q\" $x `id`", false},
   };
+  // Valid UTF-8 with a control byte: libzip refuses a whole archive where
+  // such a name has the flag.
+  const std::vector<std::string> with_control = {"tab\tcaf\xc3\xa9", "ctl\x01\xc3\xa9", "line\ncaf\xc3\xa9"};
   std::vector<std::string> list;
   for (const Name& n : names) {
     dir.Write("src/" + n.name, "bytes of " + n.name);
     list.push_back(n.name);
   }
-  Classify({{list, {}, {}, {}}});
-  ASSERT_EQ(PackArchives(PackJobFor(project)).Errors(), "");
+  for (const std::string& name : with_control) dir.Write("src/" + name, "bytes of " + name);
+  Classify({{list, with_control, {}, {}}});
+  ASSERT_EQ(PackErrors(PackArchives(PackJobFor(project))), "");
+  const std::vector<Stored> controlled = ReadArchive(Archive('h'));  // with libzip's consistency check
+  EXPECT_EQ(Names(controlled), project.Categories[1].Items());
+  EXPECT_EQ(EntryFlags(Archive('h')), std::vector<unsigned>(with_control.size(), 0));
+  EXPECT_EQ(PythonReadsBack(Archive('h'), src), "");
   // libzip decodes "caf\x82" from CP437 to the name of the UTF-8 entry: it
   // only opens the archive without its consistency check.
   const std::vector<Stored> stored = ReadArchive(Archive('p'), 0);
   ASSERT_EQ(stored.size(), names.size());
   list = project.Categories[0].Items();
-  const std::vector<unsigned> flags = CentralFlags(ReadFile(Archive('p')));
+  const std::vector<unsigned> flags = EntryFlags(Archive('p'));
   ASSERT_EQ(flags.size(), names.size());
   for (size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(stored[i].name, list[i]);
@@ -531,43 +541,56 @@ TEST_F(PackerTest, ANameTwiceFailsItsArchiveByName) {
   job.names[0] = {"caf\x82", "a", "b", "caf\x82"};
   job.names[1] = {"a"};
   const PackResult result = PackArchives(job);
-  EXPECT_EQ(result.Errors(), "Cannot make " + Archive('p') + ": caf\x82 is listed twice");
+  EXPECT_EQ(PackErrors(result), "Cannot make " + Archive('p') + ": caf\x82 is listed twice");
   EXPECT_EQ(ReadFile(Archive('p')), "old");
   EXPECT_TRUE(result.archives[1].made);
 }
 
 TEST_F(PackerTest, AFileThatChangesSizeFailsItsArchiveAndReplacesNothing) {
-  // A file of /proc says size 0 and then reads more: it grows as it is read.
-  ASSERT_EQ(::symlink("/proc/self/status", (src + "/grows").c_str()), 0);
-  dir.Write("src/fine", "fine");
-  dir.Write("src/out/demop.zip", "old");
-  Classify({{{"fine", "grows"}, {"fine"}, {}, {}}});
-  PackResult result = PackArchives(PackJobFor(project));
-  EXPECT_EQ(result.Errors(), src + "/grows changed while it was packed");
-  EXPECT_EQ(ReadFile(Archive('p')), "old");
-  EXPECT_TRUE(result.archives[1].made);
-
-  // A large file cut short once its size was taken.
-  std::string many(1 << 20, 'x');
+  // Looked at first, changed while the 40 MiB before it are packed.
+  struct Case {
+    const char* name;
+    size_t size;
+    off_t becomes;
+  };
+  const Case cases[] = {
+      {"zz_grows", 1000, 5000},          // a whole file of a run
+      {"zz_shrinks", 3 << 20, 1 << 20},  // a file in pieces
+  };
+  const std::string many(1 << 20, 'x');
   std::vector<std::string> names;
   for (int i = 0; i < 40; ++i) {
     names.push_back("f" + std::to_string(100 + i));
     dir.Write("src/" + names.back(), many + std::to_string(i));
   }
-  const std::string shrinks = dir.Write("src/zz_shrinks", Mixed(3 << 20, 1));
-  names.push_back("zz_shrinks");
-  Classify({{names, {}, {}, {}}});
-  PackProgress progress;
-  std::thread cutter([&] {
-    while (progress.Now().files_total == 0) std::this_thread::yield();
-    ::truncate(shrinks.c_str(), 1 << 20);
-  });
-  result = PackArchives(PackJobFor(project), &progress);
-  cutter.join();
-  if (result.archives[0].made) GTEST_SKIP() << "packing outran the cut";
-  EXPECT_EQ(result.Errors(), shrinks + " changed while it was packed");
-  EXPECT_EQ(ReadFile(Archive('p')), "old");
-  EXPECT_EQ(DirectoryEntries(src + "/out"), (std::vector<std::string>{"demoh.zip", "demop.zip"}));
+  dir.Write("src/fine", "fine");
+  int outran = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::string path = dir.Write(std::string("src/") + k.name, Mixed(k.size, 1));
+    dir.Write("src/out/demop.zip", "old");
+    std::vector<std::string> list = names;
+    list.push_back(k.name);
+    Classify({{list, {"fine"}, {}, {}}});
+    PackProgress progress;
+    std::atomic<bool> packed{false};
+    std::thread changer([&] {
+      EXPECT_TRUE(WaitUntil([&] { return packed || progress.Now().files_total > 0; }));
+      EXPECT_EQ(::truncate(path.c_str(), k.becomes), 0);
+    });
+    const PackResult result = PackArchives(PackJobFor(project), &progress);
+    packed = true;
+    changer.join();
+    if (result.archives[0].made) {
+      ++outran;
+      continue;
+    }
+    EXPECT_EQ(PackErrors(result), path + " changed while it was packed");
+    EXPECT_EQ(ReadFile(Archive('p')), "old");
+    EXPECT_TRUE(result.archives[1].made);
+    EXPECT_EQ(DirectoryEntries(src + "/out"), (std::vector<std::string>{"demoh.zip", "demop.zip"}));
+  }
+  if (outran == 2) GTEST_SKIP() << "packing outran both changes";
 }
 
 TEST_F(PackerTest, AMissingDestinationIsMadeWithItsParentsBeforeTheFirstArchive) {
@@ -577,7 +600,7 @@ TEST_F(PackerTest, AMissingDestinationIsMadeWithItsParentsBeforeTheFirstArchive)
   const unsigned old_mask = ::umask(027);
   const PackResult result = PackArchives(PackJobFor(project));
   ::umask(old_mask);
-  ASSERT_EQ(result.Errors(), "");
+  ASSERT_EQ(PackErrors(result), "");
   EXPECT_EQ(Names(ReadArchive(src + "/new/deeper/demoh.zip")), std::vector<std::string>{"a"});
   struct stat st;
   ASSERT_EQ(::stat((src + "/new").c_str(), &st), 0);
@@ -586,37 +609,179 @@ TEST_F(PackerTest, AMissingDestinationIsMadeWithItsParentsBeforeTheFirstArchive)
   // A file where a directory should be: one message, naming the directory.
   dir.Write("src/plain", "a file");
   project.DestPath = "plain/sub/";
-  EXPECT_EQ(PackArchives(PackJobFor(project)).Errors(),
+  EXPECT_EQ(PackErrors(PackArchives(PackJobFor(project))),
             "Cannot create directory " + src + "/plain/sub: Not a directory");
 }
 
-TEST(PackJobFor, ArchivesNamedLikeTheBatchFilesAndAppnameRule) {
-  Project project;
-  project.SourcePath = "/src";
-  project.Appname = "demo";
-  project.DestPath = "/dist/";
-  project.Categories[1].Assign({"x"});
-  const PackJob job = PackJobFor(project);
-  EXPECT_EQ(job.archives, (std::array<std::string, 4>{"/dist/demop.zip", "/dist/demoh.zip", "/dist/demod.zip",
-                                                       "/dist/demos.zip"}));
-  EXPECT_EQ(job.source_dir, "/src");
-  // A relative source directory is the project file's, wherever the program stands.
-  project.SourcePath = "src";
-  project.ProjectFile = "/home/u/proj/demo.qln";
-  EXPECT_EQ(PackJobFor(project).source_dir, "/home/u/proj/src");
-  project.Appname = "a/b";
-  EXPECT_THAT([&] { PackJobFor(project); }, ThrowsMessage<Error>("Cannot create file /dist/a/bh.zip"));
+TEST_F(PackerTest, ALinkIsPackedWhereItLeadsInsideTheTreeAndRefusedWhereItLeadsOut) {
+  dir.Write("src/real.txt", "real bytes");
+  dir.Write("src/sub/deeper.txt", "deeper bytes");
+  const std::string secret = dir.Write("elsewhere/secret", "OUTSIDE");
+  ASSERT_EQ(::symlink("real.txt", (src + "/inside").c_str()), 0);
+  ASSERT_EQ(::symlink("sub/../sub/deeper.txt", (src + "/round-about").c_str()), 0);
+  ASSERT_EQ(::symlink(secret.c_str(), (src + "/away").c_str()), 0);
+  ASSERT_EQ(::symlink("/proc/self/status", (src + "/proc").c_str()), 0);
+  ASSERT_EQ(::symlink("../elsewhere/secret", (src + "/climbs").c_str()), 0);
+  Classify({{{"inside", "real.txt", "round-about"}, {"away"}, {"proc"}, {"climbs"}}});
+  const PackResult result = PackArchives(PackJobFor(project));
+  ASSERT_TRUE(result.archives[0].made);
+  const std::vector<Stored> stored = ReadArchive(Archive('p'));
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_EQ(stored[0].bytes, "real bytes");
+  EXPECT_EQ(stored[2].bytes, "deeper bytes");
+  for (int c = 1; c < kCategoryCount; ++c) {
+    const std::string name = project.Categories[static_cast<size_t>(c)].Items()[0];
+    EXPECT_EQ(result.archives[static_cast<size_t>(c)].error.English(),
+              "Cannot read file " + src + "/" + name + ": the link \"" + name + "\" leads out of the source directory");
+  }
 }
 
-TEST(PackSummary, NumbersAndSizes) {
-  const std::pair<uint64_t, const char*> sizes[] = {
-      {0, "0 bytes"}, {1, "1 byte"}, {999, "999 bytes"}, {1000, "1.0 KB"}, {56'700'000, "56.7 MB"},
-      {999'960, "1.0 MB"}, {4'300'000'000, "4.3 GB"},
-  };
-  for (const auto& [bytes, text] : sizes) EXPECT_EQ(ByteSizeText(bytes), text) << bytes;
-  EXPECT_EQ(GroupedNumber(1234), "1,234");
-  EXPECT_EQ(GroupedNumber(100), "100");
-  EXPECT_EQ(GroupedNumber(1234567), "1,234,567");
+TEST_F(PackerTest, AListedFileTurnedIntoALinkToAnOutsideFileNeverGetsItsBytesIn) {
+  // Found as a file when the names are looked at or read, a link to a file
+  // outside a moment later, and back, round after round.
+  // As long as the file, so that no size tells them apart.
+  const std::string outside = dir.Write("elsewhere/secret", "OUTSIDE BYTE");
+  dir.Write("src/a", "a");
+  dir.Write("src/victim", "inside bytes");
+  dir.Write("src/z", "z");
+  Classify({{{"a", "victim", "z"}, {"victim"}, {}, {}}});
+  const PackJob job = PackJobFor(project);
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!stop && std::chrono::steady_clock::now() < deadline) {
+      ::unlink((src + "/.link").c_str());
+      if (::symlink(outside.c_str(), (src + "/.link").c_str()) == 0) ::rename((src + "/.link").c_str(), (src + "/victim").c_str());
+      dir.Write("src/.file", "inside bytes");
+      ::rename((src + "/.file").c_str(), (src + "/victim").c_str());
+    }
+  });
+  int made = 0, refused = 0;
+  for (int round = 0; round < 150; ++round) {
+    const PackResult result = PackArchives(job);
+    for (int c = 0; c < 2; ++c) {
+      const PackOutcome& outcome = result.archives[static_cast<size_t>(c)];
+      if (!outcome.made) {
+        ++refused;
+        EXPECT_THAT(outcome.error.English(),
+                    ::testing::AnyOf(::testing::HasSubstr("leads out of the source directory"),
+                                     ::testing::HasSubstr("changed while it was packed")));
+        continue;
+      }
+      ++made;
+      for (const Stored& entry : ReadArchive(outcome.archive))
+        ASSERT_EQ(entry.bytes.find("OUTSIDE"), std::string::npos) << "round " << round << ": " << entry.name;
+    }
+  }
+  stop = true;
+  swapper.join();
+  std::printf("%d archives made, %d refused\n", made, refused);
+}
+
+TEST_F(PackerTest, AFolderMountedInsideTheSourceDirectoryIsNotPacked) {
+  dir.Mkdir("src/mnt");
+  if (::mount("tmpfs", (src + "/mnt").c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "no mount possible here";
+  dir.Write("src/mnt/secret.txt", "on another file system");
+  dir.Write("src/sub/fine.txt", "fine");
+  PackJob job = PackJobFor(project);
+  job.subdirectories = true;
+  job.names[0] = {"mnt/secret.txt"};
+  job.names[1] = {"sub/fine.txt"};
+  const PackResult result = PackArchives(job);
+  ::umount2((src + "/mnt").c_str(), MNT_DETACH);
+  EXPECT_EQ(PackErrors(result), "Cannot read file " + src + "/mnt/secret.txt: the folder \"mnt\" is a mount point");
+  EXPECT_TRUE(result.archives[1].made);
+}
+
+TEST_F(PackerTest, APathWhoseFoldersPass4095BytesIsPacked) {
+  // Made folder by folder: no single call takes a path this long.
+  int fd = ::open(src.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  std::string deep;
+  for (int i = 0; i < 22; ++i) {
+    const std::string name = std::string(220, static_cast<char>('a' + i)) ;
+    ASSERT_EQ(::mkdirat(fd, name.c_str(), 0755), 0);
+    const int next = ::openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ::close(fd);
+    fd = next;
+    deep += name + "/";
+  }
+  ASSERT_GT(deep.size(), 4095u);
+  const int file = ::openat(fd, "deep.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const std::string bytes = Mixed(3 << 20, 5);  // in pieces too
+  ASSERT_EQ(::write(file, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::close(file);
+  ::close(fd);
+  dir.Write("src/top.txt", "top");
+  PackJob job = PackJobFor(project);
+  job.subdirectories = true;
+  job.names[0] = {deep + "deep.txt", "top.txt"};
+  const PackResult result = PackArchives(job);
+  EXPECT_EQ(PackErrors(result), "");
+  const std::vector<Stored> stored = ReadArchive(Archive('p'));
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].name, deep + "deep.txt");
+  EXPECT_TRUE(stored[0].bytes == bytes);
+  EXPECT_EQ(std::system(("rm -rf " + ShellQuote(src + "/" + deep.substr(0, 220))).c_str()), 0);
+}
+
+TEST_F(PackerTest, TheProgressKnowsItsTotalsBeforeItCountsAByte) {
+  // Many small files to look at in one archive, while the others could
+  // start at once: the totals must not grow once bytes are counted.
+  std::vector<std::string> many;
+  for (int i = 0; i < 20000; ++i) {
+    many.push_back("m" + std::to_string(i));
+    std::FILE* f = std::fopen((src + "/" + many.back()).c_str(), "w");
+    std::fputs("tiny", f);
+    std::fclose(f);
+  }
+  std::array<std::vector<std::string>, kCategoryCount> lists = {{many, {}, {}, {}}};
+  for (int c = 1; c < kCategoryCount; ++c)
+    for (int i = 0; i < 4; ++i) {
+      const std::string name = std::string(1, "phds"[c]) + std::to_string(i);
+      dir.Write("src/" + name, Mixed(1 << 20, static_cast<uint32_t>(c * 10 + i)));
+      lists[static_cast<size_t>(c)].push_back(name);
+    }
+  Classify(lists);
+  PackProgress progress;
+  std::atomic<bool> packed{false};
+  std::vector<PackProgress::Snapshot> seen;
+  std::thread watcher([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!packed && std::chrono::steady_clock::now() < deadline) seen.push_back(progress.Now());
+  });
+  const PackResult result = PackArchives(PackJobFor(project), &progress);
+  packed = true;
+  watcher.join();
+  ASSERT_EQ(PackErrors(result), "");
+  const PackProgress::Snapshot end = progress.Now();
+  EXPECT_EQ(end.bytes_done, end.bytes_total);
+  EXPECT_EQ(end.files_total, 20000u + 12u);
+  uint64_t bytes = 0, files = 0;
+  for (const PackProgress::Snapshot& s : seen) {
+    if (s.bytes_done == 0 && s.files_done == 0) continue;
+    ASSERT_EQ(s.bytes_total, end.bytes_total);
+    ASSERT_EQ(s.files_total, end.files_total);
+    ASSERT_GE(s.bytes_done, bytes);
+    ASSERT_GE(s.files_done, files);
+    bytes = s.bytes_done;
+    files = s.files_done;
+  }
+}
+
+// Fails every allocation, as when memory has run out.
+void* NoMemory(size_t) { return nullptr; }
+
+TEST_F(PackerTest, ACompressorThatCannotBeMadeFailsEveryArchiveClearly) {
+  dir.Write("src/a", "a");
+  dir.Write("src/out/demop.zip", "old");
+  Classify({{{"a"}, {"a"}, {}, {}}});
+  libdeflate_set_memory_allocator(NoMemory, std::free);
+  const PackResult result = PackArchives(PackJobFor(project));
+  libdeflate_set_memory_allocator(std::malloc, std::free);
+  EXPECT_EQ(PackErrors(result), "Cannot make " + Archive('p') + ": Cannot allocate memory\nCannot make " +
+                                    Archive('h') + ": Cannot allocate memory");
+  EXPECT_EQ(ReadFile(Archive('p')), "old");
+  EXPECT_EQ(DirectoryEntries(src + "/out"), std::vector<std::string>{"demop.zip"});
 }
 
 }  // namespace

@@ -302,8 +302,8 @@ TEST_F(Replace, FixedNameReplacesAHardLinkNeverItsOtherName) {
 
 // The streaming writer keeps the rules of a fixed-name output: a link at
 // the name, symbolic or hard, is replaced and its other file left alone; a
-// file that may not be written is refused with the same reason; the old
-// file's mode is kept.
+// file that may not be written, and a name that may not be, are refused with
+// the same reason; the old file's mode is kept.
 TEST_F(Replace, StreamKeepsTheRulesOfAFixedName) {
   auto stream = [](const std::string& name, std::string& reason) {
     ReplacementFile file;
@@ -353,6 +353,13 @@ TEST_F(Replace, StreamKeepsTheRulesOfAFixedName) {
         {"ro.zip", "Permission denied"}, {"adir.zip", "Is a directory"}, {"pipe.zip", "Not a regular file"}};
     for (const auto& [name, why] : refused) {
       EXPECT_FALSE(write(dir / name, reason)) << name;
+      EXPECT_EQ(reason, why) << name;
+    }
+    // Names refused before anything is looked at.
+    const std::pair<std::string, const char*> bad_names[] = {
+        {"", "No such file or directory"}, {dir / "line\nbreak.zip", "Invalid argument"}, {dir / "tab\t.zip", "Invalid argument"}};
+    for (const auto& [name, why] : bad_names) {
+      EXPECT_FALSE(write(name, reason)) << name;
       EXPECT_EQ(reason, why) << name;
     }
     EXPECT_EQ(test::ReadFile(dir / "ro.zip"), "old");

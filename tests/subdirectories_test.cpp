@@ -241,7 +241,7 @@ TEST_F(Subdirectories, PackingReadsBeneathTheSourceAndRefusesAFolderTurnedLink) 
   p.Categories[kProgram].Add("bin/tool");
   p.Categories[kHelp].Add("share/doc/index.html");
   PackResult result = PackArchives(PackJobFor(p));
-  ASSERT_EQ(result.Errors(), "");
+  ASSERT_EQ(test::PackErrors(result), "");
   EXPECT_EQ(test::ShellOutput("unzip -Z1 " + tmp / "demoh.zip"), "share/doc/index.html\n");
 
   // The folder becomes a link to one outside: that archive is refused, naming it.
@@ -249,7 +249,7 @@ TEST_F(Subdirectories, PackingReadsBeneathTheSourceAndRefusesAFolderTurnedLink) 
   ASSERT_EQ(::rename((src + "/share").c_str(), (tmp / "old-share").c_str()), 0);
   ASSERT_EQ(::symlink((tmp / "elsewhere").c_str(), (src + "/share").c_str()), 0);
   result = PackArchives(PackJobFor(p));
-  EXPECT_EQ(result.archives[kHelp].error,
+  EXPECT_EQ(result.archives[kHelp].error.English(),
             "Cannot read file " + src + "/share/doc/index.html: the folder \"share\" is a link");
   EXPECT_TRUE(result.archives[kProgram].made);
   EXPECT_EQ(test::ShellOutput("unzip -p " + tmp / "demoh.zip"), "<p>");  // the old archive stays

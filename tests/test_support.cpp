@@ -104,6 +104,24 @@ FileSizeLimit::~FileSizeLimit() {
   std::signal(SIGXFSZ, old_handler_);
 }
 
+std::string Noise(size_t size, uint32_t seed) {
+  std::string out(size, '\0');
+  for (char& c : out) {
+    seed = seed * 1664525u + 1013904223u;
+    c = static_cast<char>(seed >> 24);
+  }
+  return out;
+}
+
+std::string PackErrors(const PackResult& result) {
+  std::string text;
+  for (const Message& line : result.Errors()) {
+    if (!text.empty()) text += '\n';
+    text += line.English();
+  }
+  return text;
+}
+
 std::string ShellOutput(const std::string& command, int* status) {
   std::string out;
   FILE* pipe = ::popen(command.c_str(), "r");

@@ -9,6 +9,7 @@
 
 #include "core/project.h"
 #include "files/settings_file.h"
+#include "output/packer.h"
 #include "platform/clock.h"
 
 namespace zq::test {
@@ -88,6 +89,12 @@ class FixedWindow : public WindowPosition {
   void SetTop(int) override {}
   void SetLeft(int) override {}
 };
+
+// `size` bytes that no compressor shrinks, the same for the same `seed`.
+std::string Noise(size_t size, uint32_t seed);
+
+// Every failure of a packing in English, one line each; "" when none failed.
+std::string PackErrors(const PackResult& result);
 
 // The standard output of a shell command line; `status` gets what pclose returned.
 std::string ShellOutput(const std::string& command, int* status = nullptr);

@@ -71,7 +71,7 @@
     </message>
     <message>
         <source>Cannot read file %1: %2</source>
-        <translation type="vanished">Datei %1 kann nicht gelesen werden: %2</translation>
+        <translation>Datei %1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
         <source>Cannot open file %1</source>
@@ -79,7 +79,43 @@
     </message>
     <message>
         <source>Cannot make %1: %2</source>
-        <translation type="vanished">%1 kann nicht erstellt werden: %2</translation>
+        <translation>%1 kann nicht erstellt werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot create directory %1: %2</source>
+        <translation>Verzeichnis %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read folder %1: %2</source>
+        <translation>Ordner %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 changed while it was packed</source>
+        <translation>%1 hat sich beim Packen geändert</translation>
+    </message>
+    <message>
+        <source>%1 is listed twice</source>
+        <translation>%1 steht zweimal in der Liste</translation>
+    </message>
+    <message>
+        <source>too many files</source>
+        <translation>zu viele Dateien</translation>
+    </message>
+    <message>
+        <source>a name is too long</source>
+        <translation>ein Name ist zu lang</translation>
+    </message>
+    <message>
+        <source>%1 is too large</source>
+        <translation>%1 ist zu groß</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; is a mount point</source>
+        <translation>der Ordner &quot;%1&quot; ist ein Einhängepunkt</translation>
+    </message>
+    <message>
+        <source>the link &quot;%1&quot; leads out of the source directory</source>
+        <translation>der Verweis &quot;%1&quot; führt aus dem Quellverzeichnis hinaus</translation>
     </message>
     <message>
         <source>File %1 is larger than 1 GiB and was not read</source>

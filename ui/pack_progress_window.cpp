@@ -53,7 +53,12 @@ PackResult PackProgressWindow::Run(const PackJob& job) {
     archive_names_[c] = job.names[c].empty() ? QString() : ShownText(BareName(job.archives[c]));
   Poll();
   thread_ = std::thread([this, job] {
-    result_ = PackArchives(job, &progress_, &cancel_);
+    // The window waits for Ended(): whatever happens here must end in it.
+    try {
+      result_ = PackArchives(job, &progress_, &cancel_);
+    } catch (const std::exception& e) {
+      result_ = FailedPacking(job, e);
+    }
     // Back on the window's thread, whose event loop is running exec().
     QMetaObject::invokeMethod(this, [this] { Ended(); }, Qt::QueuedConnection);
   });

@@ -30,6 +30,7 @@
 #include "mock/ui_services.h"
 #include "output/batch_file.h"
 #include "output/entry_names.h"
+#include "output/packer.h"
 #include "output/sizes.h"
 #include "platform/error.h"
 #include "platform/fs.h"
@@ -205,6 +206,23 @@ TEST_F(GermanMessages, EveryFailureTheWindowCanShowIsGerman) {
       MakeBatchFile(project);
     };
   };
+  // Pack Archives Now on the files of src/.
+  const std::string src = dir_.Mkdir("src");
+  dir_.Write("src/plain", "a file where a folder should be");
+  ASSERT_EQ(::symlink("/etc/passwd", (src + "/away").c_str()), 0);
+  auto pack = [src](const std::function<void(Project&)>& change) {
+    return [src, change] {
+      Project project;
+      project.SourcePath = src;
+      project.Appname = "app";
+      project.DestPath = src + "/out/";
+      change(project);
+      struct Packing : PackRunner {
+        PackResult Run(const PackJob& job) override { return PackArchives(job); }
+      } runner;
+      PackArchivesCommand(project, runner);
+    };
+  };
   struct Case {
     const char* what;
     std::function<void()> fails;
@@ -317,6 +335,37 @@ TEST_F(GermanMessages, EveryFailureTheWindowCanShowIsGerman) {
        "Der Dateiname \"a\\x09b\" kann nicht in die Batchdatei geschrieben werden: Der Text enthält ein "
        "doppeltes Anführungszeichen oder ein Steuerzeichen"},
       {"appname file", batch([](Project& p) { p.Appname = "a/b"; }), "Datei a/bZIP.bat kann nicht angelegt werden"},
+      // output: packing, one line per archive that failed
+      {"packed file missing", pack([](Project& p) { p.Categories[0].Assign({"gone"}); }),
+       "Datei " + src + "/gone kann nicht gelesen werden: Datei oder Verzeichnis nicht gefunden"},
+      {"packed link leading out", pack([](Project& p) { p.Categories[1].Assign({"away"}); }),
+       "Datei " + src + "/away kann nicht gelesen werden: der Verweis \"away\" führt aus dem Quellverzeichnis hinaus"},
+      {"two archives",
+       pack([](Project& p) {
+         p.Categories[0].Assign({"gone"});
+         p.Categories[3].Assign({"away"});
+       }),
+       "Datei " + src + "/gone kann nicht gelesen werden: Datei oder Verzeichnis nicht gefunden\nDatei " + src +
+           "/away kann nicht gelesen werden: der Verweis \"away\" führt aus dem Quellverzeichnis hinaus"},
+      {"destination",
+       pack([src](Project& p) {
+         p.DestPath = src + "/plain/sub/";
+         p.Categories[0].Assign({"plain"});
+       }),
+       "Verzeichnis " + src + "/plain/sub kann nicht angelegt werden: Ist kein Verzeichnis"},
+      {"mount point",
+       [] {
+         throw Error(Message(msg::kCannotReadFile, std::string("/s/mnt/x"),
+                             Message(msg::kFolderIsMountPoint, std::string("mnt"))));
+       },
+       "Datei /s/mnt/x kann nicht gelesen werden: der Ordner \"mnt\" ist ein Einhängepunkt"},
+      {"changed", [] { throw Error(Message(msg::kChangedWhilePacked, std::string("/s/a"))); },
+       "/s/a hat sich beim Packen geändert"},
+      {"listed twice",
+       [] {
+         throw Error(Message(msg::kCannotMake, std::string("/d/p.zip"), Message(msg::kListedTwice, std::string("a"))));
+       },
+       "/d/p.zip kann nicht erstellt werden: a steht zweimal in der Liste"},
       // commands: packing
       {"relative destination",
        [] {
@@ -367,8 +416,8 @@ TEST_F(GermanMessages, EveryStatusAndLabelTheWindowCanShowIsGerman) {
       }  // a failure's own lines are the error box's
     };
   };
-  const PackOutcome made_one{true, "/d/p.zip", 2, 1500, ""}, failed_h{false, "/d/h.zip", 0, 0, "h failed"},
-      failed_s{false, "/d/s.zip", 0, 0, "s failed"};
+  const PackOutcome made_one{true, "/d/p.zip", 2, 1500, {}}, failed_h{false, "/d/h.zip", 0, 0, Message(msg::kVerbatim, std::string("h failed"))},
+      failed_s{false, "/d/s.zip", 0, 0, Message(msg::kVerbatim, std::string("s failed"))};
   PackResult made, made_but_one, none_made;
   made.archives[0] = made_one;
   made_but_one.archives = {{made_one, {}, {}, failed_s}};
