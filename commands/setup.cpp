@@ -26,12 +26,14 @@ void SetupCommand(Project& project, SetupDialog& dialog) {
   values.zip_path = project.ZIPPath;
   values.dest_path = project.DestPath;
   values.subdirectories = project.Subdirectories();
+  values.pack_threads = project.PackThreads;
   if (!dialog.Edit(values)) return;
 
   project.Appname = values.appname;
   project.ZIPPath = values.zip_path;
   project.DestPath = WithTrailingSeparator(values.dest_path);
   project.SaveDefaults = values.save_defaults;
+  project.PackThreads = values.pack_threads;
   if (values.subdirectories != project.Subdirectories()) {
     // The names change their kind: a move recorded before means nothing now.
     project.SetSubdirectories(values.subdirectories);

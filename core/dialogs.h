@@ -79,6 +79,7 @@ struct SetupValues {
   std::string dest_path;
   bool save_defaults = false;
   bool subdirectories = false;  // the project's "Include subdirectories"
+  int pack_threads = 0;         // the machine's most packing threads, 0: one per core
 };
 
 class SetupDialog {

@@ -8,4 +8,8 @@ std::string ArchiveName(const Project& project, int category) {
   return project.DestPath + project.Appname + kArchiveSections[category].suffix;
 }
 
+std::string PackedArchiveName(const Project& project, int category) {
+  return JoinPath(project.DestPath, project.Appname + kArchiveSections[category].suffix);
+}
+
 }  // namespace zq

@@ -27,8 +27,14 @@ inline constexpr ArchiveSection kArchiveSections[kCategoryCount] = {
     {"The Source Files", "s.zip"},
 };
 
-// DestPath + Appname + the category's suffix, as stored.
+// DestPath + Appname + the category's suffix, as stored: the batch file's
+// and the shell script's archive, DestPath a prefix.
 std::string ArchiveName(const Project& project, int category);
+// Appname + the suffix in the folder DestPath: the archive Pack Archives Now makes.
+std::string PackedArchiveName(const Project& project, int category);
+
+// The most packing threads a setting or --jobs may ask for.
+inline constexpr int kMaxPackThreads = 1024;
 
 // An application name that holds "/", "\" or a control character names no
 // file of its own (and none on the Windows machine a batch file is meant for).

@@ -15,13 +15,14 @@ PackJob PackJobFor(const Project& project) {
   PackJob job;
   job.source_dir = project.SourceDir();  // a relative one is the project file's
   for (int c = 0; c < kCategoryCount; ++c) {
-    job.archives[c] = ArchiveName(project, c);
+    job.archives[c] = PackedArchiveName(project, c);  // the destination is a folder
     job.names[c] = project.Categories[static_cast<size_t>(c)].Items().Strings();
     if (!job.names[c].empty() && !AppnameMakesFileName(project.Appname))
       throw AppnameFileError(job.archives[c]);
   }
   job.fixed_time = SourceDateEpoch();
   job.subdirectories = project.Subdirectories();
+  job.threads = project.PackThreads;
   return job;
 }
 

@@ -36,9 +36,9 @@ struct PackJob {
   size_t piece_size = size_t{1} << 20;
 };
 
-// The job that the project describes: SourcePath, DestPath + Appname +
-// "p.zip" and so on, the four category lists and SOURCE_DATE_EPOCH from the
-// environment. Throws "Cannot create file <archive>" for an Appname that is
+// The job that the project describes: SourcePath, Appname + "p.zip" and so
+// on in the folder DestPath, the four category lists, PackThreads and
+// SOURCE_DATE_EPOCH from the environment. Throws "Cannot create file <archive>" for an Appname that is
 // no file name.
 PackJob PackJobFor(const Project& project);
 

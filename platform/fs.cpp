@@ -1063,6 +1063,14 @@ std::string AbsolutePath(const std::string& path) {
   return JoinPath(CurrentDir(), path);
 }
 
+std::string RealPath(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return {};
+  std::string out(real);
+  std::free(real);
+  return out;
+}
+
 int ReadableFileError(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return errno;
@@ -1154,10 +1162,8 @@ bool NamesBeneath::FolderStays(std::string_view folder) const {
 
 bool NamesBeneath::LinkStays(std::string_view relative) {
   if (real_dir_.empty()) {
-    char* real = ::realpath(dir_.c_str(), nullptr);
-    if (!real) return false;
-    real_dir_ = real;
-    std::free(real);
+    real_dir_ = RealPath(dir_);
+    if (real_dir_.empty()) return false;
     if (real_dir_.back() != kSeparator) real_dir_ += kSeparator;
   }
   // Where the link leads, every link on the way followed; an absolute link

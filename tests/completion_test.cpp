@@ -63,7 +63,9 @@ TEST_F(Completion, OptionsByTheirBeginning) {
       {"--v", {"--verbose", "--version"}},
       {"--p", {"--pack"}},
       {"--l", {"--list"}},
-      {"--", {"--batch", "--check", "--help", "--list", "--pack", "--script", "--update", "--verbose", "--version"}},
+      {"--j", {"--jobs"}},
+      {"--", {"--batch", "--check", "--help", "--jobs", "--list", "--pack", "--script", "--update", "--verbose",
+              "--version"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -71,6 +73,10 @@ TEST_F(Completion, OptionsByTheirBeginning) {
   }
   // After other options too.
   EXPECT_THAT(Complete({"zipquillon", "--check", "--b"}, dir.path()), ElementsAreArray({"--batch"}));
+  // The number after --jobs is no file name.
+  dir.Write("app.qln");
+  EXPECT_THAT(Complete({"zipquillon", "--pack", "--jobs", ""}, dir.path()), ::testing::IsEmpty());
+  EXPECT_THAT(Complete({"zipquillon", "--jobs", "4", ""}, dir.path()), ElementsAreArray({"app.qln"}));
 }
 
 TEST_F(Completion, TheArgumentIsAProjectFileOrADirectoryOnTheWayToOne) {

@@ -3,6 +3,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include "core/sections.h"
+#include "platform/message_patterns.h"
 #include "ui/byte_text.h"
 
 namespace zq::ui {
@@ -18,7 +20,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   const QCommandLineOption update(Name("update")), check(Name("check")), list(Name("list")), batch(Name("batch")),
       script(Name("script")), pack(Name("pack")), verbose(QStringList{Name("v"), Name("verbose")}),
       help(QStringList{Name("h"), Name("help")}), version(Name("version"));
-  parser.addOptions({update, check, list, batch, script, pack, verbose, help, version});
+  const QCommandLineOption jobs(Name("jobs"), QString(), Name("N"));
+  parser.addOptions({update, check, list, batch, script, pack, verbose, jobs, help, version});
 
   ParsedCommandLine result;
   if (!parser.parse(arguments)) {
@@ -44,6 +47,17 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   request.pack = parser.isSet(pack);
   request.verbose = parser.isSet(verbose);
   result.mode = request.AnyCommand() ? ParsedCommandLine::kCommands : ParsedCommandLine::kWindow;
+  if (parser.isSet(jobs)) {
+    bool number = false;
+    const QString text = parser.value(jobs);
+    const int n = text.toInt(&number);
+    if (!number || n < 0 || n > kMaxPackThreads || !text.front().isDigit() || !text.back().isDigit()) {
+      result.mode = ParsedCommandLine::kUsageError;
+      result.error = Message(msg::kJobsNotANumber, kMaxPackThreads, FromQt(text)).English();
+      return result;
+    }
+    request.jobs = n;
+  }
 
   const QStringList files = parser.positionalArguments();
   if (files.size() > 1) {
@@ -58,6 +72,10 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   if (result.mode == ParsedCommandLine::kWindow && request.verbose) {
     result.mode = ParsedCommandLine::kUsageError;
     result.error = "--verbose goes with a command option";
+  }
+  if (result.mode == ParsedCommandLine::kWindow && parser.isSet(jobs)) {
+    result.mode = ParsedCommandLine::kUsageError;
+    result.error = Message(msg::kJobsWithoutCommand).English();
   }
   return result;
 }
@@ -88,6 +106,7 @@ Commands:
                   progress when standard error is a terminal
 
 Options:
+      --jobs N    pack with at most N threads (0, the default: one per core)
   -v, --verbose   tell what each command did
   -h, --help      display this help and exit
       --version   output version information and exit

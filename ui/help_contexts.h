@@ -21,5 +21,6 @@ inline constexpr int kAboutHelp = 9999;
 // ZIPTARNWEX.HLP
 inline constexpr int kSetupDialogHelp = 120;
 inline constexpr int kSubdirectoriesHelp = 126;  // "Include subdirectories"
+inline constexpr int kPackThreadsHelp = 127;     // "Packing threads"
 
 }  // namespace zq::ui

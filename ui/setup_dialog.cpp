@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <algorithm>
 #include <memory>
 
 #include "commands/setup.h"
+#include "core/sections.h"
 #include "platform/message_patterns.h"
 #include "platform/names.h"
 #include "ui/desktop.h"
@@ -85,7 +87,7 @@ SetupWindow::SetupWindow(std::string title_text, QWidget* parent) : QDialog(pare
   setObjectName(QStringLiteral("Form2"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(316, 226);
+  setFixedSize(316, 250);
   // Over the main window, wholly on the screen.
   PlaceOver(this, parent);
   setWindowIcon(SetupIcon());
@@ -113,6 +115,16 @@ SetupWindow::SetupWindow(std::string title_text, QWidget* parent) : QDialog(pare
   subdirectories_box = new QCheckBox(tr("Include su&bdirectories"), this);
   subdirectories_box->setObjectName(QStringLiteral("CheckBox2"));
   subdirectories_box->setGeometry(102, 197, std::clamp(subdirectories_box->sizeHint().width(), 130, 316 - 102 - 4), 17);
+  // The machine's, kept in the settings file: how many cores packing may take.
+  threads_label = MakeLabel(this, "ThreadsLabel", tr("Packing &threads"), 11, 223);
+  threads_box = new QSpinBox(this);
+  threads_box->setObjectName(QStringLiteral("ThreadsBox"));
+  threads_box->setRange(0, kMaxPackThreads);
+  threads_box->setSpecialValueText(tr("every core"));
+  threads_box->setToolTip(tr("The most threads Pack Archives Now uses on this machine; kept in the settings file."));
+  const int threads_left = std::max(102, threads_label->geometry().right() + 8);
+  threads_box->setGeometry(threads_left, 220, std::min(std::max(threads_box->sizeHint().width(), 90), 300 - threads_left), 21);
+  threads_label->setBuddy(threads_box);
 
   appname_label->setBuddy(appname_edit);
   zip_program_label->setBuddy(zip_program_edit);
@@ -132,7 +144,7 @@ SetupWindow::SetupWindow(std::string title_text, QWidget* parent) : QDialog(pare
   connect(zip_program_edit, &QLineEdit::textChanged, this, &SetupWindow::CheckZipProgram);
 
   QWidget* order[] = {appname_edit, appname_browse, zip_program_edit, zip_program_browse, dest_dir_edit,
-                      dest_dir_browse, ok_button, cancel_button, save_defaults_box, subdirectories_box};
+                      dest_dir_browse, ok_button, cancel_button, save_defaults_box, subdirectories_box, threads_box};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
   box_texts_[0] = ShownBytes(appname_edit);
@@ -205,9 +217,14 @@ bool SetupWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     }
-    // The project's option has a topic of its own.
+    // The project's option and the machine's threads have topics of their own
+    // (the spin box's keys reach its line first).
     if (key->key() == Qt::Key_F1 && watched == subdirectories_box) {
       HelpContext(kSubdirectoriesHelp);
+      return true;
+    }
+    if (key->key() == Qt::Key_F1 && (watched == threads_box || watched->parent() == threads_box)) {
+      HelpContext(kPackThreadsHelp);
       return true;
     }
     if (KeyPressed(key)) return true;
@@ -254,6 +271,7 @@ bool QtSetupDialog::Edit(SetupValues& values) {
   form->SetBoxText(form->zip_program_edit, values.zip_path);
   form->SetBoxText(form->dest_dir_edit, values.dest_path);
   form->subdirectories_box->setChecked(values.subdirectories);
+  form->threads_box->setValue(values.pack_threads);
   if (form->exec() != QDialog::Accepted) return false;
 
   values.appname = form->BoxText(form->appname_edit);
@@ -261,6 +279,7 @@ bool QtSetupDialog::Edit(SetupValues& values) {
   values.dest_path = form->BoxText(form->dest_dir_edit);
   values.save_defaults = form->save_defaults_box->isChecked();
   values.subdirectories = form->subdirectories_box->isChecked();
+  values.pack_threads = form->threads_box->value();
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The Setup dialog: application name, ZIP program, destination directory,
-// the "Save as Defaults" choice and the project's "Include subdirectories".
+// the "Save as Defaults" choice, the project's "Include subdirectories" and
+// the machine's packing threads.
 #include <QDialog>
 #include <QString>
 #include <string>
@@ -13,6 +14,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QToolButton;
 
 namespace zq::ui {
@@ -44,6 +46,8 @@ class SetupWindow : public QDialog {
   QPushButton* cancel_button;
   QCheckBox* subdirectories_box;  // "Include subdirectories", the project's option
   QLabel* zip_program_warning;    // why the ZIP program may not run here; empty when it can
+  QLabel* threads_label;
+  QSpinBox* threads_box;          // the machine's most packing threads; 0 shows "every core"
 
   // The one open dialog that both file browses share within this Setup.
   FileDialogRequest open_dialog;
