@@ -975,6 +975,10 @@
         <translation>Drücken Sie „Wählen“, um die Dateien Ihrer Distribution aufzulisten</translation>
     </message>
     <message>
+        <source>No unclassified files</source>
+        <translation>Keine nicht eingeordneten Dateien</translation>
+    </message>
+    <message>
         <source>Drag files here</source>
         <translation>Dateien hierher ziehen</translation>
     </message>

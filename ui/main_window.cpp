@@ -1013,6 +1013,12 @@ void MainWindow::ListTotalsChanged(const NameList& list) { ShowTotals(list); }
 
 void MainWindow::ShowTotals(const NameList& list) {
   const ListTotals totals = list.Totals();
+  // With names classified, an empty unused list means all is done, not "start here".
+  bool classified = !project_.TrashList.Empty();
+  for (const NameList& category : project_.Categories) classified = classified || !category.Empty();
+  const QString hint =
+      classified ? tr("No unclassified files") : tr("Press Select Dir to list the files of your distribution");
+  if (unused_list_->EmptyHint() != hint) unused_list_->SetEmptyHint(hint);
   if (&list == &project_.Unused) {
     count_lines_[0]->setText(TranslatedMessage(UnclassifiedSummary(totals)));
     share_bar_->SetTotals(kShareParts - 1, totals);
