@@ -15,8 +15,8 @@ bool RulesCommand(Project& project, RulesDialog& dialog) {
   for (const Rule& rule : project.Rules().rules()) texts.push_back(RuleText(rule));
   // The listing the Update would see, read apart from the lists.
   const auto files = [dir = project.Unused.Directory(), mask = project.Unused.Mask(),
-                      subdirectories = project.Subdirectories()] {
-    return FileList::ListingIn(dir, mask, subdirectories).names;
+                      subdirectories = project.Subdirectories(), folder_links = project.Unused.FolderLinks()] {
+    return FileList::ListingIn(dir, mask, subdirectories, NameBuilder::kNoSizes, folder_links).names;
   };
   if (!dialog.Edit(texts, files)) return false;
   std::vector<Rule> rules;

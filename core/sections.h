@@ -14,6 +14,9 @@ inline constexpr int kCategoryCount = 4;
 
 // Each category's letter, as the lists' captions and the messages name it.
 inline constexpr const char* kCategoryLetters[kCategoryCount] = {"P", "H", "D", "S"};
+// What the archives' name templates put for {letter} and {category}.
+inline constexpr const char* kArchiveLetters[kCategoryCount] = {"p", "h", "d", "s"};
+inline constexpr const char* kCategoryWords[kCategoryCount] = {"program", "help", "data", "source"};
 
 struct ArchiveSection {
   const char* title;   // the comment line that opens the section, without its comment mark
@@ -27,7 +30,8 @@ inline constexpr ArchiveSection kArchiveSections[kCategoryCount] = {
     {"The Source Files", "s.zip"},
 };
 
-// DestPath + Appname + the category's suffix, as stored.
+// DestPath + the archive's file name, as stored: Appname + the category's
+// suffix, or the project's ArchiveName template filled in.
 std::string ArchiveName(const Project& project, int category);
 
 // An application name that holds "/", "\" or a control character names no

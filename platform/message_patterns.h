@@ -85,6 +85,10 @@ inline constexpr MessagePattern kOneLineBreakNotListed{
     ZQ_MESSAGE("Messages", "%1 (1 file with a line break in its name is not listed)")};
 inline constexpr MessagePattern kLineBreaksNotListed{
     ZQ_MESSAGE("Messages", "%1 (%2 files with line breaks in their names are not listed)")};
+inline constexpr MessagePattern kOneFolderLinkNotListed{
+    ZQ_MESSAGE("Messages", "%1 (1 link to a folder is not listed)")};
+inline constexpr MessagePattern kFolderLinksNotListed{
+    ZQ_MESSAGE("Messages", "%1 (%2 links to folders are not listed)")};
 
 // ---- files: INI files, the help files
 inline constexpr MessagePattern kUnableToWrite{ZQ_MESSAGE("Messages", "Unable to write to %1")};
@@ -231,6 +235,24 @@ inline constexpr MessagePattern kPatternBackwardRange{
     ZQ_MESSAGE("Messages", "the pattern \"%1\" has a range \"%2\" that runs backwards")};
 inline constexpr MessagePattern kPatternUnknownClass{
     ZQ_MESSAGE("Messages", "the pattern \"%1\" has an unknown class \"%2\"")};
+
+// ---- core: the settings of release archives (core/archive_settings), named
+// by their key: "ArchiveName: <what is wrong>".
+inline constexpr MessagePattern kSettingProblem{ZQ_MESSAGE("Messages", "%1: %2")};
+inline constexpr MessagePattern kUnknownPlaceholder{ZQ_MESSAGE(
+    "Messages", "\"%1\" has an unknown placeholder \"%2\": the placeholders are {app}, {version}, {letter} and {category}")};
+inline constexpr MessagePattern kPlaceholderNotHere{
+    ZQ_MESSAGE("Messages", "\"%1\" has the placeholder \"%2\", which names one archive: this name is every archive's")};
+inline constexpr MessagePattern kTemplateMakesEmptyName{ZQ_MESSAGE("Messages", "\"%1\" makes an empty name")};
+inline constexpr MessagePattern kTemplateMakesNoFileName{
+    ZQ_MESSAGE("Messages", "\"%1\" makes \"%2\", which holds \"/\", \"\\\" or a control character")};
+inline constexpr MessagePattern kTemplateMakesDots{ZQ_MESSAGE("Messages", "\"%1\" makes \"%2\", which names no file")};
+inline constexpr MessagePattern kTemplateMakesSameName{
+    ZQ_MESSAGE("Messages", "\"%1\" makes the same name \"%2\" for \"%3\" Files and \"%4\" Files")};
+inline constexpr MessagePattern kChecksumsNamedAsArchive{
+    ZQ_MESSAGE("Messages", "\"%1\" is also the name of the archive of \"%2\" Files")};
+inline constexpr MessagePattern kLinksValueUnknown{
+    ZQ_MESSAGE("Messages", "\"%1\" is no setting of links: the one setting is \"keep\"")};
 
 // ---- output: packing the archives (output/packer, output/pack_plan)
 inline constexpr MessagePattern kCannotMake{ZQ_MESSAGE("Messages", "Cannot make %1: %2")};
