@@ -155,6 +155,10 @@ inline constexpr MessagePattern kUpdateNeedsProject{
     ZQ_MESSAGE("Messages", "Please open or save a project before an update can be done.")};
 inline constexpr MessagePattern kPackingCancelled{ZQ_MESSAGE("Messages", "Packing cancelled: no archive was replaced")};
 inline constexpr MessagePattern kPacked{ZQ_MESSAGE("Messages", "Packed %1")};
+// Packing that left some archives as they were: "Packed ...; 2 archives up to date".
+inline constexpr MessagePattern kPackedAndUpToDate{ZQ_MESSAGE("Messages", "Packed %1; %2 up to date")};
+inline constexpr MessagePattern kArchiveCount{ZQ_MESSAGE("Messages", "%1 archive")};
+inline constexpr MessagePattern kArchivesCount{ZQ_MESSAGE("Messages", "%1 archives")};
 inline constexpr MessagePattern kSourceDir{ZQ_MESSAGE("Messages", "Source dir - %1")};
 // Select Dir without "Include subdirectories", in place of kSourceDir, when
 // the subfolders hold more files than the folder shows.
@@ -198,9 +202,24 @@ inline constexpr MessagePattern kBatchFileWritten{ZQ_MESSAGE("Messages", "batch 
 inline constexpr MessagePattern kShellScriptWritten{ZQ_MESSAGE("Messages", "shell script %1 written")};
 inline constexpr MessagePattern kPackingProgress{ZQ_MESSAGE("Messages", "packing %1 of %2 files, %3 of %4")};
 inline constexpr MessagePattern kArchivePacked{ZQ_MESSAGE("Messages", "pack: %1: %2, %3")};
+// An archive that --pack left as it was, by its file name.
+inline constexpr MessagePattern kArchiveUpToDate{ZQ_MESSAGE("Messages", "%1: up to date")};
+inline constexpr MessagePattern kChecksumsWritten{ZQ_MESSAGE("Messages", "pack: checksums %1")};
+inline constexpr MessagePattern kVerifyClean{
+    ZQ_MESSAGE("Messages", "verify: %1, %2: every entry as the source directory holds it")};
+inline constexpr MessagePattern kVerifyFindings{ZQ_MESSAGE("Messages", "verify: %1 in %2")};
+inline constexpr MessagePattern kDifferenceCount{ZQ_MESSAGE("Messages", "%1 difference")};
+inline constexpr MessagePattern kDifferencesCount{ZQ_MESSAGE("Messages", "%1 differences")};
+inline constexpr MessagePattern kEntryCount{ZQ_MESSAGE("Messages", "%1 entry")};
+inline constexpr MessagePattern kEntriesCount{ZQ_MESSAGE("Messages", "%1 entries")};
 // The Update of a project with rules: what it removed, found, and how many of those its rules placed.
 inline constexpr MessagePattern kUpdatedPlaced{
     ZQ_MESSAGE("Messages", "update: %1 removed, %2 found, %3 placed by rules; report %4; saved %5")};
+// --update -v: the links to folders the listing left out.
+inline constexpr MessagePattern kUpdateLeftOutFolderLinks{
+    ZQ_MESSAGE("Messages", "update: %1 not listed (Links=keep in [Archives] lists them)")};
+inline constexpr MessagePattern kFolderLinkCount{ZQ_MESSAGE("Messages", "%1 link to a folder")};
+inline constexpr MessagePattern kFolderLinksCount{ZQ_MESSAGE("Messages", "%1 links to folders")};
 // --check: a rule (its key, then its text) that no file of the source directory matches.
 inline constexpr MessagePattern kRuleMatchesNoFile{
     ZQ_MESSAGE("Messages", "warning: %1 \"%2\" matches no file of the source directory")};
@@ -235,6 +254,23 @@ inline constexpr MessagePattern kPatternBackwardRange{
     ZQ_MESSAGE("Messages", "the pattern \"%1\" has a range \"%2\" that runs backwards")};
 inline constexpr MessagePattern kPatternUnknownClass{
     ZQ_MESSAGE("Messages", "the pattern \"%1\" has an unknown class \"%2\"")};
+
+// ---- output: reading the archives back (output/verify); a finding names the
+// archive by its file name, then the entry.
+inline constexpr MessagePattern kVerifyMissing{ZQ_MESSAGE("Messages", "%1: %2: missing")};
+inline constexpr MessagePattern kVerifyExtra{ZQ_MESSAGE("Messages", "%1: %2: extra")};
+inline constexpr MessagePattern kVerifyDifferent{ZQ_MESSAGE("Messages", "%1: %2: different (%3)")};
+inline constexpr MessagePattern kVerifyNoArchive{ZQ_MESSAGE("Messages", "%1: missing")};
+inline constexpr MessagePattern kVerifyUnreadable{ZQ_MESSAGE("Messages", "%1: cannot be read as an archive (%2)")};
+// How an entry differs from its file; why an archive cannot be read.
+inline constexpr MessagePattern kModeDiffers{ZQ_MESSAGE("Messages", "its mode is not the file's")};
+inline constexpr MessagePattern kSizeDiffers{ZQ_MESSAGE("Messages", "its size is not the file's")};
+inline constexpr MessagePattern kBytesDiffer{ZQ_MESSAGE("Messages", "its bytes are not the file's")};
+inline constexpr MessagePattern kDataNotItsCrc{ZQ_MESSAGE("Messages", "its data does not match its CRC")};
+inline constexpr MessagePattern kEntryUnreadable{ZQ_MESSAGE("Messages", "its data cannot be unpacked")};
+inline constexpr MessagePattern kNoEndRecord{ZQ_MESSAGE("Messages", "no end record ends the file")};
+inline constexpr MessagePattern kCentralDirectoryUnreadable{
+    ZQ_MESSAGE("Messages", "its central directory cannot be read")};
 
 // ---- core: the settings of release archives (core/archive_settings), named
 // by their key: "ArchiveName: <what is wrong>".
