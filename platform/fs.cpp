@@ -1176,8 +1176,8 @@ int ReadableFileError(const std::string& path) {
   return 0;
 }
 
-NamesBeneath::NamesBeneath(const std::string& dir)
-    : dirfd_(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)), dir_(dir) {
+NamesBeneath::NamesBeneath(const std::string& dir, bool keep_links)
+    : dirfd_(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)), dir_(dir), keep_links_(keep_links) {
   if (dirfd_ < 0) throw IoError(errno);
 }
 
@@ -1257,6 +1257,11 @@ bool NamesBeneath::FolderStays(std::string_view folder) const {
 }
 
 bool NamesBeneath::LinkStays(std::string_view relative) {
+  if (keep_links_) {
+    KeptLink link;
+    Message reason;
+    return KeepsLinkBeneath(dirfd_, relative, link, reason);
+  }
   if (real_dir_.empty()) {
     char* real = ::realpath(dir_.c_str(), nullptr);
     if (!real) return false;

@@ -210,8 +210,10 @@ int ReadableFileError(const std::string& path);
 // system call unless it is a link.
 class NamesBeneath {
  public:
-  // Throws IoError when `dir` cannot be opened.
-  explicit NamesBeneath(const std::string& dir);
+  // Throws IoError when `dir` cannot be opened. With `keep_links`, for a
+  // program that stores links as links (zip -y): a last component that is a
+  // link stays when it is one to keep (KeepsLinkBeneath), to a file or a folder.
+  explicit NamesBeneath(const std::string& dir, bool keep_links = false);
   ~NamesBeneath();
   NamesBeneath(const NamesBeneath&) = delete;
   NamesBeneath& operator=(const NamesBeneath&) = delete;
@@ -236,6 +238,7 @@ class NamesBeneath {
   };
   int dirfd_;
   std::string dir_;
+  bool keep_links_;
   std::string real_dir_;  // found at the first link
   std::unordered_map<std::string, Folder, Hash, std::equal_to<>> folders_;
   const std::string* last_name_ = nullptr;  // the folder asked for last, in folders_

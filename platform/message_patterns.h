@@ -134,6 +134,8 @@ inline constexpr MessagePattern kTheZipProgram{ZQ_MESSAGE("Messages", "ZIP progr
 inline constexpr MessagePattern kTheDestination{ZQ_MESSAGE("Messages", "destination")};
 inline constexpr MessagePattern kTheApplicationName{ZQ_MESSAGE("Messages", "application name")};
 inline constexpr MessagePattern kTheFileName{ZQ_MESSAGE("Messages", "file name")};
+inline constexpr MessagePattern kTheRootFolder{ZQ_MESSAGE("Messages", "root folder")};
+inline constexpr MessagePattern kTheArchiveName{ZQ_MESSAGE("Messages", "archive name")};
 // Why an output named after the application cannot be made.
 inline constexpr MessagePattern kAppnameMakesNoFileName{
     ZQ_MESSAGE("Messages", "the application name holds \"/\", \"\\\" or a control character")};
