@@ -20,5 +20,6 @@ inline constexpr int kAboutHelp = 9999;
 // ZIPTARNWEX.HLP
 inline constexpr int kSetupDialogHelp = 120;
 inline constexpr int kSubdirectoriesHelp = 126;  // "Include subdirectories"
+inline constexpr int kReleaseArchivesHelp = 127;  // the group "Release archives"
 
 }  // namespace zq::ui

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,11 +67,13 @@ TEST_F(SetupDialogTest, LayoutTextsAndFilledBoxes) {
   project_.DestPath = "/dist";
   Setup([](SetupWindow& f) {
     EXPECT_EQ(f.windowTitle(), QString(" Quillon- Setup"));
-    EXPECT_EQ(f.size(), QSize(316, 226));
+    // The design's 316 x 226, and the release settings' group right of it.
+    EXPECT_EQ(f.size(), QSize(572, 226));
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    EXPECT_EQ(f.release_group->geometry(), QRect(316, 4, 250, 218));
     // With no window to open over: centred on the screen's available area.
     const QRect area = f.screen()->availableGeometry();
-    EXPECT_EQ(f.pos(), QPoint(area.x() + (area.width() - 316) / 2, area.y() + (area.height() - 226) / 2));
+    EXPECT_EQ(f.pos(), QPoint(area.x() + (area.width() - 572) / 2, area.y() + (area.height() - 226) / 2));
     EXPECT_FALSE(f.windowIcon().isNull());
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -134,10 +137,12 @@ TEST_F(SetupDialogTest, LayoutTextsAndFilledBoxes) {
     EXPECT_GE(f.subdirectories_box->width(), f.subdirectories_box->sizeHint().width());
     EXPECT_LE(f.subdirectories_box->geometry().bottom(), f.height());
 
-    // Tab order: each box and its browse button, OK, Cancel, then the check boxes.
-    QWidget* expected[] = {f.appname_edit,  f.appname_browse, f.zip_program_edit,  f.zip_program_browse,
-                           f.dest_dir_edit, f.dest_dir_browse, f.ok_button,        f.cancel_button,
-                           f.save_defaults_box, f.subdirectories_box, f.appname_edit};
+    // Tab order: each box and its browse button, OK, Cancel, the check boxes,
+    // then the release settings top to bottom.
+    QWidget* expected[] = {f.appname_edit,      f.appname_browse,     f.zip_program_edit, f.zip_program_browse,
+                           f.dest_dir_edit,     f.dest_dir_browse,    f.ok_button,        f.cancel_button,
+                           f.save_defaults_box, f.subdirectories_box, f.version_edit,     f.archive_name_edit,
+                           f.root_folder_edit,  f.checksums_edit,     f.keep_links_box,   f.appname_edit};
     QWidget* w = f.appname_edit;
     for (size_t i = 1; i < std::size(expected); ++i) {
       do w = w->nextInFocusChain();
