@@ -82,42 +82,6 @@
         <translation>%1 kann nicht erstellt werden: %2</translation>
     </message>
     <message>
-        <source>Cannot create directory %1: %2</source>
-        <translation>Verzeichnis %1 kann nicht angelegt werden: %2</translation>
-    </message>
-    <message>
-        <source>Cannot read folder %1: %2</source>
-        <translation>Ordner %1 kann nicht gelesen werden: %2</translation>
-    </message>
-    <message>
-        <source>%1 changed while it was packed</source>
-        <translation>%1 hat sich beim Packen geändert</translation>
-    </message>
-    <message>
-        <source>%1 is listed twice</source>
-        <translation>%1 steht zweimal in der Liste</translation>
-    </message>
-    <message>
-        <source>too many files</source>
-        <translation>zu viele Dateien</translation>
-    </message>
-    <message>
-        <source>a name is too long</source>
-        <translation>ein Name ist zu lang</translation>
-    </message>
-    <message>
-        <source>%1 is too large</source>
-        <translation>%1 ist zu groß</translation>
-    </message>
-    <message>
-        <source>the folder &quot;%1&quot; is a mount point</source>
-        <translation>der Ordner &quot;%1&quot; ist ein Einhängepunkt</translation>
-    </message>
-    <message>
-        <source>the link &quot;%1&quot; leads out of the source directory</source>
-        <translation>der Verweis &quot;%1&quot; führt aus dem Quellverzeichnis hinaus</translation>
-    </message>
-    <message>
         <source>File %1 is larger than 1 GiB and was not read</source>
         <translation>Datei %1 ist größer als 1 GiB und wurde nicht gelesen</translation>
     </message>
@@ -662,6 +626,34 @@
         <translation>Keine Regel passt darauf</translation>
     </message>
     <message>
+        <source>%1 files, %2</source>
+        <translation>%1 Dateien, %2</translation>
+    </message>
+    <message>
+        <source>%1 file, %2</source>
+        <translation>%1 Datei, %2</translation>
+    </message>
+    <message>
+        <source>%1 files, at least %2</source>
+        <translation>%1 Dateien, mindestens %2</translation>
+    </message>
+    <message>
+        <source>%1 files unclassified</source>
+        <translation>%1 Dateien nicht eingeordnet</translation>
+    </message>
+    <message>
+        <source>%1 file unclassified</source>
+        <translation>%1 Datei nicht eingeordnet</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; is a mount point</source>
+        <translation>der Ordner &quot;%1&quot; ist ein Einhängepunkt</translation>
+    </message>
+    <message>
+        <source>the link &quot;%1&quot; leads out of the source directory</source>
+        <translation>der Verweis &quot;%1&quot; führt aus dem Quellverzeichnis hinaus</translation>
+    </message>
+    <message>
         <source>%1 (1 link to a folder is not listed)</source>
         <translation>%1 (1 Verweis auf einen Ordner wird nicht gezeigt)</translation>
     </message>
@@ -812,6 +804,34 @@
     <message>
         <source>&quot;%1&quot; is no setting of links: the one setting is &quot;keep&quot;</source>
         <translation>&quot;%1&quot; ist keine Einstellung für Verweise: Die einzige ist &quot;keep&quot;</translation>
+    </message>
+    <message>
+        <source>Cannot create directory %1: %2</source>
+        <translation>Verzeichnis %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read folder %1: %2</source>
+        <translation>Ordner %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 changed while it was packed</source>
+        <translation>%1 hat sich beim Packen geändert</translation>
+    </message>
+    <message>
+        <source>%1 is listed twice</source>
+        <translation>%1 steht zweimal in der Liste</translation>
+    </message>
+    <message>
+        <source>too many files</source>
+        <translation>zu viele Dateien</translation>
+    </message>
+    <message>
+        <source>a name is too long</source>
+        <translation>ein Name ist zu lang</translation>
+    </message>
+    <message>
+        <source>%1 is too large</source>
+        <translation>%1 ist zu groß</translation>
     </message>
 </context>
 <context>
@@ -1061,6 +1081,38 @@
     <message>
         <source>&amp;Keep as Rule</source>
         <translation>Als Regel &amp;behalten</translation>
+    </message>
+    <message>
+        <source>Press Select Dir to list the files of your distribution</source>
+        <translation>Drücken Sie „Wählen“, um die Dateien Ihrer Distribution aufzulisten</translation>
+    </message>
+    <message>
+        <source>Drag files here</source>
+        <translation>Dateien hierher ziehen</translation>
+    </message>
+    <message>
+        <source>Share of the source directory</source>
+        <translation>Anteile am Quellverzeichnis</translation>
+    </message>
+    <message>
+        <source>Unused</source>
+        <translation>Unbenutzt</translation>
+    </message>
+    <message>
+        <source>Move to Unused</source>
+        <translation>Zu den unbenutzten verschieben</translation>
+    </message>
+    <message>
+        <source>Show as Tree</source>
+        <translation>Als Baum zeigen</translation>
+    </message>
+    <message>
+        <source>Move &quot;%1&quot; to</source>
+        <translation>&quot;%1&quot; verschieben nach</translation>
+    </message>
+    <message>
+        <source>Show as List</source>
+        <translation>Als Liste zeigen</translation>
     </message>
     <message>
         <source>Pack &amp;All, Even Up to Date</source>
@@ -1328,10 +1380,25 @@
     </message>
 </context>
 <context>
+    <name>zq::ui::ShareBar</name>
+    <message>
+        <source>under 1</source>
+        <translation>unter 1</translation>
+    </message>
+    <message>
+        <source>%1: %2 (%3%)</source>
+        <translation>%1: %2 (%3 %)</translation>
+    </message>
+</context>
+<context>
     <name>zq::ui::TrashViewWindow</name>
     <message>
         <source> Trascan</source>
         <translation> Papierkorb</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Wiederherstellen</translation>
     </message>
 </context>
 <context>
