@@ -265,12 +265,16 @@ VerifyResult VerifyArchives(const PackJob& job, const std::atomic<bool>* cancel)
       mine.push_back({VerifyFinding::kDifferent, c, finding.archive, name, {}});
       by_name.erase(it);  // a name listed twice finds it once
     }
-    for (const zip::CentralEntry* e : extra) mine.push_back({VerifyFinding::kExtra, c, finding.archive, e->name, {}});
-    // What is left was never named: extra too, in the archive's order.
-    std::vector<const zip::CentralEntry*> left;
-    for (const auto& [name, e] : by_name) left.push_back(e);
-    std::sort(left.begin(), left.end());
-    for (const zip::CentralEntry* e : left) mine.push_back({VerifyFinding::kExtra, c, finding.archive, e->name, {}});
+    // What was never named is extra, in the archive's order, named as the
+    // list would name it where it stands in the root folder.
+    for (const auto& [name, e] : by_name) extra.push_back(e);
+    std::sort(extra.begin(), extra.end());
+    extra.erase(std::unique(extra.begin(), extra.end()), extra.end());
+    for (const zip::CentralEntry* e : extra) {
+      const std::string_view name = e->name;
+      mine.push_back({VerifyFinding::kExtra, c, finding.archive,
+                      std::string(name.substr(0, prefix.size()) == prefix ? name.substr(prefix.size()) : name), {}});
+    }
     archives.push_back(std::move(archive));
   }
 
