@@ -60,10 +60,13 @@ TEST_F(Completion, OptionsByTheirBeginning) {
   };
   const Case cases[] = {
       {"--u", {"--update"}},
-      {"--v", {"--verbose", "--version"}},
+      {"--v", {"--verbose", "--verify", "--version"}},
       {"--p", {"--pack"}},
       {"--l", {"--list"}},
-      {"--", {"--batch", "--check", "--help", "--list", "--pack", "--script", "--update", "--verbose", "--version"}},
+      {"--f", {"--force"}},
+      {"--",
+       {"--batch", "--check", "--force", "--help", "--list", "--pack", "--script", "--update", "--verbose", "--verify",
+        "--version"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -424,12 +424,17 @@ TEST_F(SetupDialogTest, F1AsksForTheDialogsTopicInItsOwnHelpFileOncePerPress) {
         EXPECT_EQ(help_.requests[0].data, std::to_string(kSetupDialogHelp));
       }
     }
-    // "Include subdirectories" has its own topic.
-    help_.requests.clear();
-    QTest::keyClick(f.subdirectories_box, Qt::Key_F1);
-    ASSERT_EQ(help_.requests.size(), 1u);
-    EXPECT_EQ(help_.requests[0].file, "ZIPTARNWEX.HLP");
-    EXPECT_EQ(help_.requests[0].data, std::to_string(kSubdirectoriesHelp));
+    // "Include subdirectories" has its own topic, and so do the release settings.
+    const std::pair<QWidget*, int> own[] = {{f.subdirectories_box, kSubdirectoriesHelp},
+                                            {f.version_edit, kReleaseArchivesHelp},
+                                            {f.keep_links_box, kReleaseArchivesHelp}};
+    for (const auto& [w, topic] : own) {
+      help_.requests.clear();
+      QTest::keyClick(w, Qt::Key_F1);
+      ASSERT_EQ(help_.requests.size(), 1u);
+      EXPECT_EQ(help_.requests[0].file, "ZIPTARNWEX.HLP");
+      EXPECT_EQ(help_.requests[0].data, std::to_string(topic));
+    }
     EXPECT_TRUE(f.isVisible());
     f.cancel_button->click();
   });
@@ -453,6 +458,39 @@ TEST_F(SetupDialogTest, IncludeSubdirectoriesShowsTheProjectsOptionAndOkTakesIt)
     EXPECT_TRUE(f.subdirectories_box->isChecked());
     f.cancel_button->click();
   });
+}
+
+// The release settings are shown and taken with the rest; OK with a template
+// that makes no names says why, naming the key, and shows its box; nothing
+// is taken until they make names.
+TEST_F(SetupDialogTest, TheReleaseSettingsAreShownTakenAndRefusedByTheirKeyOnOk) {
+  project_.Appname = "app";
+  ArchiveSettings settings;
+  settings.version = "1.0";
+  settings.checksums = "SUMS";
+  project_.SetArchives(settings);
+  Setup([&](SetupWindow& f) {
+    EXPECT_EQ(f.version_edit->text(), QString("1.0"));
+    EXPECT_EQ(f.checksums_edit->text(), QString("SUMS"));
+    EXPECT_TRUE(f.archive_name_edit->text().isEmpty());
+    EXPECT_FALSE(f.keep_links_box->isChecked());
+    f.archive_name_edit->setText(QStringLiteral("{app}.zip"));
+    f.root_folder_edit->setText(QStringLiteral("{app}-{version}"));
+    f.keep_links_box->setChecked(true);
+    f.ok_button->click();
+    ASSERT_EQ(errors_.shown.size(), 1u);
+    EXPECT_EQ(errors_.shown[0],
+              "ArchiveName: \"{app}.zip\" makes the same name \"app.zip\" for \"P\" Files and \"H\" Files.");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.focusWidget(), f.archive_name_edit);
+    f.archive_name_edit->setText(QStringLiteral("{app}-{letter}.zip"));
+    f.ok_button->click();
+  });
+  EXPECT_EQ(errors_.shown.size(), 1u);
+  EXPECT_EQ(project_.Archives().archive_name, "{app}-{letter}.zip");
+  EXPECT_EQ(project_.Archives().root_folder, "{app}-{version}");
+  EXPECT_TRUE(project_.Archives().keep_links);
+  EXPECT_EQ(project_.Archives().checksums, "SUMS");
 }
 
 }  // namespace
