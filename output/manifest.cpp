@@ -10,6 +10,7 @@ constexpr std::string_view kManifestPrefix = "ZIP Quillon manifest sha256:";
 constexpr size_t kDigestSize = 64;
 // Bumped whenever the same inputs would make other bytes.
 constexpr std::string_view kDigestVersion = "zipquillon manifest 1";
+constexpr size_t kPending = size_t{1} << 16;
 
 }  // namespace
 
@@ -21,13 +22,17 @@ ManifestDigest::ManifestDigest(std::string_view inputs) {
 // Each field with its length first, so that no two lists of fields hash alike.
 void ManifestDigest::Field(std::string_view bytes) {
   Number(bytes.size());
-  sha_.Add(bytes);
+  pending_.append(bytes);
+  if (pending_.size() >= kPending) {
+    sha_.Add(pending_);
+    pending_.clear();
+  }
 }
 
 void ManifestDigest::Number(uint64_t n) {
-  unsigned char b[8];
-  for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(n >> (8 * i));
-  sha_.Add(b, sizeof b);
+  char b[8];
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<char>(n >> (8 * i));
+  pending_.append(b, sizeof b);
 }
 
 void ManifestDigest::Entry(std::string_view name, const FileFacts& facts, std::string_view link_target) {
@@ -39,7 +44,11 @@ void ManifestDigest::Entry(std::string_view name, const FileFacts& facts, std::s
   Field(link_target);
 }
 
-std::string ManifestDigest::Finish() { return sha_.Hex(); }
+std::string ManifestDigest::Finish() {
+  sha_.Add(pending_);
+  pending_.clear();
+  return sha_.Hex();
+}
 
 std::string ManifestLine(std::string_view digest) {
   std::string line(kManifestPrefix);

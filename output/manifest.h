@@ -29,6 +29,9 @@ class ManifestDigest {
  private:
   void Field(std::string_view bytes);
   void Number(uint64_t n);
+  // The fields gathered and hashed in large pieces: a call of the hash per
+  // field would cost more than hashing the bytes.
+  std::string pending_;
   Sha256 sha_;
 };
 

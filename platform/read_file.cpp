@@ -152,6 +152,7 @@ bool StatRegularFileBeneath(int dirfd, const std::string& relative, FileFacts& f
 
 FilesBeneath::~FilesBeneath() {
   if (folder_fd_ >= 0) ::close(folder_fd_);
+  if (top_fd_ >= 0) ::close(top_fd_);
 }
 
 bool FilesBeneath::FolderOf(const std::string& relative, int& folder, std::string& leaf) {
@@ -168,7 +169,8 @@ bool FilesBeneath::FolderOf(const std::string& relative, int& folder, std::strin
     from = end + 1;
   }
   if (!plain) return false;
-  folder = dirfd_;
+  if (top_fd_ < 0) top_fd_ = ::openat(dirfd_, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  folder = top_fd_ >= 0 ? top_fd_ : dirfd_;
   if (slash != std::string_view::npos) {
     if (folder_fd_ < 0 || path.substr(0, slash) != folder_) {
       if (folder_fd_ >= 0) ::close(folder_fd_);

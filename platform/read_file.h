@@ -123,6 +123,9 @@ class FilesBeneath {
   bool FolderOf(const std::string& relative, int& folder, std::string& leaf);
 
   int dirfd_;
+  // The top folder opened again for this object alone: threads that look
+  // through one descriptor at once contend for its reference count.
+  int top_fd_ = -1;
   std::string folder_;  // the folders open at folder_fd_
   int folder_fd_ = -1;
 };
