@@ -378,7 +378,10 @@ int main() {
   for (size_t i = 0; i < trees.size(); ++i) {
     Compare(labels[i], trees[i], runs);
     if (i != 1) CompareRelease(labels[i], trees[i], 5, i == 0);
-    if (i == 0) StoreCost(trees[i]);
+    if (i == 0) {
+      StoreCost(trees[i]);
+      ::malloc_trim(0);  // its whole files read into strings are no part of the next tree's peak
+    }
     if (i == 2) CompareScript(trees[i]);
     fs::remove_all(trees[i].dir);
   }
