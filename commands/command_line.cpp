@@ -16,6 +16,7 @@
 #include "files/project_file.h"
 #include "output/batch_file.h"
 #include "output/entry_names.h"
+#include "output/own_outputs.h"
 #include "output/packer.h"
 #include "output/shell_script.h"
 #include "output/sizes.h"
@@ -208,7 +209,11 @@ bool RunPack(Project& project, Messages& messages, bool show_progress, bool forc
       messages.Fail(archive.error.English());
       ok = false;
     }
-  messages.Tell(project.StatusText());
+  // Which archives failed, and that their old ones stay, is said in any case.
+  if (ok)
+    messages.Tell(project.StatusText());
+  else
+    messages.Fail(project.StatusText());
   return ok;
 }
 
@@ -253,14 +258,8 @@ CheckFindings CheckProject(const Project& project) {
       if (!take(name)) findings.gone.push_back({c, name});
   for (const auto& name : project.TrashList.Items()) take(name);
 
-  std::set<std::string> own_outputs = {kUpdateReportFile, BatchFileName(project), ShellScriptName(project)};
-  // The archives as well, when they are packed into the source directory itself.
-  for (int c = 0; c < kCategoryCount; ++c) {
-    const std::string archive = ArchiveName(project, c);
-    const std::string dir = DirPart(archive);
-    if (dir.empty() || dir == "./" || dir == DirPart(JoinPath(project.Unused.Directory(), "x")))
-      own_outputs.insert(BareName(archive));
-  }
+  const std::vector<std::string> own = OwnOutputs(project, project.Unused.Directory());
+  const std::set<std::string> own_outputs(own.begin(), own.end());
   for (const Name& entry : listing) {
     std::string name = entry.str();
     if (own_outputs.count(name)) continue;
@@ -329,6 +328,7 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err, std::os
   }
 
   Project project;
+  LeaveOwnOutputsOutOfListings(project);
   // One watch for the whole run: a signal stops the file being written (its
   // temporary file removed, the old file kept) or the packing, and the
   // program then ends by it.
@@ -339,6 +339,7 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err, std::os
   try {
     GivenFileDialogs given(AbsolutePath(request.project_file));
     OpenCommand(project, given);
+    project.PackThreads = request.jobs;  // the machine's setting, which no settings file gives here
     messages.Tell(Message(msg::kOpened, project.ProjectFile, project.Unused.Directory()));
     stop_if_interrupted();
 

@@ -27,6 +27,7 @@ void SetupCommand(Project& project, SetupDialog& dialog) {
   values.dest_path = project.DestPath;
   values.subdirectories = project.Subdirectories();
   values.archives = project.Archives();
+  values.pack_threads = project.PackThreads;
   if (!dialog.Edit(values)) return;
   // Settings that make no names change nothing.
   CheckArchiveSettings(values.archives, values.appname);
@@ -37,6 +38,7 @@ void SetupCommand(Project& project, SetupDialog& dialog) {
   project.SaveDefaults = values.save_defaults;
   const bool relist = values.archives.keep_links != project.Archives().keep_links;
   project.SetArchives(values.archives);
+  project.PackThreads = values.pack_threads;
   if (values.subdirectories != project.Subdirectories()) {
     // The names change their kind: a move recorded before means nothing now.
     project.SetSubdirectories(values.subdirectories);

@@ -81,6 +81,7 @@ struct SetupValues {
   bool save_defaults = false;
   bool subdirectories = false;  // the project's "Include subdirectories"
   ArchiveSettings archives;     // the project's release settings
+  int pack_threads = 0;         // the machine's most packing threads, 0: one per core
 };
 
 class SetupDialog {

@@ -1,5 +1,7 @@
 #include "core/file_list.h"
 
+#include <algorithm>
+
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/names.h"
@@ -36,6 +38,21 @@ class ListingBuilder : public NameBuilder {
  private:
   bool folder_links_;
 };
+
+// Where the sorted `names` hold any of `texts`, ascending: a binary search
+// each, the texts being few and the names many.
+std::vector<int> IndicesOf(const NameArray& names, const std::vector<std::string>& texts) {
+  std::vector<int> indices;
+  for (const std::string& text : texts) {
+    const SplitText split(text);
+    const Name* it = std::lower_bound(names.begin(), names.end(), split,
+                                      [](const Name& name, const SplitText& t) { return CompareNames(name, t) < 0; });
+    for (; it != names.end() && CompareNames(*it, split) == 0; ++it) indices.push_back(static_cast<int>(it - names.begin()));
+  }
+  std::sort(indices.begin(), indices.end());
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  return indices;
+}
 
 }  // namespace
 
@@ -77,7 +94,7 @@ FileList::Listed FileList::ListingIn(const std::string& dir, const std::string& 
   return {std::move(all), left_out, links_left_out};
 }
 
-void FileList::ReadList() {
+void FileList::ReadList(OwnFilesRule own) {
   ChangeDir(directory_);
   Listed listed;
   try {
@@ -87,6 +104,7 @@ void FileList::ReadList() {
     NotifyLinked();
     throw;
   }
+  if (own == kLeaveOutOwnFiles) listed.names = Without(listed.names, OwnFilesHere());
   listing_totals_ = TotalsOf(listed.names);  // before the list tells its totals
   Assign(std::move(listed.names));
   line_break_names_ = listed.line_break_names;
@@ -94,6 +112,38 @@ void FileList::ReadList() {
   stale_ = false;
   NotifyLinked();
   if (listed_listener_) listed_listener_();
+}
+
+std::vector<std::string> FileList::OwnFilesHere() const {
+  return own_files_ ? own_files_(directory_) : std::vector<std::string>();
+}
+
+NameArray FileList::Without(const NameArray& sorted, const std::vector<std::string>& texts) {
+  const std::vector<int> left_out = IndicesOf(sorted, texts);
+  if (left_out.empty()) return sorted;
+  std::vector<Name> kept;
+  kept.reserve(sorted.size() - left_out.size());
+  size_t next = 0;
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    if (next < left_out.size() && static_cast<size_t>(left_out[next]) == i)
+      ++next;
+    else
+      kept.push_back(sorted[i]);
+  }
+  return NameArray::Of(kept);
+}
+
+void FileList::LeaveOutOwnFiles() {
+  const std::vector<int> own = IndicesOf(Items(), OwnFilesHere());
+  if (own.empty()) return;
+  std::vector<Name> names;
+  for (int i : own) names.push_back(At(i));
+  // Before the list tells its totals.
+  const ListTotals gone = TotalsOf(NameArray::Of(names));
+  listing_totals_.files -= gone.files;
+  listing_totals_.bytes -= gone.bytes;
+  listing_totals_.unsized -= gone.unsized;
+  RemoveMany(own);
 }
 
 void FileList::Clear() {

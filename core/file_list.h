@@ -33,15 +33,30 @@ class FileList : public NameList {
   bool FolderLinks() const { return folder_links_; }
   void SetFolderLinks(bool on) { folder_links_ = on; }
 
+  // The files the program itself writes into a directory it lists, as paths
+  // relative to that directory (`dir`, absolute): a listing leaves them out
+  // of the list. None until set.
+  using OwnFiles = std::function<std::vector<std::string>(const std::string& dir)>;
+  void SetOwnFiles(OwnFiles own) { own_files_ = std::move(own); }
+  // Those of the list's directory.
+  std::vector<std::string> OwnFilesHere() const;
+  // The sorted names less every one equal to one of `texts`.
+  static NameArray Without(const NameArray& sorted, const std::vector<std::string>& texts);
+
   // Lists the directory anew: changes into it (an IoError leaves everything
   // as it was), empties the list, adds every file matching each ";"-separated
-  // pattern of the mask, selects nothing.
-  void ReadList();
+  // pattern of the mask, selects nothing. kKeepOwnFiles keeps the program's
+  // own files in the list until LeaveOutOwnFiles(): for Update, whose other
+  // lists keep the ones they hold.
+  enum OwnFilesRule { kLeaveOutOwnFiles, kKeepOwnFiles };
+  void ReadList(OwnFilesRule own = kLeaveOutOwnFiles);
+  // Takes the program's own files out of the list, and out of ListingTotals().
+  void LeaveOutOwnFiles();
 
-  // What ReadList would put in the list, read without changing the list or
-  // the current directory: the names in list order (without their sizes),
-  // and how many matching names were left out for a line break. Throws what
-  // the listing throws.
+  // What ReadList(kKeepOwnFiles) would put in the list, read without
+  // changing the list or the current directory: the names in list order
+  // (without their sizes), and how many matching names were left out for a
+  // line break. Throws what the listing throws.
   struct Listed {
     NameArray names;
     int line_break_names = 0;
@@ -129,6 +144,7 @@ class FileList : public NameList {
   int folder_links_left_out_ = 0;
   ListTotals listing_totals_;
   std::function<void()> listed_listener_;
+  OwnFiles own_files_;
 };
 
 }  // namespace zq

@@ -42,6 +42,9 @@ struct Project {
   std::string DestPath;
   std::string Appname;
   bool SaveDefaults = false;
+  // The most threads packing may use, 0 for one per core: the machine's
+  // setting, kept in the settings file (or given by --jobs), never in a project.
+  int PackThreads = 0;
   std::string SourcePath = "/";
   std::string SettingsFile;
   std::string ProjectFile;

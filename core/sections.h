@@ -31,8 +31,14 @@ inline constexpr ArchiveSection kArchiveSections[kCategoryCount] = {
 };
 
 // DestPath + the archive's file name, as stored: Appname + the category's
-// suffix, or the project's ArchiveName template filled in.
+// suffix, or the project's ArchiveName template filled in; the batch file's
+// and the shell script's archive, DestPath a prefix.
 std::string ArchiveName(const Project& project, int category);
+// The same file name in the folder DestPath: the archive Pack Archives Now makes.
+std::string PackedArchiveName(const Project& project, int category);
+
+// The most packing threads a setting or --jobs may ask for.
+inline constexpr int kMaxPackThreads = 1024;
 
 // An application name that holds "/", "\" or a control character names no
 // file of its own (and none on the Windows machine a batch file is meant for).

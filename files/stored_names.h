@@ -21,6 +21,7 @@ inline const std::string kFormLeftKey = "Form_Left";
 inline const std::string kFormWidthKey = "Form_Width";  // only once the window was resized
 inline const std::string kFormHeightKey = "Form_Height";
 inline const std::string kTreeViewKey = "Tree_View";  // the unused list as a tree of folders
+inline const std::string kPackThreadsKey = "PackThreads";  // packing's most threads, once set
 
 // The project file's lists: the four categories, the trash and the unused
 // files, in the order they are written and read.

@@ -39,7 +39,7 @@ PackJob PackJobFor(const Project& project) {
   PackJob job;
   job.source_dir = project.SourceDir();  // a relative one is the project file's
   for (int c = 0; c < kCategoryCount; ++c) {
-    job.archives[c] = ArchiveName(project, c);
+    job.archives[c] = PackedArchiveName(project, c);  // the destination is a folder
     job.names[c] = project.Categories[static_cast<size_t>(c)].Items().Strings();
     // A template's names were checked above, whatever the Appname.
     if (!job.names[c].empty() && settings.archive_name.empty() && !AppnameMakesFileName(project.Appname))
@@ -52,7 +52,8 @@ PackJob PackJobFor(const Project& project) {
   job.manifest = settings.Any();
   if (job.manifest) job.manifest_settings = SettingsText(settings, project.Appname);
   if (const std::string checksums = ChecksumsFileName(settings, project.Appname); !checksums.empty())
-    job.checksums = project.DestPath + checksums;
+    job.checksums = JoinPath(project.DestPath, checksums);
+  job.threads = project.PackThreads;
   return job;
 }
 

@@ -52,12 +52,12 @@ struct PackJob {
   std::string checksums;
 };
 
-// The job that the project describes: SourcePath, DestPath + the archives'
-// names (Appname + "p.zip" and so on, or the project's templates), the four
-// category lists, the archives' settings and SOURCE_DATE_EPOCH from the
-// environment. Throws "Cannot create file <archive>" for an Appname that is
-// no file name, and ArchiveSettingsError for settings whose templates make
-// no usable name.
+// The job that the project describes: SourcePath, the archives' names
+// (Appname + "p.zip" and so on, or the project's templates) in the folder
+// DestPath, the four category lists, the archives' settings, PackThreads and
+// SOURCE_DATE_EPOCH from the environment. Throws "Cannot create file
+// <archive>" for an Appname that is no file name, and ArchiveSettingsError
+// for settings whose templates make no usable name.
 PackJob PackJobFor(const Project& project);
 
 // Filled by the packing threads; anyone may read it at any time.

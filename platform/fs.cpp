@@ -1167,6 +1167,14 @@ std::string AbsolutePath(const std::string& path) {
   return JoinPath(CurrentDir(), path);
 }
 
+std::string RealPath(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return {};
+  std::string out(real);
+  std::free(real);
+  return out;
+}
+
 int ReadableFileError(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return errno;
@@ -1263,10 +1271,8 @@ bool NamesBeneath::LinkStays(std::string_view relative) {
     return KeepsLinkBeneath(dirfd_, relative, link, reason);
   }
   if (real_dir_.empty()) {
-    char* real = ::realpath(dir_.c_str(), nullptr);
-    if (!real) return false;
-    real_dir_ = real;
-    std::free(real);
+    real_dir_ = RealPath(dir_);
+    if (real_dir_.empty()) return false;
     if (real_dir_.back() != kSeparator) real_dir_ += kSeparator;
   }
   // Where the link leads, every link on the way followed; an absolute link

@@ -194,6 +194,11 @@ std::vector<std::string> MountedDrives(const std::string& mounts_text);
 // beyond joining).
 std::string AbsolutePath(const std::string& path);
 
+// The path's own name, every link on the way followed and every "." and
+// ".." taken away, as getcwd() gives a directory; "" when some part of it is
+// missing or cannot be looked up.
+std::string RealPath(const std::string& path);
+
 // Why `path` cannot be read as a file: 0 when it is a regular file (or a link
 // to one) that this process may read, EISDIR for a directory, EINVAL for any
 // other kind of file, else the errno of the failed look-up. Opens nothing.

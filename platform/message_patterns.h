@@ -166,11 +166,27 @@ inline constexpr MessagePattern kArchiveFile{ZQ_MESSAGE("Messages", "%1 archive,
 inline constexpr MessagePattern kUpdateNeedsProject{
     ZQ_MESSAGE("Messages", "Please open or save a project before an update can be done.")};
 inline constexpr MessagePattern kPackingCancelled{ZQ_MESSAGE("Messages", "Packing cancelled: no archive was replaced")};
-inline constexpr MessagePattern kPacked{ZQ_MESSAGE("Messages", "Packed %1")};
-// Packing that left some archives as they were: "Packed ...; 2 archives up to date".
-inline constexpr MessagePattern kPackedAndUpToDate{ZQ_MESSAGE("Messages", "Packed %1; %2 up to date")};
+// Pack Archives Now: %1 what was made (kArchivesFiles ...), %2 the destination
+// folder, %3 the archives that failed, by name.
+inline constexpr MessagePattern kPackedInto{ZQ_MESSAGE("Messages", "Packed %1 into %2")};
+// With the project's [Archives]: %3 how many archives were left as they were.
+inline constexpr MessagePattern kPackedIntoAndUpToDate{ZQ_MESSAGE("Messages", "Packed %1 into %2; %3 up to date")};
+inline constexpr MessagePattern kAllUpToDate{ZQ_MESSAGE("Messages", "%1 up to date in %2")};
 inline constexpr MessagePattern kArchiveCount{ZQ_MESSAGE("Messages", "%1 archive")};
 inline constexpr MessagePattern kArchivesCount{ZQ_MESSAGE("Messages", "%1 archives")};
+inline constexpr MessagePattern kNothingToPack{ZQ_MESSAGE("Messages", "Nothing to pack: the four lists are empty")};
+inline constexpr MessagePattern kPackedOneFailed{
+    ZQ_MESSAGE("Messages", "Packed %1 into %2; %3 failed, the old one was kept")};
+inline constexpr MessagePattern kPackedSomeFailed{
+    ZQ_MESSAGE("Messages", "Packed %1 into %2; %3 failed, the old ones were kept")};
+inline constexpr MessagePattern kPackOneFailed{ZQ_MESSAGE("Messages", "Packing into %1 failed for %2: the old one was kept")};
+inline constexpr MessagePattern kPackSomeFailed{
+    ZQ_MESSAGE("Messages", "Packing into %1 failed for %2: the old ones were kept")};
+inline constexpr MessagePattern kDestinationNotAbsolute{ZQ_MESSAGE(
+    "Messages", "Cannot pack into \"%1\": the destination must be an absolute folder. Set Destination Dir. in Setup")};
+// Make batch File and Make shell Script: the full path of what they wrote.
+inline constexpr MessagePattern kBatchFileMade{ZQ_MESSAGE("Messages", "Batch file written: %1")};
+inline constexpr MessagePattern kShellScriptMade{ZQ_MESSAGE("Messages", "Shell script written: %1")};
 inline constexpr MessagePattern kSourceDir{ZQ_MESSAGE("Messages", "Source dir - %1")};
 // Select Dir without "Include subdirectories", in place of kSourceDir, when
 // the subfolders hold more files than the folder shows.
@@ -193,6 +209,9 @@ inline constexpr MessagePattern kExecutableFiles{ZQ_MESSAGE("Messages", "Executa
 
 // ---- commands: the command line's reports (printed in English)
 inline constexpr MessagePattern kNoProjectFileGiven{ZQ_MESSAGE("Messages", "No project file given")};
+inline constexpr MessagePattern kJobsNotANumber{
+    ZQ_MESSAGE("Messages", "--jobs takes a number of threads from 0 (every core) to %1, not \"%2\"")};
+inline constexpr MessagePattern kJobsWithoutCommand{ZQ_MESSAGE("Messages", "--jobs goes with a command option")};
 inline constexpr MessagePattern kCannotOpenProjectFile{ZQ_MESSAGE("Messages", "Cannot open project file %1: %2")};
 inline constexpr MessagePattern kNotAProjectFile{
     ZQ_MESSAGE("Messages", "%1: not a ZIP Quillon project file (no [MainForm] section)")};

@@ -77,7 +77,7 @@ class EntryNameWriterTest : public ::testing::Test {
       dir.Write(old, "old");
     project.ProjectFile = dir / "app.qln";
     project.Unused.ApplyPath(dir / "src");  // also the current directory, as after Open
-    test::Fill(project, "app", "zip", "dist/");
+    test::Fill(project, "app", "zip", dir / "src/dist/");
   }
 
   // Every file under the scratch directory with its bytes.
@@ -110,7 +110,7 @@ TEST_F(EntryNameWriterTest, EveryWriterRefusesANameThatLeavesTheSourceDirectory)
   const auto before = Snapshot();
   for (const char* name : names) {
     // The refused name in "D" Files, after a good one in "P" Files.
-    test::Fill(project, "app", "zip", "dist/", {{{"a.exe"}, {}, {name}, {}}});
+    test::Fill(project, "app", "zip", dir / "src/dist/", {{{"a.exe"}, {}, {name}, {}}});
     project.Unused.Assign({"new.txt"});
     for (const auto& [what, write] : writers) {
       SCOPED_TRACE(std::string(what) + ": " + name);

@@ -798,7 +798,7 @@ TEST_F(ProjectFileTest, SaveAsksShowsThePathThenSaves) {
   FillDemo();
   mock::FileDialogs dialogs;
   dialogs.answer = dir / "demo.qln";
-  SaveCommand(p, dialogs, FixedMeasure(1));
+  SaveCommand(p, dialogs, FixedMeasure(1), src);
   ASSERT_EQ(dialogs.saved.size(), 1u);
   EXPECT_EQ(dialogs.saved[0].initial_dir, src);
   EXPECT_EQ(mock::FilterText(dialogs.saved[0]), "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
@@ -813,7 +813,7 @@ TEST_F(ProjectFileTest, SaveShowsOnlyTheNameWhenNothingElseFits) {
   FillDemo();
   mock::FileDialogs dialogs;
   dialogs.answer = dir / "demo.qln";
-  SaveCommand(p, dialogs, FixedMeasure(100));  // even "demo.qln" is 800 pixels
+  SaveCommand(p, dialogs, FixedMeasure(100), src);  // even "demo.qln" is 800 pixels
   EXPECT_EQ(p.Caption(), " Quillon - demo.qln");
   EXPECT_EQ(p.StatusText().English(), dir / "demo.qln");
 }
@@ -822,7 +822,7 @@ TEST_F(ProjectFileTest, SaveCancelledChangesNothing) {
   FillDemo();
   p.SetCaption("caption");
   mock::FileDialogs dialogs;
-  SaveCommand(p, dialogs, FixedMeasure());
+  SaveCommand(p, dialogs, FixedMeasure(), src);
   EXPECT_EQ(dialogs.saved.size(), 1u);
   EXPECT_EQ(p.ProjectFile, "");
   EXPECT_EQ(p.Caption(), "caption");
@@ -833,7 +833,7 @@ TEST_F(ProjectFileTest, FailedSaveCommandStillShowsTheNewPath) {
   FillDemo();
   mock::FileDialogs dialogs;
   dialogs.answer = dir / "missing/demo.qln";
-  EXPECT_THAT([&] { SaveCommand(p, dialogs, FixedMeasure()); },
+  EXPECT_THAT([&] { SaveCommand(p, dialogs, FixedMeasure(), src); },
               ThrowsMessage<Error>("Unable to write to " + (dir / "missing/demo.qln")));
   EXPECT_EQ(p.ProjectFile, dir / "missing/demo.qln");
   EXPECT_EQ(p.StatusText().English(), dir / "missing/demo.qln");

@@ -150,8 +150,40 @@
         <translation>Packen abgebrochen: Kein Archiv wurde ersetzt</translation>
     </message>
     <message>
-        <source>Packed %1</source>
-        <translation>Gepackt: %1</translation>
+        <source>Packed %1 into %2</source>
+        <translation>Gepackt: %1 nach %2</translation>
+    </message>
+    <message>
+        <source>Nothing to pack: the four lists are empty</source>
+        <translation>Nichts zu packen: Die vier Listen sind leer</translation>
+    </message>
+    <message>
+        <source>Packed %1 into %2; %3 failed, the old one was kept</source>
+        <translation>Gepackt: %1 nach %2; %3 fehlgeschlagen, das alte Archiv bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>Packed %1 into %2; %3 failed, the old ones were kept</source>
+        <translation>Gepackt: %1 nach %2; %3 fehlgeschlagen, die alten Archive bleiben erhalten</translation>
+    </message>
+    <message>
+        <source>Packing into %1 failed for %2: the old one was kept</source>
+        <translation>Packen nach %1 fehlgeschlagen für %2: Das alte Archiv bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>Packing into %1 failed for %2: the old ones were kept</source>
+        <translation>Packen nach %1 fehlgeschlagen für %2: Die alten Archive bleiben erhalten</translation>
+    </message>
+    <message>
+        <source>Cannot pack into &quot;%1&quot;: the destination must be an absolute folder. Set Destination Dir. in Setup</source>
+        <translation>In &quot;%1&quot; kann nicht gepackt werden: Das Ziel muss ein absolutes Verzeichnis sein. Legen Sie das Zielverzeichnis in den Einstellungen fest</translation>
+    </message>
+    <message>
+        <source>Batch file written: %1</source>
+        <translation>Batchdatei geschrieben: %1</translation>
+    </message>
+    <message>
+        <source>Shell script written: %1</source>
+        <translation>Shell-Skript geschrieben: %1</translation>
     </message>
     <message>
         <source>%1 archives, %2 files, %3</source>
@@ -626,6 +658,14 @@
         <translation>Keine Regel passt darauf</translation>
     </message>
     <message>
+        <source>--jobs takes a number of threads from 0 (every core) to %1, not &quot;%2&quot;</source>
+        <translation>--jobs nimmt eine Zahl von Threads von 0 (alle Kerne) bis %1, nicht &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>--jobs goes with a command option</source>
+        <translation>--jobs gehört zu einer Befehlsoption</translation>
+    </message>
+    <message>
         <source>%1 files, %2</source>
         <translation>%1 Dateien, %2</translation>
     </message>
@@ -670,8 +710,12 @@
         <translation>Der Archivname</translation>
     </message>
     <message>
-        <source>Packed %1; %2 up to date</source>
-        <translation>Gepackt: %1; %2 aktuell</translation>
+        <source>Packed %1 into %2; %3 up to date</source>
+        <translation>Gepackt: %1 nach %2; %3 aktuell</translation>
+    </message>
+    <message>
+        <source>%1 up to date in %2</source>
+        <translation>%1 aktuell in %2</translation>
     </message>
     <message>
         <source>%1 archive</source>
@@ -1377,6 +1421,18 @@
     <message>
         <source>A link that stays in the source directory is packed as a link, links to folders too; otherwise links to files are packed as the files they lead to</source>
         <translation>Ein Verweis, der im Quellverzeichnis bleibt, wird als Verweis gepackt, auch Verweise auf Ordner; sonst werden Verweise auf Dateien als die Dateien gepackt, auf die sie zeigen</translation>
+    </message>
+    <message>
+        <source>Packing &amp;threads</source>
+        <translation>Pack-&amp;Threads</translation>
+    </message>
+    <message>
+        <source>every core</source>
+        <translation>alle Kerne</translation>
+    </message>
+    <message>
+        <source>The most threads Pack Archives Now uses on this machine; kept in the settings file.</source>
+        <translation>Höchstens so viele Threads nutzt „Archive jetzt packen“ auf diesem Rechner; in der Einstellungsdatei gespeichert.</translation>
     </message>
 </context>
 <context>

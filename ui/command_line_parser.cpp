@@ -3,6 +3,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include "core/sections.h"
+#include "platform/message_patterns.h"
 #include "ui/byte_text.h"
 
 namespace zq::ui {
@@ -19,7 +21,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
       script(Name("script")), pack(Name("pack")), force(Name("force")), verify(Name("verify")),
       verbose(QStringList{Name("v"), Name("verbose")}), help(QStringList{Name("h"), Name("help")}),
       version(Name("version"));
-  parser.addOptions({update, check, list, batch, script, pack, force, verify, verbose, help, version});
+  const QCommandLineOption jobs(Name("jobs"), QString(), Name("N"));
+  parser.addOptions({update, check, list, batch, script, pack, force, verify, verbose, jobs, help, version});
 
   ParsedCommandLine result;
   if (!parser.parse(arguments)) {
@@ -47,6 +50,17 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   request.verify = parser.isSet(verify);
   request.verbose = parser.isSet(verbose);
   result.mode = request.AnyCommand() ? ParsedCommandLine::kCommands : ParsedCommandLine::kWindow;
+  if (parser.isSet(jobs)) {
+    bool number = false;
+    const QString text = parser.value(jobs);
+    const int n = text.toInt(&number);
+    if (!number || n < 0 || n > kMaxPackThreads || !text.front().isDigit() || !text.back().isDigit()) {
+      result.mode = ParsedCommandLine::kUsageError;
+      result.error = Message(msg::kJobsNotANumber, kMaxPackThreads, FromQt(text)).English();
+      return result;
+    }
+    request.jobs = n;
+  }
 
   const QStringList files = parser.positionalArguments();
   if (files.size() > 1) {
@@ -61,6 +75,10 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   if (result.mode == ParsedCommandLine::kWindow && request.verbose) {
     result.mode = ParsedCommandLine::kUsageError;
     result.error = "--verbose goes with a command option";
+  }
+  if (result.mode == ParsedCommandLine::kWindow && parser.isSet(jobs)) {
+    result.mode = ParsedCommandLine::kUsageError;
+    result.error = Message(msg::kJobsWithoutCommand).English();
   }
   if (request.force && !request.pack && result.mode != ParsedCommandLine::kUsageError) {
     result.mode = ParsedCommandLine::kUsageError;
@@ -102,6 +120,7 @@ Commands:
 
 Options:
       --force     with --pack: pack every archive, up to date or not
+      --jobs N    pack with at most N threads (0, the default: one per core)
   -v, --verbose   tell what each command did
   -h, --help      display this help and exit
       --version   output version information and exit

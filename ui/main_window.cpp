@@ -40,6 +40,7 @@
 #include "commands/pack_command.h"
 #include "output/sizes.h"
 #include "commands/rules_menu.h"
+#include "output/own_outputs.h"
 #include "platform/names.h"
 #include "ui/setup_dialog.h"
 #include "ui/trash_view.h"
@@ -211,6 +212,7 @@ MainWindow::MainWindow(QWidget* parent)
   InstallMenuHelp(this);
 
   project_.SetObserver(this);
+  LeaveOwnOutputsOutOfListings(project_);
   project_.Unused.SetLinkedTextListener([this](const std::string& text) {
     ShowInNameBox(text);
     name_box_->selectAll();

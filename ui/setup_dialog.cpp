@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <algorithm>
 #include <memory>
 
 #include "commands/setup.h"
+#include "core/sections.h"
 #include "platform/message_patterns.h"
 #include "platform/names.h"
 #include "ui/desktop.h"
@@ -89,7 +91,7 @@ SetupWindow::SetupWindow(std::string title_text, QWidget* parent) : QDialog(pare
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   // The release settings' group stands right of the design's controls.
-  setFixedSize(316 + kReleaseGroupWidth + 6, 226);
+  setFixedSize(316 + kReleaseGroupWidth + 6, 250);
   // Over the main window, wholly on the screen.
   PlaceOver(this, parent);
   setWindowIcon(SetupIcon());
@@ -117,6 +119,16 @@ SetupWindow::SetupWindow(std::string title_text, QWidget* parent) : QDialog(pare
   subdirectories_box = new QCheckBox(tr("Include su&bdirectories"), this);
   subdirectories_box->setObjectName(QStringLiteral("CheckBox2"));
   subdirectories_box->setGeometry(102, 197, std::clamp(subdirectories_box->sizeHint().width(), 130, 316 - 102 - 4), 17);
+  // The machine's, kept in the settings file: how many cores packing may take.
+  threads_label = MakeLabel(this, "ThreadsLabel", tr("Packing &threads"), 11, 223);
+  threads_box = new QSpinBox(this);
+  threads_box->setObjectName(QStringLiteral("ThreadsBox"));
+  threads_box->setRange(0, kMaxPackThreads);
+  threads_box->setSpecialValueText(tr("every core"));
+  threads_box->setToolTip(tr("The most threads Pack Archives Now uses on this machine; kept in the settings file."));
+  const int threads_left = std::max(102, threads_label->geometry().right() + 8);
+  threads_box->setGeometry(threads_left, 220, std::min(std::max(threads_box->sizeHint().width(), 90), 300 - threads_left), 21);
+  threads_label->setBuddy(threads_box);
 
   // The project's release settings, each caption above its box as on the
   // left; each unset is what the program always did. The dialog stays
@@ -176,10 +188,10 @@ SetupWindow::SetupWindow(std::string title_text, QWidget* parent) : QDialog(pare
       tr("The batch file and the shell script call this program. Pack Archives Now does not need it."));
   connect(zip_program_edit, &QLineEdit::textChanged, this, &SetupWindow::CheckZipProgram);
 
-  QWidget* order[] = {appname_edit,     appname_browse,  zip_program_edit,  zip_program_browse,
-                      dest_dir_edit,    dest_dir_browse, ok_button,         cancel_button,
-                      save_defaults_box, subdirectories_box, version_edit,   archive_name_edit,
-                      root_folder_edit, checksums_edit,  keep_links_box};
+  QWidget* order[] = {appname_edit,      appname_browse,     zip_program_edit, zip_program_browse,
+                      dest_dir_edit,     dest_dir_browse,    ok_button,        cancel_button,
+                      save_defaults_box, subdirectories_box, threads_box,      version_edit,
+                      archive_name_edit, root_folder_edit,   checksums_edit,   keep_links_box};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
   box_texts_[0] = ShownBytes(appname_edit);
@@ -257,9 +269,14 @@ bool SetupWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     }
-    // The project's options have topics of their own.
+    // The project's options and the machine's threads have topics of their own
+    // (the spin box's keys reach its line first).
     if (key->key() == Qt::Key_F1 && watched == subdirectories_box) {
       HelpContext(kSubdirectoriesHelp);
+      return true;
+    }
+    if (key->key() == Qt::Key_F1 && (watched == threads_box || watched->parent() == threads_box)) {
+      HelpContext(kPackThreadsHelp);
       return true;
     }
     if (key->key() == Qt::Key_F1 && watched->isWidgetType() &&
@@ -347,6 +364,7 @@ bool QtSetupDialog::Edit(SetupValues& values) {
   form->SetBoxText(form->dest_dir_edit, values.dest_path);
   form->subdirectories_box->setChecked(values.subdirectories);
   form->SetArchives(values.archives);
+  form->threads_box->setValue(values.pack_threads);
   if (form->exec() != QDialog::Accepted) return false;
 
   values.appname = form->BoxText(form->appname_edit);
@@ -355,6 +373,7 @@ bool QtSetupDialog::Edit(SetupValues& values) {
   values.save_defaults = form->save_defaults_box->isChecked();
   values.subdirectories = form->subdirectories_box->isChecked();
   values.archives = form->Archives();
+  values.pack_threads = form->threads_box->value();
   return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The Setup dialog: application name, ZIP program, destination directory,
-// the "Save as Defaults" choice, the project's "Include subdirectories", and
-// in a group of their own the project's settings of release archives.
+// the "Save as Defaults" choice, the project's "Include subdirectories", the
+// machine's packing threads, and in a group of their own the project's
+// settings of release archives.
 #include <QDialog>
 #include <QString>
 #include <string>
@@ -15,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QToolButton;
 
 namespace zq::ui {
@@ -46,6 +48,9 @@ class SetupWindow : public QDialog {
   QPushButton* cancel_button;
   QCheckBox* subdirectories_box;  // "Include subdirectories", the project's option
   QLabel* zip_program_warning;    // why the ZIP program may not run here; empty when it can
+  QLabel* threads_label;
+  QSpinBox* threads_box;          // the machine's most packing threads; 0 shows "every core"
+
   // The project's settings of release archives ([Archives]).
   QGroupBox* release_group;
   QLabel* version_label;
