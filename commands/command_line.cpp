@@ -21,6 +21,7 @@
 #include "output/shell_script.h"
 #include "output/sizes.h"
 #include "output/update_report.h"
+#include "output/verify.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/interrupt.h"
@@ -101,6 +102,9 @@ void RunUpdate(Project& project, Messages& messages) {
     messages.Tell(Message(msg::kUpdated, removed_count, found_count, report, project.ProjectFile));
   else
     messages.Tell(Message(msg::kUpdatedPlaced, removed_count, found_count, found.placed, report, project.ProjectFile));
+  if (const int links = project.Unused.FolderLinksLeftOut(); links > 0)
+    messages.Tell(Message(msg::kUpdateLeftOutFolderLinks, Count(static_cast<size_t>(links), msg::kFolderLinkCount,
+                                                                msg::kFolderLinksCount)));
 }
 
 bool RunCheck(const Project& project, Messages& messages) {
@@ -181,20 +185,24 @@ class CommandLinePackRunner : public PackRunner {
 };
 
 // False when an archive could not be made; every reason is told.
-bool RunPack(Project& project, Messages& messages, bool show_progress, const InterruptWatch& interrupt) {
+bool RunPack(Project& project, Messages& messages, bool show_progress, bool force, const InterruptWatch& interrupt) {
   CommandLinePackRunner runner(messages, show_progress, project.Unused.Directory(), interrupt);
   try {
-    PackArchivesCommand(project, runner);
+    PackArchivesCommand(project, runner, force);
   } catch (const Error&) {
     if (runner.result().Errors().empty()) throw;  // nothing was packed
   }
   bool ok = true;
-  for (const PackOutcome& archive : runner.result().archives)
+  for (const PackOutcome& archive : runner.result().archives) {
     if (archive.made)
       messages.Tell(Message(
           msg::kArchivePacked, archive.archive,
           Message(archive.files == 1 ? msg::kFileCount : msg::kFilesCount, GroupedNumber(archive.files)),
           ByteSize(archive.size)));
+    // Told without --verbose too: nothing was made for it.
+    if (archive.up_to_date) messages.Say(Message(msg::kArchiveUpToDate, BareName(archive.archive)).English());
+  }
+  if (!runner.result().checksums.empty()) messages.Tell(Message(msg::kChecksumsWritten, runner.result().checksums));
   // One line per archive that failed, told as it is (a name may hold a line break).
   for (const PackOutcome& archive : runner.result().archives)
     if (!archive.error.empty()) {
@@ -209,8 +217,26 @@ bool RunPack(Project& project, Messages& messages, bool show_progress, const Int
   return ok;
 }
 
-}  // namespace
+// False when an archive is not what the source directory holds; every
+// finding is told.
+bool RunVerify(const Project& project, Messages& messages, const InterruptWatch& interrupt) {
+  PackJob job = PackJobFor(project);
+  job.source_dir = project.Unused.Directory();
+  const VerifyResult result = VerifyArchives(job, &interrupt.flag());
+  if (interrupt.signal() != 0) interrupt.Reraise();
+  std::string lines;
+  for (const VerifyFinding& finding : result.findings) lines += Messages::Line(FindingMessage(finding));
+  messages.Write(lines);
+  const Message archives = Count(result.archives, msg::kArchiveCount, msg::kArchivesCount);
+  if (result.Clean())
+    messages.Tell(Message(msg::kVerifyClean, archives, Count(result.entries, msg::kEntryCount, msg::kEntriesCount)));
+  else
+    messages.Tell(Message(msg::kVerifyFindings,
+                          Count(result.findings.size(), msg::kDifferenceCount, msg::kDifferencesCount), archives));
+  return result.Clean();
+}
 
+}  // namespace
 
 CheckFindings CheckProject(const Project& project) {
   CheckEntryNames(project);
@@ -333,7 +359,10 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err, std::os
       messages.Tell(Message(msg::kShellScriptWritten, JoinPath(CurrentDir(), ShellScriptName(project))));
     }
     stop_if_interrupted();
-    if (request.pack && !RunPack(project, messages, request.show_progress, interrupt)) return kExitFailed;
+    if (request.pack && !RunPack(project, messages, request.show_progress, request.force, interrupt))
+      return kExitFailed;
+    stop_if_interrupted();
+    if (request.verify && !RunVerify(project, messages, interrupt)) return kExitFailed;
   } catch (const FileWriteError& e) {
     stop_if_interrupted();
     // The window's words name neither the directory nor the reason.
@@ -341,6 +370,10 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err, std::os
     return kExitFailed;
   } catch (const RuleError& e) {
     // A rule the program cannot read: the project file is one it cannot read.
+    messages.Fail(e.what());
+    return kExitUsage;
+  } catch (const ArchiveSettingsError& e) {
+    // So are archives' settings that make no names.
     messages.Fail(e.what());
     return kExitUsage;
   } catch (const std::exception& e) {

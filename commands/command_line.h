@@ -24,12 +24,14 @@ struct CommandLineRequest {
   bool batch = false;
   bool script = false;
   bool pack = false;
+  bool force = false;  // --pack packs every archive, up to date or not
+  bool verify = false;
   bool verbose = false;
   bool show_progress = false;  // packing progress in one line updated in place
   int jobs = 0;                // the most packing threads; 0: one per core
   std::string project_file;  // as given; relative to the current directory
 
-  bool AnyCommand() const { return update || check || list || batch || script || pack; }
+  bool AnyCommand() const { return update || check || list || batch || script || pack || verify; }
 };
 
 // Answers File, Open's dialog with a name chosen beforehand, so that a

@@ -20,17 +20,25 @@ void CheckDestination(const Project& project) {
     throw Error(Message(msg::kDestinationNotAbsolute, project.DestPath));
 }
 
+Message ArchiveCount(int n) { return Message(n == 1 ? msg::kArchiveCount : msg::kArchivesCount, n); }
+
 Message PackStatus(const Project& project, const PackResult& result) {
   if (result.cancelled) return Message(msg::kPackingCancelled);
   int made = 0;
+  int up_to_date = 0;
   std::vector<std::string> failed;
   for (const PackOutcome& archive : result.archives) {
     if (archive.made) ++made;
+    if (archive.up_to_date) ++up_to_date;
     if (!archive.error.empty()) failed.push_back(BareName(archive.archive));
   }
   const std::string& folder = project.DestPath;
-  if (failed.empty())
-    return made == 0 ? Message(msg::kNothingToPack) : Message(msg::kPackedInto, PackSummary(result), folder);
+  if (failed.empty()) {
+    if (made == 0 && up_to_date == 0) return Message(msg::kNothingToPack);
+    if (up_to_date == 0) return Message(msg::kPackedInto, PackSummary(result), folder);
+    if (made == 0) return Message(msg::kAllUpToDate, ArchiveCount(up_to_date), folder);
+    return Message(msg::kPackedIntoAndUpToDate, PackSummary(result), folder, ArchiveCount(up_to_date));
+  }
   // The archives' own names, as the folder names them.
   std::string names;
   for (const std::string& name : failed) names += (names.empty() ? "" : ", ") + name;
@@ -41,9 +49,11 @@ Message PackStatus(const Project& project, const PackResult& result) {
 
 }  // namespace
 
-void PackArchivesCommand(Project& project, PackRunner& runner) {
+void PackArchivesCommand(Project& project, PackRunner& runner, bool force) {
   CheckDestination(project);
-  const PackResult result = runner.Run(PackJobFor(project));
+  PackJob job = PackJobFor(project);
+  job.force = force;
+  const PackResult result = runner.Run(job);
   project.SetStatusText(PackStatus(project, result));
   std::vector<Message> errors = result.Errors();
   if (!errors.empty()) throw Error(std::move(errors));

@@ -27,6 +27,11 @@ class FileList : public NameList {
   // next listing follows a change; nothing is listed here.
   bool Subdirectories() const { return subdirectories_; }
   void SetSubdirectories(bool on) { subdirectories_ = on; }
+  // With folder links, a link to a folder that stays in the tree is listed
+  // as a name of its own (KeepsLinkBeneath), never followed; without, it is
+  // left out, and counted. The next listing follows a change.
+  bool FolderLinks() const { return folder_links_; }
+  void SetFolderLinks(bool on) { folder_links_ = on; }
 
   // The files the program itself writes into a directory it lists, as paths
   // relative to that directory (`dir`, absolute): a listing leaves them out
@@ -55,13 +60,14 @@ class FileList : public NameList {
   struct Listed {
     NameArray names;
     int line_break_names = 0;
+    int folder_links_left_out = 0;  // of the mask's matches
   };
   Listed ReadListing() const;
   // The same for a directory, mask and subdirectories option given (the
   // files' sizes read too when asked for): it touches no list, so that
   // another thread may read while the lists change.
   static Listed ListingIn(const std::string& dir, const std::string& mask, bool subdirectories,
-                          NameBuilder::Sizes sizes = NameBuilder::kNoSizes);
+                          NameBuilder::Sizes sizes = NameBuilder::kNoSizes, bool folder_links = false);
 
   // kDeferred: a directory or mask that changes is entered and checked for
   // reading, but not listed; the names stay as they are until the list is
@@ -77,6 +83,8 @@ class FileList : public NameList {
 
   // How many files the last listing left out for a line break in the name.
   int LineBreakNames() const { return line_break_names_; }
+  // How many links to folders the last listing left out.
+  int FolderLinksLeftOut() const { return folder_links_left_out_; }
   // The files the last listing put into the list (the mask's matches, before
   // any moved away) and their bytes: what the source directory holds. All
   // zero until the directory is listed and after Clear(): a project just
@@ -108,9 +116,12 @@ class FileList : public NameList {
     int line_break_names = 0;
     bool subdirectories = false;
     ListTotals listing_totals;
+    bool folder_links = false;
+    int folder_links_left_out = 0;
   };
   State SavedState() const {
-    return {directory_, mask_, Items(), Selected(), line_break_names_, subdirectories_, listing_totals_};
+    return {directory_, mask_,          Items(),         Selected(),           line_break_names_,
+            subdirectories_, listing_totals_, folder_links_, folder_links_left_out_};
   }
   // Shows `state` again without reading the directory; the current directory
   // is the caller's to put back.
@@ -127,8 +138,10 @@ class FileList : public NameList {
   std::string mask_ = "*.*";
   bool stale_ = false;  // the names are not the listing of directory_ and mask_
   bool subdirectories_ = false;
+  bool folder_links_ = false;
   std::function<void(const std::string&)> linked_listener_;
   int line_break_names_ = 0;
+  int folder_links_left_out_ = 0;
   ListTotals listing_totals_;
   std::function<void()> listed_listener_;
   OwnFiles own_files_;

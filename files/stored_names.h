@@ -33,6 +33,8 @@ inline const std::string kNumberedKey = "File#";
 // The project's rules, after the lists: "Rule#0=P bin/*", "Rule#1=...", in order.
 inline const std::string kRulesSection = "Rules";
 inline const std::string kRuleKey = "Rule#";
+// The archives' settings, after the rules: their section and keys are
+// core/archive_settings.h's, which the settings' refusals name.
 
 // The settings file's Reopen list, File#0 the newest.
 inline const std::string kRecentSection = "Recent";

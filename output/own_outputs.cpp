@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/archive_settings.h"
+#include "core/project.h"
 #include "core/sections.h"
 #include "output/batch_file.h"
 #include "output/shell_script.h"
@@ -39,13 +41,17 @@ std::vector<std::string> OwnOutputs(const Project& project, const std::string& d
     if (std::string relative = RelativeTo(dir, path); !relative.empty()) own.push_back(std::move(relative));
   };
   if (!project.ProjectFile.empty()) add(AbsolutePath(project.ProjectFile));
-  if (appname_names_files)
+  const ArchiveSettings& settings = project.Archives();
+  // A template's names were checked when the project was read, whatever the Appname.
+  if (appname_names_files || !settings.archive_name.empty())
     for (int c = 0; c < kCategoryCount; ++c)
       // Where packing puts them, and where the batch file's and the script's
       // ZIP program does when the destination is no folder of its own; a
       // relative destination starts at the source directory.
       for (const std::string& archive : {PackedArchiveName(project, c), ArchiveName(project, c)})
         add(!archive.empty() && archive[0] == kSeparator ? archive : JoinPath(dir, archive));
+  if (const std::string checksums = ChecksumsFileName(settings, project.Appname); !checksums.empty())
+    if (const std::string path = JoinPath(project.DestPath, checksums); path[0] == kSeparator) add(path);
   // The same archive twice when the destination ends in "/".
   std::sort(own.begin(), own.end());
   own.erase(std::unique(own.begin(), own.end()), own.end());

@@ -56,7 +56,10 @@ struct FileFacts {
   uint64_t size = 0;
   int64_t mtime = 0;   // seconds since the epoch
   unsigned mode = 0;   // type and permission bits as stat gives them
+  int32_t mtime_nsec = 0;  // the nanoseconds after mtime
 };
+
+struct KeptLink;
 
 // A regular file (or a link to one) read from start to end. Not thread-safe;
 // one object per thread.
@@ -108,9 +111,21 @@ class FilesBeneath {
   FilesBeneath(const FilesBeneath&) = delete;
   FilesBeneath& operator=(const FilesBeneath&) = delete;
   bool Facts(const std::string& relative, FileFacts& facts, Message& reason);
+  // The same, but a symbolic link is looked at as a writer that keeps links
+  // stores it (KeepsLinkBeneath): true with `link` filled and the link's own
+  // facts (the size its target's length), `is_link` set.
+  bool FactsKeepingLinks(const std::string& relative, FileFacts& facts, bool& is_link, KeptLink& link,
+                         Message& reason);
 
  private:
+  // The folder of `relative` open (folder_fd_, or dirfd_ at the top) with
+  // its last name; false where the quick look cannot be taken.
+  bool FolderOf(const std::string& relative, int& folder, std::string& leaf);
+
   int dirfd_;
+  // The top folder opened again for this object alone: threads that look
+  // through one descriptor at once contend for its reference count.
+  int top_fd_ = -1;
   std::string folder_;  // the folders open at folder_fd_
   int folder_fd_ = -1;
 };

@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev
   libzip-dev zip unzip
   libdeflate-dev zlib1g-dev libdeflate-tools  # libdeflate-gzip: the deflate limit in bench_pack
+  nettle-dev  # SHA-256: the archives' checksums and their manifest digest
+  libarchive-tools  # bsdtar: the tests unpack the links an archive keeps
   python3  # the packer tests read the archives back with its zipfile too
   xvfb xauth xdotool x11-utils fonts-dejavu-core
   openbox  # a real window manager for the window-position test

@@ -60,12 +60,14 @@ TEST_F(Completion, OptionsByTheirBeginning) {
   };
   const Case cases[] = {
       {"--u", {"--update"}},
-      {"--v", {"--verbose", "--version"}},
+      {"--v", {"--verbose", "--verify", "--version"}},
       {"--p", {"--pack"}},
       {"--l", {"--list"}},
+      {"--f", {"--force"}},
       {"--j", {"--jobs"}},
-      {"--", {"--batch", "--check", "--help", "--jobs", "--list", "--pack", "--script", "--update", "--verbose",
-              "--version"}},
+      {"--",
+       {"--batch", "--check", "--force", "--help", "--jobs", "--list", "--pack", "--script", "--update", "--verbose",
+        "--verify", "--version"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -22,5 +22,6 @@ inline constexpr int kAboutHelp = 9999;
 inline constexpr int kSetupDialogHelp = 120;
 inline constexpr int kSubdirectoriesHelp = 126;  // "Include subdirectories"
 inline constexpr int kPackThreadsHelp = 127;     // "Packing threads"
+inline constexpr int kReleaseArchivesHelp = 128;  // the group "Release archives"
 
 }  // namespace zq::ui

@@ -463,6 +463,9 @@ void MainWindow::BuildMenus() {
   make_batch_file_action_ = item(output_menu_, QT_TR_NOOP("&Make batch File"), "MakebatchFile1", kOutputMenuHelp, &MainWindow::MakeBatchFileClicked);
   make_shell_script_action_ = item(output_menu_, QT_TR_NOOP("Make &shell Script"), "MakeshellScript1", kShellScriptHelp, &MainWindow::MakeShellScriptClicked);
   pack_archives_now_action_ = item(output_menu_, QT_TR_NOOP("&Pack Archives Now"), "PackArchivesNow1", kPackArchivesHelp, &MainWindow::PackArchivesNowClicked);
+  // Pack Archives Now leaves an archive that is up to date; ticked, it packs every one.
+  pack_all_action_ = item(output_menu_, QT_TR_NOOP("Pack &All, Even Up to Date"), "PackAll", kPackArchivesHelp, nullptr);
+  pack_all_action_->setCheckable(true);
 
   help_menu_ = menu(QT_TR_NOOP("&Help"), "Help1", kTopicListHelp);
   contents_action_ = item(help_menu_, QT_TR_NOOP("&Contents"), "Contents1", kTopicListHelp, &MainWindow::ContentsClicked);
@@ -891,7 +894,7 @@ void MainWindow::MakeShellScriptClicked() {
 void MainWindow::PackArchivesNowClicked() {
   Guarded([this] {
     PackProgressWindow window(this);
-    PackArchivesCommand(project_, window);
+    PackArchivesCommand(project_, window, pack_all_action_->isChecked());
   });
 }
 

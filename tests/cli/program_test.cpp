@@ -154,7 +154,7 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput) {
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: zipquillon [OPTION]... [PROJECT.qln]\n", 0), 0u) << help.out;
-  for (const char* option : {"--update", "--check", "--batch", "--script", "--pack", "--verbose", "--version"})
+  for (const char* option : {"--update", "--check", "--batch", "--script", "--pack", "--force", "--verify", "--verbose", "--version"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   EXPECT_EQ(help.err, "");
 
@@ -167,6 +167,7 @@ TEST_F(CommandLineTest, BadUsageExitsWithTwoAndWritesNothing) {
   MakeProject(kClassified);
   dir.Write("other.qln", "[MainForm]\r\n");
   dir.Write("locked.qln", "[MainForm]\r\n");
+  dir.Write("bad-template.qln", ReadFile(dir / "app.qln") + "[Archives]\r\nArchiveName={app}.zip\r\n");
   ::chmod((dir / "locked.qln").c_str(), 0);
   ASSERT_EQ(::mkfifo((dir / "pipe.qln").c_str(), 0600), 0);
   const bool root = ::geteuid() == 0;
@@ -179,6 +180,9 @@ TEST_F(CommandLineTest, BadUsageExitsWithTwoAndWritesNothing) {
       {{"--check"}, "zipquillon: No project file given."},
       {{"--batch", "app.qln", "other.qln"}, "zipquillon: More than one project file: app.qln, other.qln."},
       {{"--verbose", "app.qln"}, "zipquillon: --verbose goes with a command option."},
+      {{"--force", "--update", "app.qln"}, "zipquillon: --force goes with --pack."},
+      {{"--pack", "bad-template.qln"},
+       "zipquillon: ArchiveName: \"{app}.zip\" makes the same name \"app.zip\" for \"P\" Files and \"H\" Files."},
       {{"--check", "missing.qln"}, "zipquillon: Cannot open project file missing.qln: File not found."},
       {{"--update", "src"}, "zipquillon: Cannot open project file src: Is a directory."},
       {{"--check", "pipe.qln"}, "zipquillon: Cannot open project file pipe.qln: Not a regular file."},
@@ -440,6 +444,40 @@ TEST_F(CommandLineTest, PackMakesTheArchivesSilentlyUnlessAskedOrOnATerminal) {
   EXPECT_EQ(terminal.status, 0) << terminal.out;
   EXPECT_NE(terminal.out.find("\rzipquillon: packing 3 of 3 files, "), std::string::npos) << terminal.out;
   EXPECT_EQ(terminal.out.find('\n'), std::string::npos) << terminal.out;
+}
+
+// With the release settings: a second --pack says each archive is up to
+// date, --force packs them again; --verify passes until a file changes,
+// then names it, with exit status 1, and writes nothing.
+TEST_F(CommandLineTest, PackSaysWhatIsUpToDateAndVerifyNamesWhatDiffers) {
+  MakeProject(kClassified + "[Archives]\r\nVersion=1.4.2\r\nArchiveName={app}-{version}-{category}.zip\r\n"
+                            "RootFolder={app}-{version}\r\nChecksums=SHA256SUMS\r\n");
+  const Result first = Run({"--pack", "--verify", "app.qln"});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(DirectoryEntries(dir / "src/dist"),
+            (std::vector<std::string>{"SHA256SUMS", "app-1.4.2-help.zip", "app-1.4.2-program.zip"}));
+  EXPECT_EQ(test::ShellOutput("cd " + ShellQuote(dir / "src/dist") + " && sha256sum -c --quiet SHA256SUMS 2>&1"), "");
+
+  const Result again = Run({"--pack", "app.qln"});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.err, "zipquillon: app-1.4.2-program.zip: up to date\nzipquillon: app-1.4.2-help.zip: up to date\n");
+  const Result forced = Run({"--pack", "--force", "-v", "app.qln"});
+  EXPECT_EQ(forced.status, 0);
+  EXPECT_NE(forced.err.find("zipquillon: Packed 2 archives, 2 files, "), std::string::npos) << forced.err;
+  EXPECT_EQ(forced.err.find("up to date"), std::string::npos) << forced.err;
+
+  const Result clean = Run({"--verify", "-v", "app.qln"});
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_NE(clean.err.find("zipquillon: verify: 2 archives, 2 entries: every entry as the source directory holds it\n"),
+            std::string::npos)
+      << clean.err;
+  dir.Write("src/readme.txt", "read ME");
+  const auto before = Snapshot();
+  const Result stale = Run({"--verify", "app.qln"});
+  EXPECT_EQ(stale.status, 1);
+  EXPECT_EQ(stale.err, "zipquillon: app-1.4.2-help.zip: readme.txt: different (its bytes are not the file's)\n");
+  EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(CommandLineTest, PackOfAMissingFileFailsAndKeepsTheOldArchive) {

@@ -258,7 +258,8 @@ TEST_F(MainWindowTest, MenusCaptionsAndHelpContexts) {
        {"-", file}, {"E&xit", file}},
       {{"&Setup", kSetupMenuHelp}, {"-", kRulesHelp}, {"&Rules...", kRulesHelp}, {"&Apply Rules", kRulesHelp},
        {"&Keep as Rule", kRulesHelp}},
-      {{"&Make batch File", kOutputMenuHelp}, {"Make &shell Script", kShellScriptHelp}, {"&Pack Archives Now", kPackArchivesHelp}},
+      {{"&Make batch File", kOutputMenuHelp}, {"Make &shell Script", kShellScriptHelp}, {"&Pack Archives Now", kPackArchivesHelp},
+       {"Pack &All, Even Up to Date", kPackArchivesHelp}},
       {{"&Contents", none}, {"&Index", none}, {"-", none}, {"&My Home Page", none}, {"&History", none}, {"-", none},
        {"&About", none}, {"-", none}, {"About &ZIP Quillon", none}, {"About &Qt", none}},
   };
@@ -274,12 +275,14 @@ TEST_F(MainWindowTest, MenusCaptionsAndHelpContexts) {
   for (QAction* a : ctl.trash_menu->actions()) popup << a->text();
   EXPECT_EQ(popup, QStringList({"Restore", "View"}));
 
-  // Nothing is disabled, checkable or hidden; the empty Reopen list shows its
-  // one entry greyed, and Keep as Rule waits for a move to keep.
+  // Nothing is disabled, checkable (but the check box of packing all,
+  // unticked) or hidden; the empty Reopen list shows its one entry greyed,
+  // and Keep as Rule waits for a move to keep.
   EXPECT_EQ(ctl.reopen_action->menu(), ctl.reopen_menu);
   for (QAction* a : f.findChildren<QAction*>()) {
     EXPECT_EQ(a->isEnabled(), a->text() != "(none)" && a->text() != "&Keep as Rule") << a->objectName().toStdString();
-    EXPECT_FALSE(a->isCheckable());
+    EXPECT_EQ(a->isCheckable(), a->objectName() == "PackAll") << a->objectName().toStdString();
+    EXPECT_FALSE(a->isChecked());
     EXPECT_TRUE(a->isVisible());
   }
   // Handlers are found by name.
