@@ -56,20 +56,6 @@ Message FailureOf(const std::string& archive, const std::exception& e) {
   return Message(msg::kCannotMake, archive, ReasonOf(e));
 }
 
-// A file read through InputFile, for the ZIP reader.
-class FileSource : public ByteSource {
- public:
-  explicit FileSource(InputFile& in) : in_(in) {}
-  uint64_t Size() const override { return in_.Size(); }
-  bool ReadAt(void* data, size_t size, uint64_t offset) override {
-    return offset <= in_.Size() && size <= in_.Size() - offset &&
-           in_.ReadAt(data, size, offset) == static_cast<int64_t>(size);
-  }
-
- private:
-  InputFile& in_;
-};
-
 // An archive's comment: the manifest line, then the CRC-32 of its central
 // directory, so that a directory changed since it was written is known.
 std::string ZipComment(const std::string& digest, uint32_t central_crc) {

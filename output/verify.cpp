@@ -31,20 +31,6 @@ namespace {
 constexpr size_t kChunk = size_t{1} << 18;  // read, unpacked and compared at a time
 constexpr unsigned kTypeAndPermissions = S_IFMT | 07777;
 
-// A file read through InputFile, for the ZIP reader.
-class FileSource : public ByteSource {
- public:
-  explicit FileSource(InputFile& in) : in_(in) {}
-  uint64_t Size() const override { return in_.Size(); }
-  bool ReadAt(void* data, size_t size, uint64_t offset) override {
-    return offset <= in_.Size() && size <= in_.Size() - offset &&
-           in_.ReadAt(data, size, offset) == static_cast<int64_t>(size);
-  }
-
- private:
-  InputFile& in_;
-};
-
 // Where an archive's path is, as the packer makes it: a relative one in the source directory.
 std::string PathOf(const PackJob& job, int c) {
   const std::string& archive = job.archives[static_cast<size_t>(c)];

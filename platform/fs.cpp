@@ -880,6 +880,24 @@ int OpenFolderBeneath(int dirfd, const std::string& folders) {
   return OpenFolderStepwise(dirfd, folders);
 }
 
+namespace {
+
+// The folder that `relative` stands in (its part before `slash`) into
+// `folder`, which holds `dirfd` for a name at the top.
+bool OpenFolderOf(int dirfd, std::string_view relative, size_t slash, OwnedFd& folder, Message& reason) {
+  if (slash == std::string_view::npos) return true;
+  const std::string folders(relative.substr(0, slash));
+  const int fd = OpenFolderBeneath(dirfd, folders);
+  if (fd < 0) {
+    reason = FolderFailure(dirfd, folders, errno);
+    return false;
+  }
+  folder.Reset(fd);
+  return true;
+}
+
+}  // namespace
+
 int OpenBeneath(int dirfd, std::string_view relative, Message& reason) {
   const bool valid = !relative.empty() && EachComponent(relative, [](std::string_view part, std::string_view) {
     return !part.empty() && part != "." && part != "..";
@@ -890,15 +908,7 @@ int OpenBeneath(int dirfd, std::string_view relative, Message& reason) {
   }
   const size_t slash = relative.rfind(kSeparator);
   OwnedFd folder(dirfd, dirfd);
-  if (slash != std::string_view::npos) {
-    const std::string folders(relative.substr(0, slash));
-    const int fd = OpenFolderBeneath(dirfd, folders);
-    if (fd < 0) {
-      reason = FolderFailure(dirfd, folders, errno);
-      return -1;
-    }
-    folder.Reset(fd);
-  }
+  if (!OpenFolderOf(dirfd, relative, slash, folder, reason)) return -1;
   const std::string last(relative.substr(slash == std::string_view::npos ? 0 : slash + 1));
   const int fd = ::openat(folder.get(), last.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd >= 0) return fd;
@@ -930,15 +940,7 @@ bool LinkTargetStaysBeneath(std::string_view folder, std::string_view target) {
 bool KeepsLinkBeneath(int dirfd, std::string_view relative, KeptLink& link, Message& reason) {
   const size_t slash = relative.rfind(kSeparator);
   OwnedFd folder(dirfd, dirfd);
-  if (slash != std::string_view::npos) {
-    const std::string folders(relative.substr(0, slash));
-    const int fd = OpenFolderBeneath(dirfd, folders);
-    if (fd < 0) {
-      reason = FolderFailure(dirfd, folders, errno);
-      return false;
-    }
-    folder.Reset(fd);
-  }
+  if (!OpenFolderOf(dirfd, relative, slash, folder, reason)) return false;
   const std::string last(relative.substr(slash == std::string_view::npos ? 0 : slash + 1));
   std::string target(PATH_MAX, '\0');
   const ssize_t n = ::readlinkat(folder.get(), last.c_str(), target.data(), target.size());

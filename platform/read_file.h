@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_source.h"
 #include "platform/error.h"
 
 namespace zq {
@@ -91,6 +92,20 @@ class InputFile {
   int fd_ = -1;
   FileFacts facts_;
   Message reason_;
+};
+
+// An open InputFile as a ByteSource, what a format's reader reads from.
+class FileSource : public ByteSource {
+ public:
+  explicit FileSource(InputFile& in) : in_(in) {}
+  uint64_t Size() const override { return in_.Size(); }
+  bool ReadAt(void* data, size_t size, uint64_t offset) override {
+    return offset <= in_.Size() && size <= in_.Size() - offset &&
+           in_.ReadAt(data, size, offset) == static_cast<int64_t>(size);
+  }
+
+ private:
+  InputFile& in_;
 };
 
 // The facts of a regular file, links followed; false with `reason` set otherwise.

@@ -3,26 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "zip/zip_records.h"
+
 namespace zq::zip {
 
 namespace {
 
-// APPNOTE's numbers, as zip_writer.cpp writes them.
-constexpr uint32_t kLocalSignature = 0x04034b50;
-constexpr uint32_t kCentralSignature = 0x02014b50;
-constexpr uint32_t kZip64EndSignature = 0x06064b50;
-constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
-constexpr uint32_t kEndSignature = 0x06054b50;
-constexpr uint64_t kEndSize = 22;
-constexpr uint64_t kLocatorSize = 20;
-constexpr uint64_t kZip64EndSize = 56;
-constexpr uint64_t kCentralSize = 46;
-constexpr uint64_t kLocalSize = 30;
-constexpr uint16_t kZip64ExtraId = 0x0001;
+using namespace records;
+
 constexpr uint16_t kMadeOnUnix = 3;
 constexpr uint64_t kMaxComment = 0xffff;
-constexpr uint64_t kMax16 = 0xffff;
-constexpr uint64_t kMax32 = 0xffffffffu;
 
 uint64_t Get16(const char* p) {
   const auto* b = reinterpret_cast<const unsigned char*>(p);
@@ -35,15 +25,15 @@ uint64_t Get64(const char* p) { return Get32(p) | Get32(p + 4) << 32; }
 
 bool ReadDirectory(ByteSource& in, Directory& dir) {
   const uint64_t size = in.Size();
-  if (size < kEndSize) return false;
+  if (size < kEndRecordSize) return false;
   // The end record stands where its comment ends the file: looked for from
   // the end, within the longest comment.
-  const uint64_t tail = std::min(size, kEndSize + kMaxComment);
+  const uint64_t tail = std::min(size, kEndRecordSize + kMaxComment);
   std::string bytes(tail, '\0');
   if (!in.ReadAt(bytes.data(), tail, size - tail)) return false;
   uint64_t at = tail;  // of the end record within `bytes`
-  for (uint64_t i = tail - kEndSize + 1; i-- > 0;) {
-    if (Get32(&bytes[i]) == kEndSignature && i + kEndSize + Get16(&bytes[i + 20]) == tail) {
+  for (uint64_t i = tail - kEndRecordSize + 1; i-- > 0;) {
+    if (Get32(&bytes[i]) == kEndSignature && i + kEndRecordSize + Get16(&bytes[i + 20]) == tail) {
       at = i;
       break;
     }
@@ -55,15 +45,15 @@ bool ReadDirectory(ByteSource& in, Directory& dir) {
   dir.entries = Get16(end + 10);
   dir.size = Get32(end + 12);
   dir.offset = Get32(end + 16);
-  dir.comment.assign(end + kEndSize, Get16(end + 20));
+  dir.comment.assign(end + kEndRecordSize, Get16(end + 20));
   uint64_t records = end_offset;  // where the central directory must end
-  if (end_offset >= kLocatorSize) {
-    char locator[kLocatorSize];
-    if (!in.ReadAt(locator, kLocatorSize, end_offset - kLocatorSize)) return false;
+  if (end_offset >= kZip64LocatorSize) {
+    char locator[kZip64LocatorSize];
+    if (!in.ReadAt(locator, kZip64LocatorSize, end_offset - kZip64LocatorSize)) return false;
     if (Get32(locator) == kZip64LocatorSignature) {
       const uint64_t z = Get64(locator + 8);
-      char z64[kZip64EndSize];
-      if (z + kZip64EndSize > end_offset - kLocatorSize || !in.ReadAt(z64, kZip64EndSize, z) ||
+      char z64[kZip64EndRecordSize];
+      if (z + kZip64EndRecordSize > end_offset - kZip64LocatorSize || !in.ReadAt(z64, kZip64EndRecordSize, z) ||
           Get32(z64) != kZip64EndSignature)
         return false;
       dir.entries = Get64(z64 + 32);
@@ -85,15 +75,15 @@ bool ReadCentralBytes(ByteSource& in, const Directory& dir, std::string& bytes) 
 bool ParseCentral(std::string_view bytes, const Directory& dir, std::vector<CentralEntry>& entries) {
   entries.clear();
   // Each record takes 46 bytes at least: a count beyond that is no directory.
-  if (dir.entries > bytes.size() / kCentralSize) return false;
+  if (dir.entries > bytes.size() / kCentralHeaderSize) return false;
   entries.reserve(dir.entries);
   size_t at = 0;
   for (uint64_t n = 0; n < dir.entries; ++n) {
-    if (bytes.size() - at < kCentralSize) return false;
+    if (bytes.size() - at < kCentralHeaderSize) return false;
     const char* r = bytes.data() + at;
     if (Get32(r) != kCentralSignature) return false;
     const uint64_t name_size = Get16(r + 28), extra_size = Get16(r + 30), comment_size = Get16(r + 32);
-    const size_t record = kCentralSize + name_size + extra_size + comment_size;
+    const size_t record = kCentralHeaderSize + name_size + extra_size + comment_size;
     if (bytes.size() - at < record) return false;
     CentralEntry e;
     e.flags = static_cast<uint16_t>(Get16(r + 8));
@@ -103,11 +93,11 @@ bool ParseCentral(std::string_view bytes, const Directory& dir, std::vector<Cent
     e.size = Get32(r + 24);
     e.offset = Get32(r + 42);
     if (Get16(r + 4) >> 8 == kMadeOnUnix) e.mode = static_cast<unsigned>(Get32(r + 38) >> 16);
-    e.name.assign(r + kCentralSize, name_size);
+    e.name.assign(r + kCentralHeaderSize, name_size);
     // The ZIP64 field gives, in this order, each value whose field is full.
     const bool big_size = e.size == kMax32, big_compressed = e.compressed == kMax32, big_offset = e.offset == kMax32;
     if (big_size || big_compressed || big_offset) {
-      const char* extra = r + kCentralSize + name_size;
+      const char* extra = r + kCentralHeaderSize + name_size;
       bool found = false;
       for (uint64_t x = 0; x + 4 <= extra_size;) {
         const uint64_t id = Get16(extra + x), data = Get16(extra + x + 2);
@@ -133,13 +123,13 @@ bool ParseCentral(std::string_view bytes, const Directory& dir, std::vector<Cent
 }
 
 bool DataStart(ByteSource& in, const CentralEntry& e, uint64_t& start) {
-  char local[kLocalSize];
-  if (!in.ReadAt(local, kLocalSize, e.offset) || Get32(local) != kLocalSignature) return false;
+  char local[kLocalHeaderSize];
+  if (!in.ReadAt(local, kLocalHeaderSize, e.offset) || Get32(local) != kLocalSignature) return false;
   const uint64_t name_size = Get16(local + 26), extra_size = Get16(local + 28);
   if (name_size != e.name.size()) return false;
   std::string name(name_size, '\0');
-  if (!in.ReadAt(name.data(), name.size(), e.offset + kLocalSize) || name != e.name) return false;
-  start = e.offset + kLocalSize + name_size + extra_size;
+  if (!in.ReadAt(name.data(), name.size(), e.offset + kLocalHeaderSize) || name != e.name) return false;
+  start = e.offset + kLocalHeaderSize + name_size + extra_size;
   return start <= in.Size() && e.compressed <= in.Size() - start;
 }
 

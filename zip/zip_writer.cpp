@@ -6,24 +6,18 @@
 
 #include "platform/names.h"
 #include "zip/deflate_join.h"
+#include "zip/zip_records.h"
 
 namespace zq::zip {
 
 namespace {
 
-// APPNOTE's numbers.
-constexpr uint32_t kLocalSignature = 0x04034b50;
-constexpr uint32_t kCentralSignature = 0x02014b50;
-constexpr uint32_t kZip64EndSignature = 0x06064b50;
-constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
-constexpr uint32_t kEndSignature = 0x06054b50;
+using namespace records;
 
-constexpr uint64_t kLocalHeaderSize = 30;
+// The writer's own numbers.
 constexpr uint64_t kLocalCrcAt = 14;  // the CRC, then the compressed size
-constexpr uint64_t kZip64EndRecordSize = 56;
 constexpr uint64_t kZip64EndSizeCounted = kZip64EndRecordSize - 12;  // its own size field leaves out the first 12 bytes
 
-constexpr uint16_t kZip64ExtraId = 0x0001;
 constexpr uint16_t kTimestampExtraId = 0x5455;  // the extended timestamp ("UT")
 constexpr uint16_t kExtraHeaderSize = 4;        // id and size
 constexpr uint16_t kTimestampDataSize = 5;      // its flags, then the modification time
@@ -38,8 +32,6 @@ constexpr uint16_t kVersionMadeBy = 30;    // 3.0
 constexpr uint16_t kMadeOnUnix = 3 << 8;   // the external attributes hold a Unix mode
 constexpr uint16_t kFlagUtf8 = 1 << 11;
 
-constexpr uint64_t kMax16 = 0xffff;
-constexpr uint64_t kMax32 = 0xffffffffu;
 constexpr size_t kCentralBlock = size_t{1} << 20;
 
 // Little-endian, as every field of the format.
