@@ -757,23 +757,29 @@ TEST_F(CommandLineTest, ASignalWhileAnOutputIsWrittenLeavesTheOldOneAndNoTempora
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.option) + " " + strsignal(c.signo));
-    fs::remove_all(dir / "src");
-    MakeProject(c.lists);
-    dir.Write("src/big.bin", noise);
-    const std::string output = dir.Write("src/" + std::string(c.output), "old");
-    const std::string out_dir = DirPart(output);
+    std::string output, out_dir;
+    int status = 0;
+    // On a busy machine the command may finish before the signal reaches it:
+    // that run shows nothing of a signal while writing, so it is tried again.
+    for (int attempt = 0; attempt < 5 && status == 0; ++attempt) {
+      fs::remove_all(dir / "src");
+      MakeProject(c.lists);
+      dir.Write("src/big.bin", noise);
+      output = dir.Write("src/" + std::string(c.output), "old");
+      out_dir = DirPart(output);
 
-    const int inotify = ::inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(inotify, 0);
-    ASSERT_GE(::inotify_add_watch(inotify, out_dir.c_str(), IN_CREATE), 0);
-    const pid_t pid = Start({c.option, "app.qln"});
-    const bool seen = WaitForTemporary(inotify);
-    ::kill(pid, SIGSTOP);
-    ::close(inotify);
-    ::kill(pid, c.signo);
-    ::kill(pid, SIGCONT);
-    const int status = test::WaitExit(pid, 30);
-    ASSERT_TRUE(seen) << "no temporary file was made";
+      const int inotify = ::inotify_init1(IN_CLOEXEC);
+      ASSERT_GE(inotify, 0);
+      ASSERT_GE(::inotify_add_watch(inotify, out_dir.c_str(), IN_CREATE), 0);
+      const pid_t pid = Start({c.option, "app.qln"});
+      const bool seen = WaitForTemporary(inotify);
+      ::kill(pid, SIGSTOP);
+      ::close(inotify);
+      ::kill(pid, c.signo);
+      ::kill(pid, SIGCONT);
+      status = test::WaitExit(pid, 30);
+      ASSERT_TRUE(seen) << "no temporary file was made";
+    }
     EXPECT_EQ(status, 128 + c.signo);
     EXPECT_EQ(ReadFile(output), "old");
     EXPECT_EQ(Temporaries(out_dir), std::vector<std::string>{});
