@@ -426,4 +426,20 @@ uint64_t CompressorMemory(Compression c, int threads) {
   return 0;
 }
 
+StreamShare ShareOf(Compression c, int streams, int cores, uint64_t memory) {
+  streams = std::max(1, streams);
+  cores = std::max(1, cores);
+  StreamShare share;
+  if (c == Compression::kGzip) {
+    share.at_once = streams;
+    while (share.threads < cores && CompressorMemory(c, share.threads + 1) <= memory) ++share.threads;
+    return share;
+  }
+  share.at_once = static_cast<int>(std::clamp<uint64_t>(memory / CompressorMemory(c, 1), 1, static_cast<uint64_t>(streams)));
+  while (share.threads < cores / share.at_once &&
+         static_cast<uint64_t>(share.at_once) * CompressorMemory(c, share.threads + 1) <= memory)
+    ++share.threads;
+  return share;
+}
+
 }  // namespace zq::zip

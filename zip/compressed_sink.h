@@ -71,4 +71,17 @@ std::unique_ptr<CompressedSink> MakeXzSink(ByteSink& out, int threads);
 // DeflatePool of that many, or one zstd or xz stream. For a budget.
 uint64_t CompressorMemory(Compression c, int threads);
 
+// What the compressors of one packing may hold, so that it stays below 200 MiB.
+inline constexpr uint64_t kCompressorBudget = uint64_t{150} << 20;
+
+// How `streams` streams of `c` share `cores` and `memory`: how many are
+// compressed at once, and on how many threads each (for gzip, the one pool's
+// threads, which every stream shares); at least one of each, whatever the
+// memory. The threads do not change the bytes, only how long they take.
+struct StreamShare {
+  int at_once = 1;
+  int threads = 1;
+};
+StreamShare ShareOf(Compression c, int streams, int cores, uint64_t memory);
+
 }  // namespace zq::zip
