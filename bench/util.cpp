@@ -295,6 +295,30 @@ std::string TreeDir(int files, int dirs) {
                  [files, dirs](const std::string& dir) { MakeTree(dir, files, dirs); });
 }
 
+std::string PathsDir(const std::string& kept, const std::vector<std::string>& paths) {
+  return MadeDir("paths", kept, std::to_string(paths.size()) + " paths", 1.1 * static_cast<double>(paths.size()),
+                 80.0 * static_cast<double>(paths.size()), [&paths](const std::string& root) {
+                   std::string folder;
+                   int dfd = -1;
+                   for (const std::string& path : paths) {
+                     const size_t slash = path.rfind('/');
+                     const std::string here = slash == std::string::npos ? "" : path.substr(0, slash);
+                     if (dfd < 0 || here != folder) {
+                       if (dfd >= 0) ::close(dfd);
+                       folder = here;
+                       Message reason;
+                       (void)MakeDirectories(root + "/" + folder, DirMode::kShared, reason);
+                       dfd = ::open((root + "/" + folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                       if (dfd < 0) std::abort();
+                     }
+                     const int fd = ::openat(dfd, path.c_str() + (slash == std::string::npos ? 0 : slash + 1),
+                                             O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+                     if (fd >= 0) ::close(fd);
+                   }
+                   if (dfd >= 0) ::close(dfd);
+                 });
+}
+
 std::vector<std::string> FloorTree(const std::string& dir) {
   const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0) std::abort();

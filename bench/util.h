@@ -58,6 +58,9 @@ std::vector<std::string> FloorList(const std::string& dir);
 // `dirs` at the top, the rest one level below them, the files spread evenly),
 // kept under $ZQ_BENCH_DATA like NamesDir; empty when there is no room.
 std::string TreeDir(int files, int dirs);
+// A tree of empty files at `paths` (relative, "/" between folders), kept
+// under $ZQ_BENCH_DATA as `kept` like NamesDir; empty when there is no room.
+std::string PathsDir(const std::string& kept, const std::vector<std::string>& paths);
 // The floor of listing a tree: a plain recursive readdir by entry type that
 // collects the relative paths, then one plain sort by path, folder by folder,
 // each name ignoring case.

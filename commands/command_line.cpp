@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <iostream>
 #include <map>
 #include <set>
 
@@ -85,23 +86,20 @@ size_t ClassifiedCount(const Project& project) {
 
 void RunUpdate(Project& project, Messages& messages) {
   const size_t classified_before = ClassifiedCount(project);
-  const NameArray earlier = project.Unused.Items();  // shared, not copied
   FailingMessageBoxes boxes;
   // The project is saved before the report is written: when the save fails,
   // an earlier report stays rather than one that lists removals the project
   // file still holds.
-  UpdateCommand(project, boxes, [] {}, DefaultClock(), [&project] { SaveProject(project); });
+  const NewFiles found = UpdateCommand(project, boxes, [] {}, DefaultClock(), [&project] { SaveProject(project); });
   const std::string report = JoinPath(CurrentDir(), kUpdateReportFile);
-
-  // Both lists are sorted: one walk along the earlier names finds the new ones.
-  size_t found = 0, cursor = 0;
-  for (const Name& name : project.Unused.Items()) {
-    while (cursor < earlier.size() && ListOrder()(earlier[cursor], name)) ++cursor;
-    if (cursor == earlier.size() || earlier[cursor] != name) ++found;
-  }
-  const size_t removed = classified_before - ClassifiedCount(project);
-  messages.Tell(Message(msg::kUpdated, Count(removed, msg::kNameCount, msg::kNamesCount),
-                        Count(found, msg::kNewFileCount, msg::kNewFilesCount), report, project.ProjectFile));
+  // What the rules placed came in as new: it was not among the classified names before.
+  const size_t removed = classified_before + found.placed - ClassifiedCount(project);
+  const Message removed_count = Count(removed, msg::kNameCount, msg::kNamesCount);
+  const Message found_count = Count(found.found, msg::kNewFileCount, msg::kNewFilesCount);
+  if (project.Rules().empty())
+    messages.Tell(Message(msg::kUpdated, removed_count, found_count, report, project.ProjectFile));
+  else
+    messages.Tell(Message(msg::kUpdatedPlaced, removed_count, found_count, found.placed, report, project.ProjectFile));
 }
 
 bool RunCheck(const Project& project, Messages& messages) {
@@ -117,6 +115,8 @@ bool RunCheck(const Project& project, Messages& messages) {
   for (const auto& name : findings.unclassified) add(Message(msg::kNotClassified, name));
   for (const auto& gone : findings.gone)
     add(Message(msg::kClassifiedButGone, gone.name, std::string(kCategoryLetters[gone.category])));
+  for (const size_t rule : findings.idle_rules)
+    add(Message(msg::kRuleMatchesNoFile, RuleKey(rule), RuleText(project.Rules()[rule])));
   messages.Write(lines);
   const std::string& dir = project.Unused.Directory();
   if (findings.Clean()) {
@@ -240,10 +240,45 @@ CheckFindings CheckProject(const Project& project) {
     if (own_outputs.count(name)) continue;
     if (take(name)) findings.unclassified.push_back(std::move(name));
   }
+  // A rule that a rule before it hides still matches its files: it is no warning.
+  const std::vector<bool> matching = project.Rules().MatchingAny(listing);
+  for (size_t i = 0; i < matching.size(); ++i)
+    if (!matching[i]) findings.idle_rules.push_back(i);
   return findings;
 }
 
+void ListProject(const Project& project, std::ostream& out) {
+  std::string lines;
+  const RuleSet& rules = project.Rules();
+  auto list = [&](const NameList& names, char letter) {
+    RuleSet::Matcher matcher(rules);
+    std::string scratch;
+    for (const Name& name : names.Items()) {
+      lines += letter;
+      lines += '\t';
+      lines += EscapeControlChars(name.Text(scratch));
+      if (const size_t rule = rules.empty() ? RuleSet::kNone : matcher.FirstMatch(name); rule != RuleSet::kNone) {
+        lines += '\t';
+        lines += EscapeControlChars(RuleText(rules[rule]));
+      }
+      lines += '\n';
+      if (lines.size() >= (size_t{1} << 16)) {
+        out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+        lines.clear();
+      }
+    }
+  };
+  for (int c = 0; c < kCategoryCount; ++c) list(project.Categories[static_cast<size_t>(c)], kCategoryLetters[c][0]);
+  list(project.TrashList, RuleLetter(RuleCategory::kTrash));
+  out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+  out.flush();
+}
+
 int RunCommandLine(const CommandLineRequest& request, std::ostream& err) {
+  return RunCommandLine(request, err, std::cout);
+}
+
+int RunCommandLine(const CommandLineRequest& request, std::ostream& err, std::ostream& out) {
   Messages messages(err, request.verbose);
   if (request.project_file.empty()) {
     messages.Fail(Message(msg::kNoProjectFileGiven));
@@ -285,6 +320,8 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err) {
     stop_if_interrupted();
     if (request.check && !RunCheck(project, messages)) return kExitFailed;
     stop_if_interrupted();
+    if (request.list) ListProject(project, out);
+    stop_if_interrupted();
     if (request.batch) {
       MakeBatchFileCommand(project);
       messages.Tell(Message(msg::kBatchFileWritten, JoinPath(CurrentDir(), BatchFileName(project))));
@@ -301,6 +338,10 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err) {
     // The window's words name neither the directory nor the reason.
     messages.Fail(e.Detailed());
     return kExitFailed;
+  } catch (const RuleError& e) {
+    // A rule the program cannot read: the project file is one it cannot read.
+    messages.Fail(e.what());
+    return kExitUsage;
   } catch (const std::exception& e) {
     stop_if_interrupted();
     messages.Fail(e.what());

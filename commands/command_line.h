@@ -20,6 +20,7 @@ enum ExitStatus { kExitDone = 0, kExitFailed = 1, kExitUsage = 2 };
 struct CommandLineRequest {
   bool update = false;
   bool check = false;
+  bool list = false;
   bool batch = false;
   bool script = false;
   bool pack = false;
@@ -27,7 +28,7 @@ struct CommandLineRequest {
   bool show_progress = false;  // packing progress in one line updated in place
   std::string project_file;  // as given; relative to the current directory
 
-  bool AnyCommand() const { return update || check || batch || script || pack; }
+  bool AnyCommand() const { return update || check || list || batch || script || pack; }
 };
 
 // Answers File, Open's dialog with a name chosen beforehand, so that a
@@ -54,6 +55,9 @@ struct CheckFindings {
     std::string name;
   };
   std::vector<Gone> gone;
+  // The rules (their indices) that match no file of the source directory:
+  // a warning, which leaves the check clean.
+  std::vector<size_t> idle_rules;
   bool Clean() const { return unclassified.empty() && gone.empty(); }
 };
 
@@ -66,13 +70,23 @@ struct CheckFindings {
 // name that is no file of the source directory is refused first.
 CheckFindings CheckProject(const Project& project);
 
+// What --list writes of the project: a line per name of the category lists
+// and the trash, in their order: its letter, a tab, the name, and, when a
+// rule matches it, a tab and the first such rule as stored ("P bin/*"); control
+// characters written as \xNN.
+void ListProject(const Project& project, std::ostream& out);
+
 // Runs the request: opens the project file, then each command asked for;
-// the first failure stops the run. Every message goes to `err`, one line
-// each, prefixed with the program's name; a file that cannot be written is
+// the first failure stops the run. What --list writes goes to `out`; every
+// message goes to `err`, one line each, prefixed with the program's name; a file that cannot be written is
 // named by its full path with the system's reason. Returns the exit status;
 // a signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) during any command ends the
 // process by that signal once the command has cleaned up: no temporary file
-// is left, and the file or archive being written keeps its old bytes.
+// is left, and the file or archive being written keeps its old bytes. A
+// project with a rule that cannot be read is bad usage, as a file that is no
+// project is.
+int RunCommandLine(const CommandLineRequest& request, std::ostream& err, std::ostream& out);
+// The same with `out` standard output.
 int RunCommandLine(const CommandLineRequest& request, std::ostream& err);
 
 }  // namespace zq

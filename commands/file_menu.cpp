@@ -11,7 +11,8 @@
 namespace zq {
 
 void NewCommand(Project& project, WindowPosition& window) {
-  project.SetSubdirectories(false);  // a new project starts flat
+  project.SetSubdirectories(false);  // a new project starts flat, without rules
+  project.SetRules({});
   project.ClearAllLists();
   LoadSettings(project, window);
   project.Appname = "newfile";
@@ -20,6 +21,7 @@ void NewCommand(Project& project, WindowPosition& window) {
 
 void NewCommand(Project& project, WindowPosition& window, const std::string& settings_path) {
   project.SetSubdirectories(false);
+  project.SetRules({});
   project.ClearAllLists();
   LoadSettings(project, window, settings_path);
   project.Appname = "newfile";

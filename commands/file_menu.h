@@ -10,8 +10,8 @@
 
 namespace zq {
 
-// File, New: empties every list, reads the settings again and starts
-// "newfile". ProjectFile stays as it was.
+// File, New: empties every list, drops the rules, reads the settings again
+// and starts "newfile". ProjectFile stays as it was.
 void NewCommand(Project& project, WindowPosition& window);
 void NewCommand(Project& project, WindowPosition& window, const std::string& settings_path);
 

@@ -14,6 +14,7 @@ ProjectSession::Stamp ProjectSession::StampOf(const Project& project) {
   stamp.dest_path = project.DestPath;
   stamp.source_path = project.SourcePath;
   stamp.subdirectories = project.Subdirectories();
+  stamp.rules = project.RulesChanges();
   return stamp;
 }
 

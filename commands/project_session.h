@@ -30,6 +30,7 @@ class ProjectSession {
     std::array<unsigned, kCategoryCount + 2> changes{};
     std::string appname, zip_path, dest_path, source_path;
     bool subdirectories = false;
+    unsigned rules = 0;
     bool operator==(const Stamp&) const = default;
   };
   static Stamp StampOf(const Project& project);

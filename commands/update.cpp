@@ -11,11 +11,11 @@
 
 namespace zq {
 
-void UpdateCommand(Project& project, MessageBoxes& boxes, const std::function<void()>& ShowUpdateReport,
+NewFiles UpdateCommand(Project& project, MessageBoxes& boxes, const std::function<void()>& ShowUpdateReport,
                    const Clock& clock, const std::function<void()>& before_report) {
   if (project.ProjectFile.empty()) {
     boxes.Stop(Message(msg::kUpdateNeedsProject), kApplicationTitle);
-    return;
+    return {};
   }
   // Refused before the lists change: a name that leaves the source directory
   // would be reported as gone and quietly dropped.
@@ -27,8 +27,9 @@ void UpdateCommand(Project& project, MessageBoxes& boxes, const std::function<vo
   // A listing that fails has gathered no report line: an earlier report stays.
   project.Unused.ReadList();
 
+  NewFiles found;
   try {
-    ReconcileProject(project, earlier, clock, report);
+    found = ReconcileProject(project, earlier, clock, report);
   } catch (...) {
     // The report still tells what was done before the failure.
     if (!report.empty()) {
@@ -42,6 +43,7 @@ void UpdateCommand(Project& project, MessageBoxes& boxes, const std::function<vo
   if (before_report) before_report();
   WriteTextFile(kUpdateReportFile, report, Links::kReplace);
   ShowUpdateReport();
+  return found;
 }
 
 }  // namespace zq

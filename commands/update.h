@@ -5,6 +5,7 @@
 
 #include "core/dialogs.h"
 #include "core/project.h"
+#include "output/update_report.h"
 #include "platform/clock.h"
 
 namespace zq {
@@ -14,13 +15,15 @@ namespace zq {
 // anything changes. Otherwise the unused list
 // is listed anew, the lists are reconciled, the report is written to
 // kUpdateReportFile in the current directory, and ShowUpdateReport runs when
-// all of that succeeded. A listing that fails leaves the lists and an earlier
+// all of that succeeded; the rules place the new files on the way (see
+// ReconcileProject), and the counts of new and placed files are returned
+// (none without a project file). A listing that fails leaves the lists and an earlier
 // report as they were (the unused list emptied) and throws.
 // `before_report`, when given, runs once the lists are reconciled and before
 // the report is written (the command line saves the project there, so that
 // a report never lists removals that the project file still holds); when it
 // throws, no report is written.
-void UpdateCommand(Project& project, MessageBoxes& boxes, const std::function<void()>& ShowUpdateReport,
+NewFiles UpdateCommand(Project& project, MessageBoxes& boxes, const std::function<void()>& ShowUpdateReport,
                    const Clock& clock = DefaultClock(), const std::function<void()>& before_report = {});
 
 }  // namespace zq

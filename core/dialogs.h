@@ -1,9 +1,11 @@
 #pragma once
 // The dialogs that commands need, as small interfaces: the windows answer
 // them with real dialogs, tests with fixed answers.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/name_store.h"
 #include "platform/message.h"
 
 namespace zq {
@@ -91,6 +93,16 @@ class TrashView {
  public:
   virtual ~TrashView() = default;
   virtual void Show(const Project& project) = 0;
+};
+
+// The Rules window: the rules' texts in order ("P bin/*"), edited; true on
+// OK, with every text one that ParseRule reads. `files` lists the files of
+// the source directory that the window counts each rule's share of; it may
+// be called on another thread, and run on after Edit has returned.
+class RulesDialog {
+ public:
+  virtual ~RulesDialog() = default;
+  virtual bool Edit(std::vector<std::string>& rules, const std::function<NameArray()>& files) = 0;
 };
 
 }  // namespace zq

@@ -29,22 +29,22 @@ bool MatchesEveryName(const std::vector<std::string>& patterns) {
 
 FileList::FileList() : directory_(CurrentDirOrRoot()) {}
 
-FileList::Listed FileList::ReadListing() const { return ListingOf(directory_); }
+FileList::Listed FileList::ReadListing() const {
+  return ListingIn(directory_, mask_, subdirectories_, NameBuilder::kNoSizes);
+}
 
-FileList::Listed FileList::ListingOf(const std::string& dir) const {
-  NameArray all;
+FileList::Listed FileList::ListingIn(const std::string& dir, const std::string& mask, bool subdirectories,
+                                     NameBuilder::Sizes sizes) {
+  // The names go into the store in list order, with the files' sizes read
+  // by the same pass when asked for.
   std::vector<std::string> line_breaks;
-  if (subdirectories_) {
-    // The tree's paths go into the store as they are found, in list order.
-    NameBuilder builder;
+  NameBuilder builder(sizes);
+  if (subdirectories)
     ListTree(dir, builder, &line_breaks);
-    all = builder.Finish();
-  } else {
-    std::vector<std::string> files = ListFiles(dir, &line_breaks);
-    SortNames(files);
-    all = NameArray(files);
-  }
-  const std::vector<std::string> patterns = MaskPatterns(mask_);
+  else
+    ListFiles(dir, builder, &line_breaks);
+  NameArray all = builder.Finish();
+  const std::vector<std::string> patterns = MaskPatterns(mask);
   int left_out = 0;
   if (MatchesEveryName(patterns)) {
     left_out = static_cast<int>(line_breaks.size());  // the common case needs no matching
@@ -53,8 +53,8 @@ FileList::Listed FileList::ListingOf(const std::string& dir) const {
     std::string scratch;
     for (const auto& pattern : patterns) {
       for (const Name& name : all)
-        if (WildcardMatch(pattern, name.Text(scratch), subdirectories_)) names.push_back(name);
-      for (const auto& name : line_breaks) left_out += WildcardMatch(pattern, name, subdirectories_) ? 1 : 0;
+        if (WildcardMatch(pattern, name.Text(scratch), subdirectories)) names.push_back(name);
+      for (const auto& name : line_breaks) left_out += WildcardMatch(pattern, name, subdirectories) ? 1 : 0;
     }
     all = NameArray::Of(names);
   }
@@ -65,12 +65,13 @@ void FileList::ReadList() {
   ChangeDir(directory_);
   Listed listed;
   try {
-    listed = ListingOf(".");
+    listed = ListingIn(".", mask_, subdirectories_, NameBuilder::kSized);
   } catch (...) {
     Clear();
     NotifyLinked();
     throw;
   }
+  listing_totals_ = TotalsOf(listed.names);  // before the list tells its totals
   Assign(std::move(listed.names));
   line_break_names_ = listed.line_break_names;
   stale_ = false;
@@ -79,6 +80,7 @@ void FileList::ReadList() {
 }
 
 void FileList::Clear() {
+  listing_totals_ = {};
   NameList::Clear();
   stale_ = false;
 }
@@ -196,6 +198,7 @@ void FileList::Restore(State state) {
   mask_ = std::move(state.mask);
   line_break_names_ = state.line_break_names;
   subdirectories_ = state.subdirectories;
+  listing_totals_ = state.listing_totals;
   Assign(std::move(state.items));
   if (state.selected >= 0 && state.selected < Count()) {
     Select(state.selected);

@@ -29,13 +29,19 @@ class FileList : public NameList {
   void ReadList();
 
   // What ReadList would put in the list, read without changing the list or
-  // the current directory: the names in list order, and how many matching
-  // names were left out for a line break. Throws what the listing throws.
+  // the current directory: the names in list order (without their sizes),
+  // and how many matching names were left out for a line break. Throws what
+  // the listing throws.
   struct Listed {
     NameArray names;
     int line_break_names = 0;
   };
   Listed ReadListing() const;
+  // The same for a directory, mask and subdirectories option given (the
+  // files' sizes read too when asked for): it touches no list, so that
+  // another thread may read while the lists change.
+  static Listed ListingIn(const std::string& dir, const std::string& mask, bool subdirectories,
+                          NameBuilder::Sizes sizes = NameBuilder::kNoSizes);
 
   // kDeferred: a directory or mask that changes is entered and checked for
   // reading, but not listed; the names stay as they are until the list is
@@ -51,6 +57,11 @@ class FileList : public NameList {
 
   // How many files the last listing left out for a line break in the name.
   int LineBreakNames() const { return line_break_names_; }
+  // The files the last listing put into the list (the mask's matches, before
+  // any moved away) and their bytes: what the source directory holds. All
+  // zero until the directory is listed and after Clear(): a project just
+  // loaded has its names from the file. Changes only along with Totals().
+  ListTotals ListingTotals() const { return listing_totals_; }
   // Called after every listing.
   void SetListedListener(std::function<void()> listener) { listed_listener_ = std::move(listener); }
   // Indices, ascending, of the entries that `mask` matches: one of its
@@ -76,8 +87,11 @@ class FileList : public NameList {
     int selected = -1;
     int line_break_names = 0;
     bool subdirectories = false;
+    ListTotals listing_totals;
   };
-  State SavedState() const { return {directory_, mask_, Items(), Selected(), line_break_names_, subdirectories_}; }
+  State SavedState() const {
+    return {directory_, mask_, Items(), Selected(), line_break_names_, subdirectories_, listing_totals_};
+  }
   // Shows `state` again without reading the directory; the current directory
   // is the caller's to put back.
   void Restore(State state);
@@ -86,8 +100,6 @@ class FileList : public NameList {
   void OnSelected() override { NotifyLinked(); }
 
  private:
-  // The listing of `dir`, this list's directory by another name.
-  Listed ListingOf(const std::string& dir) const;
   // ReadList of that directory and mask; both stay as they were when it fails.
   void ReadListOf(const std::string& dir, const std::string& mask, Listing listing = kListNow);
 
@@ -97,6 +109,7 @@ class FileList : public NameList {
   bool subdirectories_ = false;
   std::function<void(const std::string&)> linked_listener_;
   int line_break_names_ = 0;
+  ListTotals listing_totals_;
   std::function<void()> listed_listener_;
 };
 

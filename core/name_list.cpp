@@ -31,9 +31,11 @@ int NameList::Add(Name name) {
   d.names.insert(d.names.begin() + static_cast<std::ptrdiff_t>(pos), name);
   d.Keep(name.chunk());
   d.Prune();
+  Tally(&name, &name + 1, 1);
   ++changes_;
   if (selected_ >= index) ++selected_;
   if (observer_) observer_->EndInsert();
+  AnnounceTotals();
   return index;
 }
 
@@ -46,6 +48,7 @@ void NameList::AddMany(const NameArray& names) {
   if (observer_) observer_->BeginReset();
   NameArray::Data& d = items_.Edit();
   d.KeepAll(*added.data_);
+  Tally(added.begin(), added.end(), 1);
   auto& items = d.names;
   if (order_ == kSorted) {
     // A saved project hands its names over in order already.
@@ -91,6 +94,7 @@ void NameList::AddMany(const NameArray& names) {
     items.insert(items.end(), added.begin(), added.end());
   }
   if (observer_) observer_->EndReset();
+  AnnounceTotals();
   // A reset loses a view's selection: tell it again where the entry stands.
   if (selected_ != -1) AnnounceSelection();
 }
@@ -109,10 +113,14 @@ void NameList::ReplaceContent(Change change) {
   if (observer_) observer_->BeginReset();
   const int old_selected = selected_;
   change();
+  bytes_ = 0;
+  unsized_ = 0;
+  Tally(items_.begin(), items_.end(), 1);
   ++fills_;
   ++changes_;
   selected_ = -1;
   if (observer_) observer_->EndReset();
+  AnnounceTotals();
   if (old_selected != -1) AnnounceSelection();
 }
 
@@ -149,6 +157,7 @@ void NameList::Delete(int index) {
   CheckIndex(index);
   if (observer_) observer_->BeginRemove(index);
   auto& items = items_.Edit().names;
+  Tally(&items[static_cast<size_t>(index)], &items[static_cast<size_t>(index)] + 1, -1);
   items.erase(items.begin() + index);
   ++changes_;
   bool lost = false;
@@ -159,6 +168,7 @@ void NameList::Delete(int index) {
     --selected_;
   }
   if (observer_) observer_->EndRemove();
+  AnnounceTotals();
   if (lost) AnnounceSelection();
 }
 
@@ -192,10 +202,12 @@ NameArray NameList::RemoveMany(const std::vector<int>& indices) {
   if (old_selected >= 0 && old_selected < indices.front()) selected_ = old_selected;
   items.resize(out);
   d.Prune();
+  Tally(removed.data(), removed.data() + removed.size(), -1);
   taken.data_->names = std::move(removed);
   taken.data_->Prune();
   ++changes_;
   if (observer_) observer_->EndReset();
+  AnnounceTotals();
   // A reset loses a view's selection: tell it again, also when the entry went.
   if (old_selected != -1) AnnounceSelection();
   return taken;
@@ -220,12 +232,80 @@ int NameList::IndexOf(std::string_view name) const {
   return -1;
 }
 
+void NameList::TakeSizesFrom(const NameArray& listing) {
+  if (listing.empty() || items_.empty()) return;
+  const ListTotals before = Totals();
+  NameArray::Data* d = nullptr;  // copied (when shared) at the first swap only
+  const auto take = [&](size_t i, const Name& found) {
+    const Name old = items_[i];
+    // A listing holds each path once: a name of its chunk is that entry.
+    if (old.chunk() == found.chunk() || old != found) return;
+    if (!d) d = &items_.Edit();
+    d->names[i] = found;
+    Tally(&old, &old + 1, -1);
+    Tally(&found, &found + 1, 1);
+  };
+  const ListOrder less;
+  if (order_ == kSorted) {
+    // Both in list order: one walk along the listing, in strides where the
+    // list is the shorter one.
+    size_t j = 0;
+    for (size_t i = 0; i < items_.size() && j < listing.size(); ++i) {
+      const Name name = items_[i];
+      j = PartitionFrom(listing, j, listing.size(), [&](const Name& listed) { return less(listed, name); });
+      if (j < listing.size()) take(i, listing[j]);
+    }
+  } else {
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const auto it = std::lower_bound(listing.begin(), listing.end(), items_[i], less);
+      if (it != listing.end()) take(i, *it);
+    }
+  }
+  if (!d) return;
+  d->KeepAll(*listing.data_);
+  d->Prune(true);  // the chunk the names came from may be needed no more
+  if (Totals() != before) AnnounceTotals();
+}
+
 void NameList::Select(int index) {
   if (index != -1) CheckIndex(index);
   if (index == selected_) return;
   selected_ = index;
   AnnounceSelection();
   OnSelected();
+}
+
+ListTotals TotalsOf(const NameArray& names) {
+  ListTotals totals{static_cast<int>(names.size()), 0, 0};
+  for (const Name& name : names) {
+    if (const auto size = name.FileSize())
+      totals.bytes += *size;
+    else
+      ++totals.unsized;
+  }
+  return totals;
+}
+
+void NameList::Tally(const Name* begin, const Name* end, int sign) {
+  uint64_t bytes = 0;
+  int unsized = 0;
+  for (const Name* name = begin; name != end; ++name) {
+    if (const auto size = name->FileSize())
+      bytes += *size;
+    else
+      ++unsized;
+  }
+  if (sign > 0) {
+    bytes_ += bytes;
+    unsized_ += unsized;
+  } else {
+    bytes_ -= bytes;
+    unsized_ -= unsized;
+  }
+}
+
+void NameList::AnnounceTotals() {
+  if (totals_listener_) totals_listener_();
 }
 
 void NameList::AnnounceSelection() {

@@ -4,6 +4,7 @@
 // The names are handles into the shared store (core/name_store.h): moving a
 // name between lists copies no text, and a copy of Items() is a snapshot
 // that costs nothing until the list changes.
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -26,6 +27,18 @@ class ListObserver {
   virtual void SelectionChanged(int /*index*/) {}
 };
 
+// How many names a list holds and the sizes of their files added up. A
+// name whose size is not known (read from a project file, not listed since)
+// counts as 0 bytes and once in `unsized`.
+struct ListTotals {
+  int files = 0;
+  uint64_t bytes = 0;
+  int unsized = 0;
+  friend bool operator==(const ListTotals&, const ListTotals&) = default;
+};
+// The totals of these names, by a walk over them.
+ListTotals TotalsOf(const NameArray& names);
+
 class NameList {
  public:
   enum Order { kSorted, kArrival };
@@ -39,6 +52,8 @@ class NameList {
   bool Empty() const { return items_.empty(); }
   Name At(int index) const;
   const NameArray& Items() const { return items_; }
+  // Kept up to date by every change: no walk over the names.
+  ListTotals Totals() const { return {Count(), bytes_, unsized_}; }
 
   // Adds one name at its sorted place (after equal names), or at the end of
   // an arrival-order list; returns its index. A text gets a chunk of its own.
@@ -76,12 +91,22 @@ class NameList {
   // Index of the first entry equal byte for byte, or -1.
   int IndexOf(std::string_view name) const;
 
+  // Every name that the sorted `listing` holds too is swapped for the
+  // listing's own (the same text, with the size it read), so that the old
+  // chunk can go; the order, the selection, Fills() and Changes() stay, and
+  // only the totals listener hears of it.
+  void TakeSizesFrom(const NameArray& listing);
+
   int Selected() const { return selected_; }
   // -1 selects nothing; an index out of range throws like Delete.
   void Select(int index);
 
   void SetObserver(ListObserver* observer) { observer_ = observer; }
   ListObserver* observer() const { return observer_; }
+  // Called once Totals() changed: after every change of the names (once
+  // its observer has been told), and when a listing gave them their sizes.
+  // Apart from the observer, which a second window of the same list takes.
+  void SetTotalsListener(std::function<void()> listener) { totals_listener_ = std::move(listener); }
 
  protected:
   // Runs after every change of the selected index, also when a deletion or
@@ -99,12 +124,18 @@ class NameList {
   // whole content counts as filled anew.
   template <class Change>
   void ReplaceContent(Change change);
+  // Adds the sizes of these names to the totals, or takes them off (-1).
+  void Tally(const Name* begin, const Name* end, int sign);
+  void AnnounceTotals();
+  std::function<void()> totals_listener_;
 
   Order order_;
   NameArray items_;
   int selected_ = -1;
   unsigned fills_ = 0;
   unsigned changes_ = 0;
+  uint64_t bytes_ = 0;
+  int unsized_ = 0;
   ListObserver* observer_ = nullptr;
 };
 

@@ -33,6 +33,11 @@ uint32_t NameChunk::Append(std::string_view text) {
   return at;
 }
 
+uint32_t NameChunk::AppendFile(std::string_view name) {
+  if (sized_) bytes_.append(sizeof(uint64_t), '\xff');  // kUnknownSize until told
+  return Append(name);
+}
+
 void Name::AppendTo(std::string& out) const {
   out.append(folder());
   out.append(leaf());
@@ -78,7 +83,7 @@ int CompareNames(const Name& a, const SplitText& b) { return CompareNames(a.fold
 NameArray::NameArray(const std::vector<std::string>& names) {
   NameBuilder builder;
   size_t bytes = 0;
-  for (const auto& name : names) bytes += name.size() + 1;
+  for (const auto& name : names) bytes += name.size();
   builder.Reserve(names.size(), bytes);
   for (const auto& name : names) builder.Add(name);
   *this = builder.Finish();
@@ -127,10 +132,10 @@ void NameArray::Data::KeepAll(const Data& other) {
   Prune();
 }
 
-void NameArray::Data::Prune() {
+void NameArray::Data::Prune(bool now) {
   // Names added one by one bring a chunk each: once those pile up, the ones
   // no name needs go, at a cost spread over the additions.
-  if (chunks.size() < 16 || chunks.size() < 2 * chunks_pruned) return;
+  if (!now && (chunks.size() < 16 || chunks.size() < 2 * chunks_pruned)) return;
   std::unordered_set<const NameChunk*> used;
   const NameChunk* last = nullptr;
   for (const Name& name : names) {
@@ -150,9 +155,9 @@ NameArray::Data& NameArray::Edit() {
   return *data_;
 }
 
-NameBuilder::NameBuilder() : chunk_(std::make_shared<NameChunk>()) {}
+NameBuilder::NameBuilder(Sizes sizes) : sized_(sizes == kSized), chunk_(std::make_shared<NameChunk>(sized_)) {}
 
-void NameBuilder::Add(std::string_view text) {
+void NameBuilder::Add(std::string_view text, uint64_t size) {
   const SplitText split(text);
   uint32_t folder = 0;
   if (!split.folder.empty()) {
@@ -168,17 +173,24 @@ void NameBuilder::Add(std::string_view text) {
     }
   }
   File(folder, split.leaf);
+  if (size != kUnknownSize) Size(names_.size() - 1, size);
 }
 
 void NameBuilder::Reserve(size_t names, size_t bytes) {
   names_.reserve(names);
-  chunk_->bytes_.reserve(bytes);
+  // Each text's length, and in a sized chunk the size before a file name.
+  chunk_->bytes_.reserve(bytes + names * (sized_ ? 1 + sizeof(uint64_t) : 1));
 }
 
 uint32_t NameBuilder::Folder(std::string_view path) { return path.empty() ? 0 : chunk_->Append(path); }
 
 void NameBuilder::File(uint32_t folder, std::string_view name) {
-  names_.push_back(Name(chunk_.get(), folder, chunk_->Append(name)));
+  names_.push_back(Name(chunk_.get(), folder, chunk_->AppendFile(name)));
+}
+
+void NameBuilder::Size(size_t file, uint64_t bytes) {
+  if (!sized_ || file >= names_.size()) return;
+  std::memcpy(chunk_->bytes_.data() + names_[file].leaf_ - sizeof bytes, &bytes, sizeof bytes);
 }
 
 NameArray NameBuilder::Finish() {
@@ -190,7 +202,7 @@ NameArray NameBuilder::Finish() {
   out.data_->names = std::move(names_);
   out.data_->chunks.push_back(std::move(chunk_));
   out.data_->chunks_pruned = 1;
-  chunk_ = std::make_shared<NameChunk>();
+  chunk_ = std::make_shared<NameChunk>(sized_);
   names_.clear();
   folders_.clear();
   last_folder_.clear();

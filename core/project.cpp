@@ -3,13 +3,31 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/folder_tree.h"
 #include "platform/error.h"
 #include "platform/names.h"
 
 namespace zq {
 
 Project::Project() : caption_(TitleText + Appname) {
-  Unused.SetListedListener([this] { ShowStatus(); });
+  Unused.SetListedListener([this] {
+    TakeListedSizes();
+    ShowStatus();
+  });
+  const auto tell = [this](NameList& list) {
+    list.SetTotalsListener([this, &list] {
+      if (observer_) observer_->ListTotalsChanged(list);
+    });
+  };
+  for (auto& list : Categories) tell(list);
+  tell(TrashList);
+  tell(Unused);
+}
+
+void Project::TakeListedSizes() {
+  const NameArray& listing = Unused.Items();
+  for (auto& list : Categories) list.TakeSizesFrom(listing);
+  TrashList.TakeSizesFrom(listing);
 }
 
 void Project::SetCaption(const std::string& caption) {
@@ -95,7 +113,8 @@ ProjectSnapshot::ProjectSnapshot(const Project& project)
       status_text_(project.status_text_),
       trash_picture_(project.TrashPicture()),
       trash_label_(project.TrashLabel()),
-      unused_(project.Unused.SavedState()) {
+      unused_(project.Unused.SavedState()),
+      rules_(project.Rules()) {
   for (size_t c = 0; c < kCategoryCount; ++c) {
     categories_[c] = project.Categories[c].Items();
     selected_[c] = project.Categories[c].Selected();
@@ -119,6 +138,7 @@ void ProjectSnapshot::Restore(Project& project) {
   for (size_t c = 0; c < kCategoryCount; ++c) put_back(project.Categories[c], categories_[c], selected_[c]);
   put_back(project.TrashList, trash_, selected_[kCategoryCount]);
   project.Unused.Restore(std::move(unused_));
+  project.rules_ = std::move(rules_);
   project.trash_picture_ = trash_picture_;
   project.trash_label_ = std::move(trash_label_);
   if (project.observer_) project.observer_->TrashIndicatorChanged(project.trash_picture_, project.trash_label_);
@@ -133,16 +153,110 @@ int Project::MoveAll(NameList& source, NameList& target) {
 }
 
 int Project::MoveShown(const std::string& mask, NameList& target) {
-  return MoveEntries(Unused, Unused.Matching(mask), target);
+  const int moved = MoveEntries(Unused, Unused.Matching(mask), target);
+  if (moved > 0) history_.back().mask = mask;
+  return moved;
 }
 
 int Project::MoveFolder(const std::string& folder, NameList& target) {
   if (folder.empty() || folder.back() != kSeparator) return 0;
-  std::vector<int> indices;
-  const NameArray& items = Unused.Items();
-  for (size_t i = 0; i < items.size(); ++i)
-    if (items[i].folder().starts_with(folder)) indices.push_back(static_cast<int>(i));
-  return MoveEntries(Unused, indices, target);
+  const IndexRange below = NamesBelow(Unused.Items(), folder);
+  std::vector<int> indices(static_cast<size_t>(below.size()));
+  for (int i = 0; i < below.size(); ++i) indices[static_cast<size_t>(i)] = below.first + i;
+  const int moved = MoveEntries(Unused, indices, target);
+  if (moved > 0) {
+    history_.back().mask = folder;
+    history_.back().folder = true;
+  }
+  return moved;
+}
+
+std::optional<Project::BulkMove> Project::LastBulkMove() const {
+  if (!CanUndo() || history_.back().mask.empty()) return std::nullopt;
+  const Move& move = history_.back();
+  return BulkMove{move.mask, move.folder, move.to, move.names};
+}
+
+void Project::ForgetBulkMove() {
+  if (!history_.empty()) history_.back().mask.clear();
+}
+
+void Project::SetRules(RuleSet rules) {
+  auto texts = [](const RuleSet& set) {
+    std::vector<std::string> out;
+    for (const Rule& rule : set.rules()) out.push_back(RuleText(rule));
+    return out;
+  };
+  if (texts(rules) != texts(rules_)) ++rules_changes_;
+  rules_ = std::move(rules);
+}
+
+NameList* Project::ListOfRule(RuleCategory category) {
+  switch (category) {
+    case RuleCategory::kProgram:
+      return &Categories[kProgram];
+    case RuleCategory::kHelp:
+      return &Categories[kHelp];
+    case RuleCategory::kData:
+      return &Categories[kData];
+    case RuleCategory::kSource:
+      return &Categories[kSource];
+    case RuleCategory::kTrash:
+      return &TrashList;
+    case RuleCategory::kUnused:
+      break;
+  }
+  return nullptr;
+}
+
+std::optional<RuleCategory> Project::RuleCategoryOf(const NameList& list) const {
+  static_assert(kProgram == 0 && kSource == 3);
+  for (size_t c = 0; c < kCategoryCount; ++c)
+    if (&list == &Categories[c]) return static_cast<RuleCategory>(c);
+  if (&list == &TrashList) return RuleCategory::kTrash;
+  return std::nullopt;
+}
+
+std::vector<size_t> Project::PlaceUnused(const std::vector<int>& indices) {
+  std::vector<size_t> rule_of(indices.size(), RuleSet::kNone);
+  if (rules_.empty() || indices.empty()) return rule_of;
+  // The targets in the order of the categories, the trash last.
+  constexpr size_t kTargets = kCategoryCount + 1;
+  std::vector<int> taken[kTargets];
+  std::vector<int> all;
+  RuleSet::Matcher matcher(rules_);
+  for (size_t k = 0; k < indices.size(); ++k) {
+    const size_t rule = matcher.FirstMatch(Unused.At(indices[k]));
+    rule_of[k] = rule;
+    if (rule == RuleSet::kNone || rules_[rule].category == RuleCategory::kUnused) continue;
+    taken[static_cast<size_t>(rules_[rule].category)].push_back(indices[k]);
+    all.push_back(indices[k]);
+  }
+  if (all.empty()) return rule_of;
+
+  const bool held = HistoryHolds();
+  std::vector<Move> step;
+  for (size_t t = 0; t < kTargets; ++t) {
+    if (taken[t].empty()) continue;
+    NameList& target = *ListOfRule(static_cast<RuleCategory>(t));
+    std::vector<Name> names, added;
+    names.reserve(taken[t].size());
+    added.reserve(taken[t].size());
+    for (const int index : taken[t]) {
+      names.push_back(Unused.At(index));
+      added.push_back(&target == &TrashList ? names.back() : CategoryName(names.back()));
+    }
+    target.AddMany(NameArray::Of(added));
+    Move move{&Unused, &target, NameArray::Of(names)};
+    move.joined = !step.empty();
+    step.push_back(std::move(move));
+  }
+  Unused.RemoveMany(all);
+  if (!held) history_.clear();
+  for (Move& move : step) history_.push_back(std::move(move));
+  fills_ = ListFills();
+  if (!taken[kCategoryCount].empty()) UpdateTrashIndicator();
+  return rule_of;
 }
 
 int Project::MoveEntries(NameList& source, const std::vector<int>& indices, NameList& target) {
@@ -175,7 +289,7 @@ bool Project::MoveSelected(NameList& source, NameList& target) {
 
 void Project::Record(bool held, NameList& from, NameList& to, NameArray names) {
   if (!held) history_.clear();  // the earlier moves were made on lists filled since
-  history_.push_back({&from, &to, std::move(names)});
+  history_.push_back(Move{&from, &to, std::move(names)});
   fills_ = ListFills();
 }
 
@@ -183,14 +297,8 @@ bool Project::CanUndo() const {
   return !history_.empty() && HistoryHolds();
 }
 
-NameList* Project::Undo() {
-  if (!CanUndo()) {
-    history_.clear();
-    return nullptr;
-  }
-  Move& move = history_.back();
-  NameList& to = *move.to;
-  // Where the names stand in the list they went to.
+std::optional<std::vector<int>> Project::PlacesOf(const Move& move) const {
+  const NameList& to = *move.to;
   std::vector<int> at;
   at.reserve(move.names.size());
   if (to.order() == NameList::kArrival) {
@@ -212,20 +320,51 @@ NameList* Project::Undo() {
       at.push_back(static_cast<int>(i++));
     }
   }
-  if (at.size() != move.names.size()) {
-    history_.clear();  // not as the move left it: nothing is taken back
+  if (at.size() != move.names.size()) return std::nullopt;
+  return at;
+}
+
+NameList* Project::Undo() {
+  if (!CanUndo()) {
+    history_.clear();
     return nullptr;
   }
-  Move taken = std::move(move);
-  history_.pop_back();
-  to.RemoveMany(at);
-  const std::string single = taken.names.size() == 1 ? taken.names[0].str() : std::string();
-  const bool one = taken.names.size() == 1;
-  taken.from->AddMany(taken.names);
-  if (one && taken.from->order() == NameList::kSorted) taken.from->Select(taken.from->IndexOf(single));
-  if (taken.from == &TrashList || &to == &TrashList) UpdateTrashIndicator();
+  // The last step: its moves came from one list, each to a list of its own.
+  size_t first = history_.size() - 1;
+  while (first > 0 && history_[first].joined) --first;
+  std::vector<std::vector<int>> places;
+  for (size_t m = first; m < history_.size(); ++m) {
+    std::optional<std::vector<int>> at = PlacesOf(history_[m]);
+    if (!at) {
+      history_.clear();  // not as the step left it: nothing is taken back
+      return nullptr;
+    }
+    places.push_back(std::move(*at));
+  }
+  std::vector<Move> taken(std::make_move_iterator(history_.begin() + static_cast<std::ptrdiff_t>(first)),
+                          std::make_move_iterator(history_.end()));
+  history_.erase(history_.begin() + static_cast<std::ptrdiff_t>(first), history_.end());
+  NameList* from = taken.front().from;
+  size_t count = 0;
+  bool trash = from == &TrashList;
+  for (size_t m = 0; m < taken.size(); ++m) {
+    taken[m].to->RemoveMany(places[m]);
+    count += taken[m].names.size();
+    trash = trash || taken[m].to == &TrashList;
+  }
+  const std::string single = count == 1 ? taken.front().names[0].str() : std::string();
+  if (taken.size() == 1) {
+    from->AddMany(taken.front().names);
+  } else {
+    std::vector<Name> names;
+    names.reserve(count);
+    for (const Move& move : taken) names.insert(names.end(), move.names.begin(), move.names.end());
+    from->AddMany(NameArray::Of(names));
+  }
+  if (count == 1 && from->order() == NameList::kSorted) from->Select(from->IndexOf(single));
+  if (trash) UpdateTrashIndicator();
   fills_ = ListFills();
-  return taken.from;
+  return from;
 }
 
 Project::Fills Project::ListFills() const {

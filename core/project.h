@@ -2,11 +2,13 @@
 // The one record of the open project and the moves between its lists.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/file_list.h"
 #include "core/name_list.h"
+#include "core/rules.h"
 #include "core/sections.h"
 #include "platform/message.h"
 #include "platform/message_patterns.h"
@@ -24,6 +26,9 @@ class ProjectObserver {
   virtual void CaptionChanged(const std::string& /*caption*/) {}
   virtual void StatusChanged(const Message& /*text*/) {}
   virtual void TrashIndicatorChanged(TrashCan /*picture*/, const Message& /*label*/) {}
+  // One of the six lists changed its Totals() (the unused list perhaps its
+  // ListingTotals() with them).
+  virtual void ListTotalsChanged(const NameList& /*list*/) {}
 };
 
 class ProjectSnapshot;
@@ -54,6 +59,16 @@ struct Project {
   // What a category list keeps of a name moved into it: the whole path with
   // subdirectories, else the bare name.
   Name CategoryName(Name name) const { return Subdirectories() ? name : name.Bare(); }
+
+  // The rules that place files, in order, kept with the project. SetRules
+  // counts as a change only when their texts differ from the rules held.
+  const RuleSet& Rules() const { return rules_; }
+  void SetRules(RuleSet rules);
+  unsigned RulesChanges() const { return rules_changes_; }
+  // The list a rule puts names into: a category list or the trash; null for U.
+  NameList* ListOfRule(RuleCategory category);
+  // A rule's category for a category list or the trash; nothing for another list.
+  std::optional<RuleCategory> RuleCategoryOf(const NameList& list) const;
 
   // Window texts kept here so that every command can be checked without a window.
   const std::string& Caption() const { return caption_; }
@@ -97,13 +112,33 @@ struct Project {
   int MoveShown(const std::string& mask, NameList& target);
   // The same for the entries of the unused list below `folder` (a path
   // ending in "/"): what the mask folder + "*" takes, taken by the bytes, so
-  // that a "*" or "?" in the folder's own name is no wildcard.
+  // that a "*" or "?" in the folder's own name is no wildcard. One run of
+  // the list (core/folder_tree.h), one step for Undo.
   int MoveFolder(const std::string& folder, NameList& target);
   // A move by key: the source's selected entry goes to `target` as its drop
   // there would take it (the trash indicator follows); the source then
   // selects the entry that took its place, or its new last one. False, and
   // nothing happens, when nothing is selected.
   bool MoveSelected(NameList& source, NameList& target);
+
+  // Each entry of the unused list at `indices` (ascending) that a rule
+  // places goes to that rule's list, as a bulk move would take it there:
+  // one rebuild per list, and all of it one step that Undo takes back whole.
+  // Returns, per index, the first rule that matches the name (a U rule's
+  // name stays), or RuleSet::kNone.
+  std::vector<size_t> PlaceUnused(const std::vector<int>& indices);
+
+  // The last move, while it was a Move All Shown to or a Move Folder to and
+  // the lists still stand as it left them: what it took and where to.
+  struct BulkMove {
+    std::string mask;  // Move All Shown to's mask, or the folder ("doc/")
+    bool folder = false;
+    const NameList* to = nullptr;
+    NameArray names;  // as the unused list held them
+  };
+  std::optional<BulkMove> LastBulkMove() const;
+  // The last bulk move is offered no more (it was kept as a rule).
+  void ForgetBulkMove();
 
   // Takes back the last move (a drop, key, bulk move or Restore) made since
   // the lists were last filled: its names return to the list they came from,
@@ -117,18 +152,26 @@ struct Project {
  private:
   friend class ProjectSnapshot;
   void ShowStatus();
+  // After every listing: the other lists' names take the sizes just read.
+  void TakeListedSizes();
   std::string caption_;
   Message status_;
   Message status_text_;  // as given, without the note
   TrashCan trash_picture_ = kDesignPicture;
   Message trash_label_{msg::kTrashCountAtStart};
   ProjectObserver* observer_ = nullptr;
+  RuleSet rules_;
+  unsigned rules_changes_ = 0;
 
   // One move: the names as `from` held them, in its order.
   struct Move {
+    Move(NameList* f, NameList* t, NameArray n) : from(f), to(t), names(std::move(n)) {}
     NameList* from;
     NameList* to;
     NameArray names;
+    bool joined = false;  // taken back together with the move before it
+    std::string mask;     // a bulk move's mask or folder, while it may be kept as a rule
+    bool folder = false;
   };
   using Fills = std::array<unsigned, 6>;
   Fills ListFills() const;
@@ -136,6 +179,9 @@ struct Project {
   bool HistoryHolds() const { return fills_ == ListFills(); }
   bool IsCategory(const NameList* list) const;
   int MoveEntries(NameList& source, const std::vector<int>& indices, NameList& target);
+  // Where the names of `move` stand in its `to` list, or nothing when the
+  // list no longer holds them as the move left them.
+  std::optional<std::vector<int>> PlacesOf(const Move& move) const;
   // Adds a move made while the history stood as `held` said.
   void Record(bool held, NameList& from, NameList& to, NameArray names);
 
@@ -144,7 +190,7 @@ struct Project {
 };
 
 // Everything that a command which fails part way puts back: the four values,
-// every list (the unused list with its directory and mask), the project
+// every list (the unused list with its directory and mask), the rules, the project
 // file's name, the caption, the status bar and the trash indicator. The
 // lists' names are shared with the lists, not copied.
 class ProjectSnapshot {
@@ -161,6 +207,7 @@ class ProjectSnapshot {
   TrashCan trash_picture_;
   Message trash_label_;
   FileList::State unused_;
+  RuleSet rules_;
 };
 
 }  // namespace zq

@@ -23,7 +23,7 @@ Rule ParseRule(std::string_view text, std::string_view key) {
   try {
     return ParseRule(text);
   } catch (const Error& e) {
-    throw Error(Message(msg::kRuleProblem, std::string(key), e.message()));
+    throw RuleError(Message(msg::kRuleProblem, std::string(key), e.message()));
   }
 }
 
@@ -55,6 +55,31 @@ void RuleSet::CountTaken(const NameArray& names, std::vector<size_t>& counts) co
     const size_t i = matcher.FirstMatch(name);
     if (i != kNone) ++counts[i];
   }
+}
+
+std::vector<bool> RuleSet::MatchingAny(const NameArray& names) const {
+  std::vector<bool> found(rules_.size(), false);
+  size_t left = rules_.size();
+  std::string folder;
+  std::vector<size_t> allowed;  // the rules not yet found whose folders match this one
+  bool entered = false;
+  for (const Name& name : names) {
+    if (left == 0) break;
+    if (!entered || name.folder() != folder) {
+      entered = true;
+      folder = name.folder();
+      allowed.clear();
+      for (size_t i = 0; i < rules_.size(); ++i)
+        if (!found[i] && rules_[i].pattern.FolderMatches(folder)) allowed.push_back(i);
+    }
+    const PathPattern::LeafBytes leaf(name.leaf());
+    for (const size_t i : allowed)
+      if (!found[i] && rules_[i].pattern.LeafMatches(leaf)) {
+        found[i] = true;
+        --left;
+      }
+  }
+  return found;
 }
 
 }  // namespace zq

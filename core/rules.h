@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/name_store.h"
+#include "platform/error.h"
 #include "platform/message.h"
 #include "platform/path_pattern.h"
 
@@ -25,9 +26,16 @@ struct Rule {
   PathPattern pattern;
 };
 
+// A rule of a file that cannot be read, named by its key: the file is no
+// project the program can work on.
+class RuleError : public Error {
+ public:
+  using Error::Error;
+};
+
 // A rule as the project file keeps it: its letter, one blank, and every
 // byte after that blank as the pattern ("P bin/*"). Throws Error with what
-// is wrong; with `key`, the message names it ("Rule#3: ...").
+// is wrong; with `key`, a RuleError whose message names it ("Rule#3: ...").
 Rule ParseRule(std::string_view text);
 Rule ParseRule(std::string_view text, std::string_view key);
 std::string RuleText(const Rule& rule);
@@ -71,6 +79,9 @@ class RuleSet {
   // Adds to counts[i] how many of `names` rule i takes (it is the first
   // that matches them); `counts` grows to one per rule.
   void CountTaken(const NameArray& names, std::vector<size_t>& counts) const;
+  // Per rule, whether it matches any of `names`, whether or not a rule
+  // before it takes that name first.
+  std::vector<bool> MatchingAny(const NameArray& names) const;
 
  private:
   std::vector<Rule> rules_;

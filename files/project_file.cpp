@@ -52,14 +52,19 @@ void SaveProject(Project& project) {
   ini.Commit([&](ChunkedOutput& out) {
     for (int section = 0; section < kListSectionCount; ++section)
       WriteListSection(out, path, kListSections[section], ListOfSection(project, section));
+    WriteRulesSection(out, path, project.Rules());
   });
 }
+
+std::string RuleKey(size_t index) { return kRuleKey + std::to_string(index); }
 
 bool IsProjectFile(const std::string& path) { return IniFileHasSection(path, kMainForm); }
 
 void LoadProject(Project& project) {
   if (!RegularFileExists(project.ProjectFile)) return;  // nothing to read: missing, a directory, a pipe
   ProjectSections file = ReadProjectSections(project.ProjectFile, true);
+  // A rule that cannot be read refuses the file before anything changes.
+  RuleSet rules(file.has_rules ? ReadRules(file.rules) : std::vector<Rule>());
   IniFile ini(project.ProjectFile, std::move(file.others), file.unreadable);
 
   project.Appname = ini.ReadString(kMainForm, kAppnameKey, kError);
@@ -72,6 +77,7 @@ void LoadProject(Project& project) {
   project.Unused.ApplyPath(project.SourceDir(), FileList::kDeferred);
 
   project.ClearAllLists();
+  project.SetRules(std::move(rules));
 
   for (int section = 0; section < kListSectionCount; ++section) {
     NameBuilder names;

@@ -1,11 +1,13 @@
 #include "files/project_sections.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
 
 #include "files/ini_file.h"
 #include "files/ini_scan.h"
+#include "files/project_file.h"
 #include "platform/fs.h"
 #include "platform/replace_file.h"
 
@@ -80,10 +82,14 @@ inline bool CopyFlagged(char* to, const char* from, size_t n) {
   return flagged;
 }
 
-int ListIndex(std::string_view name) {
+constexpr int kRulesIndex = kListSectionCount;
+
+// A list's index, kRulesIndex for the rules, -1 for any other section.
+int SectionIndex(std::string_view name) {
   const std::string folded = Fold(name);
   for (int i = 0; i < kListSectionCount; ++i)
     if (FoldEqual(folded, kListSections[i])) return i;
+  if (FoldEqual(folded, kRulesSection)) return kRulesIndex;
   return -1;
 }
 
@@ -133,13 +139,14 @@ ProjectSections ReadProjectSections(const std::string& path, bool keep_lists) {
     while (FindSectionLine(bytes, pos, line)) {
       if (into) into->append(bytes.substr(from, line.start - from));
       from = line.next;
-      const int list = ListIndex(line.name);
-      if (list < 0) {
+      const int index = SectionIndex(line.name);
+      bool* const has = index < 0 ? nullptr : index == kRulesIndex ? &parts.has_rules : &parts.has_list[index];
+      if (!has) {
         into = &parts.others;
         into->append(bytes.substr(line.start, line.next - line.start));
-      } else if (keep_lists && !parts.has_list[list]) {
-        parts.has_list[list] = true;
-        into = &parts.lists[list];
+      } else if (keep_lists && !*has) {
+        *has = true;
+        into = index == kRulesIndex ? &parts.rules : &parts.lists[index];
       } else {
         into = nullptr;
       }
@@ -232,6 +239,37 @@ void WriteListSection(ChunkedOutput& out, const std::string& path, const std::st
     ++index;
   });
   out.WrittenTo(p);
+}
+
+std::vector<Rule> ReadRules(std::string_view lines) {
+  // A handful of lines: the general store's rules, as a hand-edited file needs.
+  IniFile ini("", "[" + kRulesSection + "]\r\n" + std::string(lines), false);
+  std::vector<std::string> keys;
+  ini.ReadSection(kRulesSection, keys);
+  std::vector<Rule> rules;
+  std::vector<std::string> seen;
+  for (const std::string& key : keys) {
+    std::string folded = Fold(key);
+    if (std::find(seen.begin(), seen.end(), folded) != seen.end()) continue;
+    seen.push_back(std::move(folded));
+    // An empty value too is a rule that cannot be read, not a rule left out.
+    rules.push_back(ParseRule(ini.ReadString(kRulesSection, key, ""), key));
+  }
+  return rules;
+}
+
+void WriteRulesSection(ChunkedOutput& out, const std::string& path, const RuleSet& rules) {
+  if (rules.empty()) return;
+  out.Append("[" + kRulesSection + "]\r\n");
+  for (size_t i = 0; i < rules.size(); ++i) {
+    const std::string key = RuleKey(i), value = RuleText(rules[i]);
+    if (Unstorable(value)) CheckStorable(path, kRulesSection, key, value);
+    const bool quoted = NeedsQuotes(value);
+    out.Append(key);
+    out.Append(quoted ? "=\"" : "=");
+    out.Append(value);
+    out.Append(quoted ? "\"\r\n" : "\r\n");
+  }
 }
 
 }  // namespace zq

@@ -8,6 +8,7 @@
 
 #include "core/name_list.h"
 #include "core/name_store.h"
+#include "core/rules.h"
 #include "files/stored_names.h"
 
 namespace zq {
@@ -22,14 +23,17 @@ struct ProjectSections {
   // The lines of the first section of each list's name, as they stand.
   std::string lists[kListSectionCount];
   bool has_list[kListSectionCount] = {};
+  // The same for the rules, which are written after the lists.
+  std::string rules;
+  bool has_rules = false;
   // A file is there that could not be read.
   bool unreadable = false;
 };
 
-// Reads `path` in pieces; every section of a list's name (each copy) is
-// left out of `others`. With `keep_lists` the first of each name is kept in
-// `lists`; without, their bytes are never held, as for a save that replaces
-// them. A missing file or one that cannot be read gives nothing.
+// Reads `path` in pieces; every section of a list's name and of the rules
+// (each copy) is left out of `others`. With `keep_lists` the first of each
+// name is kept in `lists` and `rules`; without, their bytes are never held,
+// as for a save that replaces them. A missing file or one that cannot be read gives nothing.
 ProjectSections ReadProjectSections(const std::string& path, bool keep_lists);
 
 // The names of a list section's `lines`, in file order, by the set-by-name
@@ -43,5 +47,15 @@ bool ReadListNames(const std::string& section, std::string_view lines, NameBuild
 // throws the refusal WriteString gives, naming `path`.
 void WriteListSection(ChunkedOutput& out, const std::string& path, const std::string& section,
                       const NameList& names);
+
+// The rules of the rules section's `lines`, in file order (a key given
+// twice read once, at its first place). A rule that cannot be read throws
+// Error naming its key and what is wrong ("Rule#3: ...").
+std::vector<Rule> ReadRules(std::string_view lines);
+
+// Writes "[Rules]" and Rule#0=<first rule's text>, Rule#1=..., as
+// WriteString would; nothing without rules. A rule whose text holds a line
+// break or NUL throws the refusal WriteString gives, naming `path`.
+void WriteRulesSection(ChunkedOutput& out, const std::string& path, const RuleSet& rules);
 
 }  // namespace zq

@@ -26,6 +26,9 @@ inline const std::string kListSections[kListSectionCount] = {"Program Files", "H
                                                              "Source Files",  "Trash Files", "Unused Files"};
 // Every list's keys: the prefix numbered from 0 ("File#0", "File#1", ...); the Reopen list's too.
 inline const std::string kNumberedKey = "File#";
+// The project's rules, after the lists: "Rule#0=P bin/*", "Rule#1=...", in order.
+inline const std::string kRulesSection = "Rules";
+inline const std::string kRuleKey = "Rule#";
 
 // The settings file's Reopen list, File#0 the newest.
 inline const std::string kRecentSection = "Recent";

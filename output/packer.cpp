@@ -165,8 +165,16 @@ class Packer {
       if (a->outcome->error.empty()) packing.push_back(a);
     }
     if (Stopping() || packing.empty()) return;
-    for (Archive* a : packing)
+    size_t tasks = 0;
+    for (Archive* a : packing) {
+      tasks += a->plan.tasks.size();
       if (progress_) progress_->AddTotal(a->plan.files, a->plan.bytes);
+    }
+    // No more workers than tasks: a few small files need no compressor per core.
+    workers_ = static_cast<int>(std::clamp<size_t>(tasks, 1, static_cast<size_t>(workers_)));
+    // The compressors (650 KiB each at level 6) are made here, on the calling
+    // thread, whose heap hands them back once they go; made on the workers'
+    // threads they stayed in those threads' heaps after packing.
     std::vector<Worker> workers(static_cast<size_t>(workers_));
     try {
       for (Worker& w : workers) {
@@ -267,11 +275,12 @@ class Packer {
       std::lock_guard lock(mutex_);
       if (from > first_unlooked_[k]) return;
     }
+    FilesBeneath files(source_fd_);
     for (size_t i = from; i < std::min(from + kLookChunk, names.size()); ++i) {
       if (Stopping()) return;
       FileFacts facts;
       Message reason;
-      if (!StatRegularFileBeneath(source_fd_, names[i], facts, reason)) {
+      if (!files.Facts(names[i], facts, reason)) {
         std::lock_guard lock(mutex_);
         if (i < first_unlooked_[k]) {
           first_unlooked_[k] = i;

@@ -90,8 +90,8 @@ std::vector<std::string> UpdateReportHeader(const Project& project, const Clock&
   return lines;
 }
 
-void ReconcileProject(Project& project, const NameArray& earlier, const Clock& clock,
-                      std::vector<std::string>& report) {
+NewFiles ReconcileProject(Project& project, const NameArray& earlier, const Clock& clock,
+                          std::vector<std::string>& report) {
   for (auto& line : UpdateReportHeader(project, clock)) report.push_back(std::move(line));
 
   UnusedIndex index(project.Unused);
@@ -119,10 +119,38 @@ void ReconcileProject(Project& project, const NameArray& earlier, const Clock& c
     before = sorted_copy.data();
   }
   size_t cursor = 0;
-  for (const Name& name : project.Unused.Items()) {
-    while (cursor < count && less(before[cursor], name)) ++cursor;
-    if (cursor == count || before[cursor] != name) report.push_back(EntryLine(name));
+  std::vector<int> found;
+  const NameArray& unused = project.Unused.Items();
+  for (size_t i = 0; i < unused.size(); ++i) {
+    while (cursor < count && less(before[cursor], unused[i])) ++cursor;
+    if (cursor == count || before[cursor] != unused[i]) found.push_back(static_cast<int>(i));
   }
+  NewFiles counts{found.size(), 0};
+  if (project.Rules().empty()) {
+    for (const int i : found) report.push_back(EntryLine(unused[static_cast<size_t>(i)]));
+    return counts;
+  }
+
+  const NameArray names = unused;  // shared: the placing changes the list
+  const std::vector<size_t> rule_of = project.PlaceUnused(found);
+  project.ClearHistory();  // an Update is not taken back
+  std::vector<std::string> placed;
+  for (size_t k = 0; k < found.size(); ++k) {
+    const Name& name = names[static_cast<size_t>(found[k])];
+    const size_t r = rule_of[k];
+    if (r == RuleSet::kNone || project.Rules()[r].category == RuleCategory::kUnused) {
+      report.push_back(EntryLine(name));
+      continue;
+    }
+    const Rule& rule = project.Rules()[r];
+    placed.push_back(EntryLine(name) + " (" + RuleLetter(rule.category) + ": " +
+                     EscapeControlChars(rule.pattern.text()) + ")");
+  }
+  counts.placed = placed.size();
+  report.push_back(" ");
+  report.push_back("Placed by Rules:");
+  for (auto& line : placed) report.push_back(std::move(line));
+  return counts;
 }
 
 }  // namespace zq

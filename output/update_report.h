@@ -43,11 +43,20 @@ void ReconcileCategory(UnusedIndex& unused, NameList& list, std::vector<std::str
 // The report's six opening lines.
 std::vector<std::string> UpdateReportHeader(const Project& project, const Clock& clock);
 
+// How many files were new to the project, and how many of them its rules placed.
+struct NewFiles {
+  size_t found = 0;
+  size_t placed = 0;
+};
+
 // What follows the listing: the header, the four categories, the trash (with
 // UpdateTrashIndicator) and the new files, appended to `report`. `earlier`
-// is the unused list as it stood before the listing.
-void ReconcileProject(Project& project, const NameArray& earlier, const Clock& clock,
-                      std::vector<std::string>& report);
+// is the unused list as it stood before the listing. With rules, each new
+// file that a rule places goes to that rule's list (a U rule's stays
+// unused) and is reported under "Placed by Rules:" instead of "New Files
+// Found:"; those moves cannot be taken back.
+NewFiles ReconcileProject(Project& project, const NameArray& earlier, const Clock& clock,
+                          std::vector<std::string>& report);
 
 // The report's file name, written into the source directory.
 inline constexpr const char* kUpdateReportFile = "qlnupdate.txt";

@@ -13,12 +13,17 @@
 #include <climits>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "platform/error.h"
 #include "platform/message_patterns.h"
@@ -61,29 +66,238 @@ bool HasLineBreak(const std::string& name) { return name.find_first_of("\r\n") !
 
 namespace {
 
-// Names with a line break go to `broken` when it is given.
+int OpenFolderBeneath(int dirfd, const std::string& folders);
+
+// Reads the sizes of a listing's files. A stat costs more than reading a
+// name from its folder, so once there are many they go in batches to a few
+// threads while the listing goes on. The batches are large: on a virtual
+// machine waking a thread costs about as much as a thousand stats. A batch
+// names its folders by their paths, and the thread that reads it opens
+// them, so that the listing itself makes no call more per folder.
+class SizeReader {
+ public:
+  // `root`: the folder that the listing reads, open until the reader goes
+  // (and closed then when `own`).
+  SizeReader(int root, bool own) : root_(root), own_(own) {}
+  ~SizeReader();
+  SizeReader(const SizeReader&) = delete;
+  SizeReader& operator=(const SizeReader&) = delete;
+
+  // The files given next lie in the folder at `path` below the root ("" or
+  // ending in "/").
+  void Folder(std::string_view path) {
+    folder_ = path;
+    in_folder_ = false;
+  }
+  // The next file; `known` its size when the listing has stat'ed it already.
+  void File(std::string_view name, uint64_t known);
+  // Every size, in the order the files were given.
+  std::vector<uint64_t> Finish();
+
+ private:
+  // The first batches are small, so that a small folder is read by the
+  // threads too, the later ones large.
+  static constexpr size_t kFirstBatchFiles = 128;
+  static constexpr size_t kFirstBatches = 8;
+  static constexpr size_t kBatchFiles = 1024;
+  static constexpr size_t kQueued = 8;
+  static constexpr unsigned kThreads = 4;
+
+  struct Part {
+    size_t files;
+  };
+  struct Batch {
+    // Each part's folder, then its files, each text ended by a zero byte.
+    std::string texts;
+    std::vector<Part> parts;
+    std::vector<uint64_t> sizes;
+  };
+  void Read(Batch& batch) const;
+  // Takes the oldest batch waiting and reads it with the lock let go.
+  void ReadOldest(std::unique_lock<std::mutex>& lock);
+  void Flush(bool may_start);
+  void Start();
+  void Work();
+
+  const int root_;
+  const bool own_;
+  std::string folder_;
+  bool in_folder_ = false;
+  size_t files_ = 0;
+  size_t batch_files_ = kFirstBatchFiles;
+  std::unique_ptr<Batch> current_;
+  std::vector<std::unique_ptr<Batch>> batches_;  // in order, current_ not yet among them
+  bool started_ = false;
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable work_, idle_;
+  std::deque<Batch*> queue_;
+  size_t running_ = 0;
+  bool stop_ = false;
+};
+
+SizeReader::~SizeReader() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+    queue_.clear();
+  }
+  work_.notify_all();
+  for (auto& thread : threads_) thread.join();
+  if (own_) ::close(root_);
+}
+
+void SizeReader::File(std::string_view name, uint64_t known) {
+  if (!current_) current_ = std::make_unique<Batch>();
+  if (!in_folder_) {
+    current_->texts.append(folder_);
+    current_->texts += '\0';
+    current_->parts.push_back({0});
+    in_folder_ = true;
+  }
+  current_->texts.append(name);
+  current_->texts += '\0';
+  current_->sizes.push_back(known);
+  ++current_->parts.back().files;
+  ++files_;
+  if (current_->sizes.size() >= batch_files_) {
+    Flush(true);
+    if (batches_.size() >= kFirstBatches) batch_files_ = kBatchFiles;
+  }
+}
+
+void SizeReader::Read(Batch& batch) const {
+  const char* text = batch.texts.data();
+  const auto next = [&text] {
+    const char* at = text;
+    text += std::strlen(text) + 1;
+    return at;
+  };
+  size_t i = 0;
+  for (const Part& part : batch.parts) {
+    std::string folder = next();
+    int fd = root_;
+    if (!folder.empty()) {
+      folder.pop_back();
+      fd = OpenFolderBeneath(root_, folder);  // -1: the sizes stay unknown
+    }
+    for (size_t k = 0; k < part.files; ++k, ++i) {
+      const char* name = next();
+      if (batch.sizes[i] != kUnknownSize || fd < 0) continue;
+      struct statx stx;
+      if (::statx(fd, name, AT_STATX_DONT_SYNC, STATX_TYPE | STATX_SIZE, &stx) == 0 && S_ISREG(stx.stx_mode))
+        batch.sizes[i] = stx.stx_size;
+    }
+    if (fd >= 0 && fd != root_) ::close(fd);
+  }
+  std::string().swap(batch.texts);
+}
+
+void SizeReader::Start() {
+  started_ = true;
+  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned count = cores > 1 ? std::min(kThreads, cores - 1) : 0;
+  try {
+    for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+    // Fewer threads, or none: the listing reads the rest itself.
+  }
+}
+
+void SizeReader::Flush(bool may_start) {
+  if (!current_) return;
+  Batch* batch = current_.get();
+  batches_.push_back(std::move(current_));
+  in_folder_ = false;
+  if (!started_ && may_start) Start();
+  if (threads_.empty()) {
+    Read(*batch);
+    return;
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (queue_.size() >= kQueued) ReadOldest(lock);  // the threads are behind
+  queue_.push_back(batch);
+  lock.unlock();
+  work_.notify_one();
+}
+
+void SizeReader::ReadOldest(std::unique_lock<std::mutex>& lock) {
+  Batch* batch = queue_.front();
+  queue_.pop_front();
+  ++running_;
+  lock.unlock();
+  Read(*batch);
+  lock.lock();
+  if (--running_ == 0 && queue_.empty()) idle_.notify_all();
+}
+
+void SizeReader::Work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+    if (queue_.empty()) return;
+    ReadOldest(lock);
+  }
+}
+
+std::vector<uint64_t> SizeReader::Finish() {
+  Flush(false);
+  if (!threads_.empty()) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!queue_.empty()) ReadOldest(lock);  // the listing helps with the rest
+    idle_.wait(lock, [this] { return running_ == 0; });
+    stop_ = true;
+    lock.unlock();
+    work_.notify_all();
+    for (auto& thread : threads_) thread.join();
+    threads_.clear();
+  }
+  std::vector<uint64_t> sizes;
+  sizes.reserve(files_);
+  for (const auto& batch : batches_) sizes.insert(sizes.end(), batch->sizes.begin(), batch->sizes.end());
+  batches_.clear();
+  return sizes;
+}
+
+// Names with a line break go to `broken` when it is given. With `sizes`,
+// the files' sizes are being read there when it returns, beneath a
+// descriptor of the folder that the reader holds.
 void Scan(const std::string& dir, std::vector<std::string>& files, std::vector<std::string>* subdirs,
-          std::vector<std::string>* broken) {
+          std::vector<std::string>* broken, std::unique_ptr<SizeReader>* sizes = nullptr) {
   DirCloser dc{::opendir(dir.c_str())};
   if (!dc.d) throw IoError(errno);
   const int dfd = ::dirfd(dc.d);
+  if (sizes) {
+    const int root = ::fcntl(dfd, F_DUPFD_CLOEXEC, 0);
+    if (root < 0) throw IoError(errno);
+    *sizes = std::make_unique<SizeReader>(root, true);
+    (*sizes)->Folder({});
+  }
   for (;;) {
     errno = 0;  // readdir reports an error only through errno; fstatat below sets it too
     dirent* e = ::readdir(dc.d);
     if (!e) break;
     if (e->d_name[0] == '.') continue;
     unsigned char type = e->d_type;
+    uint64_t size = kUnknownSize;
     if (type == DT_LNK || type == DT_UNKNOWN) {
       struct stat st;  // follows the link: a dangling one fails and is skipped
       type = ::fstatat(dfd, e->d_name, &st, 0) != 0 ? DT_UNKNOWN
              : S_ISREG(st.st_mode)                   ? DT_REG
              : S_ISDIR(st.st_mode)                   ? DT_DIR
                                                      : DT_UNKNOWN;
+      if (type == DT_REG) size = static_cast<uint64_t>(st.st_size);
     }
-    if (type == DT_REG)
-      (broken && std::strpbrk(e->d_name, "\r\n") ? *broken : files).emplace_back(e->d_name);
-    else if (type == DT_DIR && subdirs)
+    if (type == DT_REG) {
+      if (broken && std::strpbrk(e->d_name, "\r\n")) {
+        broken->emplace_back(e->d_name);
+        continue;
+      }
+      files.emplace_back(e->d_name);
+      if (sizes) (*sizes)->File(e->d_name, size);
+    } else if (type == DT_DIR && subdirs) {
       subdirs->emplace_back(e->d_name);
+    }
   }
   if (errno != 0) throw IoError(errno);
 }
@@ -95,6 +309,28 @@ std::vector<std::string> ListFiles(const std::string& dir, std::vector<std::stri
   Scan(dir, names, nullptr, &broken);
   if (line_breaks) *line_breaks = std::move(broken);
   return names;
+}
+
+void ListFiles(const std::string& dir, TreeSink& sink, std::vector<std::string>* line_breaks) {
+  std::vector<std::string> names, broken;
+  std::unique_ptr<SizeReader> sizes;
+  Scan(dir, names, nullptr, &broken, sink.WantsSizes() ? &sizes : nullptr);
+  // The names are sorted and handed over while the threads read the sizes.
+  std::vector<size_t> from;
+  SortNames(names, from);
+  size_t bytes = 0;
+  for (const auto& name : names) bytes += name.size();
+  sink.Reserve(names.size(), bytes);
+  if (!names.empty()) {
+    const uint32_t folder = sink.Folder({});
+    for (const auto& name : names) sink.File(folder, name);
+  }
+  if (sizes) {
+    const std::vector<uint64_t> read = sizes->Finish();
+    for (size_t i = 0; i < names.size(); ++i)
+      if (read[from[i]] != kUnknownSize) sink.Size(i, read[from[i]]);
+  }
+  if (line_breaks) *line_breaks = std::move(broken);
 }
 
 void ListDirectory(const std::string& dir, std::vector<std::string>& files, std::vector<std::string>& subdirs) {
@@ -142,11 +378,11 @@ class PathSink : public TreeSink {
 
 class TreeWalk {
  public:
-  TreeWalk(TreeSink& out, std::vector<std::string>* broken) : out_(out), broken_(broken) {}
+  TreeWalk(TreeSink& out, std::vector<std::string>* broken, SizeReader* sizes = nullptr)
+      : out_(out), broken_(broken), sizes_(sizes) {}
 
-  void Root(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw IoError(errno);
+  // Walks the folder open at `fd` (taken over).
+  void Root(int fd) {
     if (!MountOfFd(fd, root_)) {
       const int code = errno;
       ::close(fd);
@@ -159,6 +395,7 @@ class TreeWalk {
   struct Item {
     std::string name;
     bool dir;
+    uint64_t size;  // when the entry was stat'ed for its type
   };
 
   // Reads the folder open at `fd` (taken over), then walks its entries in
@@ -178,6 +415,7 @@ class TreeWalk {
       if (!e) break;
       if (e->d_name[0] == '.') continue;
       unsigned char type = e->d_type;
+      uint64_t size = kUnknownSize;
       if (type == DT_UNKNOWN) {
         struct stat st;
         type = ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ? DT_UNKNOWN
@@ -185,14 +423,16 @@ class TreeWalk {
                : S_ISDIR(st.st_mode)                                    ? DT_DIR
                : S_ISLNK(st.st_mode)                                    ? DT_LNK
                                                                         : DT_UNKNOWN;
+        if (type == DT_REG) size = static_cast<uint64_t>(st.st_size);
       }
       if (type == DT_LNK) {
         // A link counts only when it leads to a regular file; a link to a
         // folder is never followed (no loops, nothing outside the tree).
         struct stat st;
         type = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        if (type == DT_REG) size = static_cast<uint64_t>(st.st_size);
       }
-      if (type == DT_REG || type == DT_DIR) items.push_back({e->d_name, type == DT_DIR});
+      if (type == DT_REG || type == DT_DIR) items.push_back({e->d_name, type == DT_DIR, size});
     }
     if (errno != 0) {
       Fail(root, errno);
@@ -202,6 +442,7 @@ class TreeWalk {
     const size_t prefix = path_.size();
     uint32_t folder = 0;
     bool announced = false;
+    if (sizes_) sizes_->Folder(path_);
     for (Item& item : items) {
       if (!item.dir) {
         if (broken_ && HasLineBreak(item.name)) {
@@ -213,6 +454,7 @@ class TreeWalk {
           announced = true;
         }
         out_.File(folder, item.name);
+        if (sizes_) sizes_->File(item.name, item.size);
         continue;
       }
       path_.append(item.name);
@@ -238,6 +480,7 @@ class TreeWalk {
         }
       }
       path_.resize(prefix);
+      if (sizes_) sizes_->Folder(path_);  // back in this folder
     }
   }
 
@@ -250,6 +493,7 @@ class TreeWalk {
 
   TreeSink& out_;
   std::vector<std::string>* broken_;
+  SizeReader* sizes_;
   MountOf root_;
   std::string path_;  // the folder being read, relative, ending in "/" (empty at the top)
 };
@@ -258,8 +502,26 @@ class TreeWalk {
 
 void ListTree(const std::string& dir, TreeSink& sink, std::vector<std::string>* line_breaks) {
   std::vector<std::string> broken;
-  TreeWalk walk(sink, &broken);
-  walk.Root(dir);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throw IoError(errno);
+  // The sizes are read beneath a descriptor of the same folder.
+  std::unique_ptr<SizeReader> sizes;
+  if (sink.WantsSizes()) {
+    const int root = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (root < 0) {
+      const int code = errno;
+      ::close(fd);
+      throw IoError(code);
+    }
+    sizes = std::make_unique<SizeReader>(root, true);
+  }
+  TreeWalk walk(sink, &broken, sizes.get());
+  walk.Root(fd);
+  if (sizes) {
+    const std::vector<uint64_t> read = sizes->Finish();
+    for (size_t i = 0; i < read.size(); ++i)
+      if (read[i] != kUnknownSize) sink.Size(i, read[i]);
+  }
   if (line_breaks) *line_breaks = std::move(broken);
 }
 
@@ -570,16 +832,15 @@ int OpenLinkBeneath(int dirfd, std::string_view relative, Message& reason) {
   return -1;
 }
 
-// The folders of a path beneath `dirfd`, none a link, none on another mount:
-// the kernel resolves them in one call where it can.
+}  // namespace
+
+// The kernel resolves the folders in one call where it can.
 int OpenFolderBeneath(int dirfd, const std::string& folders) {
   const int fd = OpenResolved(dirfd, folders, O_PATH | O_DIRECTORY | O_CLOEXEC,
                               RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS);
   if (fd >= 0 || (errno != ENOSYS && errno != ENAMETOOLONG)) return fd;
   return OpenFolderStepwise(dirfd, folders);
 }
-
-}  // namespace
 
 int OpenBeneath(int dirfd, std::string_view relative, Message& reason) {
   const bool valid = !relative.empty() && EachComponent(relative, [](std::string_view part, std::string_view) {

@@ -40,6 +40,10 @@ class CurrentDirGuard {
 // those are put in `line_breaks` when it is given. Throws IoError.
 std::vector<std::string> ListFiles(const std::string& dir, std::vector<std::string>* line_breaks = nullptr);
 
+// A file's size that could not be read: it went (or changed kind) between
+// the reading of its folder and its stat.
+inline constexpr uint64_t kUnknownSize = UINT64_MAX;
+
 // The files below `dir` that a listing of each of its folders shows (see
 // ListFiles), at any depth, as paths relative to `dir` with "/" between
 // components, in sorted order (CompareNames). An entry whose name begins with
@@ -56,13 +60,24 @@ std::vector<std::string> ListTree(const std::string& dir, std::vector<std::strin
 class TreeSink {
  public:
   virtual ~TreeSink() = default;
+  // This many files, whose names take this many bytes, are about to come.
+  virtual void Reserve(size_t /*files*/, size_t /*bytes*/) {}
   // `path` is relative and ends in "/" ("" at the top); returns the id that
   // File() names it by.
   virtual uint32_t Folder(std::string_view path) = 0;
   virtual void File(uint32_t folder, std::string_view name) = 0;
+  // Whether the listing should stat every file for its size (a link counts
+  // as the file it leads to), told through Size() once the last file was
+  // given. The stats go to a few threads while the listing goes on.
+  virtual bool WantsSizes() const { return false; }
+  // The size of the file-th file given to File() (from 0); never told for
+  // one whose size is kUnknownSize.
+  virtual void Size(size_t /*file*/, uint64_t /*bytes*/) {}
 };
 // ListTree into `sink`.
 void ListTree(const std::string& dir, TreeSink& sink, std::vector<std::string>* line_breaks = nullptr);
+// ListFiles into `sink`, as the one folder "", in list order (SortNames).
+void ListFiles(const std::string& dir, TreeSink& sink, std::vector<std::string>* line_breaks = nullptr);
 
 // How many files ListTree would give from the subfolders of `dir` (the files
 // of `dir` itself and the names with a line break not counted); the walk
@@ -84,6 +99,9 @@ size_t CountFilesInSubfolders(const std::string& dir, size_t limit);
 // out; an absolute name or one with an empty, "." or ".." component is
 // refused as "Invalid argument".
 int OpenBeneath(int dirfd, std::string_view relative, Message& reason);
+// The folders of such a path alone ("a/b" of "a/b/c"), as OpenBeneath opens
+// them: an O_PATH descriptor, or -1 with errno set.
+int OpenFolderBeneath(int dirfd, const std::string& folders);
 
 // True when the name holds a CR or an LF.
 bool HasLineBreak(const std::string& name);

@@ -194,6 +194,25 @@ inline constexpr MessagePattern kBatchFileWritten{ZQ_MESSAGE("Messages", "batch 
 inline constexpr MessagePattern kShellScriptWritten{ZQ_MESSAGE("Messages", "shell script %1 written")};
 inline constexpr MessagePattern kPackingProgress{ZQ_MESSAGE("Messages", "packing %1 of %2 files, %3 of %4")};
 inline constexpr MessagePattern kArchivePacked{ZQ_MESSAGE("Messages", "pack: %1: %2, %3")};
+// The Update of a project with rules: what it removed, found, and how many of those its rules placed.
+inline constexpr MessagePattern kUpdatedPlaced{
+    ZQ_MESSAGE("Messages", "update: %1 removed, %2 found, %3 placed by rules; report %4; saved %5")};
+// --check: a rule (its key, then its text) that no file of the source directory matches.
+inline constexpr MessagePattern kRuleMatchesNoFile{
+    ZQ_MESSAGE("Messages", "warning: %1 \"%2\" matches no file of the source directory")};
+
+// ---- commands: the rules (Apply Rules, Keep as Rule, why a name is where it is)
+inline constexpr MessagePattern kMaskMakesNoRule{ZQ_MESSAGE(
+    "Messages", "The mask \"%1\" cannot be kept as a rule: no rule's pattern takes the same files")};
+// What a name's tooltip and the status bar say of it; %1 is a rule ("P bin/*").
+inline constexpr MessagePattern kRuleMatchesIt{ZQ_MESSAGE("Messages", "The rule \"%1\" matches it")};
+inline constexpr MessagePattern kByHandRuleSaysOtherwise{
+    ZQ_MESSAGE("Messages", "Placed by hand: the first rule that matches it is \"%1\"")};
+inline constexpr MessagePattern kByHandNoRule{ZQ_MESSAGE("Messages", "Placed by hand: no rule matches it")};
+inline constexpr MessagePattern kRuleWouldPlaceIt{
+    ZQ_MESSAGE("Messages", "The rule \"%1\" matches it: Apply Rules places it")};
+inline constexpr MessagePattern kRuleKeepsItUnused{ZQ_MESSAGE("Messages", "The rule \"%1\" keeps it unused")};
+inline constexpr MessagePattern kNoRuleMatchesIt{ZQ_MESSAGE("Messages", "No rule matches it")};
 
 // ---- core and platform: the rules that place files (core/rules) and their
 // patterns (platform/path_pattern).

@@ -131,10 +131,12 @@ struct SortKey {
   uint32_t index;
 };
 
-}  // namespace
-
-void SortNames(std::vector<std::string>& names) {
+void SortNamesFrom(std::vector<std::string>& names, std::vector<size_t>* from) {
   const size_t n = names.size();
+  if (from) {
+    from->resize(n);
+    for (size_t i = 0; i < n; ++i) (*from)[i] = i;
+  }
   if (n < 2) return;
   size_t total = 0;
   bool paths = false;
@@ -147,7 +149,15 @@ void SortNames(std::vector<std::string>& names) {
   // file name holds a zero byte). Equal keys are then equal names.
   const size_t key_total = paths ? 2 * total + 2 * n : total;
   if (n > UINT32_MAX || key_total > UINT32_MAX) {
-    std::sort(names.begin(), names.end(), NameOrder());
+    if (!from) {
+      std::sort(names.begin(), names.end(), NameOrder());
+      return;
+    }
+    std::sort(from->begin(), from->end(), [&](size_t a, size_t b) { return NameLess(names[a], names[b]); });
+    std::vector<std::string> out;
+    out.reserve(n);
+    for (const size_t i : *from) out.push_back(std::move(names[i]));
+    names.swap(out);
     return;
   }
   std::string folded(key_total, '\0');
@@ -191,7 +201,15 @@ void SortNames(std::vector<std::string>& names) {
   out.reserve(n);
   for (const SortKey& k : keys) out.push_back(std::move(names[k.index]));
   names.swap(out);
+  if (from)
+    for (size_t i = 0; i < n; ++i) (*from)[i] = keys[i].index;
 }
+
+}  // namespace
+
+void SortNames(std::vector<std::string>& names) { SortNamesFrom(names, nullptr); }
+
+void SortNames(std::vector<std::string>& names, std::vector<size_t>& from) { SortNamesFrom(names, &from); }
 
 std::string EscapeControlChars(std::string_view text) {
   static const char kHex[] = "0123456789ABCDEF";

@@ -1,5 +1,6 @@
 #pragma once
 // File names as byte strings: separators, bare names, equality, order, masks.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,8 @@ struct NameOrder {
 // Sorts into that order. Each name's folded form is made once, not at every
 // comparison; names that compare equal are equal bytes, so no stability is needed.
 void SortNames(std::vector<std::string>& names);
+// The same, telling where each name stood: names[i] was the from[i]-th.
+void SortNames(std::vector<std::string>& names, std::vector<size_t>& from);
 
 // The text with every control character (below 0x20, and 0x7F) written as
 // \xNN (two upper-case hex digits), so that it stays on one line and shows

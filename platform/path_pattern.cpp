@@ -469,4 +469,64 @@ void PatternSet::Matcher::Enter(std::string_view folder) {
     if (set_->patterns_[i].FolderMatches(folder)) allowed_.push_back(static_cast<uint32_t>(i));
 }
 
+namespace {
+
+// A mask's text in a pattern: every "[" a class of its own; with
+// `wildcards` false, "*" and "?" too.
+std::string Literal(std::string_view text, bool wildcards) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '[' || (!wildcards && (c == '*' || c == '?'))) {
+      out += '[';
+      out += c;
+      out += ']';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> PatternOfMaskPart(std::string part, bool across_folders) {
+  if (part == "*" || part == "*.*") return "*";
+  if (!across_folders) {
+    if (part.find('/') != std::string::npos) return std::nullopt;  // no bare name holds one
+    return Literal(part, true);
+  }
+  // A path never starts or ends in "/"; a "?" may take one.
+  if (part.front() == '/' || part.back() == '/' || part.find('?') != std::string::npos) return std::nullopt;
+  part.erase(std::unique(part.begin(), part.end(), [](char a, char b) { return a == '*' && b == '*'; }), part.end());
+  const size_t star = part.find('*');
+  if (star == std::string::npos) return part.find('/') == std::string::npos ? "/" + Literal(part, true) : Literal(part, true);
+  const std::string_view folder = std::string_view(part).substr(0, star), ending = std::string_view(part).substr(star + 1);
+  if ((!folder.empty() && folder.back() != '/') || ending.find_first_of("*/") != std::string_view::npos)
+    return std::nullopt;
+  if (folder.empty()) return "*" + Literal(ending, true);
+  if (ending.empty()) return PatternOfFolder(folder);
+  return Literal(folder, true) + "**/*" + Literal(ending, true);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> PatternsOfMask(std::string_view mask, bool across_folders) {
+  std::vector<std::string> patterns;
+  for (size_t start = 0; start <= mask.size();) {
+    const size_t end = std::min(mask.find(';', start), mask.size());
+    if (end > start) {
+      std::optional<std::string> pattern = PatternOfMaskPart(std::string(mask.substr(start, end - start)), across_folders);
+      if (!pattern) return std::nullopt;
+      patterns.push_back(std::move(*pattern));
+    }
+    start = end + 1;
+  }
+  if (patterns.empty()) return std::nullopt;
+  return patterns;
+}
+
+std::string PatternOfFolder(std::string_view folder) {
+  const std::string pattern = Literal(folder, false);
+  // One name alone would be that name at any depth.
+  return folder.substr(0, folder.size() - 1).find('/') == std::string_view::npos ? "/" + pattern : pattern;
+}
+
 }  // namespace zq

@@ -17,6 +17,7 @@
 // byte, so names that are no UTF-8 match byte by byte.
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -199,5 +200,19 @@ class PatternSet {
  private:
   std::vector<PathPattern> patterns_;
 };
+
+// The patterns that take what a mask of the unused list takes (names.h,
+// WildcardMatch; with `across_folders` over whole paths, where its "*" and
+// "?" cross "/"): one per ";"-separated part, its "[" written "[[]", "*.*"
+// as "*". Nothing when no pattern takes the same: with folders, a part must
+// be a path, or a folder (or nothing) followed by "*" and an ending that
+// holds no "/" ("*.so", "doc/*", "src/*.c" as "src/**/*.c"); without, a
+// part holds no "/". A "?" takes one byte in a mask and one character in a
+// pattern: the same for ASCII names, which is for the caller to check.
+std::optional<std::vector<std::string>> PatternsOfMask(std::string_view mask, bool across_folders);
+// The pattern of every file below `folder` (a path ending in "/"), its
+// wildcards taken as they stand: "share/doc/", "/doc/" (the folder at the
+// top, not every "doc").
+std::string PatternOfFolder(std::string_view folder);
 
 }  // namespace zq

@@ -10,6 +10,7 @@
 
 #include "platform/descriptor.h"
 #include "platform/fs.h"
+#include "platform/names.h"
 
 namespace zq {
 
@@ -146,6 +147,42 @@ bool StatRegularFileBeneath(int dirfd, const std::string& relative, FileFacts& f
   const int code = errno;
   ::close(fd);
   return RegularFacts(ok, code, st, facts, reason);
+}
+
+FilesBeneath::~FilesBeneath() {
+  if (folder_fd_ >= 0) ::close(folder_fd_);
+}
+
+bool FilesBeneath::Facts(const std::string& relative, FileFacts& facts, Message& reason) {
+  const std::string_view path(relative);
+  const size_t slash = path.rfind(kSeparator);
+  const std::string_view leaf = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
+  // Anything out of the way (a name OpenBeneath refuses, a folder it cannot
+  // open) is left to it, for its reason.
+  bool plain = !path.empty();
+  for (size_t from = 0; plain && from <= path.size();) {
+    size_t end = path.find(kSeparator, from);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(from, end - from);
+    plain = !part.empty() && part != "." && part != "..";
+    from = end + 1;
+  }
+  if (!plain) return StatRegularFileBeneath(dirfd_, relative, facts, reason);
+  int folder = dirfd_;
+  if (slash != std::string_view::npos) {
+    if (folder_fd_ < 0 || path.substr(0, slash) != folder_) {
+      if (folder_fd_ >= 0) ::close(folder_fd_);
+      folder_.assign(path.substr(0, slash));
+      folder_fd_ = OpenFolderBeneath(dirfd_, folder_);
+    }
+    if (folder_fd_ < 0) return StatRegularFileBeneath(dirfd_, relative, facts, reason);
+    folder = folder_fd_;
+  }
+  struct stat st;
+  const std::string name(leaf);
+  if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode))
+    return StatRegularFileBeneath(dirfd_, relative, facts, reason);
+  return RegularFacts(true, 0, st, facts, reason);
 }
 
 bool InputFile::Open(const std::string& path) {

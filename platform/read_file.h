@@ -96,4 +96,23 @@ bool StatRegularFile(const std::string& path, FileFacts& facts, Message& reason)
 // OpenBeneath opens it.
 bool StatRegularFileBeneath(int dirfd, const std::string& relative, FileFacts& facts, Message& reason);
 
+// StatRegularFileBeneath for many names in a row, at a fraction of its cost:
+// a file is looked at without being opened, through its folder, which stays
+// open for the names after it in the same folder. A link, and whatever the
+// quick look cannot tell, is opened as OpenBeneath opens it, so the facts and
+// the reasons are the same. Not thread-safe; one object per thread.
+class FilesBeneath {
+ public:
+  explicit FilesBeneath(int dirfd) : dirfd_(dirfd) {}
+  ~FilesBeneath();
+  FilesBeneath(const FilesBeneath&) = delete;
+  FilesBeneath& operator=(const FilesBeneath&) = delete;
+  bool Facts(const std::string& relative, FileFacts& facts, Message& reason);
+
+ private:
+  int dirfd_;
+  std::string folder_;  // the folders open at folder_fd_
+  int folder_fd_ = -1;
+};
+
 }  // namespace zq

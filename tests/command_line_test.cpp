@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 #include <string>
 
@@ -102,6 +103,36 @@ TEST(CheckProjectTest, LeavesTheProjectAndTheCurrentDirectoryAsTheyWere) {
   EXPECT_EQ(project.Unused.Items(), unused);
   EXPECT_EQ(project.Unused.Selected(), 1);
   project.Unused.SetObserver(nullptr);
+}
+
+// A rule counts as matching a file even where a rule before it takes that
+// file: only a rule that matches nothing at all is worth a warning.
+TEST(CheckProjectTest, OnlyARuleThatMatchesNoFileIsIdle) {
+  TempDir dir;
+  dir.Write("src/a.txt");
+  dir.Write("src/doc/b.txt");
+  Project project;
+  project.ProjectFile = dir.Write("app.qln", "[MainForm]\r\nSourcePath=" + dir / "src" + "\r\nSubdirectories=1\r\n"
+                                             "[Rules]\r\nRule#0=H *.txt\r\nRule#1=D doc/\r\nRule#2=P bin/\r\n"
+                                             "Rule#3=S doc/*.c\r\n");
+  LoadProject(project);
+  EXPECT_EQ(CheckProject(project).idle_rules, (std::vector<size_t>{2, 3}));
+  EXPECT_FALSE(CheckProject(project).Clean());  // the files are unclassified all the same
+}
+
+TEST(ListCommandLine, ALineEachWithTheRuleThatMatchesAndControlCharactersSpelledOut) {
+  Project project;
+  project.SetSubdirectories(true);
+  project.Categories[kSource].Assign({"src/a\tb.c", "z.txt"});
+  project.Categories[kProgram].Assign({"bin/x"});
+  project.TrashList.Assign({"old.o", "a.o"});
+  std::ostringstream out;
+  ListProject(project, out);
+  EXPECT_EQ(out.str(), "P\tbin/x\nS\tsrc/a\\x09b.c\nS\tz.txt\nT\told.o\nT\ta.o\n");
+  project.SetRules(RuleSet({ParseRule("U *.txt"), ParseRule("S src/"), ParseRule("T *.o")}));
+  out.str("");
+  ListProject(project, out);
+  EXPECT_EQ(out.str(), "P\tbin/x\nS\tsrc/a\\x09b.c\tS src/\nS\tz.txt\tU *.txt\nT\told.o\tT *.o\nT\ta.o\tT *.o\n");
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ TEST_F(Completion, OptionsByTheirBeginning) {
       {"--u", {"--update"}},
       {"--v", {"--verbose", "--version"}},
       {"--p", {"--pack"}},
-      {"--", {"--batch", "--check", "--help", "--pack", "--script", "--update", "--verbose", "--version"}},
+      {"--l", {"--list"}},
+      {"--", {"--batch", "--check", "--help", "--list", "--pack", "--script", "--update", "--verbose", "--version"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

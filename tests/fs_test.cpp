@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,24 @@ namespace fs = std::filesystem;
 using test::Sorted;
 using test::TempDir;
 using Names = std::vector<std::string>;
+
+// The paths of a listing and the sizes it tells for them.
+class SizedSink : public TreeSink {
+ public:
+  explicit SizedSink(bool wants) : wants_(wants) {}
+  uint32_t Folder(std::string_view path) override {
+    folders.emplace_back(path);
+    return static_cast<uint32_t>(folders.size() - 1);
+  }
+  void File(uint32_t folder, std::string_view name) override { paths.push_back(folders[folder] + std::string(name)); }
+  bool WantsSizes() const override { return wants_; }
+  void Size(size_t file, uint64_t bytes) override { sizes[paths.at(file)] = bytes; }
+  Names folders, paths;
+  std::map<std::string, uint64_t> sizes;
+
+ private:
+  bool wants_;
+};
 
 TEST(CurrentDirectory, ChangeAndRead) {
   TempDir tmp;
@@ -147,6 +166,8 @@ TEST_F(Listing, ExistenceTests) {
 TEST_F(Listing, DirectoryThatCannotBeReadFails) {
   EXPECT_THAT([&] { ListFiles(tmp / "missing"); }, ThrowsMessage<IoError>("File not found"));
   EXPECT_THAT([&] { ListFiles(tmp / "regular.txt"); }, Throws<IoError>(Property(&IoError::code, ENOTDIR)));
+  SizedSink sink(true);
+  EXPECT_THAT([&] { ListFiles(tmp / "missing", sink); }, ThrowsMessage<IoError>("File not found"));
 }
 
 void Link(const std::string& target, const std::string& at) { ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0); }
@@ -188,6 +209,56 @@ TEST_F(Tree, WalkListsFilesBelowInPathOrder) {
   EXPECT_EQ(paths, sorted);
   EXPECT_THAT(paths, ::testing::UnorderedElementsAreArray(expected));
   EXPECT_EQ(broken, Names{"odd/line\nbreak/inside.txt"});
+}
+
+TEST_F(Tree, SizesComeFromTheWalkAndALinkCountsAsItsFile) {
+  SizedSink sized(true), plain(false);
+  ListTree(tmp.path(), sized);
+  ListTree(tmp.path(), plain);
+  const std::map<std::string, uint64_t> expected = {
+      {"a/b", 2}, {"A/c", 0}, {"a-b", 0}, {"bin/link-to-file", 1}, {"bin/tool", 1},
+      {"odd/sp ace/\xe9t\xe9 %1 'q\".txt", 0}, {"share/doc/html/index.html", 3}, {"top.txt", 1}};
+  EXPECT_EQ(sized.sizes, expected);
+  EXPECT_EQ(sized.paths, plain.paths);
+  EXPECT_TRUE(plain.sizes.empty());  // no stat for a walk that wants none
+}
+
+// Enough files for the sizes to be read by several threads, in batches that
+// begin and end inside folders and hold several folders.
+TEST(ListingSizes, EveryFileOfALargeListingGetsItsOwn) {
+  TempDir tmp;
+  std::map<std::string, uint64_t> flat, tree;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = "f" + std::to_string(i);
+    flat[name] = static_cast<uint64_t>(i % 251);
+    tmp.Write("flat/" + name, std::string(flat[name], 'x'));
+  }
+  for (int folder = 0; folder < 60; ++folder) {
+    // A folder's files before and after its subfolder's ("a" < "sub" < "z").
+    const std::string dir = "d" + std::to_string(folder) + "/";
+    for (int i = 0; i < folder % 7 * 20 + 3; ++i) {
+      const std::string path = dir + (i == 0 ? "a" : i == 1 ? "z" : "sub/f" + std::to_string(i));
+      tree[path] = static_cast<uint64_t>((folder * 31 + i) % 199);
+      tmp.Write("tree/" + path, std::string(tree[path], 'y'));
+    }
+  }
+  Link("f7", tmp / "flat/link");
+  Link("missing", tmp / "flat/dangling");
+  flat["link"] = 7;
+  Link("../../d1/sub/f2", tmp / "tree/d2/sub/link");
+  tree["d2/sub/link"] = tree["d1/sub/f2"];
+
+  SizedSink listed(true);
+  ListFiles(tmp / "flat", listed);
+  EXPECT_EQ(listed.sizes, flat);
+  Names sorted = ListFiles(tmp / "flat");  // and in list order
+  SortNames(sorted);
+  EXPECT_EQ(listed.paths, sorted);
+
+  SizedSink sink(true);
+  ListTree(tmp / "tree", sink);
+  EXPECT_EQ(sink.paths.size(), tree.size());
+  EXPECT_EQ(sink.sizes, tree);
 }
 
 TEST_F(Tree, WalkOfAMissingOrUnreadableFolderFails) {

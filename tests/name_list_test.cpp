@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/name_list.h"
@@ -230,6 +233,99 @@ TEST(NameListRemoveMany, RemovesInOneResetAndFollowsTheSelection) {
   for (const auto& bad : std::vector<std::vector<int>>{{2}, {-1}, {1, 0}, {0, 0}})
     EXPECT_THROW(list.RemoveMany(bad), Error);
   EXPECT_EQ(list.Count(), 2);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Names as a listing makes them, each with its size.
+NameArray Listed(const std::vector<std::pair<std::string, uint64_t>>& files) {
+  NameBuilder builder(NameBuilder::kSized);
+  for (const auto& [text, size] : files) builder.Add(text, size);
+  return builder.Finish();
+}
+
+// Every kind of change keeps the totals as a walk would find them, and
+// announces them once, after the change.
+TEST(NameListTotals, FollowEveryChange) {
+  const NameArray sized = Listed({{"a.bin", 10}, {"b.bin", 200}, {"c.bin", 3000}, {"d.bin", 40000}});
+  const NameArray plain(Names{"e.txt", "f.txt"});  // from a project file: no sizes
+  for (const auto order : {NameList::kSorted, NameList::kArrival}) {
+    NameList list(order);
+    test::RecordingListObserver rec(list);
+    list.SetObserver(&rec);
+    int announced = 0;
+    ListTotals told;
+    size_t events_before = 0;  // what the observer had heard by then
+    list.SetTotalsListener([&] {
+      ++announced;
+      told = list.Totals();
+      events_before = rec.events.size();
+    });
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"Add", [&] { list.Add(sized[2]); }},
+        {"Add of a text", [&] { list.Add("g.txt"); }},
+        {"AddMany", [&] { list.AddMany(sized); }},
+        {"AddMany of unsized names", [&] { list.AddMany(plain); }},
+        {"Delete", [&] { list.Delete(1); }},
+        {"RemoveMany", [&] { list.RemoveMany({0, 2, 3}); }},
+        {"AssignUnmarked", [&] { list.AssignUnmarked({1, 0, 0, 0}); }},
+        {"Assign", [&] { list.Assign(sized); }},
+        {"Clear", [&] { list.Clear(); }},
+    };
+    for (const auto& [what, step] : steps) {
+      const int before = announced;
+      rec.events.clear();
+      step();
+      EXPECT_EQ(list.Totals(), TotalsOf(list.Items())) << what;
+      EXPECT_EQ(announced, before + 1) << what;
+      EXPECT_EQ(told, list.Totals()) << what;
+      ASSERT_GE(events_before, 2u) << what;  // the view has followed the change
+      EXPECT_THAT(rec.events[events_before - 1], ::testing::StartsWith("End")) << what;
+    }
+    EXPECT_EQ(list.Totals(), ListTotals());
+  }
+}
+
+// A listing gives the names a list shares with it their sizes, and nothing
+// else changes: the texts, their order, the selection, the counters.
+TEST(NameListTotals, AListingGivesItsSizes) {
+  const NameArray listing = Listed({{"a", 1}, {"b", 20}, {"d/x", 300}});
+  for (const auto order : {NameList::kSorted, NameList::kArrival}) {
+    NameList list(order);
+    list.AddMany(order == NameList::kSorted ? Names{"a", "b", "b", "c", "d/x"} : Names{"d/x", "c", "b", "a", "b"});
+    list.Select(2);
+    const std::weak_ptr<const NameChunk> old = list.At(0).chunk()->weak_from_this();
+    const Names texts = list.Items();
+    const unsigned fills = list.Fills(), changes = list.Changes();
+    EXPECT_EQ(list.Totals(), (ListTotals{5, 0, 5}));
+    test::RecordingListObserver rec(list);
+    list.SetObserver(&rec);
+    int announced = 0;
+    list.SetTotalsListener([&] { ++announced; });
+    list.TakeSizesFrom(listing);
+    EXPECT_EQ(list.Items(), texts);
+    EXPECT_EQ(list.Totals(), (ListTotals{5, 1 + 20 + 20 + 300, 1}));  // "c" was not listed
+    EXPECT_EQ(list.Totals(), TotalsOf(list.Items()));
+    EXPECT_EQ(list.Selected(), 2);
+    EXPECT_EQ(list.Fills(), fills);
+    EXPECT_EQ(list.Changes(), changes);
+    EXPECT_TRUE(rec.Take().empty());
+    EXPECT_EQ(announced, 1);
+    list.TakeSizesFrom(listing);  // nothing new: nothing announced
+    EXPECT_EQ(announced, 1);
+    EXPECT_FALSE(old.expired());  // "c" still needs its chunk
+  }
+  // Once every name is the listing's, the chunk they came from goes.
+  NameList list;
+  list.AddMany({"b", "a"});
+  const std::weak_ptr<const NameChunk> old = list.At(0).chunk()->weak_from_this();
+  list.TakeSizesFrom(listing);
+  EXPECT_TRUE(old.expired());
+  EXPECT_EQ(list.Totals(), (ListTotals{2, 21, 0}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,36 @@ TEST(NameStore, NamesComeBackAsGiven) {
   EXPECT_EQ(names, texts);
   EXPECT_FALSE(names[0] == std::string("a.txt2"));
   EXPECT_FALSE(names[2] == std::string("doc/htm/lindex.html"));  // the same bytes split elsewhere
+}
+
+// A listing's names carry their files' sizes, kept beside the texts without
+// changing them; names that no listing made carry none.
+TEST(NameStore, ListedNamesKeepTheirSizes) {
+  const std::string long_leaf(300, 'x');
+  struct Case {
+    std::string text;
+    uint64_t size;
+  } cases[] = {
+      {"a.txt", 0},
+      {"doc/html/index.html", 4096},
+      {long_leaf, uint64_t{1} << 40},
+      {"doc/html/" + long_leaf, 7},
+      {"doc/vanished.txt", kUnknownSize},  // the listing could not read it
+  };
+  NameBuilder builder(NameBuilder::kSized);
+  for (const auto& c : cases) builder.Add(c.text, c.size);
+  const NameArray names = builder.Finish();
+  Names texts;
+  for (const auto& c : cases) texts.push_back(c.text);
+  EXPECT_EQ(names, texts);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const auto expected = cases[i].size == kUnknownSize ? std::nullopt : std::optional<uint64_t>(cases[i].size);
+    EXPECT_EQ(names[i].FileSize(), expected) << cases[i].text;
+    EXPECT_EQ(names[i].Bare().FileSize(), expected) << cases[i].text;
+  }
+  const NameArray unsized(texts);
+  for (const Name& name : unsized) EXPECT_EQ(name.FileSize(), std::nullopt) << name;
+  EXPECT_EQ(Name().FileSize(), std::nullopt);
 }
 
 // The paths of one folder hold its text once, wherever they came from.

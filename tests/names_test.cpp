@@ -115,8 +115,19 @@ TEST(Names, SortNamesGivesTheComparisonsOrder) {
   }
   std::vector<std::string> expected = names;
   std::stable_sort(expected.begin(), expected.end(), NameLess);
+  const std::vector<std::string> given = names;
+  std::vector<std::string> told = names;
+  std::vector<size_t> from;
+  SortNames(told, from);  // telling where each name stood
   SortNames(names);
   EXPECT_EQ(names, expected);
+  EXPECT_EQ(told, expected);
+  ASSERT_EQ(from.size(), given.size());
+  std::vector<char> seen(given.size(), 0);
+  for (size_t i = 0; i < told.size(); ++i) {
+    ASSERT_EQ(given[from[i]], told[i]);
+    ASSERT_FALSE(seen[from[i]]++);
+  }
 }
 
 // `flat`: what a name of the source directory matches; `across`: what a path

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/names.h"
 
 namespace zq {
 namespace {
@@ -274,6 +275,77 @@ TEST(PathPattern, RefusesWhatItCannotRead) {
   EXPECT_NO_THROW(PathPattern("a]b"));
   EXPECT_NO_THROW(PathPattern("[[:x]"));
   EXPECT_NO_THROW(PathPattern(" "));
+}
+
+// A mask of the unused list kept as a rule: the patterns take what the mask
+// takes, over bare names without folders and over whole paths with them.
+TEST(PathPattern, MasksBecomePatternsThatTakeTheSame) {
+  using Patterns = std::vector<std::string>;
+  const struct {
+    const char* mask;
+    bool across_folders;
+    std::optional<Patterns> patterns;
+  } cases[] = {
+      {"*.*", false, Patterns{"*"}},
+      {"*", true, Patterns{"*"}},
+      {"*.*", true, Patterns{"*"}},
+      {"*.hlp", false, Patterns{"*.hlp"}},
+      {"*.txt;*.doc", false, Patterns{"*.txt", "*.doc"}},
+      {";*.txt;", false, Patterns{"*.txt"}},
+      {"a?c*", false, Patterns{"a?c*"}},
+      {"x[1].*", false, Patterns{"x[[]1].*"}},  // "[" is no class in a mask
+      {"dir/*", false, std::nullopt},           // a bare name holds no "/"
+      {"*.so", true, Patterns{"*.so"}},
+      {"**.so", true, Patterns{"*.so"}},
+      {"doc/*", true, Patterns{"/doc/"}},       // one name alone would be every "doc"
+      {"share/doc/*", true, Patterns{"share/doc/"}},
+      {"src/*.c", true, Patterns{"src/**/*.c"}},
+      {"README", true, Patterns{"/README"}},
+      {"src/main.c", true, Patterns{"src/main.c"}},
+      {"[x]/*.h", true, Patterns{"[[]x]/**/*.h"}},
+      {"lib*", true, std::nullopt},             // "lib/a/b" and "libz.so" alike
+      {"src/a*", true, std::nullopt},
+      {"*foo*.txt", true, std::nullopt},
+      {"*.?", true, std::nullopt},              // a "?" may take a "/"
+      {"doc/", true, std::nullopt},
+      {"", false, std::nullopt},
+      {";", true, std::nullopt},
+  };
+  const std::vector<std::string> names = {"a.hlp", "b.txt", "c.doc", "abc", "abcd", "x[1].y", "x1.y", "README", "a.so"};
+  const std::vector<std::string> paths = {
+      "README",    "a.so",      "lib/a.so",     "lib/a.so.1",  "doc/x",      "doc/a/b.so", "x/doc/y",   "share/doc/x",
+      "share/x",   "src/main.c", "src/a/b.c",   "src/a.h",     "srcx/a.c",   "x/src/a.c",  "[x]/a.h",   "[x]/b/c.h",
+      "x/a.h",     "libz.so",   "lib/b"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    const auto patterns = PatternsOfMask(c.mask, c.across_folders);
+    EXPECT_EQ(patterns, c.patterns);
+    if (!patterns) continue;
+    // Each part against its pattern, name by name.
+    std::vector<std::string> parts;
+    const std::string_view mask = c.mask;
+    for (size_t start = 0; start <= mask.size();) {
+      const size_t end = std::min(mask.find(';', start), mask.size());
+      if (end > start) parts.emplace_back(mask.substr(start, end - start));
+      start = end + 1;
+    }
+    ASSERT_EQ(parts.size(), patterns->size());
+    for (size_t i = 0; i < parts.size(); ++i)
+      for (const std::string& name : c.across_folders ? paths : names)
+        EXPECT_EQ(PathPattern((*patterns)[i]).Matches(name), WildcardMatch(parts[i], name, c.across_folders))
+            << (*patterns)[i] << " on " << name;
+  }
+  const struct {
+    const char* folder;
+    const char* pattern;
+  } folders[] = {{"doc/", "/doc/"}, {"share/doc/", "share/doc/"}, {"a*b/?/", "a[*]b/[?]/"}, {"x[/", "/x[[]/"}};
+  for (const auto& f : folders) {
+    EXPECT_EQ(PatternOfFolder(f.folder), f.pattern);
+    const PathPattern pattern(PatternOfFolder(f.folder));
+    EXPECT_TRUE(pattern.Matches(std::string(f.folder) + "f"));
+    EXPECT_TRUE(pattern.Matches(std::string(f.folder) + "g/f"));
+    EXPECT_FALSE(pattern.Matches(std::string("up/") + f.folder + "f"));
+  }
 }
 
 }  // namespace

@@ -145,6 +145,82 @@ TEST_F(ProjectFileTest, RewriteKeepsOtherSectionsAndPutsListsAtTheEndInFixedOrde
             "File#0=notes.txt\r\n");
 }
 
+// The rules come after the lists on every save, which adds the lists again
+// at the end; their texts come back byte for byte.
+TEST_F(ProjectFileTest, RulesFollowTheListsAndComeBackAsTheyWere) {
+  FillDemo();
+  const std::vector<std::string> texts = {"U *.tmp", "P  two blanks ", "D caf\xe9/*", "S \"q\""};
+  std::vector<Rule> rules;
+  for (const auto& text : texts) rules.push_back(ParseRule(text));
+  p.SetRules(RuleSet(rules));
+  p.ProjectFile = dir.Write("demo.qln", "[Rules]\r\nRule#0=T old\r\n[Other]\r\na=1\r\n");
+  const std::string expected = DemoText().substr(DemoText().find("[Program")) +
+                               "[Rules]\r\n"
+                               "Rule#0=U *.tmp\r\n"
+                               "Rule#1=\"P  two blanks \"\r\n"  // quoted, as any value with outer blanks
+                               "Rule#2=D caf\xe9/*\r\n"
+                               "Rule#3=S \"q\"\r\n";  // reading takes no quotes off it
+  SaveProject(p);
+  const std::string first = ReadFile(p.ProjectFile);
+  EXPECT_EQ(first.substr(0, first.find("[MainForm]")), "[Other]\r\na=1\r\n");
+  EXPECT_EQ(first.substr(first.find("[Program")), expected);
+  SaveProject(p);
+  EXPECT_EQ(ReadFile(p.ProjectFile), first);
+
+  Project q;
+  q.ProjectFile = p.ProjectFile;
+  LoadProject(q);
+  std::vector<std::string> loaded;
+  for (const Rule& rule : q.Rules().rules()) loaded.push_back(RuleText(rule));
+  EXPECT_EQ(loaded, texts);
+  EXPECT_THAT(Items(q.Categories[kProgram]), ElementsAre("demo.dll", "demo.exe"));
+
+  // Without rules the section goes, and the file is what it always was.
+  p.SetRules({});
+  p.ProjectFile = dir.Write("plain.qln", DemoText() + "[Rules]\r\nRule#0=T x\r\n");
+  SaveProject(p);
+  EXPECT_EQ(ReadFile(p.ProjectFile), DemoText());
+}
+
+TEST_F(ProjectFileTest, ARuleThatCannotBeReadRefusesTheFileByItsKey) {
+  const struct {
+    const char* section;
+    const char* error;
+  } cases[] = {
+      {"Rule#0=X *.so\r\n", "Rule#0: \"X\" is no category: a rule's category is P, H, D, S, T or U"},
+      {"Rule#0=P a\r\nRule#1=H [x\r\n", "Rule#1: the pattern \"[x\" has a \"[\" without its \"]\""},
+      {"Rule#0=P a\r\nMine=\r\n", "Mine: \"\" is no rule: a rule is a category letter, a blank and a pattern"},
+      {"Rule#0=P\r\n", "Rule#0: \"P\" is no rule: a rule is a category letter, a blank and a pattern"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.section);
+    const std::string bytes = "[MainForm]\r\nAppname=New\r\nSourcePath=" + src + "\r\n[Program Files]\r\nFile#0=x\r\n[Rules]\r\n" + c.section;
+    Project q;
+    q.ProjectFile = dir.Write("bad.qln", bytes);
+    q.Appname = "Old";
+    q.Categories[kHelp].Add("kept");
+    EXPECT_THAT([&] { LoadProject(q); }, ThrowsMessage<Error>(c.error));
+    EXPECT_EQ(q.Appname, "Old");
+    EXPECT_THAT(Items(q.Categories[kHelp]), ElementsAre("kept"));
+    EXPECT_TRUE(q.Rules().empty());
+    EXPECT_EQ(ReadFile(q.ProjectFile), bytes);
+  }
+  // A key given twice is read once, at its first place.
+  Project q;
+  q.ProjectFile = dir.Write("twice.qln", "[MainForm]\r\nSourcePath=" + src + "\r\n[Rules]\r\nRule#0=P a\r\nrule#0=X b\r\nRule#1=H b\r\n");
+  LoadProject(q);
+  ASSERT_EQ(q.Rules().size(), 2u);
+  EXPECT_EQ(RuleText(q.Rules()[1]), "H b");
+}
+
+TEST_F(ProjectFileTest, ARuleWithALineBreakIsNotSaved) {
+  FillDemo();
+  p.ProjectFile = dir.Write("demo.qln", "old");
+  p.SetRules(RuleSet({ParseRule("P a\nb")}));
+  EXPECT_THAT([&] { SaveProject(p); }, ThrowsMessage<Error>(StartsWith("Unable to write to " + p.ProjectFile)));
+  EXPECT_EQ(ReadFile(p.ProjectFile), "old");
+}
+
 TEST_F(ProjectFileTest, SaveListsSourcePathAfreshWhenTheListShowsAnotherDirectory) {
   dir.Write("Demo/a.txt");
   dir.Write("Demo/b.txt");
@@ -575,6 +651,7 @@ TEST_F(ProjectFileTest, FailedOpenLeavesTheOpenProjectAsItWas) {
   p.ProjectFile = dir / "a.qln";
   SaveProject(p);
   p.Categories[kHelp].Select(0);
+  p.SetRules(RuleSet({ParseRule("T *.bak")}));
   p.SetCaption("caption");
   p.SetStatusText(Message(msg::kVerbatim, std::string("status")));
   p.UpdateTrashIndicator();
@@ -590,6 +667,9 @@ TEST_F(ProjectFileTest, FailedOpenLeavesTheOpenProjectAsItWas) {
       {dir.Write("rel.qln", "[MainForm]\r\nAppname=R\r\nSourcePath=missing/src\r\n"), "File not found"},
       {huge, "File " + huge + " is larger than 1 GiB and was not read"},
       {dir / "gone/c.qln", "File not found"},  // its directory cannot be entered
+      {dir.Write("rule.qln", "[MainForm]\r\nAppname=R\r\nSourcePath=" + src + "\r\n[Program Files]\r\nFile#0=r.exe\r\n"
+                             "[Rules]\r\nRule#0=P bin/*\r\nRule#1=D [a-\r\n"),
+       "Rule#1: the pattern \"[a-\" has a \"[\" without its \"]\""},
   };
   for (const Case& c : cases) {
     mock::FileDialogs dialogs;
@@ -609,8 +689,11 @@ TEST_F(ProjectFileTest, FailedOpenLeavesTheOpenProjectAsItWas) {
     EXPECT_THAT(Items(p.Unused), ElementsAre("notes.txt"));
     EXPECT_EQ(p.Unused.Directory(), src);
     EXPECT_EQ(CurrentDir(), src);
+    ASSERT_EQ(p.Rules().size(), 1u);
+    EXPECT_EQ(RuleText(p.Rules()[0]), "T *.bak");
   }
   // A save now writes A's project into A, and B keeps its classification.
+  p.SetRules({});
   SaveProject(p);
   EXPECT_EQ(ReadFile(dir / "a.qln"), DemoText());
   EXPECT_THAT(ReadFile(dir / "b.qln"), ::testing::HasSubstr("File#0=b.exe"));

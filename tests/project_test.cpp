@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "core/project.h"
 #include "files/project_file.h"
 #include "files/settings_file.h"
+#include "output/update_report.h"
 #include "mock/dialogs.h"
 #include "mock/list_observer.h"
 #include "platform/error.h"
@@ -471,6 +473,12 @@ TEST_F(MovesTest, UndoTakesBackEveryKindOfMove) {
       {"drop on itself", [&] { P().Select(P().IndexOf("sub/lib.so")); p.MoveToCategory(P(), P()); }},
       {"drop on the trash", [&] { P().Select(1); p.MoveToTrash(P()); p.UpdateTrashIndicator(); }},
       {"key", [&] { p.Unused.Select(p.Unused.Count() - 1); p.MoveSelected(p.Unused, p.TrashList); }},
+      {"the rules, to a list and the trash in one step", [&] {
+         p.SetRules(RuleSet({ParseRule("U *.hlp"), ParseRule("U notes*"), ParseRule("P *.exe"), ParseRule("T read*")}));
+         std::vector<int> all(static_cast<size_t>(p.Unused.Count()));
+         for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+         p.PlaceUnused(all);
+       }},
       {"shown to a category", [&] { p.MoveShown("*.hlp;*.HLP", H()); }},
       {"shown to the trash", [&] { p.MoveShown("*.*", p.TrashList); }},
       {"a whole list", [&] { p.MoveAll(P(), D()); }},
@@ -560,6 +568,111 @@ TEST_F(HistoryTest, OtherCommandsKeepIt) {
   p.UpdateTrashIndicator();
   EXPECT_TRUE(p.Undo());
   EXPECT_EQ(p.Unused.Items(), (Names{"a.txt", "b.txt", "c.hlp"}));
+}
+
+// ---- totals --------------------------------------------------------------
+
+// Each list's count and bytes follow every move and its Undo; a saved and
+// loaded project knows no sizes until its directory is listed again.
+class TotalsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const auto& [name, size] : kFiles) src.Write(name, std::string(size, 'x'));
+    p.SourcePath = src.path();
+    p.ProjectFile = work / "app.qln";
+    p.Appname = "app";
+    p.Unused.ApplyPath(src.path());
+  }
+  // "files/bytes", and "/n?" when n of them have no known size.
+  static std::string Of(const NameList& list) {
+    const ListTotals t = list.Totals();
+    return std::to_string(t.files) + "/" + std::to_string(t.bytes) + (t.unsized ? "/" + std::to_string(t.unsized) + "?" : "");
+  }
+  // "P", "H", the trash, the unused list.
+  static Names State(const Project& q) {
+    return {Of(q.Categories[kProgram]), Of(q.Categories[kHelp]), Of(q.TrashList), Of(q.Unused)};
+  }
+  static void Select(NameList& list, const char* name) { list.Select(list.IndexOf(name)); }
+  static constexpr std::pair<const char*, size_t> kFiles[] = {{"a.exe", 100}, {"b.dat", 20}, {"c.txt", 3}, {"d.hlp", 4000}};
+  test::TempDir src, work;
+  Project p;
+};
+
+TEST_F(TotalsTest, FollowMovesUndoAndRestore) {
+  NameList& P = p.Categories[kProgram];
+  NameList& H = p.Categories[kHelp];
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"listed", [] {}},
+      {"drop on P", [&] {
+         Select(p.Unused, "a.exe");
+         p.MoveToCategory(p.Unused, P);
+       }},
+      {"drop on the trash", [&] {
+         Select(p.Unused, "c.txt");
+         p.MoveToTrash(p.Unused);
+       }},
+      {"Move All Shown to H", [&] { p.MoveShown("*.hlp", H); }},
+      {"Undo", [&] { p.Undo(); }},
+      {"Restore", [&] { p.RestoreTrash(); }},
+      {"Undo of the Restore", [&] { p.Undo(); }},
+      {"Move All from P to H", [&] { p.MoveAll(P, H); }},
+      {"Undo of it", [&] { p.Undo(); }},
+  };
+  const Names expected[] = {
+      {"0/0", "0/0", "0/0", "4/4123"},    {"1/100", "0/0", "0/0", "3/4023"}, {"1/100", "0/0", "1/3", "2/4020"},
+      {"1/100", "1/4000", "1/3", "1/20"}, {"1/100", "0/0", "1/3", "2/4020"}, {"1/100", "0/0", "0/0", "3/4023"},
+      {"1/100", "0/0", "1/3", "2/4020"},  {"0/0", "1/100", "1/3", "2/4020"}, {"1/100", "0/0", "1/3", "2/4020"},
+  };
+  for (size_t k = 0; k < std::size(steps); ++k) {
+    steps[k].second();
+    EXPECT_EQ(State(p), expected[k]) << steps[k].first;
+  }
+  EXPECT_EQ(p.Unused.ListingTotals(), (ListTotals{4, 4123, 0}));  // the directory's, whatever moved since
+}
+
+TEST_F(TotalsTest, ALoadedProjectHasItsSizesFromTheNextListing) {
+  Select(p.Unused, "a.exe");
+  p.MoveToCategory(p.Unused, p.Categories[kProgram]);
+  Select(p.Unused, "c.txt");
+  p.MoveToTrash(p.Unused);
+  SaveProject(p);
+
+  Project q;
+  q.ProjectFile = p.ProjectFile;
+  LoadProject(q);
+  EXPECT_EQ(State(q), (Names{"1/0/1?", "0/0", "1/0/1?", "2/0/2?"}));
+  EXPECT_EQ(q.Unused.ListingTotals(), ListTotals());
+
+  src.Write("a.exe", std::string(150, 'y'));  // grown since the save
+  // Each list that changed tells its new totals, the source directory's with
+  // the unused list's.
+  struct Told : ProjectObserver {
+    explicit Told(const Project& p) : p(p) {}
+    void ListTotalsChanged(const NameList& list) override {
+      if (&list == &p.Unused) listed = p.Unused.ListingTotals();
+      last[&list] = list.Totals();
+    }
+    const Project& p;
+    ListTotals listed;
+    std::map<const NameList*, ListTotals> last;
+  } told(q);
+  q.SetObserver(&told);
+  mock::MessageBoxes boxes;
+  UpdateCommand(q, boxes, [] {}, test::kClock);
+  EXPECT_EQ(State(q), (Names{"1/150", "0/0", "1/3", "2/4020"}));
+  EXPECT_EQ(q.Unused.ListingTotals(), (ListTotals{4, 4173, 0}));
+  EXPECT_EQ(told.listed, q.Unused.ListingTotals());
+  for (const NameList* list : std::initializer_list<const NameList*>{&q.Categories[kProgram], &q.TrashList, &q.Unused})
+    EXPECT_EQ(told.last[list], list->Totals());
+  q.SetObserver(nullptr);
+
+  // Select Dir lists every file again, the classified ones too.
+  ::unlink((src / kUpdateReportFile).c_str());
+  SelectGivenDirCommand(q, src.path());
+  EXPECT_EQ(State(q), (Names{"1/150", "0/0", "1/3", "4/4173"}));
+  q.ClearAllLists();
+  EXPECT_EQ(State(q), (Names{"0/0", "0/0", "0/0", "0/0"}));
+  EXPECT_EQ(q.Unused.ListingTotals(), ListTotals());
 }
 
 }  // namespace

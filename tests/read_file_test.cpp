@@ -68,5 +68,38 @@ TEST(ReadFile, BeneathAFolder) {
   ::close(dir);
 }
 
+// The quick look at many names gives what the full one gives, name by name,
+// whatever stands there, in folders taken in turn and taken again.
+TEST(ReadFile, ManyFilesBeneathAFolderAsEachAlone) {
+  TempDir tmp;
+  tmp.Write("a/b", "ab");
+  tmp.Write("a/c", "abc");
+  tmp.Write("top", "t");
+  tmp.Write("share/doc/index.html", "<p>");
+  tmp.Mkdir("a/folder");
+  ASSERT_EQ(::symlink("../top", (tmp / "a/to-top").c_str()), 0);
+  ASSERT_EQ(::symlink("/etc/passwd", (tmp / "a/out").c_str()), 0);
+  ASSERT_EQ(::symlink("a", (tmp / "linked").c_str()), 0);
+  ASSERT_EQ(::mkfifo((tmp / "a/pipe").c_str(), 0600), 0);
+  const int dir = ::open(tmp.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(dir, 0);
+  FilesBeneath files(dir);
+  for (const char* name : {"a/b", "a/c", "a/to-top", "a/out", "a/pipe", "a/folder", "a/missing", "top",
+                           "share/doc/index.html", "a/b", "linked/b", "linked/c", "a/../top", "a/./b", "a/", "",
+                           "/etc/passwd", "top/x", "missing/x", "share/doc/index.html"}) {
+    FileFacts quick, each;
+    Message quick_reason, each_reason;
+    const bool quick_ok = files.Facts(name, quick, quick_reason);
+    EXPECT_EQ(quick_ok, StatRegularFileBeneath(dir, name, each, each_reason)) << name;
+    EXPECT_EQ(quick_reason, each_reason) << name;
+    if (quick_ok) {
+      EXPECT_EQ(quick.size, each.size) << name;
+      EXPECT_EQ(quick.mtime, each.mtime) << name;
+      EXPECT_EQ(quick.mode, each.mode) << name;
+    }
+  }
+  ::close(dir);
+}
+
 }  // namespace
 }  // namespace zq

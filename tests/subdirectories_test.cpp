@@ -11,6 +11,7 @@
 #include "commands/list_moves.h"
 #include "commands/setup.h"
 #include "commands/update.h"
+#include "core/folder_tree.h"
 #include "files/project_file.h"
 #include "mock/dialogs.h"
 #include "output/batch_file.h"
@@ -110,6 +111,40 @@ TEST_F(Subdirectories, MasksFoldersAndUndoWorkOnPaths) {
   p.Unused.ApplyPath("share/*");
   EXPECT_EQ(p.Unused.Items(), (Names{"share/doc/a.html", "share/doc/index.html"}));
   EXPECT_EQ(p.Unused.Directory(), src);
+}
+
+// The tree's files bring their sizes, and a folder's names move, and come
+// back by one Undo, with their bytes.
+TEST_F(Subdirectories, FolderMovesCarryTheirBytes) {
+  TurnOn();
+  EXPECT_EQ(p.Unused.Totals(), (ListTotals{5, 10, 0}));
+  EXPECT_EQ(NamesBelow(p.Unused.Items(), "share/").size(), 2);
+  for (NameList* target : {&p.Categories[kHelp], &p.TrashList}) {
+    EXPECT_EQ(p.MoveFolder("share/", *target), 2);
+    EXPECT_EQ(target->Totals(), (ListTotals{2, 6, 0}));
+    EXPECT_EQ(p.Unused.Totals(), (ListTotals{3, 4, 0}));
+    EXPECT_TRUE(NamesBelow(p.Unused.Items(), "share/").empty());
+    ASSERT_EQ(p.Undo(), &p.Unused);
+    EXPECT_EQ(target->Totals(), ListTotals());
+    EXPECT_EQ(p.Unused.Totals(), (ListTotals{5, 10, 0}));
+    EXPECT_FALSE(p.CanUndo());
+  }
+}
+
+// The rules' moves carry the files' bytes as any move does, both ways.
+TEST_F(Subdirectories, RulesCarryTheBytesOfWhatTheyPlace) {
+  TurnOn();
+  p.SetRules(RuleSet({ParseRule("U readme*"), ParseRule("H *.html"), ParseRule("T *.txt")}));
+  std::vector<int> all(static_cast<size_t>(p.Unused.Count()));
+  for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+  p.PlaceUnused(all);
+  EXPECT_EQ(p.Categories[kHelp].Totals(), (ListTotals{2, 6, 0}));
+  EXPECT_EQ(p.TrashList.Totals(), (ListTotals{1, 1, 0}));
+  EXPECT_EQ(p.Unused.Totals(), (ListTotals{2, 3, 0}));
+  ASSERT_EQ(p.Undo(), &p.Unused);
+  EXPECT_EQ(p.Categories[kHelp].Totals(), ListTotals());
+  EXPECT_EQ(p.TrashList.Totals(), ListTotals());
+  EXPECT_EQ(p.Unused.Totals(), (ListTotals{5, 10, 0}));
 }
 
 TEST_F(Subdirectories, ProjectFileKeepsTheOptionAndTheOffFileIsUnchanged) {

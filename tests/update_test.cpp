@@ -97,6 +97,36 @@ TEST_F(UpdateTest, WorkedExample) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+// The rules place only what is new to the project: names in a list stay
+// where they are, and names that were unused before stay unused.
+TEST_F(UpdateTest, RulesPlaceTheNewFilesAndReportThemAfterTheNewOnes) {
+  project.SetSubdirectories(true);
+  project.SetRules(RuleSet({ParseRule("U *.tmp"), ParseRule("P bin/*"), ParseRule("T *.o"),
+                            ParseRule("H doc/"), ParseRule("S src/")}));
+  Load({"bin/new", "bin/old", "bin/x.tmp", "doc/a.txt", "doc/b.txt", "main.o", "z.dat", "src/\x01q.c"},
+       {{{"gone.exe"}, {"bin/old"}, {}, {}}}, {}, {"doc/a.txt"});
+  EXPECT_TRUE(Update());
+  Lines expected = Expected({{{"gone.exe"}, {}, {}, {}, {}, {"bin/x.tmp", "z.dat"}}});
+  for (const char* line : {" ", "Placed by Rules:", " -- bin/new (P: bin/*)", " -- doc/b.txt (H: doc/)",
+                           " -- main.o (T: *.o)", " -- src/\\x01q.c (S: src/)"})
+    expected.push_back(line);
+  EXPECT_EQ(Report(), expected);
+  EXPECT_EQ(project.Categories[kProgram].Items(), Lines{"bin/new"});
+  EXPECT_EQ(project.Categories[kHelp].Items(), (Lines{"bin/old", "doc/b.txt"}));  // the hand's place wins
+  EXPECT_EQ(project.Categories[kSource].Items(), Lines{"src/\x01q.c"});
+  EXPECT_EQ(project.TrashList.Items(), Lines{"main.o"});
+  EXPECT_EQ(project.TrashLabel().English(), "Files: 1");
+  EXPECT_EQ(project.Unused.Items(), (Lines{"bin/x.tmp", "doc/a.txt", "z.dat"}));
+  EXPECT_FALSE(project.CanUndo());  // an Update is not taken back
+
+  // The next Update finds only its own report new, which no rule places.
+  EXPECT_TRUE(Update());
+  expected = Expected({{{}, {}, {}, {}, {}, {kUpdateReportFile}}});
+  expected.push_back(" ");
+  expected.push_back("Placed by Rules:");
+  EXPECT_EQ(Report(), expected);
+}
+
 TEST_F(UpdateTest, NothingChangedThenSeveralInARow) {
   Load({"a.exe", "b.hlp", "c.dat", "d.src", "t.bak", "u.txt"}, {{{"a.exe"}, {"b.hlp"}, {"c.dat"}, {"d.src"}}},
        {"t.bak"}, {"u.txt"});

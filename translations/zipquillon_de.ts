@@ -625,6 +625,42 @@
         <source>the pattern &quot;%1&quot; has an unknown class &quot;%2&quot;</source>
         <translation>Das Muster &quot;%1&quot; hat eine unbekannte Klasse &quot;%2&quot;</translation>
     </message>
+    <message>
+        <source>update: %1 removed, %2 found, %3 placed by rules; report %4; saved %5</source>
+        <translation>Update: %1 entfernt, %2 gefunden, %3 nach Regeln einsortiert; Bericht %4; gespeichert %5</translation>
+    </message>
+    <message>
+        <source>warning: %1 &quot;%2&quot; matches no file of the source directory</source>
+        <translation>Warnung: %1 &quot;%2&quot; passt auf keine Datei des Quellverzeichnisses</translation>
+    </message>
+    <message>
+        <source>The mask &quot;%1&quot; cannot be kept as a rule: no rule&apos;s pattern takes the same files</source>
+        <translation>Die Maske &quot;%1&quot; kann nicht als Regel behalten werden: kein Muster einer Regel nimmt dieselben Dateien</translation>
+    </message>
+    <message>
+        <source>The rule &quot;%1&quot; matches it</source>
+        <translation>Die Regel &quot;%1&quot; passt darauf</translation>
+    </message>
+    <message>
+        <source>Placed by hand: the first rule that matches it is &quot;%1&quot;</source>
+        <translation>Von Hand einsortiert: die erste Regel, die darauf passt, ist &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Placed by hand: no rule matches it</source>
+        <translation>Von Hand einsortiert: keine Regel passt darauf</translation>
+    </message>
+    <message>
+        <source>The rule &quot;%1&quot; matches it: Apply Rules places it</source>
+        <translation>Die Regel &quot;%1&quot; passt darauf: Regeln anwenden sortiert die Datei ein</translation>
+    </message>
+    <message>
+        <source>The rule &quot;%1&quot; keeps it unused</source>
+        <translation>Die Regel &quot;%1&quot; lässt die Datei unbenutzt</translation>
+    </message>
+    <message>
+        <source>No rule matches it</source>
+        <translation>Keine Regel passt darauf</translation>
+    </message>
 </context>
 <context>
     <name>SaveChanges</name>
@@ -862,6 +898,18 @@
         <source>(none)</source>
         <translation>(keine)</translation>
     </message>
+    <message>
+        <source>&amp;Rules...</source>
+        <translation>&amp;Regeln...</translation>
+    </message>
+    <message>
+        <source>&amp;Apply Rules</source>
+        <translation>Regeln &amp;anwenden</translation>
+    </message>
+    <message>
+        <source>&amp;Keep as Rule</source>
+        <translation>Als Regel &amp;behalten</translation>
+    </message>
 </context>
 <context>
     <name>zq::ui::PackProgressWindow</name>
@@ -880,6 +928,113 @@
     <message>
         <source>%1 of %2, %3 of %4 files</source>
         <translation>%1 von %2, %3 von %4 Dateien</translation>
+    </message>
+</context>
+<context>
+    <name>zq::ui::RulesWindow</name>
+    <message>
+        <source>P - program files</source>
+        <translation>P - Programmdateien</translation>
+    </message>
+    <message>
+        <source>H - help files</source>
+        <translation>H - Hilfedateien</translation>
+    </message>
+    <message>
+        <source>D - data files</source>
+        <translation>D - Datendateien</translation>
+    </message>
+    <message>
+        <source>S - source files</source>
+        <translation>S - Quelldateien</translation>
+    </message>
+    <message>
+        <source>T - trash</source>
+        <translation>T - Papierkorb</translation>
+    </message>
+    <message>
+        <source>U - stays unused</source>
+        <translation>U - bleibt unbenutzt</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>Regeln</translation>
+    </message>
+    <message>
+        <source>The first rule that matches a file decides; a file that no rule matches stays where it is. Files counts the files of the source directory each rule takes.</source>
+        <translation>Die erste Regel, die auf eine Datei passt, entscheidet; eine Datei, auf die keine Regel passt, bleibt, wo sie ist. Dateien zählt die Dateien des Quellverzeichnisses, die jede Regel nimmt.</translation>
+    </message>
+    <message>
+        <source>&amp;Rules:</source>
+        <translation>&amp;Regeln:</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Muster</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>&amp;Category:</source>
+        <translation>&amp;Kategorie:</translation>
+    </message>
+    <message>
+        <source>&amp;Pattern:</source>
+        <translation>&amp;Muster:</translation>
+    </message>
+    <message>
+        <source>* any run within a name, ? one character, [a-z] a class, ** any folders; without &quot;/&quot; the file&apos;s own name in any folder, a trailing &quot;/&quot; everything below</source>
+        <translation>* beliebige Zeichen innerhalb eines Namens, ? ein Zeichen, [a-z] eine Klasse, ** beliebige Ordner; ohne &quot;/&quot; der eigene Name der Datei in jedem Ordner, ein &quot;/&quot; am Ende alles darunter</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>Hin&amp;zufügen</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Move &amp;Up</source>
+        <translation>Nach &amp;oben</translation>
+    </message>
+    <message>
+        <source>Move &amp;Down</source>
+        <translation>Nach &amp;unten</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>nicht lesbar</translation>
+    </message>
+    <message>
+        <source>This rule cannot be read: %1</source>
+        <translation>Diese Regel ist nicht lesbar: %1</translation>
+    </message>
+    <message>
+        <source>A rule that cannot be read cannot be kept: correct it or remove it.</source>
+        <translation>Eine nicht lesbare Regel kann nicht behalten werden: berichtigen oder entfernen Sie sie.</translation>
+    </message>
+    <message>
+        <source>The files cannot be counted: %1</source>
+        <translation>Die Dateien können nicht gezählt werden: %1</translation>
     </message>
 </context>
 <context>

@@ -15,10 +15,10 @@ QString Name(const char* text) { return QString::fromLatin1(text); }
 
 ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
-  const QCommandLineOption update(Name("update")), check(Name("check")), batch(Name("batch")),
+  const QCommandLineOption update(Name("update")), check(Name("check")), list(Name("list")), batch(Name("batch")),
       script(Name("script")), pack(Name("pack")), verbose(QStringList{Name("v"), Name("verbose")}),
       help(QStringList{Name("h"), Name("help")}), version(Name("version"));
-  parser.addOptions({update, check, batch, script, pack, verbose, help, version});
+  parser.addOptions({update, check, list, batch, script, pack, verbose, help, version});
 
   ParsedCommandLine result;
   if (!parser.parse(arguments)) {
@@ -38,6 +38,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   CommandLineRequest& request = result.request;
   request.update = parser.isSet(update);
   request.check = parser.isSet(check);
+  request.list = parser.isSet(list);
   request.batch = parser.isSet(batch);
   request.script = parser.isSet(script);
   request.pack = parser.isSet(pack);
@@ -72,11 +73,15 @@ The settings file is neither read nor written: the project file alone counts.
 
 Commands:
       --update    list the source directory again, drop the names whose files
-                  are gone, write the report qlnupdate.txt there and save the
-                  project file
+                  are gone, place the new files by the project's rules, write
+                  the report qlnupdate.txt there and save the project file
       --check     report every file of the source directory that is not
                   classified and every classified name whose file is gone;
-                  exit with status 1 if there is any; writes nothing
+                  exit with status 1 if there is any; warn of each rule that
+                  matches no file; writes nothing
+      --list      write each classified name to standard output: its letter
+                  (P, H, D, S, T), a tab, the name, and a tab and the rule
+                  that matches it, if any; writes no file
       --batch     write the batch file APPNAMEZIP.bat
       --script    write the shell script APPNAMEZIP.sh
       --pack      pack the archives into the destination directory; a line of
@@ -87,7 +92,7 @@ Options:
   -h, --help      display this help and exit
       --version   output version information and exit
 
-Messages go to standard error.
+Messages go to standard error; --list alone writes to standard output.
 
 Exit status:
   0  if all went well,

@@ -1,12 +1,14 @@
 #include "ui/drag_list_view.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStatusTipEvent>
 #include <cstdlib>
 
 #include "ui/list_accessibility.h"
@@ -320,6 +322,20 @@ void DragListView::currentChanged(const QModelIndex& current, const QModelIndex&
     QAccessible::updateAccessibility(&focus);
   }
   QAbstractItemView::currentChanged(current, previous);
+  if (hasFocus()) ShowStatusTip(current);
+}
+
+void DragListView::ShowStatusTip(const QModelIndex& index) {
+  const QString tip = index.isValid() ? index.data(Qt::StatusTipRole).toString() : QString();
+  if (tip.isEmpty() && !tip_shown_) return;
+  QStatusTipEvent event(tip);
+  QCoreApplication::sendEvent(this, &event);
+  tip_shown_ = !tip.isEmpty();
+}
+
+void DragListView::focusOutEvent(QFocusEvent* event) {
+  QAbstractItemView::focusOutEvent(event);
+  if (tip_shown_) ShowStatusTip(QModelIndex());
 }
 
 void DragListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
@@ -350,6 +366,7 @@ void DragListView::focusInEvent(QFocusEvent* event) {
   // box would outline a name that nobody selected.
   const bool had_current = currentIndex().isValid();
   QAbstractItemView::focusInEvent(event);
+  ShowStatusTip(currentIndex());
   const bool by_tab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
   if (!had_current && !by_tab && currentIndex().isValid() && !selectionModel()->isSelected(currentIndex()))
     selectionModel()->clearCurrentIndex();

@@ -60,6 +60,7 @@ class DragListView : public QAbstractItemView {
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -84,6 +85,11 @@ class DragListView : public QAbstractItemView {
   // After rows from `first` on came or went: the scroll bar's range and a
   // repaint of what moved.
   void RowsChanged(int first = 0);
+
+  // While the view has the focus, the status bar shows the current name's
+  // status tip (why it is in this list), as a pointer over it would.
+  void ShowStatusTip(const QModelIndex& index);
+  bool tip_shown_ = false;
 
   bool drag_prepared_ = false;
   bool auto_drag_ = false;

@@ -10,6 +10,7 @@ inline constexpr int kTopicListHelp = 0;  // no topic of its own: the file's lis
 inline constexpr int kMainWindowHelp = 100;
 inline constexpr int kFileMenuHelp = 110;
 inline constexpr int kSetupMenuHelp = 120;
+inline constexpr int kRulesHelp = 130;  // the Rules window, Apply Rules, Keep as Rule
 inline constexpr int kOutputMenuHelp = 2100;  // the menu and its first item, Make batch File
 inline constexpr int kShellScriptHelp = 2110;
 inline constexpr int kPackArchivesHelp = 2120;

@@ -41,9 +41,17 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const {
       return ToQt(list_.At(index.row()));
     case Qt::AccessibleTextRole:
       return ShownText(list_.At(index.row()));
-    case Qt::ToolTipRole:
+    case Qt::ToolTipRole: {
       // A path may be shown elided in the middle: the tooltip holds all of it.
-      if (!list_.At(index.row()).folder().empty()) return ShownText(list_.At(index.row()));
+      QString tip;
+      if (!list_.At(index.row()).folder().empty()) tip = ShownText(list_.At(index.row()));
+      const QString note = note_ ? note_(index.row()) : QString();
+      if (!note.isEmpty()) tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + note;
+      if (tip.isEmpty()) return {};
+      return tip;
+    }
+    case Qt::StatusTipRole:
+      if (note_) return note_(index.row());
       return {};
     case Qt::SizeHintRole:
       // Every row the same height, as a list box draws them; the width is the view's.

@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
 #include <QStyledItemDelegate>
+#include <functional>
 
 #include "core/name_list.h"
 
@@ -20,6 +21,9 @@ class NameListModel : public QAbstractListModel, public zq::ListObserver {
   ~NameListModel() override;
 
   zq::NameList& list() const { return list_; }
+  // A line about the name of a row (why it stands in this list), for its
+  // tooltip and status tip; an empty text adds nothing.
+  void SetNote(std::function<QString(int row)> note) { note_ = std::move(note); }
   // Give this to the view (QAbstractItemView::setSelectionModel).
   QItemSelectionModel* selection() const { return selection_; }
 
@@ -49,6 +53,7 @@ class NameListModel : public QAbstractListModel, public zq::ListObserver {
   void ShowListSelection();
 
   zq::NameList& list_;
+  std::function<QString(int)> note_;
   int item_height_;
   QItemSelectionModel* selection_;
   int changing_ = 0;  // inside a Begin/End pair or a selection push to the view

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
       std::setlocale(LC_ALL, "");
       zq::CommandLineRequest request = parsed.request;
       request.show_progress = zq::StandardErrorIsTerminal();
-      return zq::RunCommandLine(request, std::cerr);
+      return zq::RunCommandLine(request, std::cerr, std::cout);
     }
     case zq::ui::ParsedCommandLine::kWindow:
       break;

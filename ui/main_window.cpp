@@ -38,6 +38,7 @@
 #include "commands/trash_menu.h"
 #include "commands/update.h"
 #include "commands/pack_command.h"
+#include "commands/rules_menu.h"
 #include "platform/names.h"
 #include "ui/setup_dialog.h"
 #include "ui/trash_view.h"
@@ -49,6 +50,7 @@
 #include "ui/messages.h"
 #include "ui/pack_progress_window.h"
 #include "ui/pictures.h"
+#include "ui/rules_window.h"
 #include "ui/error_box.h"
 #include "ui/services.h"
 #include "ui/desktop.h"
@@ -189,6 +191,11 @@ MainWindow::MainWindow(QWidget* parent)
     connect(model, &QAbstractItemModel::modelReset, this, &MainWindow::ShowModified);
     connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::ShowModified);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::ShowModified);
+    // A move is recorded after its lists announce it: Keep as Rule follows once it has been.
+    auto rule_actions = [this] { QTimer::singleShot(0, this, &MainWindow::ShowRuleActions); };
+    connect(model, &QAbstractItemModel::modelReset, this, rule_actions);
+    connect(model, &QAbstractItemModel::rowsInserted, this, rule_actions);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, rule_actions);
   }
   session_.MarkUnchanged(project_, "");
 }
@@ -217,6 +224,9 @@ DragListView* MainWindow::MakeList(QGroupBox* group, const QString& name, NameLi
   view->setGeometry(geometry);
   view->setAccessibleName(group->title().trimmed());
   view->SetList(list, item_height);
+  // Why a name stands where it does, once the project has rules.
+  view->nameModel()->SetNote(
+      [this, &list](int row) { return TranslatedMessage(WhyHere(project_, list, row)); });
   return view;
 }
 
@@ -343,6 +353,13 @@ void MainWindow::BuildMenus() {
 
   setup_menu_ = menu(QT_TR_NOOP("&Setup"), "Setup1", kSetupMenuHelp);
   setup_action_ = item(setup_menu_, QT_TR_NOOP("&Setup"), "Setup2", kSetupMenuHelp, &MainWindow::SetupClicked);
+  separator(setup_menu_, "N7", kRulesHelp);
+  rules_action_ = item(setup_menu_, QT_TR_NOOP("&Rules..."), "Rules1", kRulesHelp, &MainWindow::RulesClicked);
+  apply_rules_action_ = item(setup_menu_, QT_TR_NOOP("&Apply Rules"), "ApplyRules1", kRulesHelp, &MainWindow::ApplyRulesClicked);
+  apply_rules_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  keep_as_rule_action_ = item(setup_menu_, QT_TR_NOOP("&Keep as Rule"), "KeepAsRule1", kRulesHelp, &MainWindow::KeepAsRuleClicked);
+  keep_as_rule_action_->setEnabled(false);
+  connect(setup_menu_, &QMenu::aboutToShow, this, &MainWindow::ShowRuleActions);
 
   output_menu_ = menu(QT_TR_NOOP("&Output           "), "Output1", kOutputMenuHelp);
   make_batch_file_action_ = item(output_menu_, QT_TR_NOOP("&Make batch File"), "MakebatchFile1", kOutputMenuHelp, &MainWindow::MakeBatchFileClicked);
@@ -407,6 +424,11 @@ QMenu* MainWindow::MakeListMenu(DragListView* view) {
     folder->setObjectName(QStringLiteral("MoveFolderMenu"));
     folder_menu_ = folder;
   }
+  // Right after such a move, the rule that takes the same.
+  if (file_list) {
+    menu->addSeparator();
+    menu->addAction(keep_as_rule_action_);
+  }
   for (const Target& t : targets) {
     NameList& target = *t.list;
     // A category list's own key drops its name on itself, as a drag can; its menus leave it out.
@@ -426,6 +448,7 @@ QMenu* MainWindow::MakeListMenu(DragListView* view) {
   view->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view, &QWidget::customContextMenuRequested, this, [this, menu, view, file_list](const QPoint& pos) {
     if (file_list) {
+      ShowRuleActions();
       // The name under the pointer, else the selected one (the Menu key).
       const QModelIndex index = view->indexAt(pos);
       const int row = index.isValid() ? index.row() : project_.Unused.Selected();
@@ -549,6 +572,10 @@ void MainWindow::CaptionChanged(const std::string& caption) {
 void MainWindow::ShowModified() {
   const bool modified = session_.Modified(project_);
   if (modified != isWindowModified()) setWindowModified(modified);
+}
+
+void MainWindow::ShowRuleActions() {
+  keep_as_rule_action_->setEnabled(CanKeepAsRule(project_));
 }
 
 void MainWindow::StatusChanged(const Message& text) {
@@ -772,10 +799,12 @@ void MainWindow::ViewTrashClicked() {
 void MainWindow::MoveAllShownClicked(NameList& target) {
   // The name box's mask says which names are shown; the box keeps it for the next move.
   Guarded([&] { MoveAllShownCommand(project_, name_box_text_.Text(), target); });
+  ShowRuleActions();
 }
 
 void MainWindow::MoveFolderClicked(NameList& target) {
   Guarded([&] { MoveFolderCommand(project_, menu_name_, target); });
+  ShowRuleActions();
 }
 
 void MainWindow::MoveAllClicked(DragListView* sender, NameList& target) {
@@ -799,6 +828,25 @@ void MainWindow::MoveByKey(DragListView* sender, NameList& target) {
   });
 }
 
+void MainWindow::RulesClicked() {
+  Guarded([this] {
+    QtRulesDialog dialog;
+    RulesCommand(project_, dialog);
+  });
+  ShowModified();
+}
+
+void MainWindow::ApplyRulesClicked() {
+  Guarded([this] { ApplyRulesCommand(project_); });
+  ShowRuleActions();
+}
+
+void MainWindow::KeepAsRuleClicked() {
+  Guarded([this] { KeepAsRuleCommand(project_); });
+  ShowRuleActions();
+  ShowModified();
+}
+
 void MainWindow::UndoClicked() {
   Guarded([this] {
     NameList* back = UndoCommand(project_);
@@ -806,6 +854,7 @@ void MainWindow::UndoClicked() {
     for (DragListView* view : {program_list_, help_list_, data_list_, source_list_})
       if (back && ListOf(view) == back && back->Selected() >= 0) CategoryListClicked(view);
   });
+  ShowRuleActions();
 }
 
 }  // namespace zq::ui

@@ -94,6 +94,12 @@ class MainWindow : public QMainWindow, public ProjectObserver {
   void MoveAllClicked(DragListView* sender, NameList& target);
   void MoveByKey(DragListView* sender, NameList& target);
   void UndoClicked();
+  // The Setup menu's rules: the Rules window, Apply Rules, Keep as Rule
+  // (also on the file list's menu, enabled right after a Move All Shown to
+  // or Move Folder to).
+  void RulesClicked();
+  void ApplyRulesClicked();
+  void KeepAsRuleClicked();
   void ShowUpdateReport();
 
   // The list a list control shows, or null for anything else.
@@ -122,6 +128,8 @@ class MainWindow : public QMainWindow, public ProjectObserver {
   void ShowInNameBox(const std::string& bytes);
   // The caption's "*" while the project differs from its file.
   void ShowModified();
+  // Keep as Rule is there to choose while the last move can be kept.
+  void ShowRuleActions();
   FileMenuDialogs Dialogs();
   // A File command (New, Open, Reopen, Save, Save As, a project opened or
   // dropped): its failures shown, then the caption's mark brought up to date.
@@ -171,6 +179,9 @@ class MainWindow : public QMainWindow, public ProjectObserver {
   QAction* exit_action_;
   QMenu* setup_menu_;
   QAction* setup_action_;
+  QAction* rules_action_;
+  QAction* apply_rules_action_;
+  QAction* keep_as_rule_action_;
   QMenu* output_menu_;
   QAction* make_batch_file_action_;
   QAction* make_shell_script_action_;

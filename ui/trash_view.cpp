@@ -4,9 +4,11 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "commands/rules_menu.h"
 #include "ui/byte_text.h"
 #include "ui/desktop.h"
 #include "ui/list_model.h"
+#include "ui/messages.h"
 #include "ui/window_font.h"
 
 namespace zq::ui {
@@ -41,7 +43,12 @@ void TrashViewWindow::showEvent(QShowEvent* event) {
 void TrashViewWindow::FirstShown() {
   trash_list->clear();
   const NameList& trash = project_.TrashList;
-  for (int i = 0; i < trash.Count(); ++i) trash_list->addItem(ToQt(trash.At(i)));
+  for (int i = 0; i < trash.Count(); ++i) {
+    trash_list->addItem(ToQt(trash.At(i)));
+    // Why it is there, once the project has rules.
+    if (const Message why = WhyHere(project_, trash, i); !why.empty())
+      trash_list->item(i)->setToolTip(TranslatedMessage(why));
+  }
 }
 
 void TrashViewWindow::keyPressEvent(QKeyEvent* event) {

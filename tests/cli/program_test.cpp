@@ -663,6 +663,58 @@ TEST_F(CommandLineTest, ASignalWhileAnOutputIsWrittenLeavesTheOldOneAndNoTempora
   }
 }
 
+// A project that keeps rules: the Update places the new files, the check
+// warns of a rule that takes nothing and still passes, and --list tells
+// where each name is and which rule matches it, all in one run.
+TEST_F(CommandLineTest, RulesPlaceTheNewFilesAndTheListShowsThem) {
+  MakeProject("[Program Files]\r\nFile#0=app.exe\r\n[Unused Files]\r\nFile#0=notes.txt\r\n"
+              "[Rules]\r\nRule#0=U *.tmp\r\nRule#1=H *.txt\r\nRule#2=T *.bak\r\nRule#3=D *.dat\r\n");
+  dir.Write("src/new.dat", "d");
+  dir.Write("src/x.tmp", "t");
+  // notes.txt was unused before: it stays so, and the check finds it.
+  Result r = Run({"--list", "--check", "-v", "--update", "app.qln"});
+  EXPECT_EQ(r.status, 1);
+  const std::string src = dir / "src";
+  EXPECT_EQ(r.err, "zipquillon: opened " + dir / "app.qln" + "; source directory " + src + "\n" +
+                       "zipquillon: update: 0 names removed, 3 new files found, 2 placed by rules; report " + src +
+                       "/qlnupdate.txt; saved " + dir / "app.qln" + "\n" +
+                       "zipquillon: notes.txt: not classified\n"
+                       "zipquillon: x.tmp: not classified\n"
+                       "zipquillon: warning: Rule#2 \"T *.bak\" matches no file of the source directory\n"
+                       "zipquillon: check: 2 files not classified, 0 classified names not found in " + src + "\n");
+  EXPECT_EQ(r.out, "");  // the failed check stopped the run before the list
+  EXPECT_NE(ReadFile(src + "/qlnupdate.txt").find("\r\n \r\nPlaced by Rules:\r\n -- new.dat (D: *.dat)\r\n -- readme.txt (H: *.txt)\r\n"),
+            std::string::npos);
+  EXPECT_NE(ReadFile(dir / "app.qln").find("[Rules]\r\nRule#0=U *.tmp\r\n"), std::string::npos);
+
+  // Once the rest is classified, the warning leaves the exit status alone.
+  fs::remove(src + "/x.tmp");
+  fs::remove(src + "/notes.txt");
+  fs::remove(src + "/qlnupdate.txt");
+  const auto before = Snapshot();
+  r = Run({"--check", "--list", "app.qln"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "zipquillon: warning: Rule#0 \"U *.tmp\" matches no file of the source directory\n"
+                   "zipquillon: warning: Rule#2 \"T *.bak\" matches no file of the source directory\n");
+  EXPECT_EQ(r.out, "P\tapp.exe\nH\treadme.txt\tH *.txt\nD\tnew.dat\tD *.dat\n");
+  EXPECT_EQ(Snapshot(), before);  // neither writes a file
+}
+
+// A rule that cannot be read refuses the project for every option, by its
+// key, before anything is written: bad usage, as a file that is no project.
+TEST_F(CommandLineTest, EveryOptionRefusesARuleThatCannotBeRead) {
+  MakeProject(kAllClassified + "[Rules]\r\nRule#0=P *.exe\r\nRule#1=Q *.txt\r\n");
+  const auto before = Snapshot();
+  for (const char* option : {"--update", "--check", "--list", "--batch", "--script", "--pack"}) {
+    SCOPED_TRACE(option);
+    const Result r = Run({option, "app.qln"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "zipquillon: Rule#1: \"Q\" is no category: a rule's category is P, H, D, S, T or U.\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
 TEST_F(CommandLineTest, VerboseTellsWhatEachStepDid) {
   MakeProject(kAllClassified);
   const Result r = Run({"-v", "--update", "--check", "--batch", "app.qln"});

@@ -97,4 +97,20 @@ class SaveChangesQuestion : public zq::SaveChangesQuestion {
   }
 };
 
+// The Rules window: hands back `answer` (nullopt: Cancel); keeps the texts
+// it was shown and the files it was given to count.
+class RulesDialog : public zq::RulesDialog {
+ public:
+  std::optional<std::vector<std::string>> answer;
+  std::vector<std::string> shown;
+  NameArray files;
+  bool Edit(std::vector<std::string>& rules, const std::function<NameArray()>& list_files) override {
+    shown = rules;
+    files = list_files();
+    if (!answer) return false;
+    rules = *answer;
+    return true;
+  }
+};
+
 }  // namespace zq::mock

@@ -23,6 +23,7 @@
 #include "ui/help_viewer.h"
 #include "ui/pack_progress_window.h"
 #include "ui/qt_dialogs.h"
+#include "ui/rules_window.h"
 #include "ui/select_dir_dialog.h"
 #include "ui/setup_dialog.h"
 #include "ui/translations.h"
@@ -114,6 +115,10 @@ TEST_F(AccessKeysTest, NoTwoControlsOfAWindowShareOne) {
   PackProgressWindow pack;
   pack.show();
   EXPECT_EQ(WindowCollisions(pack), "");
+
+  RulesWindow rules({"P bin/*"}, [] { return NameArray(); });
+  rules.show();
+  EXPECT_EQ(WindowCollisions(rules), "");
 
   // The help viewer, page by page: only the shown page's keys work together.
   const std::string help_file = dir_.Write("ZIPQLN.HLP", "== 1 One\nkeywords: one\n\nText.\n");

@@ -19,7 +19,7 @@ TEST(CommandLineParserTest, ModeRequestAndErrors) {
     std::initializer_list<const char*> args;
     ParsedCommandLine::Mode mode;
     std::string file;
-    std::string flags;  // u c b s p v for the options set
+    std::string flags;  // u c l b s p v for the options set
     std::string error;
   } cases[] = {
       {{}, ParsedCommandLine::kWindow, "", "", ""},
@@ -27,6 +27,8 @@ TEST(CommandLineParserTest, ModeRequestAndErrors) {
       {{"--pack", "--update", "a.qln"}, ParsedCommandLine::kCommands, "a.qln", "up", ""},
       {{"a.qln", "--check", "--verbose", "--script", "--batch"}, ParsedCommandLine::kCommands, "a.qln", "cbsv", ""},
       {{"--update", "-v", "--", "--odd.qln"}, ParsedCommandLine::kCommands, "--odd.qln", "uv", ""},
+      {{"--list", "a.qln"}, ParsedCommandLine::kCommands, "a.qln", "l", ""},
+      {{"--list", "--update", "--check", "a.qln"}, ParsedCommandLine::kCommands, "a.qln", "ucl", ""},
       {{"--check", "a.qln", "--help"}, ParsedCommandLine::kHelp, "", "", ""},
       {{"-h"}, ParsedCommandLine::kHelp, "", "", ""},
       {{"--version", "--bogus"}, ParsedCommandLine::kUsageError, "", "", "Unknown option 'bogus'."},
@@ -48,6 +50,7 @@ TEST(CommandLineParserTest, ModeRequestAndErrors) {
     std::string flags;
     if (r.update) flags += 'u';
     if (r.check) flags += 'c';
+    if (r.list) flags += 'l';
     if (r.batch) flags += 'b';
     if (r.script) flags += 's';
     if (r.pack) flags += 'p';

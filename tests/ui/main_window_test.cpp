@@ -246,7 +246,8 @@ TEST_F(MainWindowTest, MenusCaptionsAndHelpContexts) {
   const std::vector<std::vector<std::pair<QString, int>>> items = {
       {{"&New", file}, {"-", file}, {"&Open", file}, {"&Reopen", file}, {"-", file}, {"&Save", file}, {"Save &As", file},
        {"-", file}, {"E&xit", file}},
-      {{"&Setup", kSetupMenuHelp}},
+      {{"&Setup", kSetupMenuHelp}, {"-", kRulesHelp}, {"&Rules...", kRulesHelp}, {"&Apply Rules", kRulesHelp},
+       {"&Keep as Rule", kRulesHelp}},
       {{"&Make batch File", kOutputMenuHelp}, {"Make &shell Script", kShellScriptHelp}, {"&Pack Archives Now", kPackArchivesHelp}},
       {{"&Contents", none}, {"&Index", none}, {"-", none}, {"&My Home Page", none}, {"&History", none}, {"-", none},
        {"&About", none}, {"-", none}, {"About &ZIP Quillon", none}, {"About &Qt", none}},
@@ -263,16 +264,17 @@ TEST_F(MainWindowTest, MenusCaptionsAndHelpContexts) {
   for (QAction* a : ctl.trash_menu->actions()) popup << a->text();
   EXPECT_EQ(popup, QStringList({"Restore", "View"}));
 
-  // Nothing is disabled, checkable or hidden; the empty Reopen list shows its one entry greyed.
+  // Nothing is disabled, checkable or hidden; the empty Reopen list shows its
+  // one entry greyed, and Keep as Rule waits for a move to keep.
   EXPECT_EQ(ctl.reopen_action->menu(), ctl.reopen_menu);
   for (QAction* a : f.findChildren<QAction*>()) {
-    EXPECT_EQ(a->isEnabled(), a->text() != "(none)") << a->objectName().toStdString();
+    EXPECT_EQ(a->isEnabled(), a->text() != "(none)" && a->text() != "&Keep as Rule") << a->objectName().toStdString();
     EXPECT_FALSE(a->isCheckable());
     EXPECT_TRUE(a->isVisible());
   }
   // Handlers are found by name.
   for (const char* name : {"New1", "Open1", "Reopen1", "Save1", "SaveAs1", "Exit1", "Setup2", "MakebatchFile1",
-                           "MakeshellScript1", "PackArchivesNow1",
+                           "MakeshellScript1", "PackArchivesNow1", "Rules1", "ApplyRules1", "KeepAsRule1",
                            "Contents1", "Index1", "MyHomepage1", "History1", "About1", "AboutZipQuillon1", "AboutQt1",
                            "Restore1", "View1"})
     EXPECT_NE(f.findChild<QAction*>(name), nullptr) << name;
@@ -1044,7 +1046,9 @@ TEST_F(MainWindowTest, ListMenusOfferUndoTheKeysAndTheBulkMoves) {
                                  "  \"H\" ZIP File|",
                                  "  \"D\" ZIP File|",
                                  "  \"S\" ZIP File|",
-                                 "  Trash|"};
+                                 "  Trash|",
+                                 "-",
+                                 "&Keep as Rule|"};
   EXPECT_EQ(Entries(ctl.list_menus[0]), file_list);
   const QStringList h_list = {"Undo|Ctrl+Z",         "-",
                               "Move to>",            "  \"P\" ZIP File|Ctrl+1",
@@ -1323,6 +1327,78 @@ TEST_F(MainWindowTest, TreeClassifiedByFoldersPacksAndUnpacksIntoTheSameTree) {
   ASSERT_EQ(status, 0);
   for (const char* path : {"bin/tool", "lib/libx.so", "share/doc/app/a b.html", "share/doc/app/index.html"})
     EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / (std::string("out/back/") + path))) << path;
+}
+
+// ---- rules
+
+TEST_F(MainWindowTest, KeepAsRuleRightAfterAMoveOfManyThenApplyRulesAndUndo) {
+  MainWindow& f = Show();
+  const MainWindowControls ctl(f);
+  QAction* keep = Named<QAction>(f, "KeepAsRule1");
+  QAction* apply = Named<QAction>(f, "ApplyRules1");
+  EXPECT_EQ(apply->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+  SelectSource({"a.txt", "b.txt", "c.hlp", "d.dat"});
+  EXPECT_FALSE(keep->isEnabled());
+  ctl.name_box->setText("*.txt");
+  Entry(ctl.list_menus[0], "Move All Shown to", "\"D\" ZIP File")->trigger();
+  EXPECT_TRUE(keep->isEnabled());
+  const bool modified = f.isWindowModified();
+  keep->trigger();
+  EXPECT_FALSE(keep->isEnabled());
+  ASSERT_EQ(f.project().Rules().size(), 1u);
+  EXPECT_EQ(RuleText(f.project().Rules()[0]), "D *.txt");
+  EXPECT_TRUE(f.isWindowModified() || modified);
+
+  // The rule places what comes back to the unused list; Undo takes it all back.
+  ctl.list_menus[3]->actions().first()->trigger();  // Undo of the move
+  EXPECT_EQ(Texts(ctl.unused_list), QStringList({"a.txt", "b.txt", "c.hlp", "d.dat"}));
+  EXPECT_FALSE(keep->isEnabled());
+  apply->trigger();
+  EXPECT_EQ(Texts(ctl.data_list), QStringList({"a.txt", "b.txt"}));
+  ctl.list_menus[0]->actions().first()->trigger();
+  EXPECT_EQ(Texts(ctl.data_list), QStringList());
+  EXPECT_TRUE(errors_.shown.empty());
+
+  // A mask that no pattern says the same as is refused with a message: over
+  // whole paths a "?" may take a "/".
+  f.project().SetSubdirectories(true);
+  ctl.name_box->setText("*.h?p");
+  Entry(ctl.list_menus[0], "Move All Shown to", "\"H\" ZIP File")->trigger();
+  ASSERT_TRUE(keep->isEnabled());
+  keep->trigger();
+  ASSERT_EQ(errors_.shown.size(), 1u);
+  EXPECT_EQ(errors_.shown[0], "The mask \"*.h?p\" cannot be kept as a rule: no rule's pattern takes the same files.");
+  EXPECT_TRUE(keep->isEnabled());
+
+  // Any other move since leaves nothing to keep, once its lists have told of it.
+  ctl.unused_list->setFocus();
+  f.project().Unused.Select(0);
+  QTest::keyClick(ctl.unused_list, Qt::Key_1, Qt::ControlModifier);
+  ASSERT_EQ(Texts(ctl.program_list), QStringList({"a.txt"}));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(keep->isEnabled());
+}
+
+// A name's tooltip, and the status bar while its list has the focus, say
+// which rule matches it now or that it was placed by hand.
+TEST_F(MainWindowTest, ANameSaysWhyItIsInItsList) {
+  MainWindow& f = Show();
+  const MainWindowControls ctl(f);
+  SelectSource({"a.txt", "b.dat"});
+  f.project().Categories[kHelp].Assign({"x.txt", "y.doc"});
+  const QAbstractItemModel* help = ctl.help_list->model();
+  EXPECT_FALSE(help->data(help->index(0, 0), Qt::ToolTipRole).isValid());  // without rules, as before
+  f.project().SetRules(RuleSet({ParseRule("H *.txt"), ParseRule("D *.dat")}));
+  EXPECT_EQ(help->data(help->index(0, 0), Qt::ToolTipRole).toString(), QString("The rule \"H *.txt\" matches it"));
+  EXPECT_EQ(help->data(help->index(1, 0), Qt::StatusTipRole).toString(), QString("Placed by hand: no rule matches it"));
+
+  const QString status = ctl.status_bar->currentMessage();
+  ctl.unused_list->setFocus();
+  QTest::keyClick(ctl.unused_list, Qt::Key_Down);
+  QTest::keyClick(ctl.unused_list, Qt::Key_Down);
+  EXPECT_EQ(ctl.status_bar->currentMessage(), QString("The rule \"D *.dat\" matches it: Apply Rules places it"));
+  ctl.name_box->setFocus();
+  EXPECT_EQ(ctl.status_bar->currentMessage(), status);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QTest>
+#include <QTreeWidget>
 #include <cstdio>
 #include <string>
 
@@ -26,6 +27,7 @@
 #include "ui/main_window.h"
 #include "ui/help.h"
 #include "ui/help_contexts.h"
+#include "ui/rules_window.h"
 #include "ui/select_dir_dialog.h"
 #include "ui/setup_dialog.h"
 #include "ui/help_viewer.h"
@@ -102,6 +104,15 @@ int Run(const QString& out, bool dark, const QString& suffix) {
   setup.subdirectories_box->setChecked(true);
   if (!Save(&setup, out, QStringLiteral("setup") + tag)) return 1;
   setup.close();
+
+  // The rules with their counts, one of them unreadable.
+  RulesWindow rules({"U *.bak", "P *.exe", "H *.hlp", "S *.pas", "D [a-"}, [&p] { return p.Unused.ReadListing().names; },
+                    &form);
+  rules.show();
+  (void)QTest::qWaitFor([&] { return rules.ShownCounts()[0] >= 0; }, 2000);
+  rules.rules_table->setCurrentItem(rules.rules_table->topLevelItem(4));
+  if (!Save(&rules, out, QStringLiteral("rules") + tag)) return 1;
+  rules.close();
 
   // The directory dialog, with a typed path it refused and says why.
   SelectDirDialog select_dir(&form);

@@ -52,6 +52,21 @@ TEST(TrashViewTest, WindowAndTrashInTheOrderThrown) {
   });
 }
 
+TEST(TrashViewTest, ANameSaysWhyItIsThereOnceTheProjectHasRules) {
+  Project project;
+  for (const char* name : {"a.o", "b.txt"}) project.TrashList.Add(name);
+  View(project, [](TrashViewWindow& f) {
+    EXPECT_TRUE(f.trash_list->item(0)->toolTip().isEmpty());
+    f.close();
+  });
+  project.SetRules(RuleSet({ParseRule("T *.o")}));
+  View(project, [](TrashViewWindow& f) {
+    EXPECT_EQ(f.trash_list->item(0)->toolTip(), QString("The rule \"T *.o\" matches it"));
+    EXPECT_EQ(f.trash_list->item(1)->toolTip(), QString("Placed by hand: no rule matches it"));
+    f.close();
+  });
+}
+
 TEST(TrashViewTest, EmptyTrashShowsAnEmptyList) {
   Project project;
   View(project, [](TrashViewWindow& f) {
