@@ -66,8 +66,6 @@ bool HasLineBreak(const std::string& name) { return name.find_first_of("\r\n") !
 
 namespace {
 
-int OpenFolderBeneath(int dirfd, const std::string& folders);
-
 // Reads the sizes of a listing's files. A stat costs more than reading a
 // name from its folder, so once there are many they go in batches to a few
 // threads while the listing goes on. The batches are large: on a virtual

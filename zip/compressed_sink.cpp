@@ -27,9 +27,11 @@ namespace {
 constexpr size_t kOutBuffer = size_t{256} << 10;
 
 // zstd at its default level cuts the stream into jobs of 8 MiB (four times
-// its 2 MiB window), and each worker holds a job's input and output: 17 MiB
-// a worker was measured (zstd -T8 on 300 MB, 136 MiB resident).
-constexpr uint64_t kZstdWorkerMemory = uint64_t{18} << 20;
+// its 2 MiB window); a stream holds buffers of its own and each worker a
+// job's input and output. Measured on 300 MB: 39 MiB resident with one
+// worker, 57 with two, 82 with four, 131 with eight.
+constexpr uint64_t kZstdStreamMemory = uint64_t{32} << 20;
+constexpr uint64_t kZstdWorkerMemory = uint64_t{13} << 20;
 
 // libdeflate tells no compressor's size; at level 6 it is below this.
 constexpr uint64_t kDeflateCompressorMemory = uint64_t{1} << 20;
@@ -417,7 +419,7 @@ uint64_t CompressorMemory(Compression c, int threads) {
     case Compression::kGzip:
       return (2 * n + 4) * (kGzipPiece + GzipOutCapacity()) + n * kDeflateCompressorMemory;
     case Compression::kZstd:
-      return n * kZstdWorkerMemory;
+      return kZstdStreamMemory + n * kZstdWorkerMemory;
     case Compression::kXz: {
       const lzma_mt mt = XzOptions(threads);
       return lzma_stream_encoder_mt_memusage(&mt);
@@ -429,17 +431,23 @@ uint64_t CompressorMemory(Compression c, int threads) {
 StreamShare ShareOf(Compression c, int streams, int cores, uint64_t memory) {
   streams = std::max(1, streams);
   cores = std::max(1, cores);
-  StreamShare share;
+  StreamShare best;
   if (c == Compression::kGzip) {
-    share.at_once = streams;
-    while (share.threads < cores && CompressorMemory(c, share.threads + 1) <= memory) ++share.threads;
-    return share;
+    best.at_once = streams;
+    while (best.threads < cores && CompressorMemory(c, best.threads + 1) <= memory) ++best.threads;
+    return best;
   }
-  share.at_once = static_cast<int>(std::clamp<uint64_t>(memory / CompressorMemory(c, 1), 1, static_cast<uint64_t>(streams)));
-  while (share.threads < cores / share.at_once &&
-         static_cast<uint64_t>(share.at_once) * CompressorMemory(c, share.threads + 1) <= memory)
-    ++share.threads;
-  return share;
+  // The most threads at work: a stream's own buffers cost as much as some
+  // threads, so fewer streams at once may leave room for more threads.
+  for (int at_once = 1; at_once <= streams; ++at_once) {
+    int threads = 0;
+    while (threads < cores / at_once &&
+           static_cast<uint64_t>(at_once) * CompressorMemory(c, threads + 1) <= memory)
+      ++threads;
+    if (threads == 0) break;
+    if (at_once * threads > best.at_once * best.threads) best = {at_once, threads};
+  }
+  return best;
 }
 
 }  // namespace zq::zip

@@ -76,8 +76,9 @@ inline constexpr uint64_t kCompressorBudget = uint64_t{150} << 20;
 
 // How `streams` streams of `c` share `cores` and `memory`: how many are
 // compressed at once, and on how many threads each (for gzip, the one pool's
-// threads, which every stream shares); at least one of each, whatever the
-// memory. The threads do not change the bytes, only how long they take.
+// threads, which every stream shares), the most threads at work that fit;
+// at least one of each, whatever the memory. The threads do not change the
+// bytes, only how long they take.
 struct StreamShare {
   int at_once = 1;
   int threads = 1;
