@@ -73,15 +73,16 @@ const struct {
   Kind kind;
   const char* name;
   const char* root;
+  const char* comment;
 } kKinds[] = {
-    {Kind::kTar, "tar", ""},
-    {Kind::kGzip, "tar.gz", "app-1.4.2"},
-    {Kind::kZstd, "tar.zst", "caf\xc3\xa9-2"},
-    {Kind::kXz, "tar.xz", "app"},
+    {Kind::kTar, "tar", "", ""},
+    {Kind::kGzip, "tar.gz", "app-1.4.2", "a line for the whole archive"},
+    {Kind::kZstd, "tar.zst", "caf\xc3\xa9-2", ""},
+    {Kind::kXz, "tar.xz", "app", "another line"},
 };
 
-// The archive of `items`, compressed as `kind` says.
-std::string Pack(const std::vector<Item>& items, Kind kind, const std::string& root) {
+// The archive of `items`, compressed as `kind` says, with `comment` when it is not empty.
+std::string Pack(const std::vector<Item>& items, Kind kind, const std::string& root, const std::string& comment = "") {
   StringSink file;
   DeflatePool pool(2);
   std::unique_ptr<CompressedSink> sink;
@@ -90,6 +91,9 @@ std::string Pack(const std::vector<Item>& items, Kind kind, const std::string& r
   if (kind == Kind::kXz) sink = MakeXzSink(file, 2);
   ByteSink& out = sink ? static_cast<ByteSink&>(*sink) : file;
   TarWriter tar(out, root);
+  if (!comment.empty()) {
+    EXPECT_TRUE(tar.Comment(comment));
+  }
   for (const Item& i : items) {
     EXPECT_TRUE(tar.Add({i.name, i.mode, i.mtime, i.data.size(), i.target}));
     EXPECT_TRUE(tar.Data(i.data.data(), i.data.size()));
@@ -109,17 +113,21 @@ std::string WriteTo(const TempDir& tmp, const std::string& name, const std::stri
 
 // Python's tarfile lists each member as a line: the name's bytes, type,
 // mode, time, owner and group with their names, the link's bytes, the data's
-// bytes, and which pax records the header had. Warnings are errors.
+// bytes, and which pax records the header had of its own; then the global
+// records (which tarfile also puts into every member's).
+// Warnings are errors.
 constexpr const char* kListing = R"(import os, sys, tarfile
 with tarfile.open(fileobj=sys.stdin.buffer, mode="r|*") as f:
     for m in f:
         data = f.extractfile(m).read() if m.isreg() else b""
         print(os.fsencode(m.name).hex() or "-", m.type.decode(), oct(m.mode), int(m.mtime), m.uid, m.gid,
               repr(m.uname), repr(m.gname), os.fsencode(m.linkname).hex() or "-", data.hex() or "-",
-              ",".join(sorted(m.pax_headers)) or "-")
+              ",".join(sorted(k for k in m.pax_headers if k not in f.pax_headers)) or "-")
+    for key, value in sorted(f.pax_headers.items()):
+        print("global", key, value)
 )";
 
-std::string Expected(const std::vector<Item>& items, const std::string& root) {
+std::string Expected(const std::vector<Item>& items, const std::string& root, const std::string& comment = "") {
   std::string out;
   for (const Item& i : items) {
     const std::string name = root.empty() ? i.name : root + "/" + i.name;
@@ -138,6 +146,7 @@ std::string Expected(const std::vector<Item>& items, const std::string& root) {
                   static_cast<long long>(i.mtime));
     out += Hex(name) + line + Hex(i.target) + " " + Hex(i.data) + " " + (records.empty() ? "-" : records) + "\n";
   }
+  if (!comment.empty()) out += "global comment " + comment + "\n";
   return out;
 }
 
@@ -163,12 +172,13 @@ void ExpectTree(const std::string& reader, const std::string& dir, const std::ve
 }
 
 TEST(TarWriter, GnuTarBsdtarAndPythonReadEveryEntryAsWrittenInEachCompression) {
+  // With the archive's comment or without: no reader makes an entry of it.
   TempDir tmp;
   const std::vector<Item> items = Items();
   const std::string listing = WriteTo(tmp, "listing.py", kListing);
   for (const auto& k : kKinds) {
     SCOPED_TRACE(k.name);
-    const std::string archive = WriteTo(tmp, std::string("a.") + k.name, Pack(items, k.kind, k.root));
+    const std::string archive = WriteTo(tmp, std::string("a.") + k.name, Pack(items, k.kind, k.root, k.comment));
     const std::string q = ShellQuote(archive);
     for (const char* reader : {"tar", "bsdtar"}) {
       SCOPED_TRACE(reader);
@@ -185,7 +195,7 @@ TEST(TarWriter, GnuTarBsdtarAndPythonReadEveryEntryAsWrittenInEachCompression) {
     const std::string python =
         ShellOutput(input + "LC_ALL=C.UTF-8 python3 -W error " + ShellQuote(listing) + " 2>&1", &status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(python, Expected(items, k.root));
+    EXPECT_EQ(python, Expected(items, k.root, k.comment));
   }
 }
 

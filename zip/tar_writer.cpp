@@ -53,6 +53,42 @@ class InUtf8Locale {
   locale_t old_;
 };
 
+// `value` in octal in a field of `size` bytes: its digits, zero-filled, then a NUL.
+void PutOctal(char* field, size_t size, uint64_t value) {
+  for (size_t i = size - 1; i-- > 0; value >>= 3) field[i] = static_cast<char>('0' + (value & 7));
+  field[size - 1] = '\0';
+}
+
+// One pax record, "<length> <key>=<value>\n", the length counting itself.
+std::string PaxRecord(std::string_view key, std::string_view value) {
+  const size_t rest = 1 + key.size() + 1 + value.size() + 1;
+  size_t length = rest + 1;
+  while (std::to_string(length).size() + rest != length) length = std::to_string(length).size() + rest;
+  std::string record = std::to_string(length) + ' ';
+  ((record += key) += '=') += value;
+  return record += '\n';
+}
+
+// A ustar header of type `type` for `size` bytes of records, named `name`:
+// mode 644, owner and group 0 without names, time 0.
+std::string UstarHeader(std::string_view name, char type, uint64_t size) {
+  std::string h(512, '\0');
+  h.replace(0, name.size(), name);
+  PutOctal(&h[100], 8, 0644);
+  PutOctal(&h[108], 8, 0);
+  PutOctal(&h[116], 8, 0);
+  PutOctal(&h[124], 12, size);
+  PutOctal(&h[136], 12, 0);
+  h[156] = type;
+  h.replace(257, 8, std::string("ustar\0" "00", 8));
+  // The sum of the header's bytes, its own field counted as blanks.
+  h.replace(148, 8, 8, ' ');
+  unsigned sum = 0;
+  for (unsigned char c : h) sum += c;
+  PutOctal(&h[148], 7, sum);
+  return h;
+}
+
 }  // namespace
 
 struct TarWriter::Impl {
@@ -143,6 +179,22 @@ TarWriter::TarWriter(ByteSink& out, std::string_view root) : impl_(std::make_uni
 }
 
 TarWriter::~TarWriter() = default;
+
+bool TarWriter::Comment(std::string_view text) {
+  Impl& w = *impl_;
+  if (w.written > 0 || w.current) throw std::logic_error("a tar comment after the first entry");
+  std::string records = PaxRecord("comment", text);
+  std::string block = UstarHeader("pax_global_header", 'g', records.size());
+  records.resize((records.size() + 511) / 512 * 512, '\0');
+  for (const std::string* bytes : {&block, &records}) {
+    if (!w.out.Write(bytes->data(), bytes->size())) {
+      w.out_failed = true;
+      return false;
+    }
+    w.written += bytes->size();
+  }
+  return true;
+}
 
 bool TarWriter::Add(const TarEntry& e) {
   const InUtf8Locale utf8;

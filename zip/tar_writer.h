@@ -41,6 +41,11 @@ class TarWriter {
   TarWriter(const TarWriter&) = delete;
   TarWriter& operator=(const TarWriter&) = delete;
 
+  // A line of text for the archive as a whole, before any entry: a pax
+  // global header with a "comment" record, named "pax_global_header" as git
+  // archive names the one that carries its commit. Readers keep it out of
+  // the entries. libarchive writes no such header: this one is the writer's own.
+  bool Comment(std::string_view text);
   bool Add(const TarEntry& entry);
   bool Data(const void* data, size_t size);
   // The end-of-archive blocks and the record's padding.
