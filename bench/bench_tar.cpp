@@ -5,7 +5,8 @@
 // xz -T0; tar.gz also against the ZIP packer on the same lists. Ours reads
 // each archive's files in list order on a thread of its own and writes them
 // through TarWriter into the compressed stream, sharing the cores and
-// kCompressorBudget as ShareOf says. ZQ_BENCH_SCALE scales the tree down.
+// kCompressorBudget as ShareOf says. ZQ_BENCH_SCALE scales the tree down;
+// ZQ_BENCH_BUDGET_MIB sets another budget, to see what memory would buy.
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -86,8 +87,13 @@ void PackOne(const Tree& t, int dirfd, int c, const Format& f, int threads, zq::
   if (!tar.End() || !sink->Finish() || !out.Commit()) Fail(path + ": " + out.Reason().English());
 }
 
+uint64_t Budget() {
+  const char* mib = std::getenv("ZQ_BENCH_BUDGET_MIB");
+  return mib ? static_cast<uint64_t>(std::atof(mib) * (1 << 20)) : zq::zip::kCompressorBudget;
+}
+
 void PackTarballs(const Tree& t, const Format& f, int cores) {
-  const zq::zip::StreamShare share = zq::zip::ShareOf(f.c, zq::kCategoryCount, cores, zq::zip::kCompressorBudget);
+  const zq::zip::StreamShare share = zq::zip::ShareOf(f.c, zq::kCategoryCount, cores, Budget());
   const int dirfd = ::open(t.dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (dirfd < 0) Fail(t.dir);
   {
@@ -207,7 +213,7 @@ void Compare(const Tree& t, const Format& f, int runs, int cores) {
     zq::bench::Report(std::string(head) + " vs the ZIP packer (for information)", ours,
                       zq::bench::MedianOf(sides[3].times));
   }
-  const zq::zip::StreamShare share = zq::zip::ShareOf(f.c, zq::kCategoryCount, cores, zq::zip::kCompressorBudget);
+  const zq::zip::StreamShare share = zq::zip::ShareOf(f.c, zq::kCategoryCount, cores, Budget());
   std::printf("pack, %s: peak resident memory %.1f MiB (goal under 200 MiB; %d archive%s at once, %d thread%s%s); "
               "archives %.2f MB, %s's %.2f MB (%+.2f%%)\n",
               f.extension, peak, share.at_once, share.at_once == 1 ? "" : "s", share.threads,
