@@ -235,7 +235,10 @@ int main() {
   const char* const labels[] = {"distribution mix", "skewed mix (90% of the bytes in one category)", "small files"};
   for (size_t i = 0; i < trees.size(); ++i) {
     Compare(labels[i], trees[i], runs);
-    if (i == 0) StoreCost(trees[i]);
+    if (i == 0) {
+      StoreCost(trees[i]);
+      ::malloc_trim(0);  // its whole files read into strings are no part of the next tree's peak
+    }
     if (i == 2) CompareScript(trees[i]);
     fs::remove_all(trees[i].dir);
   }

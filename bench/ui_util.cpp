@@ -6,6 +6,7 @@
 #include "files/settings_file.h"
 #include "platform/fs.h"
 #include "ui/drag_list_view.h"
+#include "ui/folder_tree_model.h"
 #include "ui/list_model.h"
 #include "ui/main_window.h"
 #include "util.h"
@@ -73,6 +74,16 @@ WindowPeak ShowInWindow(const std::string& source, const std::string& tag, bool 
     paints.Wait();
     unused_list->scrollToBottom();
     paints.Wait();
+    if (subdirectories) {
+      // The same names as a tree, its first folders open.
+      form.SetTreeViewOn(true);
+      paints.Wait();
+      if (auto* tree = qobject_cast<ui::FolderTreeModel*>(unused_list->model()))
+        for (int row = 0, opened = 0; row < tree->rowCount() && opened < 20; ++row)
+          if (tree->IsFolder(row) && !tree->IsOpen(row)) tree->SetOpen(row, true), ++opened;
+      unused_list->scrollToBottom();
+      paints.Wait();
+    }
     result.peak_mib = PeakRssMiB();
     result.names = form.project().Unused.Count();
     ChangeDir("/");

@@ -76,7 +76,8 @@ FillTimes FillAgainstQListView(FileList& shown, const std::string& dir, int runs
                                const std::function<std::vector<std::string>()>& floor);
 
 // The main window, in a scratch directory of its own, after Select Dir of
-// `source` with the list scrolled to its end: the names listed and the
+// `source` with the list scrolled to its end (with subdirectories, then
+// shown as a tree with its first folders open): the names listed and the
 // peak memory before the listing and after.
 struct WindowPeak {
   int names = 0;

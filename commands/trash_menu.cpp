@@ -4,6 +4,6 @@ namespace zq {
 
 void RestoreCommand(Project& project) { project.RestoreTrash(); }
 
-void ViewCommand(const Project& project, TrashView& view) { view.Show(project); }
+void ViewCommand(Project& project, TrashView& view) { view.Show(project); }
 
 }  // namespace zq

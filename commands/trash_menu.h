@@ -7,7 +7,7 @@ namespace zq {
 
 // Every name in the trash back into the unused list.
 void RestoreCommand(Project& project);
-// Shows the trash's names.
-void ViewCommand(const Project& project, TrashView& view);
+// Shows the trash's names (its Restore: RestoreNamesCommand, commands/list_moves.h).
+void ViewCommand(Project& project, TrashView& view);
 
 }  // namespace zq

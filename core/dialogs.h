@@ -92,7 +92,8 @@ class SetupDialog {
 class TrashView {
  public:
   virtual ~TrashView() = default;
-  virtual void Show(const Project& project) = 0;
+  // The trash's names; the view may take some back into the unused list.
+  virtual void Show(Project& project) = 0;
 };
 
 // The Rules window: the rules' texts in order ("P bin/*"), edited; true on

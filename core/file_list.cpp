@@ -207,19 +207,22 @@ void FileList::Restore(State state) {
   }
 }
 
-std::vector<int> FileList::Matching(const std::string& mask) const {
+std::vector<int> MatchingNames(const NameArray& items, const std::string& mask, bool subdirectories) {
   const std::vector<std::string> patterns = MaskPatterns(mask);
   const bool every = MatchesEveryName(patterns);
   std::vector<int> indices;
-  const NameArray& items = Items();
   std::string scratch;
   for (size_t i = 0; i < items.size(); ++i) {
     bool match = every;
     for (size_t k = 0; !match && k < patterns.size(); ++k)
-      match = WildcardMatch(patterns[k], items[i].Text(scratch), subdirectories_);
+      match = WildcardMatch(patterns[k], items[i].Text(scratch), subdirectories);
     if (match) indices.push_back(static_cast<int>(i));
   }
   return indices;
+}
+
+std::vector<int> FileList::Matching(const std::string& mask) const {
+  return MatchingNames(Items(), mask, subdirectories_);
 }
 
 std::string FileList::LinkedText() const {

@@ -10,6 +10,11 @@
 
 namespace zq {
 
+// Indices, ascending, of the names of `items` that `mask` matches: one of
+// its ";"-separated patterns, as a listing would match them (with
+// subdirectories, the wildcards match "/" too).
+std::vector<int> MatchingNames(const NameArray& items, const std::string& mask, bool subdirectories);
+
 class FileList : public NameList {
  public:
   // The listing directory starts as the process's current directory.

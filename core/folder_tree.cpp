@@ -30,16 +30,18 @@ IndexRange NamesBelow(const NameArray& sorted, std::string_view folder) {
   return {static_cast<int>(at), static_cast<int>(EndOfRun(sorted, at, sorted.size(), folder))};
 }
 
-std::vector<FolderEntry> FolderEntries(const NameArray& sorted, std::string_view folder) {
-  const IndexRange run = NamesBelow(sorted, folder);
+std::vector<FolderEntry> FolderRuns(const NameArray& sorted, std::string_view folder, IndexRange below) {
   std::vector<FolderEntry> entries;
-  const auto last = static_cast<size_t>(run.last);
-  for (size_t i = static_cast<size_t>(run.first); i < last;) {
+  const auto last = static_cast<size_t>(below.last);
+  for (size_t i = static_cast<size_t>(below.first); i < last;) {
     const Name name = sorted[i];
     const std::string_view path = name.folder();
     if (path.size() == folder.size()) {
-      entries.push_back({name.leaf(), false, {static_cast<int>(i), static_cast<int>(i + 1)}});
-      ++i;
+      // Every name here lies below the folder: one as long is in it.
+      size_t end = i + 1;
+      while (end < last && sorted[end].folder().size() == folder.size()) ++end;
+      entries.push_back({name.leaf(), false, {static_cast<int>(i), static_cast<int>(end)}});
+      i = end;
       continue;
     }
     const size_t slash = path.find(kSeparator, folder.size());
@@ -47,6 +49,19 @@ std::vector<FolderEntry> FolderEntries(const NameArray& sorted, std::string_view
     entries.push_back({path.substr(folder.size(), slash - folder.size()), true,
                        {static_cast<int>(i), static_cast<int>(end)}});
     i = end;
+  }
+  return entries;
+}
+
+std::vector<FolderEntry> FolderEntries(const NameArray& sorted, std::string_view folder) {
+  std::vector<FolderEntry> entries;
+  for (const FolderEntry& entry : FolderRuns(sorted, folder, NamesBelow(sorted, folder))) {
+    if (entry.is_folder) {
+      entries.push_back(entry);
+      continue;
+    }
+    for (int i = entry.names.first; i < entry.names.last; ++i)
+      entries.push_back({sorted[static_cast<size_t>(i)].leaf(), false, {i, i + 1}});
   }
   return entries;
 }

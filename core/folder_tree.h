@@ -38,4 +38,10 @@ struct FolderEntry {
 // subfolders among its files, as the list orders their paths.
 std::vector<FolderEntry> FolderEntries(const NameArray& sorted, std::string_view folder);
 
+// The same for the names at `below` (every name of `sorted` below `folder`,
+// as NamesBelow gives them), each run of files that stand side by side one
+// entry (`is_folder` false, `names` the run, `name` its first file's): a
+// view that shows a folder's files row by row needs no entry per file.
+std::vector<FolderEntry> FolderRuns(const NameArray& sorted, std::string_view folder, IndexRange below);
+
 }  // namespace zq

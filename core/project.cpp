@@ -158,6 +158,15 @@ int Project::MoveShown(const std::string& mask, NameList& target) {
   return moved;
 }
 
+int Project::MoveShown(NameList& source, const std::string& mask, NameList& target) {
+  if (&source == &Unused) return MoveShown(mask, target);
+  return MoveEntries(source, MatchingNames(source.Items(), mask, Subdirectories()), target);
+}
+
+int Project::MoveNames(NameList& source, const std::vector<int>& indices, NameList& target) {
+  return MoveEntries(source, indices, target);
+}
+
 int Project::MoveFolder(const std::string& folder, NameList& target) {
   if (folder.empty() || folder.back() != kSeparator) return 0;
   const IndexRange below = NamesBelow(Unused.Items(), folder);
@@ -261,15 +270,18 @@ std::vector<size_t> Project::PlaceUnused(const std::vector<int>& indices) {
 
 int Project::MoveEntries(NameList& source, const std::vector<int>& indices, NameList& target) {
   if (indices.empty() || &source == &target) return 0;
-  if (&target != &TrashList && !IsCategory(&target)) throw std::logic_error("a move goes to a category or the trash");
+  const bool back = &target == &Unused && (&source == &TrashList || IsCategory(&source));
+  if (&target != &TrashList && !IsCategory(&target) && !back)
+    throw std::logic_error("a move goes to a category, the trash, or back to the unused list");
   const bool held = HistoryHolds();
-  const bool bare = &target != &TrashList;
+  const bool bare = IsCategory(&target);
   std::vector<Name> added;
   added.reserve(indices.size());
   for (int index : indices) added.push_back(bare ? CategoryName(source.At(index)) : source.At(index));
   target.AddMany(NameArray::Of(added));
   Record(held, source, target, source.RemoveMany(indices));
-  if (&target == &TrashList) UpdateTrashIndicator();
+  if (source.order() == NameList::kArrival) history_.back().places = indices;
+  if (&target == &TrashList || &source == &TrashList) UpdateTrashIndicator();
   return static_cast<int>(indices.size());
 }
 
@@ -353,7 +365,20 @@ NameList* Project::Undo() {
     trash = trash || taken[m].to == &TrashList;
   }
   const std::string single = count == 1 ? taken.front().names[0].str() : std::string();
-  if (taken.size() == 1) {
+  if (taken.size() == 1 && !taken.front().places.empty()) {
+    // Back among the names it kept, each where it stood: the trash's order is the order of throwing.
+    const Move& move = taken.front();
+    std::vector<Name> names;
+    names.reserve(static_cast<size_t>(from->Count()) + move.names.size());
+    size_t kept = 0, back = 0;
+    for (size_t at = 0; at < static_cast<size_t>(from->Count()) + move.names.size(); ++at) {
+      if (back < move.places.size() && static_cast<size_t>(move.places[back]) == at)
+        names.push_back(move.names[back++]);
+      else
+        names.push_back(from->At(static_cast<int>(kept++)));
+    }
+    from->Assign(NameArray::Of(names));
+  } else if (taken.size() == 1) {
     from->AddMany(taken.front().names);
   } else {
     std::vector<Name> names;

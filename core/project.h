@@ -110,6 +110,9 @@ struct Project {
   int MoveAll(NameList& source, NameList& target);
   // The same for the entries of the unused list that `mask` matches.
   int MoveShown(const std::string& mask, NameList& target);
+  // The same for the entries of a category list that `mask` matches, as a
+  // listing would match them.
+  int MoveShown(NameList& source, const std::string& mask, NameList& target);
   // The same for the entries of the unused list below `folder` (a path
   // ending in "/"): what the mask folder + "*" takes, taken by the bytes, so
   // that a "*" or "?" in the folder's own name is no wildcard. One run of
@@ -120,6 +123,14 @@ struct Project {
   // selects the entry that took its place, or its new last one. False, and
   // nothing happens, when nothing is selected.
   bool MoveSelected(NameList& source, NameList& target);
+
+  // The entries of `source` at `indices` (ascending, none twice), moved at
+  // once as the bulk moves move them: into a category list as CategoryName()
+  // gives them, to the end of the trash as they stand, or back into the
+  // unused list as they stand (from a category list or the trash). One
+  // rebuild per list, one step for Undo; the trash indicator follows a move
+  // from or to the trash. Returns how many moved.
+  int MoveNames(NameList& source, const std::vector<int>& indices, NameList& target);
 
   // Each entry of the unused list at `indices` (ascending) that a rule
   // places goes to that rule's list, as a bulk move would take it there:
@@ -170,6 +181,9 @@ struct Project {
     NameList* to;
     NameArray names;
     bool joined = false;  // taken back together with the move before it
+    // Where the names stood in `from` when it keeps the order of arrival
+    // (the trash): Undo puts them back there, not at its end.
+    std::vector<int> places;
     std::string mask;     // a bulk move's mask or folder, while it may be kept as a rule
     bool folder = false;
   };

@@ -69,7 +69,11 @@ void LoadSettings(Project& project, WindowPosition& window, const SettingsFiles&
     }
     return under ? defaults.ReadString(kMainForm, key, default_value) : default_value;
   };
-  int32_t edge;
+  int32_t edge, width, height, tree;
+  // What the window reads once, at its first show, as it does the Reopen list.
+  if (recent && ParseIniInteger(read(kFormWidthKey, ""), width) && ParseIniInteger(read(kFormHeightKey, ""), height))
+    window.Resize(width, height);
+  if (recent && ParseIniInteger(read(kTreeViewKey, ""), tree)) window.SetTreeView(tree != 0);
   const int top = ParseIniInteger(read(kFormTopKey, ""), edge) ? edge : window.Top();
   const int left = ParseIniInteger(read(kFormLeftKey, ""), edge) ? edge : window.Left();
   window.MoveTo(left, top);
@@ -91,6 +95,12 @@ void SaveSettings(Project& project, const WindowPosition& window, const std::str
 
   ini.WriteInteger(kMainForm, kFormTopKey, window.Top());
   ini.WriteInteger(kMainForm, kFormLeftKey, window.Left());
+  const auto kept = [&ini](const std::string& key) { return ini.ReadString(kMainForm, key, kAbsent) != kAbsent; };
+  if (!window.AtDesignSize() || kept(kFormWidthKey) || kept(kFormHeightKey)) {
+    ini.WriteInteger(kMainForm, kFormWidthKey, window.Width());
+    ini.WriteInteger(kMainForm, kFormHeightKey, window.Height());
+  }
+  if (window.TreeView() || kept(kTreeViewKey)) ini.WriteInteger(kMainForm, kTreeViewKey, window.TreeView() ? 1 : 0);
   if (project.SaveDefaults) {
     ini.WriteString(kMainForm, kZipPathKey, project.ZIPPath);
     ini.WriteString(kMainForm, kDestPathKey, project.DestPath);

@@ -9,7 +9,8 @@
 namespace zq {
 
 // The main window's position as the settings file reads and writes it: the
-// top-left corner of its frame, in screen pixels.
+// top-left corner of its frame, in screen pixels; and what else the file
+// keeps of the window: its size and how the unused list shows its names.
 class WindowPosition {
  public:
   virtual ~WindowPosition() = default;
@@ -23,6 +24,15 @@ class WindowPosition {
     SetTop(top);
     SetLeft(left);
   }
+  // The window's size without its frame. A window at the size it was
+  // designed at has no size of its own to keep.
+  virtual int Width() const { return 0; }
+  virtual int Height() const { return 0; }
+  virtual bool AtDesignSize() const { return true; }
+  virtual void Resize(int /*width*/, int /*height*/) {}
+  // Whether the unused list shows its folders as a tree.
+  virtual bool TreeView() const { return false; }
+  virtual void SetTreeView(bool /*on*/) {}
 };
 
 // Where the settings live. `file` is the settings file: read, and written at
@@ -54,15 +64,20 @@ void SetSettingsFileOverride(const std::string& path);
 // window to the stored position (a missing or unreadable number leaves that
 // edge) and replaces ZIPPath, DestPath ("ERROR" when missing) and SourcePath
 // ("/" when missing). Without either file nothing else changes. With
-// `recent`, the settings file's own Reopen list replaces it too (the window
-// reads it once, at its first show; the defaults give none).
+// `recent` (the window's first show, which reads these once), the settings
+// file's own Reopen list replaces it too (the defaults give none), and the
+// window takes its stored size (both numbers there, before it is moved) and
+// tree view.
 void LoadSettings(Project& project, WindowPosition& window, RecentProjects* recent = nullptr);
 void LoadSettings(Project& project, WindowPosition& window, const std::string& settings_path);
 void LoadSettings(Project& project, WindowPosition& window, const SettingsFiles& files,
                   RecentProjects* recent = nullptr);
 
-// Sets SettingsFile and writes Form_Top and Form_Left, and the three paths
-// when SaveDefaults is set; keys not written keep their values. The file is
+// Sets SettingsFile and writes Form_Top and Form_Left, Form_Width and
+// Form_Height when the window is not at its design size (or the file keeps
+// a size already), Tree_View when the tree is on (or the file keeps the key),
+// and the three paths when SaveDefaults is set; keys not written keep their
+// values, so a window never resized nor shown as a tree writes what it always did. The file is
 // replaced whole; its directory is made when missing. Raises
 // "Unable to write to <SettingsFile>" when it cannot be written. Writes
 // nothing when there is no settings file (""). With `recent`, its section

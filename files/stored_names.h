@@ -18,6 +18,9 @@ inline const std::string kSourcePathKey = "SourcePath";
 inline const std::string kSubdirectoriesKey = "Subdirectories";  // project file only
 inline const std::string kFormTopKey = "Form_Top";               // settings file only
 inline const std::string kFormLeftKey = "Form_Left";
+inline const std::string kFormWidthKey = "Form_Width";  // only once the window was resized
+inline const std::string kFormHeightKey = "Form_Height";
+inline const std::string kTreeViewKey = "Tree_View";  // the unused list as a tree of folders
 
 // The project file's lists: the four categories, the trash and the unused
 // files, in the order they are written and read.

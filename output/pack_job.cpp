@@ -1,11 +1,11 @@
 #include "output/pack_job.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/sections.h"
 #include "output/appname_file.h"
 #include "output/entry_names.h"
+#include "output/sizes.h"
 #include "platform/clock.h"
 
 namespace zq {
@@ -58,32 +58,10 @@ std::string GroupedNumber(uint64_t n) {
   return out;
 }
 
-std::string ByteSizeText(uint64_t bytes) {
-  if (bytes < 1000) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
-  static const char* const kUnits[] = {"KB", "MB", "GB", "TB", "PB"};
-  double value = static_cast<double>(bytes) / 1000;
-  int unit = 0;
-  // Rounded to one decimal: 999.96 KB reads better as 1.0 MB.
-  while (value >= 999.95 && unit < 4) {
-    value /= 1000;
-    ++unit;
-  }
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f %s", value, kUnits[unit]);
-  return buf;
-}
+// The English of the messages that the window translates: one rule for both.
+std::string ByteSizeText(uint64_t bytes) { return ByteSize(bytes).English(); }
 
-std::string PackResult::Summary() const {
-  uint64_t made = 0, files = 0, size = 0;
-  for (const PackOutcome& a : archives) {
-    if (!a.made) continue;
-    ++made;
-    files += a.files;
-    size += a.size;
-  }
-  return GroupedNumber(made) + (made == 1 ? " archive, " : " archives, ") + GroupedNumber(files) +
-         (files == 1 ? " file, " : " files, ") + ByteSizeText(size);
-}
+std::string PackResult::Summary() const { return PackSummary(*this).English(); }
 
 std::vector<Message> PackResult::Errors() const {
   std::vector<Message> lines;

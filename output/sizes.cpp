@@ -22,6 +22,19 @@ Message ByteSize(uint64_t bytes) {
   return Message(*kUnits[unit], std::string(number));
 }
 
+Message ListSummary(const ListTotals& totals) {
+  const std::string files = GroupedNumber(static_cast<uint64_t>(totals.files));
+  const bool one = totals.files == 1;
+  if (totals.files == 0 || totals.unsized >= totals.files) return Message(one ? msg::kListFile : msg::kListFiles, files);
+  if (totals.unsized > 0) return Message(msg::kListFilesAtLeast, files, ByteSize(totals.bytes));
+  return Message(one ? msg::kListFileSize : msg::kListFilesSize, files, ByteSize(totals.bytes));
+}
+
+Message UnclassifiedSummary(const ListTotals& totals) {
+  return Message(totals.files == 1 ? msg::kUnclassifiedFile : msg::kUnclassifiedFiles,
+                 GroupedNumber(static_cast<uint64_t>(totals.files)));
+}
+
 Message PackSummary(const PackResult& result) {
   uint64_t made = 0, files = 0, size = 0;
   for (const PackOutcome& a : result.archives) {

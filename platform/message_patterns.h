@@ -140,6 +140,16 @@ inline constexpr MessagePattern kMegabytes{ZQ_MESSAGE("Messages", "%1 MB")};
 inline constexpr MessagePattern kGigabytes{ZQ_MESSAGE("Messages", "%1 GB")};
 inline constexpr MessagePattern kTerabytes{ZQ_MESSAGE("Messages", "%1 TB")};
 inline constexpr MessagePattern kPetabytes{ZQ_MESSAGE("Messages", "%1 PB")};
+// Below a list: its names and their bytes ("12 files, 3.4 MB"), the count
+// alone while no size is known, "at least" while some are not.
+inline constexpr MessagePattern kListFiles{ZQ_MESSAGE("Messages", "%1 files")};
+inline constexpr MessagePattern kListFile{ZQ_MESSAGE("Messages", "%1 file")};
+inline constexpr MessagePattern kListFilesSize{ZQ_MESSAGE("Messages", "%1 files, %2")};
+inline constexpr MessagePattern kListFileSize{ZQ_MESSAGE("Messages", "%1 file, %2")};
+inline constexpr MessagePattern kListFilesAtLeast{ZQ_MESSAGE("Messages", "%1 files, at least %2")};
+// Below the unused list.
+inline constexpr MessagePattern kUnclassifiedFiles{ZQ_MESSAGE("Messages", "%1 files unclassified")};
+inline constexpr MessagePattern kUnclassifiedFile{ZQ_MESSAGE("Messages", "%1 file unclassified")};
 // What packing made: archives, files, size.
 inline constexpr MessagePattern kArchivesFiles{ZQ_MESSAGE("Messages", "%1 archives, %2 files, %3")};
 inline constexpr MessagePattern kArchiveFiles{ZQ_MESSAGE("Messages", "%1 archive, %2 files, %3")};

@@ -15,5 +15,6 @@ echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 for b in "$build"/bench/bench_*; do
   [ -x "$b" ] && QT_QPA_PLATFORM=offscreen "$b"
 done
-# The window's memory with a tree of 1,000,000 paths, in a process of its own.
+# The tree view of 1,000,000 paths, and the window's memory with them, each in a process of its own.
+[ -x "$build/bench/bench_ui_tree" ] && QT_QPA_PLATFORM=offscreen "$build/bench/bench_ui_tree" view
 [ -x "$build/bench/bench_ui_tree" ] && QT_QPA_PLATFORM=offscreen "$build/bench/bench_ui_tree" memory

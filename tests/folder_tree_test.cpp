@@ -82,6 +82,24 @@ TEST_F(FolderTree, AFolderHoldsItsFilesAndSubfoldersInListOrder) {
   EXPECT_EQ(rows("missing/"), Names{});
 }
 
+// For a tree view: the files that stand side by side are one run, whatever
+// their number; the subfolders are as above.
+TEST_F(FolderTree, FilesSideBySideAreOneRun) {
+  const auto runs = [&](const char* folder) {
+    Names out;
+    for (const FolderEntry& entry : FolderRuns(list.Items(), folder, NamesBelow(list.Items(), folder))) {
+      std::string text = entry.is_folder ? std::string(entry.name) + "/" : std::string();
+      for (const std::string& name : Texts(entry.names)) text += entry.is_folder ? "" : " " + name;
+      out.push_back(entry.is_folder ? text + " " + std::to_string(entry.names.size()) : text.substr(1));
+    }
+    return out;
+  };
+  EXPECT_EQ(runs(""), (Names{"A/ 1", "a/ 6", "a-b a.txt", "b/ 3", "top"}));
+  EXPECT_EQ(runs("a/"), (Names{"a/b", "b.d/ 1", "x/ 3", "a/z"}));
+  EXPECT_EQ(runs("a/x/"), (Names{"a/x/1 a/x/2", "y/ 1"}));
+  EXPECT_EQ(runs("missing/"), Names{});
+}
+
 // A long run of one folder and many short ones: the ends are found by steps
 // that double, then a binary search, and must land exactly.
 TEST(FolderTreeRuns, EveryRunEndsWhereItsFolderEnds) {

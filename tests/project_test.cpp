@@ -479,9 +479,13 @@ TEST_F(MovesTest, UndoTakesBackEveryKindOfMove) {
          for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
          p.PlaceUnused(all);
        }},
+      {"several chosen to a category", [&] { p.MoveNames(p.Unused, {0, 2}, S()); }},
+      {"several back to the unused list", [&] { p.MoveNames(S(), {0, 1}, p.Unused); }},
+      {"shown from a category list", [&] { p.MoveShown(P(), "setup*", D()); }},
       {"shown to a category", [&] { p.MoveShown("*.hlp;*.HLP", H()); }},
       {"shown to the trash", [&] { p.MoveShown("*.*", p.TrashList); }},
       {"a whole list", [&] { p.MoveAll(P(), D()); }},
+      {"some of the trash back", [&] { p.MoveNames(p.TrashList, {1}, p.Unused); }},
       {"restore", [&] { p.RestoreTrash(); }},
   };
   const auto start = State(p);

@@ -145,6 +145,61 @@ TEST_F(SettingsFileTest, SaveWritesThePositionAndThePathsOnlyWhenAsked) {
   }
 }
 
+// The window's size and its tree view: kept once they differ from the
+// design's, and read back only at the window's first show (with the Reopen
+// list), never by New, which reads the settings again.
+class SizedWindow : public WindowPosition {
+ public:
+  int Top() const override { return 10; }
+  int Left() const override { return 20; }
+  void SetTop(int) override {}
+  void SetLeft(int) override {}
+  int Width() const override { return width; }
+  int Height() const override { return height; }
+  bool AtDesignSize() const override { return width == 575 && height == 376; }
+  void Resize(int w, int h) override {
+    width = w;
+    height = h;
+  }
+  bool TreeView() const override { return tree; }
+  void SetTreeView(bool on) override { tree = on; }
+  int width = 575, height = 376;
+  bool tree = false;
+};
+
+TEST_F(SettingsFileTest, SizeAndTreeViewAreKeptOnlyOnceTheyDifferFromTheDesign) {
+  const std::string position = "[MainForm]\r\nForm_Top=10\r\nForm_Left=20\r\n";
+  SizedWindow as_designed;
+  SaveSettings(p, as_designed, ini);
+  EXPECT_EQ(ReadFile(ini), position);  // as it always was
+
+  SizedWindow grown;
+  grown.Resize(1200, 800);
+  grown.SetTreeView(true);
+  SaveSettings(p, grown, ini);
+  EXPECT_EQ(ReadFile(ini), position + "Form_Width=1200\r\nForm_Height=800\r\nTree_View=1\r\n");
+
+  RecentProjects recent;
+  SizedWindow next;
+  LoadSettings(p, next, SettingsFiles{ini, ""}, &recent);
+  EXPECT_EQ(next.Width(), 1200);
+  EXPECT_EQ(next.Height(), 800);
+  EXPECT_TRUE(next.tree);
+  SizedWindow by_new;
+  LoadSettings(p, by_new, ini);
+  EXPECT_TRUE(by_new.AtDesignSize());
+  EXPECT_FALSE(by_new.tree);
+
+  // Back at the design size and flat: written so, for the next start to take.
+  SaveSettings(p, as_designed, ini);
+  EXPECT_EQ(ReadFile(ini), position + "Form_Width=575\r\nForm_Height=376\r\nTree_View=0\r\n");
+  // One number that does not parse, or only one of the two: the size stays.
+  dir.Write(kSettingsFileName, position + "Form_Width=wide\r\nForm_Height=800\r\n");
+  SizedWindow kept;
+  LoadSettings(p, kept, SettingsFiles{ini, ""}, &recent);
+  EXPECT_TRUE(kept.AtDesignSize());
+}
+
 TEST_F(SettingsFileTest, SaveWithoutDefaultsKeepsTheStoredPaths) {
   dir.Write(kSettingsFileName,
             "[MainForm]\r\nForm_Top=1\r\nForm_Left=2\r\nZIPPath=/old/zip\r\nDestPath=/old/dist/\r\n"

@@ -661,6 +661,26 @@
         <source>No rule matches it</source>
         <translation>Keine Regel passt darauf</translation>
     </message>
+    <message>
+        <source>%1 files, %2</source>
+        <translation>%1 Dateien, %2</translation>
+    </message>
+    <message>
+        <source>%1 file, %2</source>
+        <translation>%1 Datei, %2</translation>
+    </message>
+    <message>
+        <source>%1 files, at least %2</source>
+        <translation>%1 Dateien, mindestens %2</translation>
+    </message>
+    <message>
+        <source>%1 files unclassified</source>
+        <translation>%1 Dateien nicht eingeordnet</translation>
+    </message>
+    <message>
+        <source>%1 file unclassified</source>
+        <translation>%1 Datei nicht eingeordnet</translation>
+    </message>
 </context>
 <context>
     <name>SaveChanges</name>
@@ -910,6 +930,38 @@
         <source>&amp;Keep as Rule</source>
         <translation>Als Regel &amp;behalten</translation>
     </message>
+    <message>
+        <source>Press Select Dir to list the files of your distribution</source>
+        <translation>Drücken Sie „Wählen“, um die Dateien Ihrer Distribution aufzulisten</translation>
+    </message>
+    <message>
+        <source>Drag files here</source>
+        <translation>Dateien hierher ziehen</translation>
+    </message>
+    <message>
+        <source>Share of the source directory</source>
+        <translation>Anteile am Quellverzeichnis</translation>
+    </message>
+    <message>
+        <source>Unused</source>
+        <translation>Unbenutzt</translation>
+    </message>
+    <message>
+        <source>Move to Unused</source>
+        <translation>Zu den unbenutzten verschieben</translation>
+    </message>
+    <message>
+        <source>Show as Tree</source>
+        <translation>Als Baum zeigen</translation>
+    </message>
+    <message>
+        <source>Move &quot;%1&quot; to</source>
+        <translation>&quot;%1&quot; verschieben nach</translation>
+    </message>
+    <message>
+        <source>Show as List</source>
+        <translation>Als Liste zeigen</translation>
+    </message>
 </context>
 <context>
     <name>zq::ui::PackProgressWindow</name>
@@ -1124,10 +1176,25 @@
     </message>
 </context>
 <context>
+    <name>zq::ui::ShareBar</name>
+    <message>
+        <source>under 1</source>
+        <translation>unter 1</translation>
+    </message>
+    <message>
+        <source>%1: %2 (%3%)</source>
+        <translation>%1: %2 (%3 %)</translation>
+    </message>
+</context>
+<context>
     <name>zq::ui::TrashViewWindow</name>
     <message>
         <source> Trascan</source>
         <translation> Papierkorb</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Wiederherstellen</translation>
     </message>
 </context>
 <context>

@@ -5,12 +5,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStatusTipEvent>
 #include <cstdlib>
 
+#include "ui/folder_tree_model.h"
 #include "ui/list_accessibility.h"
 #include "ui/list_drag.h"
 #include "ui/list_model.h"
@@ -27,7 +29,8 @@ constexpr int kDragThreshold = 5;
 
 DragListView::DragListView(QWidget* parent) : QAbstractItemView(parent) {
   InstallListAccessibility();
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  // Shift and Ctrl with a click or the arrows, and Ctrl+A, choose several names.
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setDragEnabled(false);
@@ -44,6 +47,53 @@ void DragListView::SetList(NameList& list, int item_height) {
   QItemSelectionModel* old = selectionModel();
   setSelectionModel(model->selection());
   delete old;
+}
+
+void DragListView::ShowAsTree(bool tree) {
+  NameListModel* old = nameModel();
+  if (!old || tree == ShownAsTree()) return;
+  NameListModel* model = tree ? new FolderTreeModel(old->list(), old->ItemHeight(), this)
+                              : new NameListModel(old->list(), old->ItemHeight(), this);
+  model->SetNote(old->Note());
+  model->SetFilter(old->Filter());
+  QAbstractItemDelegate* old_delegate = itemDelegate();
+  setItemDelegate(tree ? new FolderRowDelegate(this) : new ShownNameDelegate(this));
+  delete old_delegate;
+  setModel(model);
+  QItemSelectionModel* made = selectionModel();
+  setSelectionModel(model->selection());
+  delete made;
+  delete old;
+  pictures_.Clear();
+  emit modelReplaced();
+}
+
+bool DragListView::ShownAsTree() const { return Tree() != nullptr; }
+
+FolderTreeModel* DragListView::Tree() const { return qobject_cast<FolderTreeModel*>(model()); }
+
+void DragListView::SetEmptyHint(const QString& hint) {
+  empty_hint_ = hint;
+  viewport()->update();
+}
+
+std::vector<int> DragListView::SelectedListIndices() const {
+  const NameListModel* names = nameModel();
+  return names ? names->SelectedListIndices() : std::vector<int>();
+}
+
+void DragListView::SelectRow(int row) {
+  if (!model() || row < 0 || row >= RowCount()) return;
+  const QModelIndex index = model()->index(row, 0, rootIndex());
+  selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  scrollTo(index);
+}
+
+bool DragListView::ToggleFolder(int row) {
+  FolderTreeModel* tree = Tree();
+  if (!tree || !tree->IsFolder(row)) return false;
+  tree->SetOpen(row, !tree->IsOpen(row));
+  return true;
 }
 
 NameListModel* DragListView::nameModel() const {
@@ -208,7 +258,22 @@ QModelIndex DragListView::moveCursor(CursorAction action, Qt::KeyboardModifiers 
       break;
     case MoveLeft:
     case MoveRight:
-      break;  // one column
+      // A tree's folders: Right opens a closed one, then goes to its first
+      // row; Left closes an open one, else goes up to the folder a row is in.
+      if (FolderTreeModel* tree = Tree()) {
+        if (action == MoveRight && tree->IsFolder(row)) {
+          if (!tree->IsOpen(row))
+            tree->SetOpen(row, true);
+          else if (row + 1 < tree->rowCount() && tree->Depth(row + 1) > tree->Depth(row))
+            ++row;
+        } else if (action == MoveLeft) {
+          if (tree->IsOpen(row))
+            tree->SetOpen(row, false);
+          else if (const int parent = tree->ParentRow(row); parent >= 0)
+            row = parent;
+        }
+      }
+      break;
   }
   return model()->index(row, 0, rootIndex());
 }
@@ -279,11 +344,23 @@ void DragListView::paintEvent(QPaintEvent* event) {
   initViewItemOption(&base);
   QPainter painter(viewport());
   const int count = RowCount();
-  if (count == 0) return;
+  if (count == 0) {
+    // The hint stands only in a list that holds no name, not in one a filter empties.
+    const NameListModel* names = nameModel();
+    if (!empty_hint_.isEmpty() && names && names->list().Empty()) {
+      painter.setPen(palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::PlaceholderText));
+      painter.drawText(viewport()->rect().adjusted(6, 6, -6, -6), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                       empty_hint_);
+    }
+    return;
+  }
   const int h = RowHeight();
   const QRect area = event->rect();
   const int first = qMax(0, (area.top() + verticalOffset()) / h);
-  const int last = qMin(count - 1, (area.bottom() + verticalOffset()) / h);
+  // Whole rows only, as a list box of integral height shows them: no sliver
+  // of the next row under the last one that fits (one row is always shown).
+  const int whole = qMax(0, (verticalOffset() + viewport()->height()) / h - 1);
+  const int last = qMin(qMin(count - 1, (area.bottom() + verticalOffset()) / h), qMax(whole, verticalOffset() / h));
   const QModelIndex current = currentIndex();
   const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
   const bool enabled = base.state & QStyle::State_Enabled;
@@ -340,10 +417,15 @@ void DragListView::focusOutEvent(QFocusEvent* event) {
 
 void DragListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
   if (QAccessible::isActive()) {
-    // One name at most is selected: tell each change by its row.
-    auto tell = [this](const QItemSelection& rows, QAccessible::Event kind) {
+    // A name at a time is told by its row; a run of them (Shift, Ctrl+A) as a change within the list.
+    bool many = false;
+    auto tell = [this, &many](const QItemSelection& rows, QAccessible::Event kind) {
       for (const QItemSelectionRange& range : rows) {
-        if (range.parent() != rootIndex() || range.height() > 1) continue;
+        if (range.parent() != rootIndex()) continue;
+        if (range.height() > 1) {
+          many = true;
+          continue;
+        }
         QAccessibleEvent event(this, kind);
         event.setChild(range.top());
         QAccessible::updateAccessibility(&event);
@@ -351,6 +433,10 @@ void DragListView::selectionChanged(const QItemSelection& selected, const QItemS
     };
     tell(deselected, QAccessible::SelectionRemove);
     tell(selected, QAccessible::SelectionAdd);
+    if (many) {
+      QAccessibleEvent event(this, QAccessible::SelectionWithin);
+      QAccessible::updateAccessibility(&event);
+    }
   }
   QAbstractItemView::selectionChanged(selected, deselected);
 }
@@ -374,6 +460,16 @@ void DragListView::focusInEvent(QFocusEvent* event) {
 
 void DragListView::mousePressEvent(QMouseEvent* event) {
   drag_prepared_ = false;
+  // A press on a folder's branch mark opens or closes it, and does nothing else.
+  if (FolderTreeModel* tree = Tree(); tree && event->button() == Qt::LeftButton) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && tree->IsFolder(index.row()) &&
+        FolderRowDelegate::BranchRect(visualRect(index), tree->Depth(index.row())).contains(event->position().toPoint())) {
+      ToggleFolder(index.row());
+      event->accept();
+      return;
+    }
+  }
   // Only the left button selects, as in a list box: a right click opens the
   // context menu over the list as it stands.
   if (event->button() == Qt::LeftButton) QAbstractItemView::mousePressEvent(event);
@@ -384,10 +480,42 @@ void DragListView::mousePressEvent(QMouseEvent* event) {
 
 QItemSelectionModel::SelectionFlags DragListView::selectionCommand(const QModelIndex& index,
                                                                    const QEvent* event) const {
-  const QItemSelectionModel::SelectionFlags flags = QAbstractItemView::selectionCommand(index, event);
-  if (index.isValid() && (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)))
-    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
-  return flags;
+  if (event && index.isValid() && selectionModel() &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    const bool ctrl_only = (mouse->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) == Qt::ControlModifier;
+    if (event->type() == QEvent::MouseButtonPress) {
+      ctrl_press_ = QPersistentModelIndex();
+      if (ctrl_only && mouse->button() == Qt::LeftButton && selectionModel()->isSelected(index)) {
+        ctrl_press_ = index;
+        return QItemSelectionModel::NoUpdate;
+      }
+    } else if (ctrl_press_.isValid() && ctrl_press_ == index && ctrl_only) {
+      ctrl_press_ = QPersistentModelIndex();
+      return QItemSelectionModel::Deselect | QItemSelectionModel::Rows;
+    }
+  }
+  return QAbstractItemView::selectionCommand(index, event);
+}
+
+void DragListView::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (event->button() == Qt::LeftButton && index.isValid() && ToggleFolder(index.row())) {
+    event->accept();
+    return;
+  }
+  QAbstractItemView::mouseDoubleClickEvent(event);
+}
+
+void DragListView::keyPressEvent(QKeyEvent* event) {
+  // Enter opens or closes the current folder; Left and Right are moveCursor's.
+  const QModelIndex current = currentIndex();
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && current.isValid() &&
+      ToggleFolder(current.row())) {
+    event->accept();
+    return;
+  }
+  QAbstractItemView::keyPressEvent(event);
 }
 
 void DragListView::mouseMoveEvent(QMouseEvent* event) {

@@ -3,12 +3,15 @@
 // (ui/list_drag.h) and, when it takes drops, takes them.
 #include <QAbstractItemView>
 
+#include <vector>
+
 #include "core/name_list.h"
 #include "ui/row_pictures.h"
 
 namespace zq::ui {
 
 class NameListModel;
+class FolderTreeModel;
 
 // One column of one-line names, every row the same height. Unlike QListView,
 // which lays out every row again after each insertion, removal or reset, the
@@ -23,6 +26,21 @@ class DragListView : public QAbstractItemView {
   // Shows `list` through a model of this view's own, rows `item_height`
   // pixels high (0: the delegate's own).
   void SetList(NameList& list, int item_height);
+  // Shows the same list as a tree of its folders (FolderTreeModel) or flat;
+  // the model is made anew, with the old one's note and filter.
+  void ShowAsTree(bool tree);
+  bool ShownAsTree() const;
+
+  // Grey words in the empty list box, where its first names will stand
+  // (not a name: no row, nothing a screen reader takes for one).
+  void SetEmptyHint(const QString& hint);
+  const QString& EmptyHint() const { return empty_hint_; }
+
+  // The list indices of every name the selected rows stand for (a folder
+  // row: every name below it), ascending: what a drag or a key moves.
+  std::vector<int> SelectedListIndices() const;
+  // Makes a row the current one and the only one selected, as a click does.
+  void SelectRow(int row);
 
   // A drag from here begins once the mouse moves five pixels from `pos`,
   // horizontally or vertically, with the left button held.
@@ -42,6 +60,8 @@ class DragListView : public QAbstractItemView {
   void mousePressed(Qt::MouseButton button, const QPoint& pos);
   // One of the program's own drags was dropped here (drop targets only).
   void dropped(QObject* source);
+  // ShowAsTree gave the view another model.
+  void modelReplaced();
 
  protected:
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -64,11 +84,14 @@ class DragListView : public QAbstractItemView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-  // A press on a name always selects it: Qt's single selection would let
-  // Ctrl+click take the selection away, and a drag then carries nothing.
+  // Ctrl and a press on a selected name keep the selection, so that a drag
+  // carries it with that name; the release that ends no drag takes the name
+  // out of it.
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event = nullptr) const override;
 
@@ -91,6 +114,13 @@ class DragListView : public QAbstractItemView {
   void ShowStatusTip(const QModelIndex& index);
   bool tip_shown_ = false;
 
+  // The tree's model, when the view shows one.
+  FolderTreeModel* Tree() const;
+  // Opens or closes the folder at a row; false for a file's row.
+  bool ToggleFolder(int row);
+
+  QString empty_hint_;
+  mutable QPersistentModelIndex ctrl_press_;  // a selected name pressed with Ctrl
   bool drag_prepared_ = false;
   bool auto_drag_ = false;
   QPoint press_pos_;

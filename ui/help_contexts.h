@@ -11,6 +11,7 @@ inline constexpr int kMainWindowHelp = 100;
 inline constexpr int kFileMenuHelp = 110;
 inline constexpr int kSetupMenuHelp = 120;
 inline constexpr int kRulesHelp = 130;  // the Rules window, Apply Rules, Keep as Rule
+inline constexpr int kTreeViewHelp = 290;  // the unused list as a tree of folders
 inline constexpr int kOutputMenuHelp = 2100;  // the menu and its first item, Make batch File
 inline constexpr int kShellScriptHelp = 2110;
 inline constexpr int kPackArchivesHelp = 2120;

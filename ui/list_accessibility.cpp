@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "ui/drag_list_view.h"
+#include "ui/folder_tree_model.h"
 
 namespace zq::ui {
 
@@ -52,7 +53,7 @@ class ListEntryAccessible : public QAccessibleInterface {
     const QRect shown = view_->visualRect(Index());
     return QRect(view_->viewport()->mapToGlobal(shown.topLeft()), shown.size());
   }
-  QAccessible::Role role() const override { return QAccessible::ListItem; }
+  QAccessible::Role role() const override { return Tree() ? QAccessible::TreeItem : QAccessible::ListItem; }
 
   QAccessible::State state() const override {
     QAccessible::State s;
@@ -67,6 +68,11 @@ class ListEntryAccessible : public QAccessibleInterface {
       s.selected = selection->isSelected(index);
       s.focused = view_->hasFocus() && selection->currentIndex() == index;
     }
+    if (const FolderTreeModel* tree = Tree(); tree && tree->IsFolder(row_)) {
+      s.expandable = true;
+      s.expanded = tree->IsOpen(row_);
+      s.collapsed = !s.expanded;
+    }
     const QRect shown = view_->visualRect(index);
     if (!view_->viewport()->rect().intersects(shown)) s.offscreen = true;
     if (!view_->isEnabled()) s.disabled = true;
@@ -77,6 +83,7 @@ class ListEntryAccessible : public QAccessibleInterface {
 
  private:
   QModelIndex Index() const { return view_->model()->index(row_, 0, view_->rootIndex()); }
+  const FolderTreeModel* Tree() const { return view_ ? qobject_cast<const FolderTreeModel*>(view_->model()) : nullptr; }
 
   QPointer<DragListView> view_;
   int row_;
@@ -85,6 +92,8 @@ class ListEntryAccessible : public QAccessibleInterface {
 class NameListAccessible : public QAccessibleWidget {
  public:
   explicit NameListAccessible(DragListView* view) : QAccessibleWidget(view, QAccessible::List) {}
+
+  QAccessible::Role role() const override { return View()->ShownAsTree() ? QAccessible::Tree : QAccessible::List; }
 
   ~NameListAccessible() override {
     for (QAccessible::Id id : std::as_const(entries_)) QAccessible::deleteAccessibleInterface(id);

@@ -38,6 +38,7 @@
 #include "commands/trash_menu.h"
 #include "commands/update.h"
 #include "commands/pack_command.h"
+#include "output/sizes.h"
 #include "commands/rules_menu.h"
 #include "platform/names.h"
 #include "ui/setup_dialog.h"
@@ -46,7 +47,9 @@
 #include "ui/help.h"
 #include "ui/help_contexts.h"
 #include "ui/list_drag.h"
+#include "ui/folder_tree_model.h"
 #include "ui/list_model.h"
+#include "ui/main_layout.h"
 #include "ui/messages.h"
 #include "ui/pack_progress_window.h"
 #include "ui/pictures.h"
@@ -67,7 +70,7 @@ namespace {
 // put where it was asked to be.
 class FormPosition : public WindowPosition {
  public:
-  explicit FormPosition(QWidget* window) : window_(window), framed_(window) {
+  explicit FormPosition(MainWindow* window) : window_(window), framed_(window) {
     framed_.setInterval(50);
     QObject::connect(&framed_, &QTimer::timeout, window, [this] { PlaceOnceFramed(); });
   }
@@ -87,6 +90,15 @@ class FormPosition : public WindowPosition {
     waits_ = 0;
     if (handle && handle->frameMargins().isNull()) framed_.start();
   }
+  int Width() const override { return window_->width(); }
+  int Height() const override { return window_->height(); }
+  bool AtDesignSize() const override { return window_->size() == window_->DesignSize(); }
+  void Resize(int width, int height) override {
+    window_->resize(QSize(width, height).expandedTo(window_->DesignSize()));
+    FitOnScreen();
+  }
+  bool TreeView() const override { return window_->TreeViewOn(); }
+  void SetTreeView(bool on) override { window_->SetTreeViewOn(on); }
 
  private:
   // Qt's own frame position: its window's, not the widget's, whose frame
@@ -108,10 +120,24 @@ class FormPosition : public WindowPosition {
     if (!handle || !window_->isVisible() || ++waits_ > 100) return framed_.stop();
     if (handle->frameMargins().isNull()) return;
     framed_.stop();
+    FitOnScreen();
     Place(*handle);  // kept on the screen again too, now by the frame's real size
   }
+  // A size stored on a larger screen or at a smaller scale: no larger than
+  // the available area leaves room for, the frame included once known.
+  void FitOnScreen() {
+    if (window_->isMaximized() || window_->isFullScreen()) return;
+    const QWindow* handle = window_->windowHandle();
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    const QScreen* screen = window_->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+    const QSize fitted = window_->size().boundedTo(room).expandedTo(window_->DesignSize());
+    if (fitted != window_->size()) window_->resize(fitted);
+  }
 
-  QWidget* window_;
+  MainWindow* window_;
   QTimer framed_;
   QPoint asked_;
   int waits_ = 0;
@@ -144,6 +170,12 @@ class NoMessageBoxes : public MessageBoxes {
   void Stop(const Message&, const std::string&) override {}
 };
 
+// What a drag or a key from this list box moves: its selected names.
+std::vector<int> SelectedOf(QObject* control) {
+  auto* view = qobject_cast<DragListView*>(control);
+  return view ? view->SelectedListIndices() : std::vector<int>();
+}
+
 // The local paths of a drag from another program, byte for byte; none at
 // all when any item is not a local file.
 std::vector<std::string> LocalPaths(const QMimeData* data) {
@@ -165,12 +197,14 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), position_(std::make_unique<FormPosition>(this)), measure_(std::make_unique<FontMeasure>(this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(WindowFont());
   setWindowIcon(ApplicationIcon());
   BuildControls();
   BuildMenus();
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  // As designed at first, and never smaller; any larger size lays out anew.
+  setMinimumSize(DesignSize());
+  resize(DesignSize());
   setAcceptDrops(true);  // folders and project files from a file manager
   qApp->installEventFilter(this);  // key preview, and drags from other programs over any control
   SetMainWindow(this);
@@ -185,19 +219,37 @@ MainWindow::MainWindow(QWidget* parent)
   // so it is not read before the first show.
   Created();
 
-  // Any change of a list may change the caption's mark.
-  for (DragListView* view : {unused_list_, program_list_, help_list_, data_list_, source_list_}) {
-    const NameListModel* model = view->nameModel();
-    connect(model, &QAbstractItemModel::modelReset, this, &MainWindow::ShowModified);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::ShowModified);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::ShowModified);
-    // A move is recorded after its lists announce it: Keep as Rule follows once it has been.
-    auto rule_actions = [this] { QTimer::singleShot(0, this, &MainWindow::ShowRuleActions); };
-    connect(model, &QAbstractItemModel::modelReset, this, rule_actions);
-    connect(model, &QAbstractItemModel::rowsInserted, this, rule_actions);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, rule_actions);
-  }
+  for (DragListView* view : {unused_list_, program_list_, help_list_, data_list_, source_list_}) ConnectListModel(view);
+  connect(unused_list_, &DragListView::modelReplaced, this, [this] { ConnectListModel(unused_list_); });
+  ShowTotals(project_.Unused);
+  ShowTotals(project_.TrashList);
+  for (const NameList& list : project_.Categories) ShowTotals(list);
   session_.MarkUnchanged(project_, "");
+}
+
+void MainWindow::ConnectListModel(DragListView* view) {
+  const NameListModel* model = view->nameModel();
+  // A folder of the tree chosen: the name box shows its path.
+  if (view == unused_list_)
+    connect(model, &NameListModel::userSelectedRow, this, [this](int row) {
+      const QModelIndex index = unused_list_->model()->index(row, 0);
+      if (!index.data(kFolderRole).toBool()) return;
+      ShowInNameBox(index.data(kFolderPathRole).toByteArray().toStdString());
+      name_box_->selectAll();
+    });
+  // Any change of a list may change the caption's mark.
+  connect(model, &QAbstractItemModel::modelReset, this, &MainWindow::ShowModified);
+  connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::ShowModified);
+  connect(model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::ShowModified);
+  // A move is recorded after its lists announce it: Keep as Rule follows once it has been.
+  auto rule_actions = [this] { QTimer::singleShot(0, this, &MainWindow::ShowRuleActions); };
+  connect(model, &QAbstractItemModel::modelReset, this, rule_actions);
+  connect(model, &QAbstractItemModel::rowsInserted, this, rule_actions);
+  connect(model, &QAbstractItemModel::rowsRemoved, this, rule_actions);
+}
+
+QSize MainWindow::DesignSize() const {
+  return {kDesignClientSize.width(), kDesignClientSize.height() + menu_bar_->sizeHint().height()};
 }
 
 MainWindow::~MainWindow() {
@@ -231,49 +283,68 @@ DragListView* MainWindow::MakeList(QGroupBox* group, const QString& name, NameLi
 }
 
 void MainWindow::BuildControls() {
+  const MainLayout at = LayOutMainWindow(kDesignClientSize);
   client_ = new QWidget(this);
   client_->setObjectName(QStringLiteral("Client"));
-  client_->setFixedSize(575, 358);
+  client_->setMinimumSize(kDesignClientSize);
   setCentralWidget(client_);
 
   status_bar_ = new QStatusBar(client_);
   status_bar_->setObjectName(QStringLiteral("StatusBar1"));
-  status_bar_->setGeometry(0, 338, 575, 20);
   status_bar_->setSizeGripEnabled(false);
 
-  unused_group_ = MakeGroup(tr(" Directory "), QStringLiteral("GroupBox1"), {6, 0, 169, 335});
-  unused_list_ = MakeList(unused_group_, QStringLiteral("FileListBox1"), project_.Unused, 16, {5, 15, 159, 260});
+  unused_group_ = MakeGroup(tr(" Directory "), QStringLiteral("GroupBox1"), at.unused_group);
+  unused_list_ = MakeList(unused_group_, QStringLiteral("FileListBox1"), project_.Unused, 16, at.unused_list);
   select_dir_button_ = new QPushButton(tr("Select Dir"), unused_group_);
   select_dir_button_->setObjectName(QStringLiteral("seldirbtn"));
-  select_dir_button_->setGeometry(8, 281, 60, 20);
   update_button_ = new QPushButton(tr("Update"), unused_group_);
   update_button_->setObjectName(QStringLiteral("updatebtn"));
-  update_button_->setGeometry(8, 308, 60, 20);
   trash_ = new TrashImage(unused_group_);
   trash_->setObjectName(QStringLiteral("Image1"));
-  trash_->setGeometry(113, 281, 26, 36);
   trash_->setAccessibleName(tr("Trash"));
   trash_count_ = new QLabel(TranslatedMessage(project_.TrashLabel()), unused_group_);
   trash_count_->setObjectName(QStringLiteral("Label1"));
-  PlaceTrashLabel();
 
-  program_group_ = MakeGroup(tr(" \"P\" ZIP File "), QStringLiteral("GroupBox2"), {376, 0, 185, 73});
-  program_list_ = MakeList(program_group_, QStringLiteral("ListBox1"), project_.Categories[kProgram], 13, {5, 15, 172, 43});
+  program_group_ = MakeGroup(tr(" \"P\" ZIP File "), QStringLiteral("GroupBox2"), at.right_groups[0]);
+  program_list_ = MakeList(program_group_, QStringLiteral("ListBox1"), project_.Categories[kProgram], 13, at.right_lists[0]);
 
-  help_group_ = MakeGroup(tr(" \"H\" ZIP File "), QStringLiteral("GroupBox3"), {376, 76, 185, 99});
-  help_list_ = MakeList(help_group_, QStringLiteral("ListBox2"), project_.Categories[kHelp], 13, {5, 15, 171, 69});
+  help_group_ = MakeGroup(tr(" \"H\" ZIP File "), QStringLiteral("GroupBox3"), at.right_groups[1]);
+  help_list_ = MakeList(help_group_, QStringLiteral("ListBox2"), project_.Categories[kHelp], 13, at.right_lists[1]);
 
-  data_group_ = MakeGroup(tr(" \"D\" ZIP File "), QStringLiteral("GroupBox4"), {376, 175, 185, 125});
-  data_list_ = MakeList(data_group_, QStringLiteral("ListBox3"), project_.Categories[kData], 13, {5, 15, 169, 95});
+  data_group_ = MakeGroup(tr(" \"D\" ZIP File "), QStringLiteral("GroupBox4"), at.right_groups[2]);
+  data_list_ = MakeList(data_group_, QStringLiteral("ListBox3"), project_.Categories[kData], 13, at.right_lists[2]);
 
-  source_group_ = MakeGroup(tr(" \"S\" ZIP File "), QStringLiteral("GroupBox5"), {184, 0, 185, 301});
-  source_list_ = MakeList(source_group_, QStringLiteral("ListBox4"), project_.Categories[kSource], 13, {5, 15, 168, 277});
+  source_group_ = MakeGroup(tr(" \"S\" ZIP File "), QStringLiteral("GroupBox5"), at.source_group);
+  source_list_ = MakeList(source_group_, QStringLiteral("ListBox4"), project_.Categories[kSource], 13, at.source_list);
 
   name_box_ = new QLineEdit(QStringLiteral("*.*"), client_);
   name_box_->setObjectName(QStringLiteral("Edit1"));
-  name_box_->setGeometry(186, 304, 115, 21);
   name_box_->setAcceptDrops(false);  // only the category lists and the trash take drops
   name_box_text_ = ShownBytes(name_box_);
+  connect(name_box_, &QLineEdit::textEdited, this, &MainWindow::NameBoxEdited);
+
+  // The first start's hints: what to do before a list has names.
+  unused_list_->SetEmptyHint(tr("Press Select Dir to list the files of your distribution"));
+  for (DragListView* list : {program_list_, help_list_, data_list_, source_list_})
+    list->SetEmptyHint(tr("Drag files here"));
+
+  // The counts under the lists and the share bar, in the parts' order.
+  const std::pair<QGroupBox*, const char*> counted[] = {{unused_group_, "UnusedCount"}, {program_group_, "ProgramCount"},
+                                                        {help_group_, "HelpCount"},     {data_group_, "DataCount"},
+                                                        {source_group_, "SourceCount"}};
+  for (size_t i = 0; i < std::size(counted); ++i) {
+    // The unused files are the bar's last part, the categories its first.
+    const int part = i == 0 ? kShareParts - 1 : static_cast<int>(i) - 1;
+    count_lines_[i] = new CountLine(part, counted[i].first);
+    count_lines_[i]->setObjectName(QString::fromLatin1(counted[i].second));
+  }
+  share_bar_ = new ShareBar(client_);
+  share_bar_->setObjectName(QStringLiteral("ShareBar"));
+  share_bar_->setAccessibleName(tr("Share of the source directory"));
+  const char* const part_names[kShareParts] = {QT_TR_NOOP("\"P\" ZIP File"), QT_TR_NOOP("\"H\" ZIP File"),
+                                               QT_TR_NOOP("\"D\" ZIP File"), QT_TR_NOOP("\"S\" ZIP File"),
+                                               QT_TR_NOOP("Trash"),            QT_TR_NOOP("Unused")};
+  for (int part = 0; part < kShareParts; ++part) share_bar_->SetPartName(part, tr(part_names[part]));
 
   // Drag sources and targets; every drag of our own is taken over the
   // category lists and the trash picture.
@@ -301,6 +372,31 @@ void MainWindow::BuildControls() {
   QWidget* order[] = {unused_list_, select_dir_button_, update_button_, trash_, source_list_,
                       name_box_,    program_list_,      help_list_,     data_list_};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+  LayOut();
+}
+
+void MainWindow::LayOut() {
+  const MainLayout at = LayOutMainWindow(client_->size());
+  status_bar_->setGeometry(at.status_bar);
+  share_bar_->setGeometry(at.share_bar);
+  unused_group_->setGeometry(at.unused_group);
+  unused_list_->setGeometry(at.unused_list);
+  count_lines_[0]->setGeometry(at.unused_count);
+  select_dir_button_->setGeometry(at.select_dir_button);
+  update_button_->setGeometry(at.update_button);
+  trash_->setGeometry(at.trash);
+  QGroupBox* const groups[] = {program_group_, help_group_, data_group_};
+  DragListView* const lists[] = {program_list_, help_list_, data_list_};
+  for (int k = 0; k < 3; ++k) {
+    groups[k]->setGeometry(at.right_groups[k]);
+    lists[k]->setGeometry(at.right_lists[k]);
+    count_lines_[1 + k]->setGeometry(at.right_counts[k]);
+  }
+  source_group_->setGeometry(at.source_group);
+  source_list_->setGeometry(at.source_list);
+  count_lines_[1 + kSource]->setGeometry(at.source_count);
+  name_box_->setGeometry(at.name_box);
+  PlaceTrashLabel();
 }
 
 void MainWindow::BuildMenus() {
@@ -418,7 +514,14 @@ QMenu* MainWindow::MakeListMenu(DragListView* view) {
       {QT_TR_NOOP("Trash"), &project_.TrashList, QKeySequence(Qt::Key_Delete)},
   };
   QMenu* by_key = menu->addMenu(tr("Move to"));
-  QMenu* all = menu->addMenu(file_list ? tr("Move All Shown to") : tr("Move All to"));
+  // A category list's names go back to the unused list as the selected ones of any list move.
+  if (!file_list) {
+    QAction* back = menu->addAction(tr("Move to Unused"));
+    back->setObjectName(view->objectName() + QStringLiteral("ToUnused"));
+    connect(back, &QAction::triggered, this, [this, view] { MoveByKey(view, project_.Unused); });
+  }
+  QMenu* shown = menu->addMenu(tr("Move All Shown to"));
+  QMenu* all = file_list ? nullptr : menu->addMenu(tr("Move All to"));
   QMenu* folder = file_list ? menu->addMenu(tr("Move Folder to")) : nullptr;
   if (folder) {
     folder->setObjectName(QStringLiteral("MoveFolderMenu"));
@@ -428,6 +531,10 @@ QMenu* MainWindow::MakeListMenu(DragListView* view) {
   if (file_list) {
     menu->addSeparator();
     menu->addAction(keep_as_rule_action_);
+    menu->addSeparator();
+    tree_view_action_ = menu->addAction(tr("Show as Tree"), this, &MainWindow::TreeViewClicked);
+    tree_view_action_->setObjectName(QStringLiteral("TreeView1"));
+    tree_view_action_->setProperty(kHelpContextProperty, kTreeViewHelp);
   }
   for (const Target& t : targets) {
     NameList& target = *t.list;
@@ -438,10 +545,12 @@ QMenu* MainWindow::MakeListMenu(DragListView* view) {
     if (&target == own) continue;
     by_key->addAction(key_move);
     if (file_list) {
-      all->addAction(tr(t.caption), this, [this, &target] { MoveAllShownClicked(target); });
+      shown->addAction(tr(t.caption), this, [this, &target] { MoveAllShownClicked(target); });
       folder->addAction(tr(t.caption), this, [this, &target] { MoveFolderClicked(target); });
-    } else
+    } else {
+      shown->addAction(tr(t.caption), this, [this, view, &target] { MoveShownFromListClicked(view, target); });
       all->addAction(tr(t.caption), this, [this, view, &target] { MoveAllClicked(view, target); });
+    }
   }
 
   // Right click and the Menu key; the position is the viewport's.
@@ -449,11 +558,28 @@ QMenu* MainWindow::MakeListMenu(DragListView* view) {
   connect(view, &QWidget::customContextMenuRequested, this, [this, menu, view, file_list](const QPoint& pos) {
     if (file_list) {
       ShowRuleActions();
-      // The name under the pointer, else the selected one (the Menu key).
-      const QModelIndex index = view->indexAt(pos);
-      const int row = index.isValid() ? index.row() : project_.Unused.Selected();
-      menu_name_ = row >= 0 && row < project_.Unused.Count() ? project_.Unused.At(row) : std::string();
-      folder_menu_->setEnabled(!DirPart(menu_name_).empty());
+      // The folder under the pointer (a folder row's own, a name's), else the current row's (the Menu key).
+      QModelIndex index = view->indexAt(pos);
+      if (!index.isValid()) index = view->currentIndex();
+      menu_folder_.clear();
+      if (index.isValid()) {
+        if (index.data(kFolderRole).toBool()) {
+          menu_folder_ = index.data(kFolderPathRole).toByteArray().toStdString();
+        } else if (const int at = view->nameModel()->ListIndexOfRow(index.row()); at >= 0) {
+          menu_folder_ = DirPart(project_.Unused.At(at).str());
+        }
+      }
+      folder_menu_->setEnabled(!menu_folder_.empty());
+      if (menu_folder_.empty()) {
+        folder_menu_->setTitle(tr("Move Folder to"));
+      } else {
+        // The folder as the lists show it, without its last "/"; an "&" in it is no access key.
+        QString shown_folder = ShownText(menu_folder_.substr(0, menu_folder_.size() - 1));
+        shown_folder.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        folder_menu_->setTitle(tr("Move \"%1\" to").arg(shown_folder));
+      }
+      tree_view_action_->setText(tree_view_ ? tr("Show as List") : tr("Show as Tree"));
+      tree_view_action_->setEnabled(project_.Subdirectories());
     }
     menu->popup(view->viewport()->mapToGlobal(pos));
   });
@@ -529,9 +655,16 @@ bool MainWindow::event(QEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == client_ && type == QEvent::Resize) LayOut();
+  // Escape in the name box ends its mask's filter.
+  if (watched == name_box_ && type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+    NameBoxEscaped();
+    return true;
+  }
   // Drags from a file manager are the window's wherever they are over it;
   // the lists and the trash take only drags of our own.
-  const QEvent::Type type = event->type();
   if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == this) {
     auto* drop = static_cast<QDropEvent*>(event);
@@ -591,8 +724,9 @@ void MainWindow::TrashIndicatorChanged(TrashCan picture, const Message& label) {
 // The trash count keeps its place while it fits the group box; a longer text
 // (a translation, a big count) moves left so that none of it is cut off.
 void MainWindow::PlaceTrashLabel() {
+  const QPoint designed = LayOutMainWindow(client_->size()).trash_count;
   trash_count_->adjustSize();
-  trash_count_->move(std::clamp(unused_group_->width() - 5 - trash_count_->width(), 0, 112), 319);
+  trash_count_->move(std::clamp(unused_group_->width() - 5 - trash_count_->width(), 0, designed.x()), designed.y());
 }
 
 // ---------------------------------------------------------------- lists and drags
@@ -625,14 +759,14 @@ void MainWindow::DropOnCategoryList(DragListView* sender, QObject* source) {
   try {
     NameList* from = ListOf(source);
     NameList* to = ListOf(sender);
-    if (from && to && DropOnCategoryCommand(project_, *from, *to)) name_box_->clear();
+    if (from && to && DropOnCategoryCommand(project_, *from, SelectedOf(source), *to)) name_box_->clear();
   } catch (...) {
   }
 }
 
 void MainWindow::DropOnTrash(QObject* source) {
   Guarded([&] {
-    if (NameList* from = ListOf(source)) DropOnTrashCommand(project_, *from);
+    if (NameList* from = ListOf(source)) DropOnTrashCommand(project_, *from, SelectedOf(source));
   });
 }
 
@@ -640,6 +774,7 @@ void MainWindow::DropOnTrash(QObject* source) {
 
 void MainWindow::SelectDirClicked() {
   Guarded([this] { SelectDirCommand(project_, *services().directory_dialog); });
+  SetTreeViewOn(tree_view_);  // the list just read holds paths, or holds none
 }
 
 void MainWindow::UpdateClicked() {
@@ -665,6 +800,7 @@ void MainWindow::RunFileCommand(const std::function<void(FileMenuDialogs&)>& com
     command(dialogs);
   });
   ShowModified();
+  SetTreeViewOn(tree_view_);  // a project of paths, or one without, may have come
 }
 
 void MainWindow::NewClicked() {
@@ -739,6 +875,7 @@ void MainWindow::SetupClicked() {
     SetupCommand(project_, dialog);
   });
   ShowModified();
+  SetTreeViewOn(tree_view_);  // Include subdirectories may have changed
 }
 
 void MainWindow::MakeBatchFileClicked() {
@@ -797,13 +934,22 @@ void MainWindow::ViewTrashClicked() {
 }
 
 void MainWindow::MoveAllShownClicked(NameList& target) {
-  // The name box's mask says which names are shown; the box keeps it for the next move.
-  Guarded([&] { MoveAllShownCommand(project_, name_box_text_.Text(), target); });
+  // The mask typed into the name box says which names are shown, or else
+  // the box's text does; the box keeps it for the next move.
+  Guarded([&] { MoveAllShownCommand(project_, ShownMask(), target); });
   ShowRuleActions();
 }
 
+void MainWindow::MoveShownFromListClicked(DragListView* sender, NameList& target) {
+  Guarded([&] {
+    if (NameList* source = ListOf(sender)) MoveAllShownCommand(project_, *source, ShownMask(), target);
+  });
+}
+
+std::string MainWindow::ShownMask() const { return filter_mask_.empty() ? name_box_text_.Text() : filter_mask_; }
+
 void MainWindow::MoveFolderClicked(NameList& target) {
-  Guarded([&] { MoveFolderCommand(project_, menu_name_, target); });
+  Guarded([&] { MoveFolderCommand(project_, menu_folder_, target); });
   ShowRuleActions();
 }
 
@@ -816,16 +962,71 @@ void MainWindow::MoveAllClicked(DragListView* sender, NameList& target) {
 void MainWindow::MoveByKey(DragListView* sender, NameList& target) {
   Guarded([&] {
     NameList* source = ListOf(sender);
-    if (!source || !MoveByKeyCommand(project_, *source, target)) return;
+    if (!source) return;
+    const int row = sender->currentIndex().row();
+    if (!MoveByKeyCommand(project_, *source, sender->SelectedListIndices(), target)) return;
     // As a drop there: a move into a category list empties the name box. Then
     // the box shows the name the list selected next, as a click on it would.
-    if (&target != &project_.TrashList) name_box_->clear();
+    if (&target != &project_.TrashList && &target != &project_.Unused) name_box_->clear();
+    // A tree or a filtered list keeps the keyboard's place: the row that came up to it.
+    if ((sender->ShownAsTree() || sender->nameModel()->Filtered()) && row >= 0)
+      sender->SelectRow(std::min(row, sender->model()->rowCount() - 1));
     if (source->Selected() < 0) return;
     if (source == &project_.Unused)
       project_.Unused.NotifyLinked();
     else
       CategoryListClicked(sender);
   });
+}
+
+void MainWindow::TreeViewClicked() { SetTreeViewOn(!tree_view_); }
+
+void MainWindow::SetTreeViewOn(bool on) {
+  tree_view_ = on;
+  ShowUnusedAsTree(tree_view_ && project_.Subdirectories());
+}
+
+void MainWindow::ShowUnusedAsTree(bool tree) { unused_list_->ShowAsTree(tree); }
+
+void MainWindow::NameBoxEdited(const QString&) { FilterUnused(name_box_text_.Text()); }
+
+void MainWindow::NameBoxEscaped() {
+  FilterUnused("");
+  ShowInNameBox(project_.Unused.Mask());
+  name_box_->selectAll();
+}
+
+void MainWindow::FilterUnused(const std::string& mask) {
+  // A mask of every name shows them all: no filter to work out at each change.
+  filter_mask_ = mask == "*.*" || mask == "*" ? std::string() : mask;
+  filter_fills_ = project_.Unused.Fills();
+  NameListModel* model = unused_list_->nameModel();
+  if (filter_mask_.empty())
+    model->SetFilter(nullptr);
+  else
+    model->SetFilter([this] { return project_.Unused.Matching(filter_mask_); });
+}
+
+void MainWindow::ListTotalsChanged(const NameList& list) { ShowTotals(list); }
+
+void MainWindow::ShowTotals(const NameList& list) {
+  const ListTotals totals = list.Totals();
+  if (&list == &project_.Unused) {
+    count_lines_[0]->setText(TranslatedMessage(UnclassifiedSummary(totals)));
+    share_bar_->SetTotals(kShareParts - 1, totals);
+    // A listing ends the filter: the name box shows the listing's mask again.
+    if (!filter_mask_.empty() && project_.Unused.Fills() != filter_fills_) FilterUnused("");
+    return;
+  }
+  if (&list == &project_.TrashList) {
+    share_bar_->SetTotals(kShareParts - 2, totals);
+    return;
+  }
+  for (size_t c = 0; c < kCategoryCount; ++c) {
+    if (&list != &project_.Categories[c]) continue;
+    count_lines_[1 + c]->setText(TranslatedMessage(ListSummary(totals)));
+    share_bar_->SetTotals(static_cast<int>(c), totals);
+  }
 }
 
 void MainWindow::RulesClicked() {

@@ -15,6 +15,7 @@
 #include "files/settings_file.h"
 #include "ui/byte_text.h"
 #include "ui/drag_list_view.h"
+#include "ui/share_bar.h"
 #include "ui/trash_image.h"
 
 class QAction;
@@ -46,6 +47,12 @@ class MainWindow : public QMainWindow, public ProjectObserver {
   const TextMeasure& Measure() const { return *measure_; }
   // The open project's file, whether it changed, the Reopen list.
   ProjectSession& Session() { return session_; }
+
+  // The window's size as designed, its menu bar with it: the smallest it
+  // can be made, and its size at first start.
+  QSize DesignSize() const;
+  bool TreeViewOn() const { return tree_view_; }
+  void SetTreeViewOn(bool on);
 
   // Handlers.
   void Created();
@@ -92,8 +99,19 @@ class MainWindow : public QMainWindow, public ProjectObserver {
   // when the menu was opened.
   void MoveFolderClicked(NameList& target);
   void MoveAllClicked(DragListView* sender, NameList& target);
+  // "Move All Shown to" on a category list's menu: its names the mask matches.
+  void MoveShownFromListClicked(DragListView* sender, NameList& target);
+  // Ctrl+1 .. Ctrl+4, Delete, a list menu's "Move to" and "Move to Unused":
+  // every selected name (a folder row: every name below it).
   void MoveByKey(DragListView* sender, NameList& target);
   void UndoClicked();
+  // The unused list's menu: its folders as a tree, or the flat list.
+  void TreeViewClicked();
+  void ShowUnusedAsTree(bool tree);
+  // A mask typed into the name box shows only the unused names it matches;
+  // Escape there shows them all again.
+  void NameBoxEdited(const QString& text);
+  void NameBoxEscaped();
   // The Setup menu's rules: the Rules window, Apply Rules, Keep as Rule
   // (also on the file list's menu, enabled right after a Move All Shown to
   // or Move Folder to).
@@ -109,6 +127,7 @@ class MainWindow : public QMainWindow, public ProjectObserver {
   void CaptionChanged(const std::string& caption) override;
   void StatusChanged(const Message& text) override;
   void TrashIndicatorChanged(TrashCan picture, const Message& label) override;
+  void ListTotalsChanged(const NameList& list) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -119,6 +138,17 @@ class MainWindow : public QMainWindow, public ProjectObserver {
  private:
   void BuildControls();
   void BuildMenus();
+  // Every control to its place for the client area's size (ui/main_layout).
+  void LayOut();
+  // The signals of a list box's model, made anew when the unused list
+  // turns into a tree or back.
+  void ConnectListModel(DragListView* view);
+  // The line under a list, and the list's part of the share bar.
+  void ShowTotals(const NameList& list);
+  // The unused list's filter: the mask typed into the name box, or none ("").
+  void FilterUnused(const std::string& mask);
+  // The mask Move All Shown to takes: the filter's, else the name box's text.
+  std::string ShownMask() const;
   QMenu* MakeListMenu(DragListView* view);
   void PlaceTrashLabel();
   QGroupBox* MakeGroup(const QString& caption, const QString& name, const QRect& geometry);
@@ -139,8 +169,15 @@ class MainWindow : public QMainWindow, public ProjectObserver {
 
   Project project_;
   ShownBytes name_box_text_;
-  std::string menu_name_;  // the unused list's name under the pointer when its menu opened
+  // The unused list's folder under the pointer when its menu opened ("a/b/"; "" for none).
+  std::string menu_folder_;
   QMenu* folder_menu_ = nullptr;
+  QAction* tree_view_action_ = nullptr;
+  // The mask typed into the name box that the unused list shows ("": every
+  // name), and the list's fill it was typed on: a listing ends it.
+  std::string filter_mask_;
+  unsigned filter_fills_ = 0;
+  bool tree_view_ = false;  // the setting: with subdirectories, the unused list as a tree
   std::unique_ptr<WindowPosition> position_;
   std::unique_ptr<TextMeasure> measure_;
   ProjectSession session_;
@@ -167,6 +204,10 @@ class MainWindow : public QMainWindow, public ProjectObserver {
   QGroupBox* source_group_;
   DragListView* source_list_;
   QLineEdit* name_box_;
+  // The lines of counts under the lists (the unused list's, then "P" .. "S"),
+  // and the bar of their shares.
+  CountLine* count_lines_[kCategoryCount + 1];
+  ShareBar* share_bar_;
 
   QMenuBar* menu_bar_;
   QMenu* file_menu_;

@@ -6,10 +6,12 @@
 #include <QWidget>
 #include <cmath>
 
+#include "ui/list_model.h"
+
 namespace zq::ui {
 
 size_t qHash(const RowPictures::Key& key, size_t seed) {
-  return qHashMulti(seed, key.text, key.state, key.width, key.height, key.palette, key.group, key.font, key.delegate);
+  return qHashMulti(seed, key.text, key.look, key.state, key.width, key.height, key.palette, key.group, key.font, key.delegate);
 }
 
 void RowPictures::Start(QPainter& painter, const QWidget& viewport, const QStyleOptionViewItem& base) {
@@ -39,6 +41,7 @@ void RowPictures::Paint(QPainter& painter, const QStyleOptionViewItem& option, c
     return;
   }
   const Key key{index.data(Qt::DisplayRole).toString(),
+                index.data(kLookRole).toLongLong(),
                 static_cast<int>(option.state),
                 option.rect.width(),
                 option.rect.height(),

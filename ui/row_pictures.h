@@ -30,6 +30,7 @@ class RowPictures {
   // What a row's picture depends on.
   struct Key {
     QString text;
+    qint64 look;  // what else the delegate draws from (a tree row's depth, mark, count)
     int state;
     int width, height;
     qint64 palette;

@@ -49,6 +49,20 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const std::string& cwd,
 
 using zq::test::WaitExit;
 
+// The lines of one section of a project file's text, without its header.
+inline std::vector<std::string> Section(const std::string& file, const std::string& name) {
+  std::vector<std::string> out;
+  bool in = false;
+  for (const auto& line : zq::test::CrLfLines(file)) {
+    if (!line.empty() && line[0] == '[') {
+      in = line == "[" + name + "]";
+      continue;
+    }
+    if (in) out.push_back(line);
+  }
+  return out;
+}
+
 // Centre of row `row` of a list whose top edge in its window is `list_top`.
 inline int RowY(int list_top, int row, int item_height) { return list_top + 1 + item_height * row + item_height / 2; }
 

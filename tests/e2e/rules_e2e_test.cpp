@@ -23,21 +23,6 @@ constexpr int kNameBoxX = 186 + 50, kNameBoxY = 304 + 10;
 constexpr int kUnusedX = 6 + 5 + 40, kUnusedTop = 15, kUnusedItem = 16;
 constexpr int kUpdateX = 6 + 8 + 30, kUpdateY = 308 + 10;
 
-// The lines of one section of a project file, without its header.
-std::vector<std::string> Section(const std::string& file, const std::string& name) {
-  std::vector<std::string> lines, out;
-  lines = CrLfLines(file);
-  bool in = false;
-  for (const auto& line : lines) {
-    if (!line.empty() && line[0] == '[') {
-      in = line == "[" + name + "]";
-      continue;
-    }
-    if (in) out.push_back(line);
-  }
-  return out;
-}
-
 TEST_F(E2E, MovesKeptAsRulesPlaceTheFilesAddedLater) {
   TempDir scratch;
   const std::string bin = scratch.Mkdir("bin");
@@ -65,6 +50,10 @@ TEST_F(E2E, MovesKeptAsRulesPlaceTheFilesAddedLater) {
   Sh("xdotool key --delay 150 Down Down Down Right Return");  // Move All Shown to, "P" ZIP File
   Pause(400);
   Keys(main_window, "alt+s k");  // Keep as Rule
+  // Escape in the name box: the list shows every name again, not the mask's.
+  Click(kNameBoxX, kNameBoxY);
+  Sh("xdotool key Escape");
+  Pause(200);
 
   // The folder of doc/guide.html, now the first row, to "H" with Move Folder to.
   Move(kUnusedX, RowY(kUnusedTop, 0, kUnusedItem));

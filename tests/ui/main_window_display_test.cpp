@@ -3,6 +3,7 @@
 // lists inside their frames, the pictures on dense and dark screens.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QIcon>
@@ -20,7 +21,10 @@
 #include "ui/group_box.h"
 #include "ui/list_model.h"
 #include "ui/pictures.h"
+#include "ui/share_bar.h"
 #include "ui/trash_view.h"
+#include "ui/update_report_window.h"
+#include "modal.h"
 
 namespace zq::ui {
 namespace {
@@ -303,6 +307,114 @@ TEST_F(MainWindowDisplayTest, PicturesScaleByWholePixelsAndTheCanShowsOnDark) {
       for (int x = 0; x < 64; ++x) ASSERT_EQ(two.pixel(x, y), one.pixel(x / 2, y / 2)) << x << "," << y;
     EXPECT_TRUE(icon.availableSizes().contains(QSize(48, 48)));
   }
+}
+
+// ---------------------------------------------------------------- counts, shares, hints
+
+// Under each category list its files and their size, under the unused list
+// what is left to classify, and the bar's share of the source directory for
+// each: all of it follows each move, Undo and Update at once, and a screen
+// reader reads it.
+TEST_F(MainWindowDisplayTest, CountsAndSharesFollowEveryMoveUndoAndUpdate) {
+  MainWindow& f = Show();
+  const MainWindowControls ctl(f);
+  const std::string src = dir_.Mkdir("src");
+  dir_.Write("src/a.exe", std::string(1500, 'a'));
+  dir_.Write("src/b.hlp", std::string(2500, 'b'));
+  dir_.Write("src/c.dat", std::string(1000, 'c'));
+  dir_.Write("src/d.txt");
+  dirs_.answer = src;
+  ctl.select_dir_button->click();
+  const auto line = [&](const char* name) { return Named<QLabel>(f, name)->text(); };
+  auto* bar = Named<ShareBar>(f, "ShareBar");
+  EXPECT_EQ(line("UnusedCount"), QString("4 files unclassified"));
+  for (const char* name : {"ProgramCount", "HelpCount", "DataCount", "SourceCount"}) EXPECT_EQ(line(name), QString("0 files"));
+  EXPECT_EQ(bar->PartText(5), QString("Unused: 4 files, 5.0 KB (100%)"));
+
+  f.project().Unused.Select(f.project().Unused.IndexOf("a.exe"));
+  Drop(ctl.program_list->viewport(), "FileListBox1");
+  f.project().Unused.Select(f.project().Unused.IndexOf("d.txt"));
+  Drop(ctl.trash, "FileListBox1");
+  EXPECT_EQ(line("ProgramCount"), QString("1 file, 1.5 KB"));
+  EXPECT_EQ(line("UnusedCount"), QString("2 files unclassified"));
+  EXPECT_EQ(bar->PartText(0), QString("\"P\" ZIP File: 1 file, 1.5 KB (30%)"));
+  EXPECT_EQ(bar->PartText(4), QString("Trash: 1 file, 0 bytes (0%)"));
+  EXPECT_EQ(bar->PartText(5), QString("Unused: 2 files, 3.5 KB (70%)"));
+  // Each part as wide as its share, in its place; the tooltip of a point is its part's.
+  EXPECT_EQ(bar->PartRect(0).left(), 0);
+  EXPECT_NEAR(bar->PartRect(0).width(), bar->width() * 3 / 10, 1);
+  EXPECT_TRUE(bar->PartRect(4).isEmpty());
+  EXPECT_EQ(bar->PartAt(bar->PartRect(5).center()), 5);
+  // The counts are labels, the bar a chart of its parts.
+  QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(bar);
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->role(), QAccessible::Chart);
+  EXPECT_EQ(chart->text(QAccessible::Name), QString("Share of the source directory"));
+  ASSERT_EQ(chart->childCount(), 6);
+  EXPECT_EQ(chart->child(0)->text(QAccessible::Name), bar->PartText(0));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Named<QLabel>(f, "ProgramCount"))->text(QAccessible::Name),
+            QString("1 file, 1.5 KB"));
+
+  f.UndoClicked();
+  f.UndoClicked();
+  EXPECT_EQ(line("ProgramCount"), QString("0 files"));
+  EXPECT_EQ(line("UnusedCount"), QString("4 files unclassified"));
+  EXPECT_EQ(bar->Totals(0), ListTotals{});
+
+  // Saved and read back, the names know no size until the directory is listed again.
+  f.project().Unused.Select(f.project().Unused.IndexOf("b.hlp"));
+  Drop(ctl.help_list->viewport(), "FileListBox1");
+  files_.answer = dir_ / "demo.qln";
+  ctl.save_action->trigger();
+  ctl.new_action->trigger();
+  EXPECT_EQ(line("HelpCount"), QString("0 files"));
+  files_.answer = dir_ / "demo.qln";
+  ctl.open_action->trigger();
+  ASSERT_EQ(f.project().Categories[kHelp].Items(), std::vector<std::string>{"b.hlp"});
+  EXPECT_EQ(line("HelpCount"), QString("1 file"));
+  // Update lists the directory: the sizes are there again, a new file is counted.
+  dir_.Write("src/e.txt", std::string(500, 'e'));
+  OnModal<UpdateReportWindow>([](UpdateReportWindow& report) { report.reject(); });
+  ctl.update_button->click();
+  EXPECT_EQ(line("HelpCount"), QString("1 file, 2.5 KB"));
+  EXPECT_EQ(line("UnusedCount"), QString("4 files unclassified"));
+  EXPECT_EQ(bar->PartText(1), QString("\"H\" ZIP File: 1 file, 2.5 KB (45%)"));
+  EXPECT_TRUE(errors_.shown.empty()) << errors_.shown[0];
+}
+
+// The first start: each empty list says in grey what to do first; it is no
+// name, no row, nothing a screen reader reads as one, and it goes as soon as
+// the list holds a name (not when a typed mask shows none of them).
+TEST_F(MainWindowDisplayTest, EmptyListsSayWhatToDoUntilTheyHoldAName) {
+  MainWindow& f = Show();
+  const MainWindowControls ctl(f);
+  EXPECT_EQ(ctl.unused_list->EmptyHint(), QString("Press Select Dir to list the files of your distribution"));
+  for (DragListView* view : {ctl.program_list, ctl.help_list, ctl.data_list, ctl.source_list})
+    EXPECT_EQ(view->EmptyHint(), QString("Drag files here"));
+  // Whether a list shows its hint: its picture with and without it.
+  const auto hinted = [](DragListView* view) {
+    const QString hint = view->EmptyHint();
+    const QImage with = view->viewport()->grab().toImage();
+    view->SetEmptyHint(QString());
+    const QImage without = view->viewport()->grab().toImage();
+    view->SetEmptyHint(hint);
+    return with != without;
+  };
+  for (DragListView* view : {ctl.unused_list, ctl.program_list, ctl.help_list, ctl.data_list, ctl.source_list}) {
+    SCOPED_TRACE(view->objectName().toStdString());
+    EXPECT_TRUE(hinted(view));
+    EXPECT_EQ(view->model()->rowCount(), 0);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(view)->childCount(), 0);
+  }
+  SelectSource({"a.txt", "b.txt"});
+  EXPECT_FALSE(hinted(ctl.unused_list));
+  f.project().Categories[kData].Add("x.dat");
+  EXPECT_FALSE(hinted(ctl.data_list));
+  EXPECT_TRUE(hinted(ctl.help_list));
+  ctl.name_box->selectAll();
+  QTest::keyClicks(ctl.name_box, "*.none");
+  ASSERT_EQ(ctl.unused_list->model()->rowCount(), 0);
+  EXPECT_FALSE(hinted(ctl.unused_list));
 }
 
 }  // namespace

@@ -93,12 +93,15 @@ TEST_F(MainWindowTest, StartsAsDesigned) {
     EXPECT_EQ(v->model()->rowCount(), 0) << v->objectName().toStdString();
   EXPECT_EQ(f.focusWidget(), ctl.select_dir_button);
 
-  // Fixed size, minimise only; the client area is 575 x 358 below the menu.
-  EXPECT_EQ(f.minimumSize(), f.maximumSize());
+  // The design size first and as the least: the client area is 575 x 358
+  // below the menu; larger, and maximised, it may be.
   EXPECT_EQ(ctl.client->size(), QSize(575, 358));
   EXPECT_EQ(f.height(), 358 + ctl.menu_bar->height());
+  EXPECT_EQ(f.minimumSize(), f.size());
+  EXPECT_GT(f.maximumSize().width(), 3840);
+  EXPECT_GT(f.maximumSize().height(), 2160);
   EXPECT_TRUE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
 
   // Without a settings file: centred on its screen's available area.
   const QRect desk = f.screen()->availableGeometry();
@@ -122,19 +125,25 @@ TEST_F(MainWindowTest, ControlsStandWhereDesigned) {
   };
   const Item items[] = {
       {"StatusBar1", {0, 338, 575, 20}, nullptr},
-      {"GroupBox1", {6, 0, 169, 335}, " Directory "},
-      {"FileListBox1", {5, 15, 159, 260}, nullptr},
+      {"GroupBox1", {6, 0, 169, 334}, " Directory "},  // a pixel up for the share bar
+      {"FileListBox1", {5, 15, 159, 244}, nullptr},    // a row less for its count
+      {"UnusedCount", {5, 259, 159, 13}, nullptr},
+      {"ShareBar", {6, 334, 555, 4}, nullptr},
       {"seldirbtn", {8, 281, 60, 20}, "Select Dir"},
       {"updatebtn", {8, 308, 60, 20}, "Update"},
       {"Image1", {113, 281, 26, 36}, nullptr},
       {"GroupBox2", {376, 0, 185, 73}, " \"P\" ZIP File "},
       {"ListBox1", {5, 15, 172, 43}, nullptr},
+      {"ProgramCount", {5, 58, 172, 13}, nullptr},
       {"GroupBox3", {376, 76, 185, 99}, " \"H\" ZIP File "},
       {"ListBox2", {5, 15, 171, 69}, nullptr},
+      {"HelpCount", {5, 84, 171, 13}, nullptr},
       {"GroupBox4", {376, 175, 185, 125}, " \"D\" ZIP File "},
       {"ListBox3", {5, 15, 169, 95}, nullptr},
+      {"DataCount", {5, 110, 169, 13}, nullptr},
       {"GroupBox5", {184, 0, 185, 301}, " \"S\" ZIP File "},
-      {"ListBox4", {5, 15, 168, 277}, nullptr},
+      {"ListBox4", {5, 15, 168, 264}, nullptr},  // a row less for its count
+      {"SourceCount", {5, 279, 168, 13}, nullptr},
       {"Edit1", {186, 304, 115, 21}, nullptr},
   };
   for (const Item& item : items) {
@@ -167,7 +176,7 @@ TEST_F(MainWindowTest, ControlsStandWhereDesigned) {
     const QRect second = view->visualRect(view->model()->index(1, 0));
     EXPECT_EQ(second.height(), first.height());
     EXPECT_EQ(second.top(), first.bottom() + 1);
-    EXPECT_EQ(view->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(view->selectionMode(), QAbstractItemView::ExtendedSelection);
   }
 }
 
@@ -362,7 +371,9 @@ TEST_F(MainWindowTest, HundredThousandNamesArriveInOneReset) {
   EXPECT_EQ(ctl.unused_list->indexAt(QPoint(5, ctl.unused_list->viewport()->height() - 3)).row(), 99999);
 }
 
-// Names "n0000", "n0001", ... in the file list, which shows 16 rows of 16 pixels.
+// Names "n0000", "n0001", ... in the file list, which shows 16 rows of 16 pixels
+// in a window a row taller than designed (as designed, its line of counts
+// takes one).
 std::vector<std::string> Numbered(int count) {
   std::vector<std::string> names;
   for (int i = 0; i < count; ++i) {
@@ -378,6 +389,7 @@ int TopRow(DragListView* view) { return view->indexAt(QPoint(5, 1)).row(); }
 TEST_F(MainWindowTest, KeysMoveTheCurrentNameByRowAndPage) {
   MainWindow& f = Show();
   const MainWindowControls ctl(f);
+  f.resize(f.width(), f.height() + 16);
   DragListView* view = ctl.unused_list;
   struct Case {
     int names, start;  // start -1: no current name
@@ -409,6 +421,7 @@ TEST_F(MainWindowTest, KeysMoveTheCurrentNameByRowAndPage) {
 TEST_F(MainWindowTest, RowsUnderPointsFollowInsertsAndRemovalsWhileScrolled) {
   MainWindow& f = Show();
   const MainWindowControls ctl(f);
+  f.resize(f.width(), f.height() + 16);
   DragListView* view = ctl.unused_list;
   NameList& unused = f.project().Unused;
   unused.Assign(Numbered(1000));
@@ -675,27 +688,83 @@ TEST_F(MainWindowTest, DropOnTheTrash) {
   EXPECT_EQ(ctl.trash_count->text(), QString("Files: 0"));
 }
 
-// A press on a name always selects it, Ctrl or not: a selection taken away
-// would leave a drag that carries nothing.
-TEST_F(MainWindowTest, CtrlClickOnTheSelectedNameKeepsItSelected) {
+// Shift and Ctrl with a click or an arrow, and Ctrl+A, choose several names;
+// a drop, a key and the menus then move all of them in one step that Undo
+// takes back. Ctrl on a selected name keeps the selection for a drag, and the
+// release that ends no drag takes that name out.
+TEST_F(MainWindowTest, SeveralNamesMoveAtOnceAndComeBackInOneStep) {
   MainWindow& f = Show();
   const MainWindowControls ctl(f);
-  SelectSource({"a.txt", "b.txt"});
-  f.project().Categories[kData].Add("d.dat");
-  for (DragListView* view : {ctl.unused_list, ctl.data_list}) {
-    NameList& list = view->nameModel()->list();
-    const QPoint name = view->visualRect(view->model()->index(0, 0)).center();
-    for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
-                                       Qt::KeyboardModifiers(Qt::ControlModifier)}) {
-      SendMouse(view->viewport(), QEvent::MouseButtonPress, name, Qt::LeftButton, Qt::LeftButton, mods);
-      SendMouse(view->viewport(), QEvent::MouseButtonRelease, name, Qt::LeftButton, Qt::NoButton, mods);
-      EXPECT_EQ(list.Selected(), 0) << view->objectName().toStdString();
-      EXPECT_TRUE(view->selectionModel()->isSelected(view->model()->index(0, 0)));
-    }
-    Drop(ctl.trash, view->objectName());
-  }
-  EXPECT_TRUE(errors_.shown.empty());
-  EXPECT_EQ(f.project().TrashList.Items(), (std::vector<std::string>{"a.txt", "d.dat"}));
+  SelectSource({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt"});
+  DragListView* unused = ctl.unused_list;
+  auto click = [](DragListView* view, int row, Qt::KeyboardModifiers mods) {
+    const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+    SendMouse(view->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, mods);
+    SendMouse(view->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, mods);
+  };
+  auto selected = [](DragListView* view) {
+    QStringList names;
+    for (const int i : view->SelectedListIndices()) names << QString::fromStdString(view->nameModel()->list().At(i));
+    return names;
+  };
+  click(unused, 0, Qt::NoModifier);
+  click(unused, 2, Qt::ShiftModifier);
+  click(unused, 4, Qt::ControlModifier);
+  EXPECT_EQ(selected(unused), QStringList({"a.txt", "b.txt", "c.txt", "e.txt"}));
+  EXPECT_EQ(ctl.name_box->text(), QString("e.txt"));  // the last one clicked
+  // Ctrl on a selected name: nothing changes at the press, the release takes it out.
+  const QPoint b = unused->visualRect(unused->model()->index(1, 0)).center();
+  SendMouse(unused->viewport(), QEvent::MouseButtonPress, b, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(selected(unused), QStringList({"a.txt", "b.txt", "c.txt", "e.txt"}));
+  SendMouse(unused->viewport(), QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+  EXPECT_EQ(selected(unused), QStringList({"a.txt", "c.txt", "e.txt"}));
+
+  // A drop takes every selected name, one Undo takes them back.
+  Drop(ctl.help_list->viewport(), "FileListBox1");
+  EXPECT_EQ(Texts(ctl.help_list), QStringList({"a.txt", "c.txt", "e.txt"}));
+  EXPECT_EQ(Texts(unused), QStringList({"b.txt", "d.txt", "f.txt"}));
+  EXPECT_EQ(ctl.name_box->text(), QString());
+  f.UndoClicked();
+  EXPECT_EQ(Texts(ctl.help_list), QStringList());
+  EXPECT_EQ(Texts(unused), QStringList({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt"}));
+
+  // Shift with the arrows, then a key; the name after them is selected next.
+  unused->setFocus();
+  click(unused, 1, Qt::NoModifier);
+  QTest::keyClick(unused, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(unused, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(selected(unused), QStringList({"b.txt", "c.txt", "d.txt"}));
+  QTest::keyClick(unused, Qt::Key_1, Qt::ControlModifier);
+  EXPECT_EQ(Texts(ctl.program_list), QStringList({"b.txt", "c.txt", "d.txt"}));
+  EXPECT_EQ(selected(unused), QStringList({"e.txt"}));
+
+  // Ctrl+A in a category list, then Delete: all of it to the trash, in order.
+  ctl.program_list->setFocus();
+  QTest::keyClick(ctl.program_list, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(selected(ctl.program_list), QStringList({"b.txt", "c.txt", "d.txt"}));
+  QTest::keyClick(ctl.program_list, Qt::Key_Delete);
+  EXPECT_EQ(f.project().TrashList.Items(), (std::vector<std::string>{"b.txt", "c.txt", "d.txt"}));
+  EXPECT_EQ(ctl.trash_count->text(), QString("Files: 3"));
+  QTest::keyClick(ctl.program_list, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Texts(ctl.program_list), QStringList({"b.txt", "c.txt", "d.txt"}));
+  EXPECT_EQ(ctl.trash_count->text(), QString("Files: 0"));
+
+  // "Move to Unused" on a category list's menu: the selected names go back.
+  click(ctl.program_list, 0, Qt::NoModifier);
+  click(ctl.program_list, 2, Qt::ControlModifier);
+  Named<QAction>(f, "ListBox1ToUnused")->trigger();
+  EXPECT_EQ(Texts(ctl.program_list), QStringList({"c.txt"}));
+  EXPECT_EQ(Texts(unused), QStringList({"a.txt", "b.txt", "d.txt", "e.txt", "f.txt"}));
+  f.UndoClicked();
+  EXPECT_EQ(Texts(ctl.program_list), QStringList({"b.txt", "c.txt", "d.txt"}));
+
+  // The trash takes a choice from any list; one from a list with none is refused as before.
+  click(ctl.program_list, 0, Qt::NoModifier);
+  click(ctl.program_list, 1, Qt::ShiftModifier);
+  Drop(ctl.trash, "ListBox1");
+  EXPECT_EQ(f.project().TrashList.Items(), (std::vector<std::string>{"b.txt", "c.txt"}));
+  Drop(ctl.trash, "ListBox2");
+  EXPECT_EQ(errors_.shown, std::vector<std::string>{"List index out of bounds (-1)"});
 }
 
 // A message that carries a huge name shows its two ends in the box; the whole
@@ -1048,12 +1117,17 @@ TEST_F(MainWindowTest, ListMenusOfferUndoTheKeysAndTheBulkMoves) {
                                  "  \"S\" ZIP File|",
                                  "  Trash|",
                                  "-",
-                                 "&Keep as Rule|"};
+                                 "&Keep as Rule|",
+                                 "-",
+                                 "Show as Tree|"};
   EXPECT_EQ(Entries(ctl.list_menus[0]), file_list);
   const QStringList h_list = {"Undo|Ctrl+Z",         "-",
                               "Move to>",            "  \"P\" ZIP File|Ctrl+1",
                               "  \"D\" ZIP File|Ctrl+3", "  \"S\" ZIP File|Ctrl+4",
-                              "  Trash|Del",         "Move All to>",
+                              "  Trash|Del",         "Move to Unused|",
+                              "Move All Shown to>",  "  \"P\" ZIP File|",
+                              "  \"D\" ZIP File|",     "  \"S\" ZIP File|",
+                              "  Trash|",            "Move All to>",
                               "  \"P\" ZIP File|",     "  \"D\" ZIP File|",
                               "  \"S\" ZIP File|",     "  Trash|"};
   EXPECT_EQ(Entries(ctl.list_menus[2]), h_list);
@@ -1077,6 +1151,8 @@ TEST_F(MainWindowTest, MoveAllShownOfAChosenNameThatIsNotUtf8) {
   EXPECT_EQ(f.project().Categories[kProgram].Items(), std::vector<std::string>{"caf\\xE9.txt"});
 }
 
+// A mask typed into the name box shows, as it is typed, the names Move All
+// Shown to takes; Escape there shows every name again.
 TEST_F(MainWindowTest, MoveAllShownTakesTheNamesTheNameBoxMaskMatches) {
   MainWindow& f = Show();
   const MainWindowControls ctl(f);
@@ -1084,9 +1160,12 @@ TEST_F(MainWindowTest, MoveAllShownTakesTheNamesTheNameBoxMaskMatches) {
   const QString status = ctl.status_bar->currentMessage();
   ctl.name_box->setFocus();
   ctl.name_box->selectAll();
-  QTest::keyClicks(ctl.name_box, "*.txt");
+  QTest::keyClicks(ctl.name_box, "*.t");
+  EXPECT_EQ(Texts(ctl.unused_list), QStringList());  // nothing ends so
+  QTest::keyClicks(ctl.name_box, "xt");
+  EXPECT_EQ(Texts(ctl.unused_list), QStringList({"a.txt", "b.txt"}));
   // A right click on a name opens the menu and leaves the name box and the selection alone.
-  const QPoint row = ctl.unused_list->visualRect(ctl.unused_list->model()->index(3, 0)).center();
+  const QPoint row = ctl.unused_list->visualRect(ctl.unused_list->model()->index(1, 0)).center();
   SendMouse(ctl.unused_list->viewport(), QEvent::MouseButtonPress, row, Qt::RightButton, Qt::RightButton);
   SendMouse(ctl.unused_list->viewport(), QEvent::MouseButtonRelease, row, Qt::RightButton, Qt::NoButton);
   QContextMenuEvent menu(QContextMenuEvent::Mouse, row, ctl.unused_list->viewport()->mapToGlobal(row));
@@ -1095,17 +1174,40 @@ TEST_F(MainWindowTest, MoveAllShownTakesTheNamesTheNameBoxMaskMatches) {
   ctl.list_menus[0]->hide();
   EXPECT_EQ(ctl.name_box->text(), QString("*.txt"));
   EXPECT_EQ(SelectedRow(ctl.unused_list), -1);
+  // A name clicked in the filtered list shows in the box; the list stays filtered.
+  const QPoint first = ctl.unused_list->visualRect(ctl.unused_list->model()->index(0, 0)).center();
+  SendMouse(ctl.unused_list->viewport(), QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(ctl.unused_list->viewport(), QEvent::MouseButtonRelease, first, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(ctl.name_box->text(), QString("a.txt"));
+  EXPECT_EQ(f.project().Unused.At(f.project().Unused.Selected()), "a.txt");
+  EXPECT_EQ(Texts(ctl.unused_list), QStringList({"a.txt", "b.txt"}));
 
+  // What is shown moves, whatever the box shows now.
   Entry(ctl.list_menus[0], "Move All Shown to", "\"D\" ZIP File")->trigger();
   EXPECT_EQ(Texts(ctl.data_list), QStringList({"a.txt", "b.txt"}));
-  EXPECT_EQ(Texts(ctl.unused_list), QStringList({"c.hlp", "d.dat", "e.TXT"}));
-  EXPECT_EQ(ctl.name_box->text(), QString("*.txt"));  // kept for the next move
+  EXPECT_EQ(Texts(ctl.unused_list), QStringList());
+  EXPECT_EQ(f.project().Unused.Items(), (std::vector<std::string>{"c.hlp", "d.dat", "e.TXT"}));
   EXPECT_EQ(ctl.status_bar->currentMessage(), status);
+  ctl.name_box->setFocus();
+  QTest::keyClick(ctl.name_box, Qt::Key_Escape);
+  EXPECT_EQ(ctl.name_box->text(), QString("*.*"));
+  EXPECT_EQ(Texts(ctl.unused_list), QStringList({"c.hlp", "d.dat", "e.TXT"}));
 
+  // Without a typed mask the box's text is the mask.
   ctl.name_box->setText("*.hlp;*.TXT");
   Entry(ctl.list_menus[0], "Move All Shown to", "Trash")->trigger();
   EXPECT_EQ(f.project().TrashList.Items(), (std::vector<std::string>{"c.hlp", "e.TXT"}));
   EXPECT_EQ(ctl.trash_count->text(), QString("Files: 2"));
+
+  // A category list's own menu: the names of that list the mask matches.
+  ctl.name_box->selectAll();
+  QTest::keyClicks(ctl.name_box, "b*");
+  EXPECT_EQ(Texts(ctl.unused_list), QStringList());
+  Entry(ctl.list_menus[3], "Move All Shown to", "\"P\" ZIP File")->trigger();
+  EXPECT_EQ(Texts(ctl.data_list), QStringList({"a.txt"}));
+  EXPECT_EQ(Texts(ctl.program_list), QStringList({"b.txt"}));
+  f.UndoClicked();
+  QTest::keyClick(ctl.name_box, Qt::Key_Escape);
 
   // A whole category list, from its own menu.
   Entry(ctl.list_menus[3], "Move All to", "\"S\" ZIP File")->trigger();
@@ -1118,7 +1220,36 @@ TEST_F(MainWindowTest, MoveAllShownTakesTheNamesTheNameBoxMaskMatches) {
   ctl.list_menus[1]->actions().first()->trigger();
   EXPECT_EQ(Texts(ctl.unused_list), QStringList({"c.hlp", "d.dat", "e.TXT"}));
   EXPECT_EQ(ctl.trash_count->text(), QString("Files: 0"));
+
+  // A listing ends the typed mask: the list shows all it read.
+  ctl.name_box->selectAll();
+  QTest::keyClicks(ctl.name_box, "*.dat");
+  EXPECT_EQ(Texts(ctl.unused_list), QStringList({"d.dat"}));
+  ctl.select_dir_button->click();
+  EXPECT_EQ(ctl.name_box->text(), QString("*.*"));
+  EXPECT_EQ(Texts(ctl.unused_list).size(), f.project().Unused.Count());
   EXPECT_TRUE(errors_.shown.empty());
+}
+
+// In a list a typed mask filters, a key goes on with the next name shown.
+TEST_F(MainWindowTest, KeysInAFilteredListGoOnWithTheNextNameShown) {
+  MainWindow& f = Show();
+  const MainWindowControls ctl(f);
+  SelectSource({"a.txt", "b.dat", "c.txt", "d.dat", "e.txt"});
+  ctl.name_box->setFocus();
+  ctl.name_box->selectAll();
+  QTest::keyClicks(ctl.name_box, "*.txt");
+  ASSERT_EQ(Texts(ctl.unused_list), QStringList({"a.txt", "c.txt", "e.txt"}));
+  ctl.unused_list->setFocus();
+  const QPoint first = ctl.unused_list->visualRect(ctl.unused_list->model()->index(0, 0)).center();
+  SendMouse(ctl.unused_list->viewport(), QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(ctl.unused_list->viewport(), QEvent::MouseButtonRelease, first, Qt::LeftButton, Qt::NoButton);
+  QTest::keyClick(ctl.unused_list, Qt::Key_1, Qt::ControlModifier);
+  EXPECT_EQ(ctl.name_box->text(), QString("c.txt"));
+  QTest::keyClick(ctl.unused_list, Qt::Key_1, Qt::ControlModifier);
+  EXPECT_EQ(Texts(ctl.program_list), QStringList({"a.txt", "c.txt"}));
+  EXPECT_EQ(Texts(ctl.unused_list), QStringList({"e.txt"}));
+  EXPECT_EQ(f.project().Unused.Items(), (std::vector<std::string>{"b.dat", "d.dat", "e.txt"}));
 }
 
 TEST_F(MainWindowTest, KeysMoveTheSelectedNameAndTheNextOneIsSelected) {
@@ -1304,7 +1435,7 @@ TEST_F(MainWindowTest, TreeClassifiedByFoldersPacksAndUnpacksIntoTheSameTree) {
   // "Move Folder to" on the name under the pointer takes its whole folder.
   const QPoint at = ctl.unused_list->visualRect(doc).center();
   emit ctl.unused_list->customContextMenuRequested(at);
-  QAction* folder = Entry(ctl.list_menus[0], "Move Folder to", "\"H\" ZIP File");
+  QAction* folder = Entry(ctl.list_menus[0], "Move \"share/doc/app\" to", "\"H\" ZIP File");
   ASSERT_NE(folder, nullptr);
   folder->trigger();
   ctl.list_menus[0]->close();

@@ -18,7 +18,10 @@
 #include <string>
 
 #include "dark_palette.h"
+#include "commands/list_moves.h"
 #include "commands/select_dir.h"
+#include "platform/fs.h"
+#include "ui/folder_tree_model.h"
 #include "files/settings_file.h"
 #include "mock/dialogs.h"
 #include "test_support.h"
@@ -63,6 +66,12 @@ int Run(const QString& out, bool dark, const QString& suffix) {
   for (const char* f : {"setup.exe", "demo.exe", "demo.hlp", "readme.txt", "sample.dat", "main.pas", "unit1.pas",
                         "unit2.pas", "caf\xe9-menu.txt", "caf\xc3\xa9-menu.txt", "notes \xff\xfe.txt", "old.bak"})
     dir.Write(std::string("demo/") + f);
+
+  {
+    // The first start: empty lists that say what to do.
+    MainWindow fresh;
+    if (!Save(&fresh, out, QStringLiteral("first") + tag)) return 1;
+  }
 
   MainWindow form;
   form.show();  // the first show empties the unused list
@@ -126,6 +135,28 @@ int Run(const QString& out, bool dark, const QString& suffix) {
   help.ShowContext(DefaultHelpFilePath(), kMainWindowHelp);
   if (!Save(&help, out, QStringLiteral("help") + tag)) return 1;
   help.close();
+
+  // A real tree, maximised: the machine's own headers (only listed, never
+  // written), shown as a tree with a few folders open and some classified.
+  if (DirectoryExists("/usr/include")) {
+    p.SetSubdirectories(true);
+    chooser.answer = "/usr/include";
+    SelectDirCommand(p, chooser);
+    const std::pair<const char*, Category> folders[] = {
+        {"X11/", kProgram}, {"GL/", kProgram}, {"c++/", kSource}, {"linux/", kData}, {"unicode/", kHelp}};
+    for (const auto& [folder, to] : folders) MoveFolderCommand(p, folder, p.Categories[to]);
+    form.SetTreeViewOn(true);
+    form.showMaximized();
+    auto* unused = form.findChild<DragListView*>(QStringLiteral("FileListBox1"));
+    if (auto* tree = qobject_cast<FolderTreeModel*>(unused->model())) {
+      for (const char* open : {"python3.11/", "python3.11/cpython/", "openssl/"})
+        for (int row = 0; row < tree->rowCount(); ++row)
+          if (tree->IsFolder(row) && tree->FolderPath(row) == open) tree->SetOpen(row, true);
+      for (int row = 0; row < tree->rowCount(); ++row)
+        if (tree->IsFolder(row) && tree->FolderPath(row) == "python3.11/cpython/") unused->SelectRow(row);
+    }
+    if (!Save(&form, out, QStringLiteral("tree") + tag)) return 1;
+  }
   SetSettingsFileOverride("");
   return 0;
 }
