@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/file_list.h"
 #include "platform/fs.h"
@@ -27,6 +28,22 @@ int main() {
                                             [&] { seen = zq::bench::FloorList(dir).size(); });
     if (seen != static_cast<size_t>(files)) return 1;
     zq::bench::Report("ReadList " + std::to_string(files) + " files vs readdir+sort", times);
+
+    // The program's own files left out: the worst case, one of them listed,
+    // so that the listing is copied without it.
+    zq::FileList leaving;
+    const std::string first = list.At(0).str();
+    leaving.SetOwnFiles([&first](const std::string&) {
+      return std::vector<std::string>{"qlnupdate.txt", "appZIP.bat", "appZIP.sh", first};
+    });
+    leaving.ApplyPath(dir, zq::FileList::kDeferred);
+    leaving.ReadList();
+    if (leaving.Count() != files - 1) {
+      std::fprintf(stderr, "left %d of %d files\n", leaving.Count(), files);
+      return 1;
+    }
+    const auto own = zq::bench::Alternate(runs, [&] { leaving.ReadList(); }, [&] { list.ReadList(); });
+    zq::bench::Report("ReadList " + std::to_string(files) + " files leaving out the program's own vs keeping all", own);
     (void)::chdir(start.c_str());  // let the scratch directory go
   }
   return 0;

@@ -3,11 +3,13 @@
 // process after another (1) and all four at once (2); and the deflate limit,
 // libdeflate-gzip -6 over the same files on every core (3). Three trees made
 // of this machine's own files: a distribution mix, the same mix with 90% of
-// its bytes in one category, and 100,000 small files cut from them.
+// its bytes in one category, and 100,000 small files cut from them. Then the
+// archives fit for a release (CompareRelease) on the mix and the small files.
 // ZQ_BENCH_SCALE (default 1) scales the sizes down to try things out on a busy
 // machine.
 #include <libdeflate.h>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include "core/sections.h"
 #include "output/packer.h"
 #include "output/shell_script.h"
+#include "output/verify.h"
 #include "platform/fs.h"
 #include "util.h"
 
@@ -193,6 +196,76 @@ void Compare(const std::string& label, const Tree& t, int runs) {
   zq::ChangeDir("/");
 }
 
+// Archives fit for a release on the same tree: a --pack of the unchanged
+// project (every archive up to date: its files looked at, its digest read
+// back) against a full pack in the same run and against a floor that stats
+// every listed file one after another; with `all`, a full pack with the
+// checksums file against one without, and --verify against unzip -tqq of
+// the same archives one after another.
+void CompareRelease(const std::string& label, const Tree& t, int runs, bool all) {
+  zq::Project project;
+  PackInPlace(project, t);
+  for (int c = 0; c < zq::kCategoryCount; ++c) project.Categories[static_cast<size_t>(c)].Assign(t.lists[c]);
+  zq::ArchiveSettings settings;
+  settings.version = "1.4.2";
+  settings.archive_name = "{app}-{version}-{category}.zip";
+  project.SetArchives(settings);
+  const zq::PackJob job = zq::PackJobFor(project);
+  zq::PackJob full = job;
+  full.force = true;
+  auto pack = [](const zq::PackJob& j, int up_to_date) {
+    const zq::PackResult result = zq::PackArchives(j);
+    int found = 0;
+    for (const zq::PackOutcome& a : result.archives) found += a.up_to_date;
+    if (!result.Errors().empty() || (up_to_date >= 0 && found != up_to_date)) {
+      for (const zq::Message& error : result.Errors()) std::fprintf(stderr, "%s\n", error.English().c_str());
+      std::fprintf(stderr, "pack: %d archives up to date, %d expected\n", found, up_to_date);
+      std::exit(1);
+    }
+  };
+  int archives = 0;
+  for (const auto& list : t.lists) archives += list.empty() ? 0 : 1;
+  pack(full, 0);
+  char head[200];
+  std::snprintf(head, sizeof head, "pack, %s, %zu files (%.0f MB)", label.c_str(), t.files,
+                static_cast<double>(t.bytes) / 1e6);
+  zq::bench::Report(std::string(head) + ", unchanged project vs a full pack",
+                    zq::bench::Alternate(runs, [&] { pack(job, archives); }, [&] { pack(full, 0); }));
+  std::vector<std::string> names;
+  for (const auto& list : t.lists) names.insert(names.end(), list.begin(), list.end());
+  zq::bench::Report(std::string(head) + ", unchanged project vs a stat of every listed file",
+                    zq::bench::Alternate(runs, [&] { pack(job, archives); },
+                                         [&] {
+                                           struct stat st;
+                                           for (const std::string& name : names)
+                                             if (::stat(name.c_str(), &st) != 0) std::exit(1);
+                                         }));
+  if (all) {
+    zq::PackJob sums = full;
+    settings.checksums = "SHA256SUMS";
+    project.SetArchives(settings);
+    sums.checksums = zq::PackJobFor(project).checksums;
+    zq::bench::Report(std::string(head) + ", full pack with checksums vs without",
+                      zq::bench::Alternate(runs, [&] { pack(sums, 0); }, [&] { pack(full, 0); }));
+    Run("sha256sum -c --quiet SHA256SUMS");
+    std::string unzip;
+    for (int c = 0; c < zq::kCategoryCount; ++c)
+      if (!t.lists[c].empty()) unzip += (unzip.empty() ? "" : " && ") + ("unzip -tqq " + zq::ShellQuote(job.archives[c]));
+    zq::bench::Report(std::string(head) + ", --verify vs unzip -tqq of each archive in turn",
+                      zq::bench::Alternate(runs,
+                                           [&] {
+                                             if (!zq::VerifyArchives(job).Clean()) {
+                                               std::fprintf(stderr, "verify found differences\n");
+                                               std::exit(1);
+                                             }
+                                           },
+                                           [&] { Run(unzip); }));
+    fs::remove(t.dir + "/SHA256SUMS");
+  }
+  for (int c = 0; c < zq::kCategoryCount; ++c) fs::remove(t.dir + "/" + job.archives[c]);
+  zq::ChangeDir("/");
+}
+
 }  // namespace
 
 // For information: the generated shell script, one zip process per file, on 1,000 files.
@@ -235,6 +308,7 @@ int main() {
   const char* const labels[] = {"distribution mix", "skewed mix (90% of the bytes in one category)", "small files"};
   for (size_t i = 0; i < trees.size(); ++i) {
     Compare(labels[i], trees[i], runs);
+    if (i != 1) CompareRelease(labels[i], trees[i], 5, i == 0);
     if (i == 0) {
       StoreCost(trees[i]);
       ::malloc_trim(0);  // its whole files read into strings are no part of the next tree's peak

@@ -16,10 +16,12 @@
 #include "files/project_file.h"
 #include "output/batch_file.h"
 #include "output/entry_names.h"
+#include "output/own_outputs.h"
 #include "output/packer.h"
 #include "output/shell_script.h"
 #include "output/sizes.h"
 #include "output/update_report.h"
+#include "output/verify.h"
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/interrupt.h"
@@ -100,6 +102,9 @@ void RunUpdate(Project& project, Messages& messages) {
     messages.Tell(Message(msg::kUpdated, removed_count, found_count, report, project.ProjectFile));
   else
     messages.Tell(Message(msg::kUpdatedPlaced, removed_count, found_count, found.placed, report, project.ProjectFile));
+  if (const int links = project.Unused.FolderLinksLeftOut(); links > 0)
+    messages.Tell(Message(msg::kUpdateLeftOutFolderLinks, Count(static_cast<size_t>(links), msg::kFolderLinkCount,
+                                                                msg::kFolderLinksCount)));
 }
 
 bool RunCheck(const Project& project, Messages& messages) {
@@ -180,32 +185,58 @@ class CommandLinePackRunner : public PackRunner {
 };
 
 // False when an archive could not be made; every reason is told.
-bool RunPack(Project& project, Messages& messages, bool show_progress, const InterruptWatch& interrupt) {
+bool RunPack(Project& project, Messages& messages, bool show_progress, bool force, const InterruptWatch& interrupt) {
   CommandLinePackRunner runner(messages, show_progress, project.Unused.Directory(), interrupt);
   try {
-    PackArchivesCommand(project, runner);
+    PackArchivesCommand(project, runner, force);
   } catch (const Error&) {
     if (runner.result().Errors().empty()) throw;  // nothing was packed
   }
   bool ok = true;
-  for (const PackOutcome& archive : runner.result().archives)
+  for (const PackOutcome& archive : runner.result().archives) {
     if (archive.made)
       messages.Tell(Message(
           msg::kArchivePacked, archive.archive,
           Message(archive.files == 1 ? msg::kFileCount : msg::kFilesCount, GroupedNumber(archive.files)),
           ByteSize(archive.size)));
+    // Told without --verbose too: nothing was made for it.
+    if (archive.up_to_date) messages.Say(Message(msg::kArchiveUpToDate, BareName(archive.archive)).English());
+  }
+  if (!runner.result().checksums.empty()) messages.Tell(Message(msg::kChecksumsWritten, runner.result().checksums));
   // One line per archive that failed, told as it is (a name may hold a line break).
   for (const PackOutcome& archive : runner.result().archives)
     if (!archive.error.empty()) {
       messages.Fail(archive.error.English());
       ok = false;
     }
-  messages.Tell(project.StatusText());
+  // Which archives failed, and that their old ones stay, is said in any case.
+  if (ok)
+    messages.Tell(project.StatusText());
+  else
+    messages.Fail(project.StatusText());
   return ok;
 }
 
-}  // namespace
+// False when an archive is not what the source directory holds; every
+// finding is told.
+bool RunVerify(const Project& project, Messages& messages, const InterruptWatch& interrupt) {
+  PackJob job = PackJobFor(project);
+  job.source_dir = project.Unused.Directory();
+  const VerifyResult result = VerifyArchives(job, &interrupt.flag());
+  if (interrupt.signal() != 0) interrupt.Reraise();
+  std::string lines;
+  for (const VerifyFinding& finding : result.findings) lines += Messages::Line(FindingMessage(finding));
+  messages.Write(lines);
+  const Message archives = Count(result.archives, msg::kArchiveCount, msg::kArchivesCount);
+  if (result.Clean())
+    messages.Tell(Message(msg::kVerifyClean, archives, Count(result.entries, msg::kEntryCount, msg::kEntriesCount)));
+  else
+    messages.Tell(Message(msg::kVerifyFindings,
+                          Count(result.findings.size(), msg::kDifferenceCount, msg::kDifferencesCount), archives));
+  return result.Clean();
+}
 
+}  // namespace
 
 CheckFindings CheckProject(const Project& project) {
   CheckEntryNames(project);
@@ -227,14 +258,8 @@ CheckFindings CheckProject(const Project& project) {
       if (!take(name)) findings.gone.push_back({c, name});
   for (const auto& name : project.TrashList.Items()) take(name);
 
-  std::set<std::string> own_outputs = {kUpdateReportFile, BatchFileName(project), ShellScriptName(project)};
-  // The archives as well, when they are packed into the source directory itself.
-  for (int c = 0; c < kCategoryCount; ++c) {
-    const std::string archive = ArchiveName(project, c);
-    const std::string dir = DirPart(archive);
-    if (dir.empty() || dir == "./" || dir == DirPart(JoinPath(project.Unused.Directory(), "x")))
-      own_outputs.insert(BareName(archive));
-  }
+  const std::vector<std::string> own = OwnOutputs(project, project.Unused.Directory());
+  const std::set<std::string> own_outputs(own.begin(), own.end());
   for (const Name& entry : listing) {
     std::string name = entry.str();
     if (own_outputs.count(name)) continue;
@@ -303,6 +328,7 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err, std::os
   }
 
   Project project;
+  LeaveOwnOutputsOutOfListings(project);
   // One watch for the whole run: a signal stops the file being written (its
   // temporary file removed, the old file kept) or the packing, and the
   // program then ends by it.
@@ -313,6 +339,7 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err, std::os
   try {
     GivenFileDialogs given(AbsolutePath(request.project_file));
     OpenCommand(project, given);
+    project.PackThreads = request.jobs;  // the machine's setting, which no settings file gives here
     messages.Tell(Message(msg::kOpened, project.ProjectFile, project.Unused.Directory()));
     stop_if_interrupted();
 
@@ -332,7 +359,10 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err, std::os
       messages.Tell(Message(msg::kShellScriptWritten, JoinPath(CurrentDir(), ShellScriptName(project))));
     }
     stop_if_interrupted();
-    if (request.pack && !RunPack(project, messages, request.show_progress, interrupt)) return kExitFailed;
+    if (request.pack && !RunPack(project, messages, request.show_progress, request.force, interrupt))
+      return kExitFailed;
+    stop_if_interrupted();
+    if (request.verify && !RunVerify(project, messages, interrupt)) return kExitFailed;
   } catch (const FileWriteError& e) {
     stop_if_interrupted();
     // The window's words name neither the directory nor the reason.
@@ -340,6 +370,10 @@ int RunCommandLine(const CommandLineRequest& request, std::ostream& err, std::os
     return kExitFailed;
   } catch (const RuleError& e) {
     // A rule the program cannot read: the project file is one it cannot read.
+    messages.Fail(e.what());
+    return kExitUsage;
+  } catch (const ArchiveSettingsError& e) {
+    // So are archives' settings that make no names.
     messages.Fail(e.what());
     return kExitUsage;
   } catch (const std::exception& e) {

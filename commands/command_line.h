@@ -24,11 +24,14 @@ struct CommandLineRequest {
   bool batch = false;
   bool script = false;
   bool pack = false;
+  bool force = false;  // --pack packs every archive, up to date or not
+  bool verify = false;
   bool verbose = false;
   bool show_progress = false;  // packing progress in one line updated in place
+  int jobs = 0;                // the most packing threads; 0: one per core
   std::string project_file;  // as given; relative to the current directory
 
-  bool AnyCommand() const { return update || check || list || batch || script || pack; }
+  bool AnyCommand() const { return update || check || list || batch || script || pack || verify; }
 };
 
 // Answers File, Open's dialog with a name chosen beforehand, so that a
@@ -64,9 +67,8 @@ struct CheckFindings {
 // Lists the unused list's directory afresh (the listing the Update would
 // see) and compares it with the lists; the project, its unused list
 // included, and the current directory are left as they were. The
-// trash counts as classified. The update report, the batch file, the shell
-// script and the archives of this project (when they are packed into the
-// source directory) do not count while no list holds them. A category list
+// trash counts as classified. The program's own files (OwnOutputs) do not
+// count while no list holds them. A category list
 // name that is no file of the source directory is refused first.
 CheckFindings CheckProject(const Project& project);
 

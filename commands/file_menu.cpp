@@ -1,5 +1,6 @@
 #include "commands/file_menu.h"
 
+#include <functional>
 #include <utility>
 
 #include "commands/caption.h"
@@ -10,22 +11,28 @@
 
 namespace zq {
 
-void NewCommand(Project& project, WindowPosition& window) {
+namespace {
+
+void StartNewProject(Project& project, const std::function<void()>& load_settings) {
   project.SetSubdirectories(false);  // a new project starts flat, without rules
   project.SetRules({});
   project.ClearAllLists();
-  LoadSettings(project, window);
+  // The machine's setting, which Setup may have changed since the settings file was read.
+  const int threads = project.PackThreads;
+  load_settings();
+  project.PackThreads = threads;
   project.Appname = "newfile";
   ShowCaption(project, project.Appname);
 }
 
+}  // namespace
+
+void NewCommand(Project& project, WindowPosition& window) {
+  StartNewProject(project, [&] { LoadSettings(project, window); });
+}
+
 void NewCommand(Project& project, WindowPosition& window, const std::string& settings_path) {
-  project.SetSubdirectories(false);
-  project.SetRules({});
-  project.ClearAllLists();
-  LoadSettings(project, window, settings_path);
-  project.Appname = "newfile";
-  ShowCaption(project, project.Appname);
+  StartNewProject(project, [&] { LoadSettings(project, window, settings_path); });
 }
 
 namespace {
@@ -79,11 +86,27 @@ void SaveProjectAs(Project& project, const std::string& file, const TextMeasure&
   SaveProject(project);
 }
 
-bool SaveCommand(Project& project, FileDialogs& dialogs, const TextMeasure& measure) {
+bool SaveCommand(Project& project, FileDialogs& dialogs, const TextMeasure& measure, const std::string& initial_dir) {
   FileDialogRequest request = ProjectDialogRequest(project, SaveFilters());
+  request.initial_dir = initial_dir;
   if (!dialogs.Save(request)) return false;
   SaveProjectAs(project, request.file_name, measure);
   return true;
+}
+
+std::string FirstSaveFolder(const Project& project, const RecentProjects& recent) {
+  // A project file in the tree it describes would be listed with it.
+  const std::string source = project.Unused.Directory();
+  const std::string below = JoinPath(source, "");
+  auto apart = [&](const std::string& folder) {
+    const std::string real = RealPath(folder);
+    if (real.empty() || real == source) return false;
+    return !project.Subdirectories() || real.compare(0, below.size(), below) != 0;
+  };
+  for (const std::string& path : recent.Paths())
+    if (apart(DirPart(path))) return DirPart(path);
+  const std::string home = HomeDir();
+  return home.empty() ? std::string(kRootDir) : home;
 }
 
 // ---------------------------------------------------------------- as the window runs them
@@ -152,7 +175,11 @@ void OpenProjectCommand(Project& project, ProjectSession& session, FileMenuDialo
 }
 
 bool SaveProjectCommand(Project& project, ProjectSession& session, FileMenuDialogs& dialogs) {
-  if (!SaveCommand(project, dialogs.files, dialogs.measure)) return false;
+  if (!session.File().empty()) {
+    SaveProjectAs(project, session.File(), dialogs.measure);
+  } else if (!SaveCommand(project, dialogs.files, dialogs.measure, FirstSaveFolder(project, session.Recent))) {
+    return false;
+  }
   Saved(project, session);
   return true;
 }
@@ -162,6 +189,8 @@ bool SaveProjectAsCommand(Project& project, ProjectSession& session, FileMenuDia
   if (!session.File().empty()) {
     request.initial_dir = DirPart(session.File());
     request.file_name = BareName(session.File());
+  } else {
+    request.initial_dir = FirstSaveFolder(project, session.Recent);
   }
   if (!dialogs.files.Save(request)) return false;
   SaveProjectAs(project, request.file_name, dialogs.measure);

@@ -11,16 +11,20 @@
 namespace zq {
 
 // File, New: empties every list, drops the rules, reads the settings again
-// and starts "newfile". ProjectFile stays as it was.
+// and starts "newfile". ProjectFile and PackThreads stay as they were.
 void NewCommand(Project& project, WindowPosition& window);
 void NewCommand(Project& project, WindowPosition& window, const std::string& settings_path);
 
 // File, Open: asks for a project file, then loads it. False when the dialog
 // was cancelled.
 bool OpenCommand(Project& project, FileDialogs& dialogs);
-// File, Save: asks for a file name, shows it, then saves the project there.
-// False when the dialog was cancelled.
-bool SaveCommand(Project& project, FileDialogs& dialogs, const TextMeasure& measure);
+// Save's dialog, opened in `initial_dir`: asks for a file name, shows it,
+// then saves the project there. False when the dialog was cancelled.
+bool SaveCommand(Project& project, FileDialogs& dialogs, const TextMeasure& measure, const std::string& initial_dir);
+// Where the Save dialog of a project without a file opens: the folder of the
+// newest project on the Reopen list that still exists and is not the
+// source directory (nor below it, with subdirectories), else the home directory.
+std::string FirstSaveFolder(const Project& project, const RecentProjects& recent);
 // Save's steps after its dialog: `file` becomes the project file, the status
 // bar shows it, the caption its shortened form, and the project is saved there.
 void SaveProjectAs(Project& project, const std::string& file, const TextMeasure& measure);
@@ -44,7 +48,9 @@ bool MayLeaveProject(Project& project, ProjectSession& session, FileMenuDialogs&
 // their file first on the Reopen list.
 void NewProjectCommand(Project& project, ProjectSession& session, WindowPosition& window, FileMenuDialogs& dialogs);
 void OpenProjectCommand(Project& project, ProjectSession& session, FileMenuDialogs& dialogs);
-// Save: true when saved.
+// Save: a project that has a file (opened, or saved once: not one of New)
+// is saved into it without a question; one without asks in FirstSaveFolder().
+// True when saved.
 bool SaveProjectCommand(Project& project, ProjectSession& session, FileMenuDialogs& dialogs);
 // Save As: the Save dialog opened on the project's file (its directory, its
 // name filled in); with no file yet, as Save's. Then as Save. True when saved.

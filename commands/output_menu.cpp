@@ -2,11 +2,20 @@
 
 #include "output/batch_file.h"
 #include "output/shell_script.h"
+#include "platform/fs.h"
+#include "platform/message_patterns.h"
+#include "platform/names.h"
 
 namespace zq {
 
-void MakeBatchFileCommand(const Project& project, const Clock& clock) { MakeBatchFile(project, clock); }
+void MakeBatchFileCommand(Project& project, const Clock& clock) {
+  MakeBatchFile(project, clock);
+  project.SetStatusText(Message(msg::kBatchFileMade, JoinPath(CurrentDir(), BatchFileName(project))));
+}
 
-void MakeShellScriptCommand(const Project& project, const Clock& clock) { MakeShellScript(project, clock); }
+void MakeShellScriptCommand(Project& project, const Clock& clock) {
+  MakeShellScript(project, clock);
+  project.SetStatusText(Message(msg::kShellScriptMade, JoinPath(CurrentDir(), ShellScriptName(project))));
+}
 
 }  // namespace zq

@@ -7,9 +7,10 @@
 namespace zq {
 
 // Make batch File: writes the batch file into the current directory (see
-// MakeBatchFile).
-void MakeBatchFileCommand(const Project& project, const Clock& clock = DefaultClock());
-// Make shell Script: writes the shell script beside it (see MakeShellScript).
-void MakeShellScriptCommand(const Project& project, const Clock& clock = DefaultClock());
+// MakeBatchFile); the status bar then names it by its full path.
+void MakeBatchFileCommand(Project& project, const Clock& clock = DefaultClock());
+// Make shell Script: writes the shell script beside it (see MakeShellScript),
+// and names it in the status bar the same way.
+void MakeShellScriptCommand(Project& project, const Clock& clock = DefaultClock());
 
 }  // namespace zq

@@ -15,6 +15,7 @@ ProjectSession::Stamp ProjectSession::StampOf(const Project& project) {
   stamp.source_path = project.SourcePath;
   stamp.subdirectories = project.Subdirectories();
   stamp.rules = project.RulesChanges();
+  stamp.archives = project.Archives();
   return stamp;
 }
 

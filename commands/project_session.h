@@ -31,6 +31,7 @@ class ProjectSession {
     std::string appname, zip_path, dest_path, source_path;
     bool subdirectories = false;
     unsigned rules = 0;
+    ArchiveSettings archives;
     bool operator==(const Stamp&) const = default;
   };
   static Stamp StampOf(const Project& project);

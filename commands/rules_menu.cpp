@@ -13,10 +13,12 @@ namespace zq {
 bool RulesCommand(Project& project, RulesDialog& dialog) {
   std::vector<std::string> texts;
   for (const Rule& rule : project.Rules().rules()) texts.push_back(RuleText(rule));
-  // The listing the Update would see, read apart from the lists.
+  // The listing the Update would see, read apart from the lists, without the program's own files.
   const auto files = [dir = project.Unused.Directory(), mask = project.Unused.Mask(),
-                      subdirectories = project.Subdirectories()] {
-    return FileList::ListingIn(dir, mask, subdirectories).names;
+                      subdirectories = project.Subdirectories(), folder_links = project.Unused.FolderLinks(),
+                      own = project.Unused.OwnFilesHere()] {
+    return FileList::Without(
+        FileList::ListingIn(dir, mask, subdirectories, NameBuilder::kNoSizes, folder_links).names, own);
   };
   if (!dialog.Edit(texts, files)) return false;
   std::vector<Rule> rules;

@@ -26,16 +26,26 @@ void SetupCommand(Project& project, SetupDialog& dialog) {
   values.zip_path = project.ZIPPath;
   values.dest_path = project.DestPath;
   values.subdirectories = project.Subdirectories();
+  values.archives = project.Archives();
+  values.pack_threads = project.PackThreads;
   if (!dialog.Edit(values)) return;
+  // Settings that make no names change nothing.
+  CheckArchiveSettings(values.archives, values.appname);
 
   project.Appname = values.appname;
   project.ZIPPath = values.zip_path;
   project.DestPath = WithTrailingSeparator(values.dest_path);
   project.SaveDefaults = values.save_defaults;
+  const bool relist = values.archives.keep_links != project.Archives().keep_links;
+  project.SetArchives(values.archives);
+  project.PackThreads = values.pack_threads;
   if (values.subdirectories != project.Subdirectories()) {
     // The names change their kind: a move recorded before means nothing now.
     project.SetSubdirectories(values.subdirectories);
     project.ClearHistory();
+    ApplySourceDir(project);
+  } else if (relist) {
+    // Links to folders are listed now, or no more.
     ApplySourceDir(project);
   }
 }

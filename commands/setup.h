@@ -9,7 +9,9 @@ namespace zq {
 
 // Shows the project's values in the dialog and takes them over on OK. A
 // change of "Include subdirectories" lists the source directory again (as
-// Select Dir does) and forgets every move that Undo could take back.
+// Select Dir does) and forgets every move that Undo could take back; a
+// change of the links kept lists it again. Release settings whose templates
+// make no names throw ArchiveSettingsError, and nothing changes.
 void SetupCommand(Project& project, SetupDialog& dialog);
 
 // What Setup says of the ZIP program's text: the batch file and the shell

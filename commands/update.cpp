@@ -25,7 +25,8 @@ NewFiles UpdateCommand(Project& project, MessageBoxes& boxes, const std::functio
 
   project.Unused.Clear();
   // A listing that fails has gathered no report line: an earlier report stays.
-  project.Unused.ReadList();
+  // The program's own files stay until the other lists have taken theirs.
+  project.Unused.ReadList(FileList::kKeepOwnFiles);
 
   NewFiles found;
   try {

@@ -13,7 +13,8 @@ namespace zq {
 // Without a project file only the stop box shows. A category list name that
 // is no file of the source directory is refused (CheckEntryNames) before
 // anything changes. Otherwise the unused list
-// is listed anew, the lists are reconciled, the report is written to
+// is listed anew, the lists are reconciled (the program's own files, see
+// output/own_outputs.h, stay where a list holds them and leave the unused list), the report is written to
 // kUpdateReportFile in the current directory, and ShowUpdateReport runs when
 // all of that succeeded; the rules place the new files on the way (see
 // ReconcileProject), and the counts of new and placed files are returned

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/archive_settings.h"
 #include "core/name_store.h"
 #include "platform/message.h"
 
@@ -79,6 +80,8 @@ struct SetupValues {
   std::string dest_path;
   bool save_defaults = false;
   bool subdirectories = false;  // the project's "Include subdirectories"
+  ArchiveSettings archives;     // the project's release settings
+  int pack_threads = 0;         // the machine's most packing threads, 0: one per core
 };
 
 class SetupDialog {

@@ -1,5 +1,7 @@
 #include "core/file_list.h"
 
+#include <algorithm>
+
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "platform/names.h"
@@ -25,29 +27,58 @@ bool MatchesEveryName(const std::vector<std::string>& patterns) {
   return patterns.size() == 1 && (patterns[0] == "*.*" || patterns[0] == "*");
 }
 
+// The listing's names, with links to folders listed or set aside.
+class ListingBuilder : public NameBuilder {
+ public:
+  ListingBuilder(Sizes sizes, bool folder_links) : NameBuilder(sizes), folder_links_(folder_links) {}
+  bool ListsFolderLinks() const override { return folder_links_; }
+  void FolderLinkLeftOut(std::string_view path) override { left_out.emplace_back(path); }
+  std::vector<std::string> left_out;
+
+ private:
+  bool folder_links_;
+};
+
+// Where the sorted `names` hold any of `texts`, ascending: a binary search
+// each, the texts being few and the names many.
+std::vector<int> IndicesOf(const NameArray& names, const std::vector<std::string>& texts) {
+  std::vector<int> indices;
+  for (const std::string& text : texts) {
+    const SplitText split(text);
+    const Name* it = std::lower_bound(names.begin(), names.end(), split,
+                                      [](const Name& name, const SplitText& t) { return CompareNames(name, t) < 0; });
+    for (; it != names.end() && CompareNames(*it, split) == 0; ++it) indices.push_back(static_cast<int>(it - names.begin()));
+  }
+  std::sort(indices.begin(), indices.end());
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  return indices;
+}
+
 }  // namespace
 
 FileList::FileList() : directory_(CurrentDirOrRoot()) {}
 
 FileList::Listed FileList::ReadListing() const {
-  return ListingIn(directory_, mask_, subdirectories_, NameBuilder::kNoSizes);
+  return ListingIn(directory_, mask_, subdirectories_, NameBuilder::kNoSizes, folder_links_);
 }
 
 FileList::Listed FileList::ListingIn(const std::string& dir, const std::string& mask, bool subdirectories,
-                                     NameBuilder::Sizes sizes) {
+                                     NameBuilder::Sizes sizes, bool folder_links) {
   // The names go into the store in list order, with the files' sizes read
   // by the same pass when asked for.
   std::vector<std::string> line_breaks;
-  NameBuilder builder(sizes);
+  ListingBuilder builder(sizes, folder_links);
   if (subdirectories)
     ListTree(dir, builder, &line_breaks);
   else
     ListFiles(dir, builder, &line_breaks);
   NameArray all = builder.Finish();
   const std::vector<std::string> patterns = MaskPatterns(mask);
-  int left_out = 0;
+  int left_out = 0, links_left_out = 0;
   if (MatchesEveryName(patterns)) {
-    left_out = static_cast<int>(line_breaks.size());  // the common case needs no matching
+    // The common case needs no matching.
+    left_out = static_cast<int>(line_breaks.size());
+    links_left_out = static_cast<int>(builder.left_out.size());
   } else {
     std::vector<Name> names;
     std::string scratch;
@@ -55,28 +86,64 @@ FileList::Listed FileList::ListingIn(const std::string& dir, const std::string& 
       for (const Name& name : all)
         if (WildcardMatch(pattern, name.Text(scratch), subdirectories)) names.push_back(name);
       for (const auto& name : line_breaks) left_out += WildcardMatch(pattern, name, subdirectories) ? 1 : 0;
+      for (const auto& name : builder.left_out)
+        links_left_out += WildcardMatch(pattern, name, subdirectories) ? 1 : 0;
     }
     all = NameArray::Of(names);
   }
-  return {std::move(all), left_out};
+  return {std::move(all), left_out, links_left_out};
 }
 
-void FileList::ReadList() {
+void FileList::ReadList(OwnFilesRule own) {
   ChangeDir(directory_);
   Listed listed;
   try {
-    listed = ListingIn(".", mask_, subdirectories_, NameBuilder::kSized);
+    listed = ListingIn(".", mask_, subdirectories_, NameBuilder::kSized, folder_links_);
   } catch (...) {
     Clear();
     NotifyLinked();
     throw;
   }
+  if (own == kLeaveOutOwnFiles) listed.names = Without(listed.names, OwnFilesHere());
   listing_totals_ = TotalsOf(listed.names);  // before the list tells its totals
   Assign(std::move(listed.names));
   line_break_names_ = listed.line_break_names;
+  folder_links_left_out_ = listed.folder_links_left_out;
   stale_ = false;
   NotifyLinked();
   if (listed_listener_) listed_listener_();
+}
+
+std::vector<std::string> FileList::OwnFilesHere() const {
+  return own_files_ ? own_files_(directory_) : std::vector<std::string>();
+}
+
+NameArray FileList::Without(const NameArray& sorted, const std::vector<std::string>& texts) {
+  const std::vector<int> left_out = IndicesOf(sorted, texts);
+  if (left_out.empty()) return sorted;
+  std::vector<Name> kept;
+  kept.reserve(sorted.size() - left_out.size());
+  size_t next = 0;
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    if (next < left_out.size() && static_cast<size_t>(left_out[next]) == i)
+      ++next;
+    else
+      kept.push_back(sorted[i]);
+  }
+  return NameArray::Of(kept);
+}
+
+void FileList::LeaveOutOwnFiles() {
+  const std::vector<int> own = IndicesOf(Items(), OwnFilesHere());
+  if (own.empty()) return;
+  std::vector<Name> names;
+  for (int i : own) names.push_back(At(i));
+  // Before the list tells its totals.
+  const ListTotals gone = TotalsOf(NameArray::Of(names));
+  listing_totals_.files -= gone.files;
+  listing_totals_.bytes -= gone.bytes;
+  listing_totals_.unsized -= gone.unsized;
+  RemoveMany(own);
 }
 
 void FileList::Clear() {
@@ -198,6 +265,8 @@ void FileList::Restore(State state) {
   mask_ = std::move(state.mask);
   line_break_names_ = state.line_break_names;
   subdirectories_ = state.subdirectories;
+  folder_links_ = state.folder_links;
+  folder_links_left_out_ = state.folder_links_left_out;
   listing_totals_ = state.listing_totals;
   Assign(std::move(state.items));
   if (state.selected >= 0 && state.selected < Count()) {

@@ -40,6 +40,11 @@ void Project::SetStatusText(Message text) {
   ShowStatus();
 }
 
+void Project::SetArchives(ArchiveSettings settings) {
+  archives_ = std::move(settings);
+  Unused.SetFolderLinks(archives_.keep_links);
+}
+
 void Project::ShowStatus() {
   // Such names are listed nowhere; the user should know they are there.
   if (const int n = Unused.LineBreakNames(); n == 1)
@@ -48,6 +53,11 @@ void Project::ShowStatus() {
     status_ = Message(msg::kLineBreaksNotListed, status_text_, n);
   else
     status_ = status_text_;
+  // Nor are the links to folders, unless links are kept.
+  if (const int n = Unused.FolderLinksLeftOut(); n == 1)
+    status_ = Message(msg::kOneFolderLinkNotListed, status_);
+  else if (n > 1)
+    status_ = Message(msg::kFolderLinksNotListed, status_, n);
   if (observer_) observer_->StatusChanged(status_);
 }
 
@@ -114,7 +124,8 @@ ProjectSnapshot::ProjectSnapshot(const Project& project)
       trash_picture_(project.TrashPicture()),
       trash_label_(project.TrashLabel()),
       unused_(project.Unused.SavedState()),
-      rules_(project.Rules()) {
+      rules_(project.Rules()),
+      archives_(project.Archives()) {
   for (size_t c = 0; c < kCategoryCount; ++c) {
     categories_[c] = project.Categories[c].Items();
     selected_[c] = project.Categories[c].Selected();
@@ -139,6 +150,7 @@ void ProjectSnapshot::Restore(Project& project) {
   put_back(project.TrashList, trash_, selected_[kCategoryCount]);
   project.Unused.Restore(std::move(unused_));
   project.rules_ = std::move(rules_);
+  project.archives_ = std::move(archives_);  // the unused list's state has its links option
   project.trash_picture_ = trash_picture_;
   project.trash_label_ = std::move(trash_label_);
   if (project.observer_) project.observer_->TrashIndicatorChanged(project.trash_picture_, project.trash_label_);

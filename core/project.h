@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/archive_settings.h"
 #include "core/file_list.h"
 #include "core/name_list.h"
 #include "core/rules.h"
@@ -41,6 +42,9 @@ struct Project {
   std::string DestPath;
   std::string Appname;
   bool SaveDefaults = false;
+  // The most threads packing may use, 0 for one per core: the machine's
+  // setting, kept in the settings file (or given by --jobs), never in a project.
+  int PackThreads = 0;
   std::string SourcePath = "/";
   std::string SettingsFile;
   std::string ProjectFile;
@@ -59,6 +63,12 @@ struct Project {
   // What a category list keeps of a name moved into it: the whole path with
   // subdirectories, else the bare name.
   Name CategoryName(Name name) const { return Subdirectories() ? name : name.Bare(); }
+
+  // The settings of release archives, kept with the project. Links kept
+  // lists links to folders too (the unused list keeps that): the next
+  // listing follows a change.
+  const ArchiveSettings& Archives() const { return archives_; }
+  void SetArchives(ArchiveSettings settings);
 
   // The rules that place files, in order, kept with the project. SetRules
   // counts as a change only when their texts differ from the rules held.
@@ -173,6 +183,7 @@ struct Project {
   ProjectObserver* observer_ = nullptr;
   RuleSet rules_;
   unsigned rules_changes_ = 0;
+  ArchiveSettings archives_;
 
   // One move: the names as `from` held them, in its order.
   struct Move {
@@ -204,7 +215,8 @@ struct Project {
 };
 
 // Everything that a command which fails part way puts back: the four values,
-// every list (the unused list with its directory and mask), the rules, the project
+// every list (the unused list with its directory and mask), the rules and the
+// archives' settings, the project
 // file's name, the caption, the status bar and the trash indicator. The
 // lists' names are shared with the lists, not copied.
 class ProjectSnapshot {
@@ -222,6 +234,7 @@ class ProjectSnapshot {
   Message trash_label_;
   FileList::State unused_;
   RuleSet rules_;
+  ArchiveSettings archives_;
 };
 
 }  // namespace zq

@@ -5,7 +5,11 @@
 namespace zq {
 
 std::string ArchiveName(const Project& project, int category) {
-  return project.DestPath + project.Appname + kArchiveSections[category].suffix;
+  return project.DestPath + ArchiveFileName(project.Archives(), project.Appname, category);
+}
+
+std::string PackedArchiveName(const Project& project, int category) {
+  return JoinPath(project.DestPath, ArchiveFileName(project.Archives(), project.Appname, category));
 }
 
 }  // namespace zq

@@ -14,6 +14,9 @@ inline constexpr int kCategoryCount = 4;
 
 // Each category's letter, as the lists' captions and the messages name it.
 inline constexpr const char* kCategoryLetters[kCategoryCount] = {"P", "H", "D", "S"};
+// What the archives' name templates put for {letter} and {category}.
+inline constexpr const char* kArchiveLetters[kCategoryCount] = {"p", "h", "d", "s"};
+inline constexpr const char* kCategoryWords[kCategoryCount] = {"program", "help", "data", "source"};
 
 struct ArchiveSection {
   const char* title;   // the comment line that opens the section, without its comment mark
@@ -27,8 +30,15 @@ inline constexpr ArchiveSection kArchiveSections[kCategoryCount] = {
     {"The Source Files", "s.zip"},
 };
 
-// DestPath + Appname + the category's suffix, as stored.
+// DestPath + the archive's file name, as stored: Appname + the category's
+// suffix, or the project's ArchiveName template filled in; the batch file's
+// and the shell script's archive, DestPath a prefix.
 std::string ArchiveName(const Project& project, int category);
+// The same file name in the folder DestPath: the archive Pack Archives Now makes.
+std::string PackedArchiveName(const Project& project, int category);
+
+// The most packing threads a setting or --jobs may ask for.
+inline constexpr int kMaxPackThreads = 1024;
 
 // An application name that holds "/", "\" or a control character names no
 // file of its own (and none on the Windows machine a batch file is meant for).

@@ -53,6 +53,7 @@ void SaveProject(Project& project) {
     for (int section = 0; section < kListSectionCount; ++section)
       WriteListSection(out, path, kListSections[section], ListOfSection(project, section));
     WriteRulesSection(out, path, project.Rules());
+    WriteArchivesSection(out, path, project.Archives());
   });
 }
 
@@ -63,15 +64,20 @@ bool IsProjectFile(const std::string& path) { return IniFileHasSection(path, kMa
 void LoadProject(Project& project) {
   if (!RegularFileExists(project.ProjectFile)) return;  // nothing to read: missing, a directory, a pipe
   ProjectSections file = ReadProjectSections(project.ProjectFile, true);
-  // A rule that cannot be read refuses the file before anything changes.
+  // A rule or an archives' setting that cannot be read refuses the file
+  // before anything changes.
   RuleSet rules(file.has_rules ? ReadRules(file.rules) : std::vector<Rule>());
+  ArchiveSettings archives = file.has_archives ? ReadArchiveSettings(file.archives) : ArchiveSettings();
   IniFile ini(project.ProjectFile, std::move(file.others), file.unreadable);
+  const std::string appname = ini.ReadString(kMainForm, kAppnameKey, kError);
+  CheckArchiveSettings(archives, appname);
 
-  project.Appname = ini.ReadString(kMainForm, kAppnameKey, kError);
+  project.Appname = appname;
   project.ZIPPath = ini.ReadString(kMainForm, kZipPathKey, kError);
   project.DestPath = ini.ReadString(kMainForm, kDestPathKey, kError);
   project.SourcePath = ini.ReadString(kMainForm, kSourcePathKey, kRootDir);
   project.SetSubdirectories(ini.ReadInteger(kMainForm, kSubdirectoriesKey, 0) != 0);
+  project.SetArchives(std::move(archives));
 
   // The names are replaced from the file below: no listing to throw away.
   project.Unused.ApplyPath(project.SourceDir(), FileList::kDeferred);

@@ -5,8 +5,9 @@
 
 namespace zq {
 
-// Writes the project's values, lists and rules (after the lists, none
-// without rules) to ProjectFile as one replacement of
+// Writes the project's values, lists, rules (after the lists, none without
+// rules) and archives' settings (last, none when none is set) to
+// ProjectFile as one replacement of
 // the file: a failure at any step leaves the old file as it was. Step 3 points
 // the unused list at SourcePath (a fresh listing when it showed another
 // directory). Raises "Unable to write to <ProjectFile>" when the file cannot
@@ -21,8 +22,10 @@ std::string RuleKey(size_t index);
 bool IsProjectFile(const std::string& path);
 
 // Reads ProjectFile into the project: nothing happens when there is no file.
-// A rule that cannot be read throws first, naming its key, and nothing
-// changes. Otherwise the four values are replaced, SourcePath is applied to
+// A rule that cannot be read, or an archives' setting whose template makes
+// no usable name with the file's Appname (ArchiveSettingsError), throws
+// first, naming its key, and nothing changes. Otherwise the four values and
+// the archives' settings are replaced, SourcePath is applied to
 // the unused list (a failure ends the load there, the lists untouched), then
 // every list is emptied and filled from its section, and the rules are
 // replaced by the file's (none without a [Rules] section).

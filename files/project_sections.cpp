@@ -83,14 +83,28 @@ inline bool CopyFlagged(char* to, const char* from, size_t n) {
 }
 
 constexpr int kRulesIndex = kListSectionCount;
+constexpr int kArchivesIndex = kListSectionCount + 1;
 
-// A list's index, kRulesIndex for the rules, -1 for any other section.
+// A list's index, kRulesIndex for the rules, kArchivesIndex for the
+// archives' settings, -1 for any other section.
 int SectionIndex(std::string_view name) {
   const std::string folded = Fold(name);
   for (int i = 0; i < kListSectionCount; ++i)
     if (FoldEqual(folded, kListSections[i])) return i;
   if (FoldEqual(folded, kRulesSection)) return kRulesIndex;
+  if (FoldEqual(folded, kArchivesSection)) return kArchivesIndex;
   return -1;
+}
+
+// One key=value line as WriteString writes it.
+void WriteValueLine(ChunkedOutput& out, const std::string& path, const std::string& section, const std::string& key,
+                    const std::string& value) {
+  if (Unstorable(value)) CheckStorable(path, section, key, value);
+  const bool quoted = NeedsQuotes(value);
+  out.Append(key);
+  out.Append(quoted ? "=\"" : "=");
+  out.Append(value);
+  out.Append(quoted ? "\"\r\n" : "\r\n");
 }
 
 // The names of `lines` when their keys are one prefix numbered 0, 1, 2, ...
@@ -140,13 +154,18 @@ ProjectSections ReadProjectSections(const std::string& path, bool keep_lists) {
       if (into) into->append(bytes.substr(from, line.start - from));
       from = line.next;
       const int index = SectionIndex(line.name);
-      bool* const has = index < 0 ? nullptr : index == kRulesIndex ? &parts.has_rules : &parts.has_list[index];
+      bool* const has = index < 0                ? nullptr
+                        : index == kRulesIndex    ? &parts.has_rules
+                        : index == kArchivesIndex ? &parts.has_archives
+                                                  : &parts.has_list[index];
       if (!has) {
         into = &parts.others;
         into->append(bytes.substr(line.start, line.next - line.start));
       } else if (keep_lists && !*has) {
         *has = true;
-        into = index == kRulesIndex ? &parts.rules : &parts.lists[index];
+        into = index == kRulesIndex    ? &parts.rules
+               : index == kArchivesIndex ? &parts.archives
+                                         : &parts.lists[index];
       } else {
         into = nullptr;
       }
@@ -261,15 +280,36 @@ std::vector<Rule> ReadRules(std::string_view lines) {
 void WriteRulesSection(ChunkedOutput& out, const std::string& path, const RuleSet& rules) {
   if (rules.empty()) return;
   out.Append("[" + kRulesSection + "]\r\n");
-  for (size_t i = 0; i < rules.size(); ++i) {
-    const std::string key = RuleKey(i), value = RuleText(rules[i]);
-    if (Unstorable(value)) CheckStorable(path, kRulesSection, key, value);
-    const bool quoted = NeedsQuotes(value);
-    out.Append(key);
-    out.Append(quoted ? "=\"" : "=");
-    out.Append(value);
-    out.Append(quoted ? "\"\r\n" : "\r\n");
-  }
+  for (size_t i = 0; i < rules.size(); ++i) WriteValueLine(out, path, kRulesSection, RuleKey(i), RuleText(rules[i]));
+}
+
+ArchiveSettings ReadArchiveSettings(std::string_view lines) {
+  const std::string section = kArchivesSection;
+  IniFile ini("", "[" + section + "]\r\n" + std::string(lines), false);
+  ArchiveSettings settings;
+  settings.version = ini.ReadString(section, kVersionKey, "");
+  settings.archive_name = ini.ReadString(section, kArchiveNameKey, "");
+  settings.root_folder = ini.ReadString(section, kRootFolderKey, "");
+  settings.checksums = ini.ReadString(section, kChecksumsKey, "");
+  Message problem;
+  if (!ParseLinksValue(ini.ReadString(section, kLinksKey, ""), settings.keep_links, problem))
+    throw ArchiveSettingsError(std::move(problem));
+  return settings;
+}
+
+void WriteArchivesSection(ChunkedOutput& out, const std::string& path, const ArchiveSettings& settings) {
+  if (!settings.Any()) return;
+  const std::string section = kArchivesSection;
+  out.Append("[" + section + "]\r\n");
+  const std::pair<const char*, std::string> values[] = {
+      {kVersionKey, settings.version},
+      {kArchiveNameKey, settings.archive_name},
+      {kRootFolderKey, settings.root_folder},
+      {kLinksKey, settings.keep_links ? kKeepLinks : ""},
+      {kChecksumsKey, settings.checksums},
+  };
+  for (const auto& [key, value] : values)
+    if (!value.empty()) WriteValueLine(out, path, section, key, value);
 }
 
 }  // namespace zq

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/archive_settings.h"
 #include "core/name_list.h"
 #include "core/name_store.h"
 #include "core/rules.h"
@@ -23,16 +24,20 @@ struct ProjectSections {
   // The lines of the first section of each list's name, as they stand.
   std::string lists[kListSectionCount];
   bool has_list[kListSectionCount] = {};
-  // The same for the rules, which are written after the lists.
+  // The same for the rules, which are written after the lists, and the
+  // archives' settings, written after the rules.
   std::string rules;
   bool has_rules = false;
+  std::string archives;
+  bool has_archives = false;
   // A file is there that could not be read.
   bool unreadable = false;
 };
 
-// Reads `path` in pieces; every section of a list's name and of the rules
-// (each copy) is left out of `others`. With `keep_lists` the first of each
-// name is kept in `lists` and `rules`; without, their bytes are never held,
+// Reads `path` in pieces; every section of a list's name, of the rules and
+// of the archives' settings (each copy) is left out of `others`. With
+// `keep_lists` the first of each name is kept in `lists`, `rules` and
+// `archives`; without, their bytes are never held,
 // as for a save that replaces them. A missing file or one that cannot be read gives nothing.
 ProjectSections ReadProjectSections(const std::string& path, bool keep_lists);
 
@@ -57,5 +62,17 @@ std::vector<Rule> ReadRules(std::string_view lines);
 // WriteString would; nothing without rules. A rule whose text holds a line
 // break or NUL throws the refusal WriteString gives, naming `path`.
 void WriteRulesSection(ChunkedOutput& out, const std::string& path, const RuleSet& rules);
+
+// The archives' settings of the section's `lines`, by the general store's
+// rules; a key not set (or set empty) is left unset. Throws
+// ArchiveSettingsError for a Links value other than "keep", naming the key;
+// the templates are checked by the caller, which knows the application name.
+ArchiveSettings ReadArchiveSettings(std::string_view lines);
+
+// Writes "[Archives]" and each key that is set, in the order Version,
+// ArchiveName, RootFolder, Links, Checksums, as WriteString would; nothing
+// when none is (ArchiveSettings::Any). A value with a line break or NUL throws
+// the refusal WriteString gives, naming `path`.
+void WriteArchivesSection(ChunkedOutput& out, const std::string& path, const ArchiveSettings& settings);
 
 }  // namespace zq

@@ -1,7 +1,9 @@
 #include "files/settings_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "core/sections.h"
 #include "files/ini_file.h"
 #include "files/stored_names.h"
 #include "platform/fs.h"
@@ -80,6 +82,9 @@ void LoadSettings(Project& project, WindowPosition& window, const SettingsFiles&
   project.ZIPPath = read(kZipPathKey, kError);
   project.DestPath = read(kDestPathKey, kError);
   project.SourcePath = read(kSourcePathKey, kRootDir);
+  int32_t threads;
+  project.PackThreads =
+      ParseIniInteger(read(kPackThreadsKey, ""), threads) && threads > 0 ? std::min<int32_t>(threads, kMaxPackThreads) : 0;
   if (recent && own) recent->Read(ini);
 }
 
@@ -106,6 +111,9 @@ void SaveSettings(Project& project, const WindowPosition& window, const std::str
     ini.WriteString(kMainForm, kDestPathKey, project.DestPath);
     ini.WriteString(kMainForm, kSourcePathKey, project.SourcePath);
   }
+  // Written once set, and from then on even at 0 (every core).
+  if (project.PackThreads != 0 || ini.ReadString(kMainForm, kPackThreadsKey, kAbsent) != kAbsent)
+    ini.WriteInteger(kMainForm, kPackThreadsKey, project.PackThreads);
   if (recent) recent->Write(ini);
 
   // A per-user configuration directory may not exist yet; a failure is the

@@ -62,8 +62,9 @@ void SetSettingsFileOverride(const std::string& path);
 
 // Sets SettingsFile; when the settings file or the defaults exist, moves the
 // window to the stored position (a missing or unreadable number leaves that
-// edge) and replaces ZIPPath, DestPath ("ERROR" when missing) and SourcePath
-// ("/" when missing). Without either file nothing else changes. With
+// edge) and replaces ZIPPath, DestPath ("ERROR" when missing), SourcePath
+// ("/" when missing) and PackThreads (0 when missing or not a positive
+// number; at most kMaxPackThreads). Without either file nothing else changes. With
 // `recent` (the window's first show, which reads these once), the settings
 // file's own Reopen list replaces it too (the defaults give none), and the
 // window takes its stored size (both numbers there, before it is moved) and
@@ -76,8 +77,9 @@ void LoadSettings(Project& project, WindowPosition& window, const SettingsFiles&
 // Sets SettingsFile and writes Form_Top and Form_Left, Form_Width and
 // Form_Height when the window is not at its design size (or the file keeps
 // a size already), Tree_View when the tree is on (or the file keeps the key),
-// and the three paths when SaveDefaults is set; keys not written keep their
-// values, so a window never resized nor shown as a tree writes what it always did. The file is
+// PackThreads when it is set (or the file keeps the key), and the three paths
+// when SaveDefaults is set; keys not written keep their values, so a window
+// never resized nor shown as a tree writes what it always did. The file is
 // replaced whole; its directory is made when missing. Raises
 // "Unable to write to <SettingsFile>" when it cannot be written. Writes
 // nothing when there is no settings file (""). With `recent`, its section

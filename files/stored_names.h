@@ -21,6 +21,7 @@ inline const std::string kFormLeftKey = "Form_Left";
 inline const std::string kFormWidthKey = "Form_Width";  // only once the window was resized
 inline const std::string kFormHeightKey = "Form_Height";
 inline const std::string kTreeViewKey = "Tree_View";  // the unused list as a tree of folders
+inline const std::string kPackThreadsKey = "PackThreads";  // packing's most threads, once set
 
 // The project file's lists: the four categories, the trash and the unused
 // files, in the order they are written and read.
@@ -32,6 +33,8 @@ inline const std::string kNumberedKey = "File#";
 // The project's rules, after the lists: "Rule#0=P bin/*", "Rule#1=...", in order.
 inline const std::string kRulesSection = "Rules";
 inline const std::string kRuleKey = "Rule#";
+// The archives' settings, after the rules: their section and keys are
+// core/archive_settings.h's, which the settings' refusals name.
 
 // The settings file's Reopen list, File#0 the newest.
 inline const std::string kRecentSection = "Recent";

@@ -136,6 +136,9 @@ void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
   sink.Append(" -- ");
   AppendDoubled(sink, time);
   sink.EndLine();
+  // What the ZIP program called once per file cannot do, said where it applies.
+  if (project.Archives().keep_links)
+    Line(sink, "REM Links are packed as the files they lead to: this batch file cannot keep them.");
   Line(sink, " ");
 
   bool values_checked = false;
@@ -145,6 +148,12 @@ void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
     Line(sink, kArchiveSections[c].title);
     const NameList& list = project.Categories[static_cast<size_t>(c)];
     if (list.Empty()) continue;
+    if (const std::string root = RootFolderName(project.Archives(), project.Appname, c); !root.empty()) {
+      CheckWritable(msg::kTheRootFolder, root);
+      sink.Append("REM Not in the root folder ");
+      AppendDoubled(sink, root);
+      Line(sink, ": this batch file cannot put a folder around the entries.");
+    }
     if (!values_checked) {
       // Without a program the line would start with the archive's name, and
       // the command interpreter would open the archive.
@@ -161,7 +170,9 @@ void BuildBatchFile(const Project& project, const Clock& clock, Sink& sink) {
     StringOut prefix_out{prefix};
     AppendPath(prefix_out, project.ZIPPath);
     prefix += ' ';
-    AppendPath(prefix_out, ArchiveName(project, c));
+    const std::string archive = ArchiveName(project, c);
+    if (!project.Archives().archive_name.empty()) CheckWritable(msg::kTheArchiveName, archive);
+    AppendPath(prefix_out, archive);
     prefix += " \"";
     std::string joined;
     for (const Name& entry : list.Items()) {
@@ -212,6 +223,7 @@ void MakeBatchFile(const Project& project, const Clock& clock) {
   // "/" would reach into another directory; "\" and control characters make
   // no file name on the Windows machine the batch file is meant for.
   if (!AppnameMakesFileName(project.Appname)) throw AppnameFileError(name);
+  CheckArchiveSettings(project.Archives(), project.Appname);
   CheckEntryFiles(project);
 
   // Written as it is made: a name that cannot be written stops it, and the

@@ -52,14 +52,14 @@ void CheckEntryNames(const Project& project) {
         Refuse(name, kCategoryLetters[c]);
 }
 
-void CheckEntryFiles(const Project& project) {
+void CheckEntryFiles(const Project& project, bool keep_links) {
   std::optional<NamesBeneath> beneath;  // opened for the first name
   std::string scratch;
   for (int c = 0; c < kCategoryCount; ++c)
     for (const Name& entry : project.Categories[static_cast<size_t>(c)].Items()) {
       const std::string_view name = entry.Text(scratch);
       if (!IsEntryName(name, project.Subdirectories())) Refuse(name, kCategoryLetters[c]);
-      if (!beneath) beneath.emplace(project.Unused.Directory());
+      if (!beneath) beneath.emplace(project.Unused.Directory(), keep_links);
       if (!beneath->Stays(name)) Refuse(name, kCategoryLetters[c]);
     }
 }

@@ -32,8 +32,10 @@ void CheckEntryNames(const Project& project);
 // batch file, the shell script): CheckEntryNames(), and the same refusal for
 // a name whose folders are no real folders beneath the source directory (the
 // unused list's), or whose last component is a link that leads out of it
-// (NamesBeneath). Throws IoError when the directory cannot be opened.
-void CheckEntryFiles(const Project& project);
+// (NamesBeneath). With `keep_links`, for a ZIP program told to store links
+// as links, a link stays when it is one to keep (KeepsLinkBeneath). Throws
+// IoError when the directory cannot be opened.
+void CheckEntryFiles(const Project& project, bool keep_links = false);
 
 // For a caller that reports per category instead of throwing: the message
 // of CheckEntryName() for the first refused name of `names`, a category

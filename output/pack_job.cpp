@@ -10,18 +10,50 @@
 
 namespace zq {
 
+namespace {
+
+// The settings as the digest takes them in: every key, set or not.
+std::string SettingsText(const ArchiveSettings& s, const std::string& appname) {
+  std::string text;
+  for (const auto& [key, value] : {std::pair<const char*, const std::string&>{"Appname", appname},
+                                   {kVersionKey, s.version},
+                                   {kArchiveNameKey, s.archive_name},
+                                   {kRootFolderKey, s.root_folder},
+                                   {kChecksumsKey, s.checksums}}) {
+    text += key;
+    text += '=';
+    text += value;
+    text += '\0';
+  }
+  text += kLinksKey;
+  text += s.keep_links ? "=keep" : "=";
+  return text;
+}
+
+}  // namespace
+
 PackJob PackJobFor(const Project& project) {
   CheckEntryNames(project);
+  const ArchiveSettings& settings = project.Archives();
+  CheckArchiveSettings(settings, project.Appname);
   PackJob job;
   job.source_dir = project.SourceDir();  // a relative one is the project file's
   for (int c = 0; c < kCategoryCount; ++c) {
-    job.archives[c] = ArchiveName(project, c);
+    job.archives[c] = PackedArchiveName(project, c);  // the destination is a folder
     job.names[c] = project.Categories[static_cast<size_t>(c)].Items().Strings();
-    if (!job.names[c].empty() && !AppnameMakesFileName(project.Appname))
+    // A template's names were checked above, whatever the Appname.
+    if (!job.names[c].empty() && settings.archive_name.empty() && !AppnameMakesFileName(project.Appname))
       throw AppnameFileError(job.archives[c]);
   }
   job.fixed_time = SourceDateEpoch();
   job.subdirectories = project.Subdirectories();
+  for (int c = 0; c < kCategoryCount; ++c) job.roots[c] = RootFolderName(settings, project.Appname, c);
+  job.keep_links = settings.keep_links;
+  job.manifest = settings.Any();
+  if (job.manifest) job.manifest_settings = SettingsText(settings, project.Appname);
+  if (const std::string checksums = ChecksumsFileName(settings, project.Appname); !checksums.empty())
+    job.checksums = JoinPath(project.DestPath, checksums);
+  job.threads = project.PackThreads;
   return job;
 }
 
@@ -67,6 +99,7 @@ std::vector<Message> PackResult::Errors() const {
   std::vector<Message> lines;
   for (const PackOutcome& a : archives)
     if (!a.error.empty() && std::find(lines.begin(), lines.end(), a.error) == lines.end()) lines.push_back(a.error);
+  if (!checksums_error.empty()) lines.push_back(checksums_error);
   return lines;
 }
 

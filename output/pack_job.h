@@ -34,12 +34,30 @@ struct PackJob {
   // Files larger than this are compressed in pieces of this size on several
   // threads at once. The archives' bytes depend on it: keep the default.
   size_t piece_size = size_t{1} << 20;
+
+  // Per category, the folder every entry stands in ("" for none).
+  std::array<std::string, kCategoryCount> roots;
+  // Symbolic links stored as links, their targets as data (KeepsLinkBeneath);
+  // a link that leads out fails its archive. Otherwise links are followed.
+  bool keep_links = false;
+  // Every archive carries the manifest digest of what went in, and one whose
+  // file carries the digest of the same inputs already is left as it is.
+  bool manifest = false;
+  // What else the digest takes in: the settings as the project keeps them.
+  std::string manifest_settings;
+  // Every archive is packed, up to date or not.
+  bool force = false;
+  // The checksums file, written beside the archives once they all stand (a
+  // relative path starts at source_dir, as the archives' do); "" for none.
+  std::string checksums;
 };
 
-// The job that the project describes: SourcePath, DestPath + Appname +
-// "p.zip" and so on, the four category lists and SOURCE_DATE_EPOCH from the
-// environment. Throws "Cannot create file <archive>" for an Appname that is
-// no file name.
+// The job that the project describes: SourcePath, the archives' names
+// (Appname + "p.zip" and so on, or the project's templates) in the folder
+// DestPath, the four category lists, the archives' settings, PackThreads and
+// SOURCE_DATE_EPOCH from the environment. Throws "Cannot create file
+// <archive>" for an Appname that is no file name, and ArchiveSettingsError
+// for settings whose templates make no usable name.
 PackJob PackJobFor(const Project& project);
 
 // Filled by the packing threads; anyone may read it at any time.
@@ -71,19 +89,25 @@ class PackProgress {
 struct PackOutcome {
   bool made = false;       // a new archive stands at `archive`
   std::string archive;     // the path as it was opened
-  uint64_t files = 0;      // entries written
+  uint64_t files = 0;      // entries written (or, up to date, that it holds)
   uint64_t size = 0;       // bytes of the archive
   Message error;           // why this category made no archive; empty when none failed
+  // The archive at `archive` carries the digest of these inputs already: it
+  // was left as it was.
+  bool up_to_date = false;
+  std::string sha256{};    // its SHA-256 (hex), where a checksums file is written
 };
 
 struct PackResult {
   std::array<PackOutcome, kCategoryCount> archives;
   bool cancelled = false;  // nothing was replaced
+  std::string checksums{};   // the checksums file that stands; "" when none was written
+  Message checksums_error{}; // why it could not be written
   // "4 archives, 1,234 files, 56.7 MB": what was made.
   std::string Summary() const;
   // Every category's failure, one line each (the same failure once, as a
-  // destination that cannot be made fails every archive in it); empty when
-  // none failed.
+  // destination that cannot be made fails every archive in it), then the
+  // checksums file's; empty when none failed.
   std::vector<Message> Errors() const;
 };
 

@@ -28,7 +28,7 @@ const std::string* FirstListedTwice(const std::vector<std::string>& names) {
 }  // namespace
 
 PackPlan PlanArchive(const std::vector<std::string>& names, const FilesLookedAt& looked, const std::string& archive,
-                     const std::string& source_dir, size_t piece_size) {
+                     const std::string& source_dir, size_t piece_size, size_t root_size) {
   PackPlan plan;
   auto refuse = [&](Message failure) {
     plan.tasks.clear();
@@ -44,7 +44,7 @@ PackPlan PlanArchive(const std::vector<std::string>& names, const FilesLookedAt&
     run = PackTask{};
   };
   for (uint32_t i = 0; i < names.size(); ++i) {
-    if (names[i].size() > zip::kMaxNameSize)
+    if (names[i].size() > zip::kMaxNameSize || root_size > zip::kMaxNameSize - names[i].size())
       return refuse(Message(msg::kCannotMake, archive, Message(msg::kNameTooLong)));
     if (i >= looked.sizes.size())
       return refuse(Message(msg::kCannotReadFile, JoinPath(source_dir, names[i]), looked.failure));

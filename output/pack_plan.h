@@ -43,10 +43,11 @@ struct PackPlan {
 // The plan of the archive `archive` of `names`, files of `source_dir`. The
 // first fault in this order fails it: too many names; a name listed twice
 // (the first in byte order); then name by name in list order, a name too
-// long for the format, a file that could not be looked at, a file too large
+// long for the format (with `root_size` bytes more in each, the folder the
+// entries stand in), a file that could not be looked at, a file too large
 // for pieces of `piece_size`. Files larger than `piece_size` are cut into
 // pieces of that size, the others go in runs (kRunFiles).
 PackPlan PlanArchive(const std::vector<std::string>& names, const FilesLookedAt& looked, const std::string& archive,
-                     const std::string& source_dir, size_t piece_size);
+                     const std::string& source_dir, size_t piece_size, size_t root_size = 0);
 
 }  // namespace zq

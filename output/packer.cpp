@@ -7,17 +7,23 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <new>
 #include <optional>
 #include <stop_token>
 #include <thread>
 
+#include "output/checksums.h"
 #include "output/entry_names.h"
+#include "output/manifest.h"
 #include "output/pack_plan.h"
+#include "platform/byte_source.h"
+#include "platform/fs.h"
 #include "platform/error.h"
 #include "platform/memory.h"
 #include "platform/message_patterns.h"
@@ -25,6 +31,7 @@
 #include "platform/read_file.h"
 #include "platform/replace_file.h"
 #include "zip/deflate_join.h"
+#include "zip/zip_reader.h"
 #include "zip/zip_writer.h"
 
 namespace zq {
@@ -47,6 +54,29 @@ MessagePart ReasonOf(const std::exception& e) {
 
 Message FailureOf(const std::string& archive, const std::exception& e) {
   return Message(msg::kCannotMake, archive, ReasonOf(e));
+}
+
+// An archive's comment: the manifest line, then the CRC-32 of its central
+// directory, so that a directory changed since it was written is known.
+std::string ZipComment(const std::string& digest, uint32_t central_crc) {
+  char crc[16];
+  std::snprintf(crc, sizeof crc, "%08x", central_crc);
+  return ManifestLine(digest) + " cd-crc32:" + crc;
+}
+
+// The digest that the archive at `path` carries, when it stands whole: its
+// end records end the file, and its central directory is the one its
+// comment names. "" when there is none.
+std::string StoredDigest(const std::string& path) {
+  InputFile in;
+  if (!in.Open(path)) return {};
+  FileSource source(in);
+  zip::Directory dir;
+  std::string central;
+  if (!zip::ReadDirectory(source, dir) || !zip::ReadCentralBytes(source, dir, central)) return {};
+  const std::string digest = DigestOfManifest(dir.comment);
+  if (digest.empty() || dir.comment != ZipComment(digest, zip::Crc32(0, central.data(), central.size()))) return {};
+  return digest;
 }
 
 // What one file (or one piece of one) became.
@@ -82,6 +112,14 @@ struct Archive {
   const std::vector<std::string>* names = nullptr;
   PackOutcome* outcome = nullptr;
   ReplacementFile out;
+  // What was found when the files were looked at: the sizes for the plan;
+  // with a manifest or links kept every file's facts, and the links' targets.
+  FilesLookedAt looked;
+  size_t first_unlooked = SIZE_MAX;  // the first name whose file could not be looked at
+  std::vector<FileFacts> facts;
+  std::map<uint32_t, std::string> links;  // by entry: the target of a link kept as a link
+  std::string digest;                     // the manifest digest, with a manifest
+  bool up_to_date = false;                // its file carries the digest already: not packed
   PackPlan plan;
   size_t next = 0;       // the next task to hand out
   bool stopped = false;  // failed or done: nothing more is handed out
@@ -162,7 +200,7 @@ class Packer {
     for (Archive* a : archives_) {
       if (a->outcome->error.empty()) a->outcome->error = a->plan.failure;
       if (a->outcome->error.empty()) a->outcome->error = AbandonedFailure(*a);
-      if (a->outcome->error.empty()) packing.push_back(a);
+      if (a->outcome->error.empty() && !a->up_to_date) packing.push_back(a);
     }
     if (Stopping() || packing.empty()) return;
     size_t tasks = 0;
@@ -250,12 +288,12 @@ class Packer {
   // to a file that cannot be looked at. A chunk past an archive's first such
   // file is left: what comes after it does not count.
   void LookAtFiles() {
-    looked_.assign(archives_.size(), {});
-    first_unlooked_.assign(archives_.size(), SIZE_MAX);
     std::vector<std::pair<size_t, size_t>> chunks;  // archive, first name
     for (size_t k = 0; k < archives_.size(); ++k) {
-      looked_[k].sizes.resize(archives_[k]->names->size());
-      for (size_t from = 0; from < archives_[k]->names->size(); from += kLookChunk) chunks.emplace_back(k, from);
+      Archive& a = *archives_[k];
+      a.looked.sizes.resize(a.names->size());
+      if (KeepsFacts()) a.facts.resize(a.names->size());
+      for (size_t from = 0; from < a.names->size(); from += kLookChunk) chunks.emplace_back(k, from);
     }
     std::atomic<size_t> next{0};
     RunThreads(std::min(chunks.size(), static_cast<size_t>(workers_)), [&](size_t) {
@@ -265,41 +303,82 @@ class Packer {
         Abandon(e);
       }
     });
-    for (size_t k = 0; k < archives_.size(); ++k)
-      if (first_unlooked_[k] < looked_[k].sizes.size()) looked_[k].sizes.resize(first_unlooked_[k]);
+    for (Archive* a : archives_)
+      if (a->first_unlooked < a->looked.sizes.size()) a->looked.sizes.resize(a->first_unlooked);
   }
 
+  // Every file's facts are kept for the digest, and for the links kept.
+  bool KeepsFacts() const { return job_.manifest || job_.keep_links; }
+
   void LookAtChunk(size_t k, size_t from) {
-    const std::vector<std::string>& names = *archives_[k]->names;
+    Archive& a = *archives_[k];
+    const std::vector<std::string>& names = *a.names;
     {
       std::lock_guard lock(mutex_);
-      if (from > first_unlooked_[k]) return;
+      if (from > a.first_unlooked) return;
     }
     FilesBeneath files(source_fd_);
     for (size_t i = from; i < std::min(from + kLookChunk, names.size()); ++i) {
       if (Stopping()) return;
       FileFacts facts;
       Message reason;
-      if (!files.Facts(names[i], facts, reason)) {
+      bool is_link = false;
+      KeptLink link;
+      const bool found = job_.keep_links ? files.FactsKeepingLinks(names[i], facts, is_link, link, reason)
+                                         : files.Facts(names[i], facts, reason);
+      if (!found) {
         std::lock_guard lock(mutex_);
-        if (i < first_unlooked_[k]) {
-          first_unlooked_[k] = i;
-          looked_[k].failure = std::move(reason);
+        if (i < a.first_unlooked) {
+          a.first_unlooked = i;
+          a.looked.failure = std::move(reason);
         }
         return;
       }
-      looked_[k].sizes[i] = facts.size;  // each name by one thread only
+      // Each name by one thread only.
+      a.looked.sizes[i] = facts.size;
+      if (KeepsFacts()) a.facts[i] = facts;
+      if (is_link) {
+        std::lock_guard lock(mutex_);
+        a.links.emplace(static_cast<uint32_t>(i), std::move(link.target));
+      }
     }
   }
 
   void PlanEntry(size_t k) {
     Archive& a = *archives_[k];
     try {
-      if (!Stopping()) a.plan = PlanArchive(*a.names, looked_[k], a.outcome->archive, job_.source_dir, piece_);
+      if (Stopping()) return;
+      const std::string& root = job_.roots[static_cast<size_t>(a.category)];
+      a.plan = PlanArchive(*a.names, a.looked, a.outcome->archive, job_.source_dir, piece_,
+                           root.empty() ? 0 : root.size() + 1);
+      if (!a.plan.failure.empty() || !job_.manifest) return;
+      a.digest = Digest(a);
+      if (!job_.force && StoredDigest(a.outcome->archive) == a.digest) {
+        a.up_to_date = a.outcome->up_to_date = true;
+        a.outcome->files = a.plan.files;
+      }
     } catch (const std::exception& e) {
       a.plan.tasks.clear();
       a.plan.failure = FailureOf(a.outcome->archive, e);
     }
+  }
+
+  // The manifest digest of what goes into `a`: its entries as looked at, and
+  // everything else its bytes depend on.
+  std::string Digest(const Archive& a) const {
+    std::string inputs = "zip\n";
+    inputs += "level " + std::to_string(std::clamp(job_.level, 1, 12)) + "\n";
+    inputs += "piece " + std::to_string(piece_) + "\n";
+    inputs += job_.fixed_time ? "time " + std::to_string(*job_.fixed_time) + "\n" : "time of each file\n";
+    inputs += "root " + job_.roots[static_cast<size_t>(a.category)] + "\n";
+    inputs += job_.manifest_settings;
+    ManifestDigest digest(inputs);
+    const std::vector<std::string>& names = *a.names;
+    for (size_t i = 0; i < names.size(); ++i) {
+      const auto link = a.links.find(static_cast<uint32_t>(i));
+      digest.Entry(names[i], a.facts[i], link == a.links.end() ? std::string_view() : std::string_view(link->second));
+    }
+    return digest.Finish();
   }
 
   // ---- the workers
@@ -400,6 +479,20 @@ class Packer {
     t.files.reserve(t.plan.count);
     for (uint32_t i = t.plan.first; i < t.plan.first + t.plan.count; ++i) {
       if (Stopping()) return Fail(t, {});
+      if (const auto link = a.links.find(i); link != a.links.end()) {
+        // A link kept as a link: its target is its data, stored as it is.
+        const std::string& target = link->second;
+        if (progress_) progress_->Started(a.category, (*a.names)[i]);
+        listed += target.size();
+        const FileFacts& facts = a.facts[i];
+        FileOut f{i,           zip::kMethodStored, zip::Crc32(0, target.data(), target.size()), target.size(),
+                  target.size(), facts.mtime,      facts.mode,                                   t.used};
+        std::memcpy(out + f.at, target.data(), target.size());
+        t.used = f.at + f.compressed;
+        t.files.push_back(f);
+        if (progress_) progress_->AddBytes(target.size());
+        continue;
+      }
       if (!Open(a, t, i, w.in, path)) return;
       const FileFacts& facts = w.in.Facts();
       // The run was sized by the sizes seen first: a file grown since then
@@ -542,7 +635,11 @@ class Packer {
     const std::string& archive = a.outcome->archive;
     if (!a.out.Create(archive)) return Message(msg::kCannotCreateFileBecause, archive, a.out.Reason());
     auto write_failure = [&] { return Message(msg::kCannotWriteFileBecause, archive, a.out.Reason()); };
-    zip::Writer zip(a.out, job_.fixed_time.has_value());
+    // With a checksums file the archive is hashed as it is written.
+    std::optional<HashingSink> hashing;
+    if (!job_.checksums.empty()) hashing.emplace(a.out);
+    ByteSink& sink = hashing ? static_cast<ByteSink&>(*hashing) : a.out;
+    zip::Writer zip(sink, job_.fixed_time.has_value(), job_.roots[static_cast<size_t>(a.category)]);
     zip::Entry large;  // the large file being written
     for (size_t i = 0; i < a.plan.tasks.size(); ++i) {
       std::unique_ptr<Task> t = NextFinished(a);
@@ -567,19 +664,23 @@ class Packer {
         const PackTask& s = t->plan;
         if (s.piece == 0) {
           large = zip::Entry{name, f.method, 0, s.bytes, 0, mtime, f.mode, 0, s.bytes > zip::kLocalZip64Above};
+          // Its header is filled in once the last piece is written.
+          if (hashing) hashing->Defer();
           if (!zip.Local(large)) return write_failure();
         }
         large.crc = s.piece == 0 ? f.crc : zip::CombineCrc32(large.crc, f.crc, f.size);
         large.compressed += f.compressed;
         if (!zip.Data(data, f.compressed)) return write_failure();
         if (s.piece + 1 == s.pieces) {
-          if (!zip.Patch(large)) return write_failure();
+          if (!zip.Patch(large) || (hashing && !hashing->CatchUp())) return write_failure();
           zip.Central(large);
           if (progress_) progress_->AddFile();
         }
       }
     }
-    if (!zip.End() || !a.out.Finish()) return write_failure();
+    const std::string comment = job_.manifest ? ZipComment(a.digest, zip.CentralCrc()) : std::string();
+    if (!zip.End(comment) || (hashing && !hashing->Hex(a.outcome->sha256)) || !a.out.Finish())
+      return write_failure();
     a.outcome->files = zip.Entries();
     a.outcome->size = a.out.Size();
     return {};
@@ -600,8 +701,6 @@ class Packer {
   BufferPool pool_;
   size_t pending_ = 0;  // archives that may still hand out work
   static constexpr size_t kLookChunk = 256;  // names looked at by one thread in turn
-  std::vector<FilesLookedAt> looked_;        // by archive
-  std::vector<size_t> first_unlooked_;       // the first name whose file could not be looked at
   bool abandoned_ = false;
   std::optional<MessagePart> abandoned_reason_;
 };
@@ -624,6 +723,51 @@ struct SourceFolder {
 std::string ArchivePath(const PackJob& job, int c) {
   const std::string& archive = job.archives[static_cast<size_t>(c)];
   return !archive.empty() && archive[0] == kSeparator ? archive : JoinPath(job.source_dir, archive);
+}
+
+// The checksums file of every archive that stands now, made or up to date,
+// in the categories' order. An archive up to date keeps the line the file
+// has for it, where the file was written after the archive; else it is
+// hashed again. A file that would not change is left as it is.
+void WriteChecksums(const PackJob& job, PackResult& result) {
+  const std::string path = !job.checksums.empty() && job.checksums[0] == kSeparator
+                               ? job.checksums
+                               : JoinPath(job.source_dir, job.checksums);
+  std::string old;
+  FileFacts old_facts;
+  Message reason;
+  const bool had = StatRegularFile(path, old_facts, reason) && TryReadWholeFile(path, old);
+  const std::map<std::string, std::string> old_lines = ReadChecksumLines(old);
+  auto later = [](const FileFacts& a, const FileFacts& b) {
+    return a.mtime > b.mtime || (a.mtime == b.mtime && a.mtime_nsec >= b.mtime_nsec);
+  };
+  std::string text;
+  bool any = false;
+  for (PackOutcome& outcome : result.archives) {
+    if (!outcome.made && !outcome.up_to_date) continue;
+    const std::string name = BareName(outcome.archive);
+    if (outcome.up_to_date) {
+      FileFacts facts;
+      const auto line = old_lines.find(name);
+      if (had && line != old_lines.end() && StatRegularFile(outcome.archive, facts, reason) && later(old_facts, facts))
+        outcome.sha256 = line->second;
+      else if (!HashFile(outcome.archive, outcome.sha256, reason)) {
+        result.checksums_error = Message(msg::kCannotReadFile, outcome.archive, reason);
+        return;
+      }
+    }
+    text += ChecksumLine(outcome.sha256, name);
+    any = true;
+  }
+  if (!any) return;
+  result.checksums = path;
+  if (had && text == old) return;
+  try {
+    ReplaceFile(path, text, Links::kReplace);
+  } catch (const FileWriteError& e) {
+    result.checksums = {};
+    result.checksums_error = e.Detailed();
+  }
 }
 
 PackResult PackAll(const PackJob& job, PackProgress* progress, const std::atomic<bool>* cancel) {
@@ -684,6 +828,12 @@ PackResult PackAll(const PackJob& job, PackProgress* progress, const std::atomic
     auto& a = archives[static_cast<size_t>(c)];
     PackOutcome& outcome = result.archives[static_cast<size_t>(c)];
     if (!a || !outcome.error.empty()) continue;
+    if (a->up_to_date) {
+      FileFacts facts;
+      Message ignored;
+      if (StatRegularFile(outcome.archive, facts, ignored)) outcome.size = facts.size;
+      continue;
+    }
     if (result.cancelled || a->cancelled) {
       a->out.Discard();
       continue;
@@ -694,6 +844,7 @@ PackResult PackAll(const PackJob& job, PackProgress* progress, const std::atomic
     }
     outcome.made = true;
   }
+  if (!job.checksums.empty() && !result.cancelled) WriteChecksums(job, result);
   return result;
 }
 

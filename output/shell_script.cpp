@@ -1,5 +1,8 @@
 #include "output/shell_script.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/sections.h"
 #include "output/appname_file.h"
 #include "output/entry_names.h"
@@ -57,21 +60,46 @@ std::string ShellScriptText(const Project& project, const Clock& clock) {
   // the first archive. mkdir names a directory it cannot make, and set -e stops.
   const std::string dest_dir = DestinationDir(project);
   if (!dest_dir.empty()) out += "mkdir -p -- " + ShellQuote(dest_dir) + "\n";
+  // zip has no option for a folder around the entries: they are packed from a
+  // folder of its own, where a link of the root folder's name leads here.
+  std::string roots[kCategoryCount];
+  std::vector<std::string> links;
+  for (int c = 0; c < kCategoryCount; ++c) {
+    if (project.Categories[static_cast<size_t>(c)].Empty()) continue;
+    roots[c] = RootFolderName(project.Archives(), project.Appname, c);
+    if (!roots[c].empty() && std::find(links.begin(), links.end(), roots[c]) == links.end()) links.push_back(roots[c]);
+  }
+  if (!links.empty()) {
+    out += "# The entries stand in the root folder: packed through a link of its name to here.\n";
+    out += "here=$(pwd -P)\n";
+    out += "stage=$(mktemp -d)\n";
+    out += "trap 'rm -rf -- \"$stage\"' EXIT\n";
+    for (const std::string& link : links) out += "ln -s -- \"$here\" \"$stage\"/" + ShellQuote(link) + "\n";
+    out += "cd -- \"$stage\"\n";
+  }
   out += "# batch file for Halbrook\n";
   out += "# Made: " + CommentText(date) + " -- " + CommentText(time) + "\n";
   out += " \n";
-  const std::string zip = ShellQuote(project.ZIPPath.empty() ? "zip" : project.ZIPPath);
+  // zip -y stores a link as the link, not the file it leads to.
+  const std::string zip =
+      ShellQuote(project.ZIPPath.empty() ? "zip" : project.ZIPPath) + (project.Archives().keep_links ? " -y" : "");
   for (int c = 0; c < kCategoryCount; ++c) {
     if (c > 0) out += "\n";
     out += std::string("# ") + kArchiveSections[c].title + "\n";
-    const std::string prefix = zip + ' ' + ShellQuote(NotAnOption(ArchiveName(project, c))) + ' ';
+    const std::string archive = ArchiveName(project, c);
+    // From the staging folder, an archive named from here is named through here.
+    const std::string archive_word = links.empty() || (!archive.empty() && archive[0] == kSeparator)
+                                         ? ShellQuote(NotAnOption(archive))
+                                         : "\"$here\"/" + ShellQuote(archive);
+    const std::string prefix = zip + ' ' + archive_word + ' ';
+    const std::string root = roots[c].empty() ? std::string() : roots[c] + "/";
     for (const Name& entry : project.Categories[static_cast<size_t>(c)].Items()) {
       const std::string name = entry.str();
       // Quoting makes any name safe for the shell, not for the tree.
       if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
         CheckEntryName(name, project.Subdirectories(), c);
       out += prefix;
-      out += ShellQuote(NotAnOption(name));
+      out += ShellQuote(NotAnOption(root + name));
       out += '\n';
     }
   }
@@ -85,7 +113,8 @@ std::string ShellScriptName(const Project& project) { return project.Appname + "
 void MakeShellScript(const Project& project, const Clock& clock) {
   const std::string name = ShellScriptName(project);
   if (!AppnameMakesFileName(project.Appname)) throw AppnameFileError(name);
-  CheckEntryFiles(project);
+  CheckArchiveSettings(project.Archives(), project.Appname);
+  CheckEntryFiles(project, project.Archives().keep_links);
   ReplaceFile(name, ShellScriptText(project, clock), Links::kReplace, 0755);
 }
 

@@ -104,6 +104,8 @@ NewFiles ReconcileProject(Project& project, const NameArray& earlier, const Cloc
   ReconcileCategory(index, project.TrashList, report);
   project.UpdateTrashIndicator();
   index.Apply(project.Unused);
+  // A list that held one of the program's own files kept it; the rest are no new files.
+  project.Unused.LeaveOutOwnFiles();
 
   report.push_back(" ");
   report.push_back("New Files Found:");

@@ -51,7 +51,9 @@ struct NewFiles {
 
 // What follows the listing: the header, the four categories, the trash (with
 // UpdateTrashIndicator) and the new files, appended to `report`. `earlier`
-// is the unused list as it stood before the listing. With rules, each new
+// is the unused list as it stood before the listing; the program's own files
+// that no other list held then leave the unused list (LeaveOutOwnFiles), and
+// are no new files. With rules, each new
 // file that a rule places goes to that rule's list (a U rule's stays
 // unused) and is reported under "Placed by Rules:" instead of "New Files
 // Found:"; those moves cannot be taken back.

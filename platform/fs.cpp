@@ -260,8 +260,10 @@ std::vector<uint64_t> SizeReader::Finish() {
 // Names with a line break go to `broken` when it is given. With `sizes`,
 // the files' sizes are being read there when it returns, beneath a
 // descriptor of the folder that the reader holds.
+// With `links`, a link to a folder is given as a file where that sink
+// lists such links and the link stays beneath, else told as left out.
 void Scan(const std::string& dir, std::vector<std::string>& files, std::vector<std::string>* subdirs,
-          std::vector<std::string>* broken, std::unique_ptr<SizeReader>* sizes = nullptr) {
+          std::vector<std::string>* broken, std::unique_ptr<SizeReader>* sizes = nullptr, TreeSink* links = nullptr) {
   DirCloser dc{::opendir(dir.c_str())};
   if (!dc.d) throw IoError(errno);
   const int dfd = ::dirfd(dc.d);
@@ -280,11 +282,23 @@ void Scan(const std::string& dir, std::vector<std::string>& files, std::vector<s
     uint64_t size = kUnknownSize;
     if (type == DT_LNK || type == DT_UNKNOWN) {
       struct stat st;  // follows the link: a dangling one fails and is skipped
+      const bool link = type == DT_LNK;
       type = ::fstatat(dfd, e->d_name, &st, 0) != 0 ? DT_UNKNOWN
              : S_ISREG(st.st_mode)                   ? DT_REG
              : S_ISDIR(st.st_mode)                   ? DT_DIR
                                                      : DT_UNKNOWN;
       if (type == DT_REG) size = static_cast<uint64_t>(st.st_size);
+      if (type == DT_DIR && links &&
+          (link || (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)))) {
+        KeptLink kept;
+        Message reason;
+        if (links->ListsFolderLinks() && KeepsLinkBeneath(dfd, e->d_name, kept, reason)) {
+          type = DT_REG;
+          size = kept.target.size();
+        } else {
+          links->FolderLinkLeftOut(e->d_name);
+        }
+      }
     }
     if (type == DT_REG) {
       if (broken && std::strpbrk(e->d_name, "\r\n")) {
@@ -312,7 +326,7 @@ std::vector<std::string> ListFiles(const std::string& dir, std::vector<std::stri
 void ListFiles(const std::string& dir, TreeSink& sink, std::vector<std::string>* line_breaks) {
   std::vector<std::string> names, broken;
   std::unique_ptr<SizeReader> sizes;
-  Scan(dir, names, nullptr, &broken, sink.WantsSizes() ? &sizes : nullptr);
+  Scan(dir, names, nullptr, &broken, sink.WantsSizes() ? &sizes : nullptr, &sink);
   // The names are sorted and handed over while the threads read the sizes.
   std::vector<size_t> from;
   SortNames(names, from);
@@ -378,6 +392,11 @@ class TreeWalk {
  public:
   TreeWalk(TreeSink& out, std::vector<std::string>* broken, SizeReader* sizes = nullptr)
       : out_(out), broken_(broken), sizes_(sizes) {}
+  ~TreeWalk() {
+    if (links_root_ >= 0) ::close(links_root_);
+  }
+  TreeWalk(const TreeWalk&) = delete;
+  TreeWalk& operator=(const TreeWalk&) = delete;
 
   // Walks the folder open at `fd` (taken over).
   void Root(int fd) {
@@ -386,6 +405,7 @@ class TreeWalk {
       ::close(fd);
       throw IoError(code);
     }
+    if (out_.ListsFolderLinks()) links_root_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     Folder(fd, true);
   }
 
@@ -427,8 +447,10 @@ class TreeWalk {
         // A link counts only when it leads to a regular file; a link to a
         // folder is never followed (no loops, nothing outside the tree).
         struct stat st;
-        type = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        const bool found = ::fstatat(fd, e->d_name, &st, 0) == 0;
+        type = found && S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
         if (type == DT_REG) size = static_cast<uint64_t>(st.st_size);
+        if (found && S_ISDIR(st.st_mode) && FolderLinkListed(e->d_name, size)) type = DT_REG;
       }
       if (type == DT_REG || type == DT_DIR) items.push_back({e->d_name, type == DT_DIR, size});
     }
@@ -482,6 +504,23 @@ class TreeWalk {
     }
   }
 
+  // A link to a folder: listed as a file when the sink keeps such links
+  // and this one stays beneath, with its target's length as its size;
+  // otherwise told as left out.
+  bool FolderLinkListed(const char* name, uint64_t& size) {
+    const std::string path = path_ + name;
+    if (out_.ListsFolderLinks()) {
+      KeptLink link;
+      Message reason;
+      if (links_root_ >= 0 && KeepsLinkBeneath(links_root_, path, link, reason)) {
+        size = link.target.size();
+        return true;
+      }
+    }
+    out_.FolderLinkLeftOut(path);
+    return false;
+  }
+
   [[noreturn]] void Fail(bool root, int code) {
     if (root) throw IoError(code);
     std::string folder = path_;
@@ -494,6 +533,7 @@ class TreeWalk {
   SizeReader* sizes_;
   MountOf root_;
   std::string path_;  // the folder being read, relative, ending in "/" (empty at the top)
+  int links_root_ = -1;  // the top folder, for the links to folders a sink keeps
 };
 
 }  // namespace
@@ -840,6 +880,24 @@ int OpenFolderBeneath(int dirfd, const std::string& folders) {
   return OpenFolderStepwise(dirfd, folders);
 }
 
+namespace {
+
+// The folder that `relative` stands in (its part before `slash`) into
+// `folder`, which holds `dirfd` for a name at the top.
+bool OpenFolderOf(int dirfd, std::string_view relative, size_t slash, OwnedFd& folder, Message& reason) {
+  if (slash == std::string_view::npos) return true;
+  const std::string folders(relative.substr(0, slash));
+  const int fd = OpenFolderBeneath(dirfd, folders);
+  if (fd < 0) {
+    reason = FolderFailure(dirfd, folders, errno);
+    return false;
+  }
+  folder.Reset(fd);
+  return true;
+}
+
+}  // namespace
+
 int OpenBeneath(int dirfd, std::string_view relative, Message& reason) {
   const bool valid = !relative.empty() && EachComponent(relative, [](std::string_view part, std::string_view) {
     return !part.empty() && part != "." && part != "..";
@@ -850,15 +908,7 @@ int OpenBeneath(int dirfd, std::string_view relative, Message& reason) {
   }
   const size_t slash = relative.rfind(kSeparator);
   OwnedFd folder(dirfd, dirfd);
-  if (slash != std::string_view::npos) {
-    const std::string folders(relative.substr(0, slash));
-    const int fd = OpenFolderBeneath(dirfd, folders);
-    if (fd < 0) {
-      reason = FolderFailure(dirfd, folders, errno);
-      return -1;
-    }
-    folder.Reset(fd);
-  }
+  if (!OpenFolderOf(dirfd, relative, slash, folder, reason)) return -1;
   const std::string last(relative.substr(slash == std::string_view::npos ? 0 : slash + 1));
   const int fd = ::openat(folder.get(), last.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd >= 0) return fd;
@@ -866,6 +916,62 @@ int OpenBeneath(int dirfd, std::string_view relative, Message& reason) {
   if (errno == ELOOP) return OpenLinkBeneath(dirfd, relative, reason);
   reason = SystemErrorMessage(errno);
   return -1;
+}
+
+bool LinkTargetStaysBeneath(std::string_view folder, std::string_view target) {
+  if (target.empty() || target[0] == kSeparator) return false;
+  size_t depth = 0;
+  EachComponent(folder, [&](std::string_view, std::string_view) {
+    ++depth;
+    return true;
+  });
+  return EachComponent(target, [&](std::string_view part, std::string_view) {
+    if (part.empty() || part == ".") return true;
+    if (part != "..") {
+      ++depth;
+      return true;
+    }
+    if (depth == 0) return false;
+    --depth;
+    return true;
+  });
+}
+
+bool KeepsLinkBeneath(int dirfd, std::string_view relative, KeptLink& link, Message& reason) {
+  const size_t slash = relative.rfind(kSeparator);
+  OwnedFd folder(dirfd, dirfd);
+  if (!OpenFolderOf(dirfd, relative, slash, folder, reason)) return false;
+  const std::string last(relative.substr(slash == std::string_view::npos ? 0 : slash + 1));
+  std::string target(PATH_MAX, '\0');
+  const ssize_t n = ::readlinkat(folder.get(), last.c_str(), target.data(), target.size());
+  if (n < 0) {
+    reason = SystemErrorMessage(errno);
+    return false;
+  }
+  target.resize(static_cast<size_t>(n));
+  const std::string_view folder_part = relative.substr(0, slash == std::string_view::npos ? 0 : slash + 1);
+  if (!LinkTargetStaysBeneath(folder_part, target)) {
+    reason = LinkLeadsOut(relative);
+    return false;
+  }
+  // The kernel, or the long way, follows every link after it too.
+  const int fd = OpenLinkBeneath(dirfd, relative, reason);
+  if (fd < 0) return false;
+  struct stat st;
+  const bool ok = ::fstat(fd, &st) == 0;
+  const int code = errno;
+  ::close(fd);
+  if (!ok) {
+    reason = SystemErrorMessage(code);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    reason = Message(msg::kNotRegularFile);
+    return false;
+  }
+  link.target = std::move(target);
+  link.to_folder = S_ISDIR(st.st_mode);
+  return true;
 }
 
 void CheckListable(const std::string& dir) {
@@ -1063,6 +1169,14 @@ std::string AbsolutePath(const std::string& path) {
   return JoinPath(CurrentDir(), path);
 }
 
+std::string RealPath(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return {};
+  std::string out(real);
+  std::free(real);
+  return out;
+}
+
 int ReadableFileError(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return errno;
@@ -1072,8 +1186,8 @@ int ReadableFileError(const std::string& path) {
   return 0;
 }
 
-NamesBeneath::NamesBeneath(const std::string& dir)
-    : dirfd_(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)), dir_(dir) {
+NamesBeneath::NamesBeneath(const std::string& dir, bool keep_links)
+    : dirfd_(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)), dir_(dir), keep_links_(keep_links) {
   if (dirfd_ < 0) throw IoError(errno);
 }
 
@@ -1153,11 +1267,14 @@ bool NamesBeneath::FolderStays(std::string_view folder) const {
 }
 
 bool NamesBeneath::LinkStays(std::string_view relative) {
+  if (keep_links_) {
+    KeptLink link;
+    Message reason;
+    return KeepsLinkBeneath(dirfd_, relative, link, reason);
+  }
   if (real_dir_.empty()) {
-    char* real = ::realpath(dir_.c_str(), nullptr);
-    if (!real) return false;
-    real_dir_ = real;
-    std::free(real);
+    real_dir_ = RealPath(dir_);
+    if (real_dir_.empty()) return false;
     if (real_dir_.back() != kSeparator) real_dir_ += kSeparator;
   }
   // Where the link leads, every link on the way followed; an absolute link

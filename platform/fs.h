@@ -73,6 +73,12 @@ class TreeSink {
   // The size of the file-th file given to File() (from 0); never told for
   // one whose size is kUnknownSize.
   virtual void Size(size_t /*file*/, uint64_t /*bytes*/) {}
+  // A link to a folder is never followed. With ListsFolderLinks(), one that
+  // a writer keeping links would store (KeepsLinkBeneath) is given as a file,
+  // its size the length of its target; any other is told to
+  // FolderLinkLeftOut(), its path relative as File()'s are.
+  virtual bool ListsFolderLinks() const { return false; }
+  virtual void FolderLinkLeftOut(std::string_view /*path*/) {}
 };
 // ListTree into `sink`.
 void ListTree(const std::string& dir, TreeSink& sink, std::vector<std::string>* line_breaks = nullptr);
@@ -102,6 +108,27 @@ int OpenBeneath(int dirfd, std::string_view relative, Message& reason);
 // The folders of such a path alone ("a/b" of "a/b/c"), as OpenBeneath opens
 // them: an O_PATH descriptor, or -1 with errno set.
 int OpenFolderBeneath(int dirfd, const std::string& folders);
+
+// True when `target`, the text of a link in the folder `folder` ("" at the
+// top, else ending in "/"), names a place beneath the top read as a path:
+// relative, not empty, and no ".." climbing above the top. What a link needs
+// to mean the same place wherever the tree is unpacked.
+bool LinkTargetStaysBeneath(std::string_view folder, std::string_view target);
+
+// A symbolic link as a writer that keeps links stores it.
+struct KeptLink {
+  std::string target;  // the link's text, its data in an archive
+  bool to_folder = false;
+};
+// Whether the link at `relative` (as IsEntryName allows it) beneath the folder
+// open at `dirfd` is one to keep as a link: its folders are real ones, as
+// OpenBeneath opens them; its target stays beneath (LinkTargetStaysBeneath);
+// and, followed as OpenBeneath follows links, it and every link after it end
+// at a regular file or a folder beneath `dirfd` on its mount. True with
+// `link` filled; false with `reason` set: "the link ... leads out of the
+// source directory", a folder on the way, the system's reason (EINVAL for
+// no link at all), or "Not a regular file".
+bool KeepsLinkBeneath(int dirfd, std::string_view relative, KeptLink& link, Message& reason);
 
 // True when the name holds a CR or an LF.
 bool HasLineBreak(const std::string& name);
@@ -167,6 +194,11 @@ std::vector<std::string> MountedDrives(const std::string& mounts_text);
 // beyond joining).
 std::string AbsolutePath(const std::string& path);
 
+// The path's own name, every link on the way followed and every "." and
+// ".." taken away, as getcwd() gives a directory; "" when some part of it is
+// missing or cannot be looked up.
+std::string RealPath(const std::string& path);
+
 // Why `path` cannot be read as a file: 0 when it is a regular file (or a link
 // to one) that this process may read, EISDIR for a directory, EINVAL for any
 // other kind of file, else the errno of the failed look-up. Opens nothing.
@@ -183,8 +215,10 @@ int ReadableFileError(const std::string& path);
 // system call unless it is a link.
 class NamesBeneath {
  public:
-  // Throws IoError when `dir` cannot be opened.
-  explicit NamesBeneath(const std::string& dir);
+  // Throws IoError when `dir` cannot be opened. With `keep_links`, for a
+  // program that stores links as links (zip -y): a last component that is a
+  // link stays when it is one to keep (KeepsLinkBeneath), to a file or a folder.
+  explicit NamesBeneath(const std::string& dir, bool keep_links = false);
   ~NamesBeneath();
   NamesBeneath(const NamesBeneath&) = delete;
   NamesBeneath& operator=(const NamesBeneath&) = delete;
@@ -209,6 +243,7 @@ class NamesBeneath {
   };
   int dirfd_;
   std::string dir_;
+  bool keep_links_;
   std::string real_dir_;  // found at the first link
   std::unordered_map<std::string, Folder, Hash, std::equal_to<>> folders_;
   const std::string* last_name_ = nullptr;  // the folder asked for last, in folders_

@@ -85,6 +85,10 @@ inline constexpr MessagePattern kOneLineBreakNotListed{
     ZQ_MESSAGE("Messages", "%1 (1 file with a line break in its name is not listed)")};
 inline constexpr MessagePattern kLineBreaksNotListed{
     ZQ_MESSAGE("Messages", "%1 (%2 files with line breaks in their names are not listed)")};
+inline constexpr MessagePattern kOneFolderLinkNotListed{
+    ZQ_MESSAGE("Messages", "%1 (1 link to a folder is not listed)")};
+inline constexpr MessagePattern kFolderLinksNotListed{
+    ZQ_MESSAGE("Messages", "%1 (%2 links to folders are not listed)")};
 
 // ---- files: INI files, the help files
 inline constexpr MessagePattern kUnableToWrite{ZQ_MESSAGE("Messages", "Unable to write to %1")};
@@ -130,6 +134,8 @@ inline constexpr MessagePattern kTheZipProgram{ZQ_MESSAGE("Messages", "ZIP progr
 inline constexpr MessagePattern kTheDestination{ZQ_MESSAGE("Messages", "destination")};
 inline constexpr MessagePattern kTheApplicationName{ZQ_MESSAGE("Messages", "application name")};
 inline constexpr MessagePattern kTheFileName{ZQ_MESSAGE("Messages", "file name")};
+inline constexpr MessagePattern kTheRootFolder{ZQ_MESSAGE("Messages", "root folder")};
+inline constexpr MessagePattern kTheArchiveName{ZQ_MESSAGE("Messages", "archive name")};
 // Why an output named after the application cannot be made.
 inline constexpr MessagePattern kAppnameMakesNoFileName{
     ZQ_MESSAGE("Messages", "the application name holds \"/\", \"\\\" or a control character")};
@@ -160,7 +166,27 @@ inline constexpr MessagePattern kArchiveFile{ZQ_MESSAGE("Messages", "%1 archive,
 inline constexpr MessagePattern kUpdateNeedsProject{
     ZQ_MESSAGE("Messages", "Please open or save a project before an update can be done.")};
 inline constexpr MessagePattern kPackingCancelled{ZQ_MESSAGE("Messages", "Packing cancelled: no archive was replaced")};
-inline constexpr MessagePattern kPacked{ZQ_MESSAGE("Messages", "Packed %1")};
+// Pack Archives Now: %1 what was made (kArchivesFiles ...), %2 the destination
+// folder, %3 the archives that failed, by name.
+inline constexpr MessagePattern kPackedInto{ZQ_MESSAGE("Messages", "Packed %1 into %2")};
+// With the project's [Archives]: %3 how many archives were left as they were.
+inline constexpr MessagePattern kPackedIntoAndUpToDate{ZQ_MESSAGE("Messages", "Packed %1 into %2; %3 up to date")};
+inline constexpr MessagePattern kAllUpToDate{ZQ_MESSAGE("Messages", "%1 up to date in %2")};
+inline constexpr MessagePattern kArchiveCount{ZQ_MESSAGE("Messages", "%1 archive")};
+inline constexpr MessagePattern kArchivesCount{ZQ_MESSAGE("Messages", "%1 archives")};
+inline constexpr MessagePattern kNothingToPack{ZQ_MESSAGE("Messages", "Nothing to pack: the four lists are empty")};
+inline constexpr MessagePattern kPackedOneFailed{
+    ZQ_MESSAGE("Messages", "Packed %1 into %2; %3 failed, the old one was kept")};
+inline constexpr MessagePattern kPackedSomeFailed{
+    ZQ_MESSAGE("Messages", "Packed %1 into %2; %3 failed, the old ones were kept")};
+inline constexpr MessagePattern kPackOneFailed{ZQ_MESSAGE("Messages", "Packing into %1 failed for %2: the old one was kept")};
+inline constexpr MessagePattern kPackSomeFailed{
+    ZQ_MESSAGE("Messages", "Packing into %1 failed for %2: the old ones were kept")};
+inline constexpr MessagePattern kDestinationNotAbsolute{ZQ_MESSAGE(
+    "Messages", "Cannot pack into \"%1\": the destination must be an absolute folder. Set Destination Dir. in Setup")};
+// Make batch File and Make shell Script: the full path of what they wrote.
+inline constexpr MessagePattern kBatchFileMade{ZQ_MESSAGE("Messages", "Batch file written: %1")};
+inline constexpr MessagePattern kShellScriptMade{ZQ_MESSAGE("Messages", "Shell script written: %1")};
 inline constexpr MessagePattern kSourceDir{ZQ_MESSAGE("Messages", "Source dir - %1")};
 // Select Dir without "Include subdirectories", in place of kSourceDir, when
 // the subfolders hold more files than the folder shows.
@@ -183,6 +209,9 @@ inline constexpr MessagePattern kExecutableFiles{ZQ_MESSAGE("Messages", "Executa
 
 // ---- commands: the command line's reports (printed in English)
 inline constexpr MessagePattern kNoProjectFileGiven{ZQ_MESSAGE("Messages", "No project file given")};
+inline constexpr MessagePattern kJobsNotANumber{
+    ZQ_MESSAGE("Messages", "--jobs takes a number of threads from 0 (every core) to %1, not \"%2\"")};
+inline constexpr MessagePattern kJobsWithoutCommand{ZQ_MESSAGE("Messages", "--jobs goes with a command option")};
 inline constexpr MessagePattern kCannotOpenProjectFile{ZQ_MESSAGE("Messages", "Cannot open project file %1: %2")};
 inline constexpr MessagePattern kNotAProjectFile{
     ZQ_MESSAGE("Messages", "%1: not a ZIP Quillon project file (no [MainForm] section)")};
@@ -204,9 +233,24 @@ inline constexpr MessagePattern kBatchFileWritten{ZQ_MESSAGE("Messages", "batch 
 inline constexpr MessagePattern kShellScriptWritten{ZQ_MESSAGE("Messages", "shell script %1 written")};
 inline constexpr MessagePattern kPackingProgress{ZQ_MESSAGE("Messages", "packing %1 of %2 files, %3 of %4")};
 inline constexpr MessagePattern kArchivePacked{ZQ_MESSAGE("Messages", "pack: %1: %2, %3")};
+// An archive that --pack left as it was, by its file name.
+inline constexpr MessagePattern kArchiveUpToDate{ZQ_MESSAGE("Messages", "%1: up to date")};
+inline constexpr MessagePattern kChecksumsWritten{ZQ_MESSAGE("Messages", "pack: checksums %1")};
+inline constexpr MessagePattern kVerifyClean{
+    ZQ_MESSAGE("Messages", "verify: %1, %2: every entry as the source directory holds it")};
+inline constexpr MessagePattern kVerifyFindings{ZQ_MESSAGE("Messages", "verify: %1 in %2")};
+inline constexpr MessagePattern kDifferenceCount{ZQ_MESSAGE("Messages", "%1 difference")};
+inline constexpr MessagePattern kDifferencesCount{ZQ_MESSAGE("Messages", "%1 differences")};
+inline constexpr MessagePattern kEntryCount{ZQ_MESSAGE("Messages", "%1 entry")};
+inline constexpr MessagePattern kEntriesCount{ZQ_MESSAGE("Messages", "%1 entries")};
 // The Update of a project with rules: what it removed, found, and how many of those its rules placed.
 inline constexpr MessagePattern kUpdatedPlaced{
     ZQ_MESSAGE("Messages", "update: %1 removed, %2 found, %3 placed by rules; report %4; saved %5")};
+// --update -v: the links to folders the listing left out.
+inline constexpr MessagePattern kUpdateLeftOutFolderLinks{
+    ZQ_MESSAGE("Messages", "update: %1 not listed (Links=keep in [Archives] lists them)")};
+inline constexpr MessagePattern kFolderLinkCount{ZQ_MESSAGE("Messages", "%1 link to a folder")};
+inline constexpr MessagePattern kFolderLinksCount{ZQ_MESSAGE("Messages", "%1 links to folders")};
 // --check: a rule (its key, then its text) that no file of the source directory matches.
 inline constexpr MessagePattern kRuleMatchesNoFile{
     ZQ_MESSAGE("Messages", "warning: %1 \"%2\" matches no file of the source directory")};
@@ -241,6 +285,41 @@ inline constexpr MessagePattern kPatternBackwardRange{
     ZQ_MESSAGE("Messages", "the pattern \"%1\" has a range \"%2\" that runs backwards")};
 inline constexpr MessagePattern kPatternUnknownClass{
     ZQ_MESSAGE("Messages", "the pattern \"%1\" has an unknown class \"%2\"")};
+
+// ---- output: reading the archives back (output/verify); a finding names the
+// archive by its file name, then the entry.
+inline constexpr MessagePattern kVerifyMissing{ZQ_MESSAGE("Messages", "%1: %2: missing")};
+inline constexpr MessagePattern kVerifyExtra{ZQ_MESSAGE("Messages", "%1: %2: extra")};
+inline constexpr MessagePattern kVerifyDifferent{ZQ_MESSAGE("Messages", "%1: %2: different (%3)")};
+inline constexpr MessagePattern kVerifyNoArchive{ZQ_MESSAGE("Messages", "%1: missing")};
+inline constexpr MessagePattern kVerifyUnreadable{ZQ_MESSAGE("Messages", "%1: cannot be read as an archive (%2)")};
+// How an entry differs from its file; why an archive cannot be read.
+inline constexpr MessagePattern kModeDiffers{ZQ_MESSAGE("Messages", "its mode is not the file's")};
+inline constexpr MessagePattern kSizeDiffers{ZQ_MESSAGE("Messages", "its size is not the file's")};
+inline constexpr MessagePattern kBytesDiffer{ZQ_MESSAGE("Messages", "its bytes are not the file's")};
+inline constexpr MessagePattern kDataNotItsCrc{ZQ_MESSAGE("Messages", "its data does not match its CRC")};
+inline constexpr MessagePattern kEntryUnreadable{ZQ_MESSAGE("Messages", "its data cannot be unpacked")};
+inline constexpr MessagePattern kNoEndRecord{ZQ_MESSAGE("Messages", "no end record ends the file")};
+inline constexpr MessagePattern kCentralDirectoryUnreadable{
+    ZQ_MESSAGE("Messages", "its central directory cannot be read")};
+
+// ---- core: the settings of release archives (core/archive_settings), named
+// by their key: "ArchiveName: <what is wrong>".
+inline constexpr MessagePattern kSettingProblem{ZQ_MESSAGE("Messages", "%1: %2")};
+inline constexpr MessagePattern kUnknownPlaceholder{ZQ_MESSAGE(
+    "Messages", "\"%1\" has an unknown placeholder \"%2\": the placeholders are {app}, {version}, {letter} and {category}")};
+inline constexpr MessagePattern kPlaceholderNotHere{
+    ZQ_MESSAGE("Messages", "\"%1\" has the placeholder \"%2\", which names one archive: this name is every archive's")};
+inline constexpr MessagePattern kTemplateMakesEmptyName{ZQ_MESSAGE("Messages", "\"%1\" makes an empty name")};
+inline constexpr MessagePattern kTemplateMakesNoFileName{
+    ZQ_MESSAGE("Messages", "\"%1\" makes \"%2\", which holds \"/\", \"\\\" or a control character")};
+inline constexpr MessagePattern kTemplateMakesDots{ZQ_MESSAGE("Messages", "\"%1\" makes \"%2\", which names no file")};
+inline constexpr MessagePattern kTemplateMakesSameName{
+    ZQ_MESSAGE("Messages", "\"%1\" makes the same name \"%2\" for \"%3\" Files and \"%4\" Files")};
+inline constexpr MessagePattern kChecksumsNamedAsArchive{
+    ZQ_MESSAGE("Messages", "\"%1\" is also the name of the archive of \"%2\" Files")};
+inline constexpr MessagePattern kLinksValueUnknown{
+    ZQ_MESSAGE("Messages", "\"%1\" is no setting of links: the one setting is \"keep\"")};
 
 // ---- output: packing the archives (output/packer, output/pack_plan)
 inline constexpr MessagePattern kCannotMake{ZQ_MESSAGE("Messages", "Cannot make %1: %2")};

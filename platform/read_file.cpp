@@ -114,6 +114,7 @@ FileFacts FactsOf(const struct stat& st) {
   f.size = static_cast<uint64_t>(st.st_size);
   f.mtime = st.st_mtime;
   f.mode = st.st_mode;
+  f.mtime_nsec = static_cast<int32_t>(st.st_mtim.tv_nsec);
   return f;
 }
 
@@ -151,12 +152,12 @@ bool StatRegularFileBeneath(int dirfd, const std::string& relative, FileFacts& f
 
 FilesBeneath::~FilesBeneath() {
   if (folder_fd_ >= 0) ::close(folder_fd_);
+  if (top_fd_ >= 0) ::close(top_fd_);
 }
 
-bool FilesBeneath::Facts(const std::string& relative, FileFacts& facts, Message& reason) {
+bool FilesBeneath::FolderOf(const std::string& relative, int& folder, std::string& leaf) {
   const std::string_view path(relative);
   const size_t slash = path.rfind(kSeparator);
-  const std::string_view leaf = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
   // Anything out of the way (a name OpenBeneath refuses, a folder it cannot
   // open) is left to it, for its reason.
   bool plain = !path.empty();
@@ -167,22 +168,46 @@ bool FilesBeneath::Facts(const std::string& relative, FileFacts& facts, Message&
     plain = !part.empty() && part != "." && part != "..";
     from = end + 1;
   }
-  if (!plain) return StatRegularFileBeneath(dirfd_, relative, facts, reason);
-  int folder = dirfd_;
+  if (!plain) return false;
+  if (top_fd_ < 0) top_fd_ = ::openat(dirfd_, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  folder = top_fd_ >= 0 ? top_fd_ : dirfd_;
   if (slash != std::string_view::npos) {
     if (folder_fd_ < 0 || path.substr(0, slash) != folder_) {
       if (folder_fd_ >= 0) ::close(folder_fd_);
       folder_.assign(path.substr(0, slash));
       folder_fd_ = OpenFolderBeneath(dirfd_, folder_);
     }
-    if (folder_fd_ < 0) return StatRegularFileBeneath(dirfd_, relative, facts, reason);
+    if (folder_fd_ < 0) return false;
     folder = folder_fd_;
   }
+  leaf.assign(path.substr(slash == std::string_view::npos ? 0 : slash + 1));
+  return true;
+}
+
+bool FilesBeneath::Facts(const std::string& relative, FileFacts& facts, Message& reason) {
+  int folder;
+  std::string name;
   struct stat st;
-  const std::string name(leaf);
-  if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode))
+  if (!FolderOf(relative, folder, name) || ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+      S_ISLNK(st.st_mode))
     return StatRegularFileBeneath(dirfd_, relative, facts, reason);
   return RegularFacts(true, 0, st, facts, reason);
+}
+
+bool FilesBeneath::FactsKeepingLinks(const std::string& relative, FileFacts& facts, bool& is_link, KeptLink& link,
+                                     Message& reason) {
+  is_link = false;
+  int folder;
+  std::string name;
+  struct stat st;
+  if (!FolderOf(relative, folder, name) || ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return StatRegularFileBeneath(dirfd_, relative, facts, reason);
+  if (!S_ISLNK(st.st_mode)) return RegularFacts(true, 0, st, facts, reason);
+  if (!KeepsLinkBeneath(dirfd_, relative, link, reason)) return false;
+  is_link = true;
+  facts = FactsOf(st);
+  facts.size = link.target.size();  // what the link's own size says, whatever the file system
+  return true;
 }
 
 bool InputFile::Open(const std::string& path) {
@@ -217,6 +242,7 @@ bool InputFile::TakeOpened() {
   facts_.size = static_cast<uint64_t>(st.st_size);
   facts_.mtime = static_cast<int64_t>(st.st_mtime);
   facts_.mode = static_cast<unsigned>(st.st_mode);
+  facts_.mtime_nsec = static_cast<int32_t>(st.st_mtim.tv_nsec);
 #ifdef POSIX_FADV_SEQUENTIAL
   (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_source.h"
 #include "platform/error.h"
 
 namespace zq {
@@ -56,7 +57,10 @@ struct FileFacts {
   uint64_t size = 0;
   int64_t mtime = 0;   // seconds since the epoch
   unsigned mode = 0;   // type and permission bits as stat gives them
+  int32_t mtime_nsec = 0;  // the nanoseconds after mtime
 };
+
+struct KeptLink;
 
 // A regular file (or a link to one) read from start to end. Not thread-safe;
 // one object per thread.
@@ -90,6 +94,20 @@ class InputFile {
   Message reason_;
 };
 
+// An open InputFile as a ByteSource, what a format's reader reads from.
+class FileSource : public ByteSource {
+ public:
+  explicit FileSource(InputFile& in) : in_(in) {}
+  uint64_t Size() const override { return in_.Size(); }
+  bool ReadAt(void* data, size_t size, uint64_t offset) override {
+    return offset <= in_.Size() && size <= in_.Size() - offset &&
+           in_.ReadAt(data, size, offset) == static_cast<int64_t>(size);
+  }
+
+ private:
+  InputFile& in_;
+};
+
 // The facts of a regular file, links followed; false with `reason` set otherwise.
 bool StatRegularFile(const std::string& path, FileFacts& facts, Message& reason);
 // The same for `relative` beneath the folder open at `dirfd`, opened as
@@ -108,9 +126,21 @@ class FilesBeneath {
   FilesBeneath(const FilesBeneath&) = delete;
   FilesBeneath& operator=(const FilesBeneath&) = delete;
   bool Facts(const std::string& relative, FileFacts& facts, Message& reason);
+  // The same, but a symbolic link is looked at as a writer that keeps links
+  // stores it (KeepsLinkBeneath): true with `link` filled and the link's own
+  // facts (the size its target's length), `is_link` set.
+  bool FactsKeepingLinks(const std::string& relative, FileFacts& facts, bool& is_link, KeptLink& link,
+                         Message& reason);
 
  private:
+  // The folder of `relative` open (folder_fd_, or dirfd_ at the top) with
+  // its last name; false where the quick look cannot be taken.
+  bool FolderOf(const std::string& relative, int& folder, std::string& leaf);
+
   int dirfd_;
+  // The top folder opened again for this object alone: threads that look
+  // through one descriptor at once contend for its reference count.
+  int top_fd_ = -1;
   std::string folder_;  // the folders open at folder_fd_
   int folder_fd_ = -1;
 };

@@ -512,6 +512,22 @@ bool ReplacementFile::Seek(uint64_t offset) {
   return true;
 }
 
+bool ReplacementFile::ReadAt(void* data, size_t size, uint64_t offset) {
+  if (fd_ < 0 || finished_) return Fail(EBADF);
+  if (offset > size_ || size > size_ - offset) return Fail(EINVAL);
+  // What the buffer holds is written out first; the next write starts a new one.
+  if (buffered_ > 0 && !Flush()) return false;
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd_, static_cast<char*>(data) + got, size - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Fail(errno);
+    if (n == 0) return Fail(EIO);
+    got += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 bool ReplacementFile::Finish() {
   if (finished_) return true;
   if (fd_ < 0) return Fail(EBADF);

@@ -186,6 +186,9 @@ class ReplacementFile : public ByteSink {
   bool Seek(uint64_t offset) override;
   uint64_t Tell() const override { return position_; }
   uint64_t Size() const { return size_; }  // the furthest byte written
+  // All of `size` bytes written from `offset` on, read back (the buffer
+  // written out first); false with Reason() set.
+  bool ReadAt(void* data, size_t size, uint64_t offset);
   // Writes out, flushes to the disk and closes; the file keeps its temporary name.
   bool Finish();
   // Finish() if needed, then the rename over the target.

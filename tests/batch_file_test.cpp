@@ -212,6 +212,51 @@ TEST_F(BatchFileTest, EntriesOutsideTheSourceDirectoryAndAMissingZipProgramAreRe
   EXPECT_EQ(CrLfLines(ReadFile(dir / "demoZIP.bat")).size(), 12u);
 }
 
+// The archives' names from the templates; what its ZIP program cannot do, a
+// folder around the entries and links kept, the batch file says plainly.
+TEST_F(BatchFileTest, TheReleaseNamesAndWhatTheBatchFileCannotDoSaidPlainly) {
+  Project project;
+  test::Fill(project, "app", "zip.exe", "dist\\", {{{"app.exe"}, {}, {}, {"app.c"}}});
+  ArchiveSettings settings;
+  settings.version = "1.4.2";
+  settings.archive_name = "{app}-{version}-{category}.zip";
+  settings.root_folder = "{app}-{version}-{letter}";
+  settings.keep_links = true;
+  project.SetArchives(settings);
+  const std::vector<std::string> lines = BatchFileLines(project, test::kClock);
+  const std::vector<std::string> expected = {
+      "REM batch file for Halbrook",
+      "REM Made: 07.03.2024 -- 14:05:09",
+      "REM Links are packed as the files they lead to: this batch file cannot keep them.",
+      " ",
+      "REM The program Files",
+      "REM Not in the root folder app-1.4.2-p: this batch file cannot put a folder around the entries.",
+      "zip.exe dist\\app-1.4.2-program.zip \"app.exe\"",
+      "",
+      "REM The Help Files",
+      "",
+      "REM The Data Files",
+      "",
+      "REM The Source Files",
+      "REM Not in the root folder app-1.4.2-s: this batch file cannot put a folder around the entries.",
+      "zip.exe dist\\app-1.4.2-source.zip \"app.c\"",
+      " ",
+      "REM ----------- end of Batch File ----------",
+  };
+  EXPECT_EQ(lines, expected);
+  // A version that no quoting passes is refused by what it made.
+  settings.version = "1\"2";
+  project.SetArchives(settings);
+  EXPECT_THAT([&] { BatchFileLines(project, test::kClock); },
+              ThrowsMessage<Error>("Cannot write the root folder \"app-1\"2-p\" into the batch file: it holds a double "
+                                   "quote or a control character"));
+  settings.root_folder.clear();
+  project.SetArchives(settings);
+  EXPECT_THAT([&] { BatchFileLines(project, test::kClock); },
+              ThrowsMessage<Error>("Cannot write the archive name \"dist\\app-1\"2-program.zip\" into the batch file: it "
+                                   "holds a double quote or a control character"));
+}
+
 TEST_F(BatchFileTest, AppnameThatIsNoFileNameCannotBeCreated) {
   // "sub/" exists, so a plain open of "sub/xZIP.bat" would have succeeded.
   dir.Mkdir("sub");

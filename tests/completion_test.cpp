@@ -60,10 +60,14 @@ TEST_F(Completion, OptionsByTheirBeginning) {
   };
   const Case cases[] = {
       {"--u", {"--update"}},
-      {"--v", {"--verbose", "--version"}},
+      {"--v", {"--verbose", "--verify", "--version"}},
       {"--p", {"--pack"}},
       {"--l", {"--list"}},
-      {"--", {"--batch", "--check", "--help", "--list", "--pack", "--script", "--update", "--verbose", "--version"}},
+      {"--f", {"--force"}},
+      {"--j", {"--jobs"}},
+      {"--",
+       {"--batch", "--check", "--force", "--help", "--jobs", "--list", "--pack", "--script", "--update", "--verbose",
+        "--verify", "--version"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -71,6 +75,10 @@ TEST_F(Completion, OptionsByTheirBeginning) {
   }
   // After other options too.
   EXPECT_THAT(Complete({"zipquillon", "--check", "--b"}, dir.path()), ElementsAreArray({"--batch"}));
+  // The number after --jobs is no file name.
+  dir.Write("app.qln");
+  EXPECT_THAT(Complete({"zipquillon", "--pack", "--jobs", ""}, dir.path()), ::testing::IsEmpty());
+  EXPECT_THAT(Complete({"zipquillon", "--jobs", "4", ""}, dir.path()), ElementsAreArray({"app.qln"}));
 }
 
 TEST_F(Completion, TheArgumentIsAProjectFileOrADirectoryOnTheWayToOne) {

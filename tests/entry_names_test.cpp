@@ -77,7 +77,7 @@ class EntryNameWriterTest : public ::testing::Test {
       dir.Write(old, "old");
     project.ProjectFile = dir / "app.qln";
     project.Unused.ApplyPath(dir / "src");  // also the current directory, as after Open
-    test::Fill(project, "app", "zip", "dist/");
+    test::Fill(project, "app", "zip", dir / "src/dist/");
   }
 
   // Every file under the scratch directory with its bytes.
@@ -110,7 +110,7 @@ TEST_F(EntryNameWriterTest, EveryWriterRefusesANameThatLeavesTheSourceDirectory)
   const auto before = Snapshot();
   for (const char* name : names) {
     // The refused name in "D" Files, after a good one in "P" Files.
-    test::Fill(project, "app", "zip", "dist/", {{{"a.exe"}, {}, {name}, {}}});
+    test::Fill(project, "app", "zip", dir / "src/dist/", {{{"a.exe"}, {}, {name}, {}}});
     project.Unused.Assign({"new.txt"});
     for (const auto& [what, write] : writers) {
       SCOPED_TRACE(std::string(what) + ": " + name);
@@ -146,7 +146,9 @@ TEST_F(EntryNameWriterTest, PackingAJobWithARefusedNameMakesNoArchive) {
 // follows links: a name that a link leads out of the source directory, or
 // that passes a linked folder, is refused in the words of every refused name
 // before anything is written; links to files inside are taken as the listing
-// shows them. With and without subdirectories for a name without a folder.
+// shows them. With links kept, the shell script's zip -y stores a link as it
+// is: a link is taken where it is one to keep (to a file or a folder). With
+// and without subdirectories for a name without a folder.
 TEST(EntryFileTest, TheBatchFileAndTheShellScriptTakeOnlyNamesThatStayBeneathTheSource) {
   TempDir dir;
   const std::string src = test::MakeLinkedTree(dir);
@@ -158,22 +160,29 @@ TEST(EntryFileTest, TheBatchFileAndTheShellScriptTakeOnlyNamesThatStayBeneathThe
   };
   for (const bool subdirectories : {true, false}) {
     project.SetSubdirectories(subdirectories);
-    for (const test::LinkedName& c : test::LinkedTreeNames()) {
-      if (!subdirectories && std::string_view(c.name).find('/') != std::string_view::npos) continue;
-      // The name in "D" Files, after a good one in "P" Files.
-      test::Fill(project, "app", "zip", "dist/", {{{"a.txt"}, {}, {c.name}, {}}});
-      for (const auto& [output, write] : writers) {
-        SCOPED_TRACE(std::string(output) + ", " + c.what + ": " + c.name + (subdirectories ? "" : ", flat"));
-        dir.Write(std::string("src/") + output, "old");
-        const auto before = test::DirectoryEntries(src);
-        if (c.taken) {
-          EXPECT_NO_THROW(write());
-          EXPECT_NE(ReadFile(src + "/" + output), "old");
-        } else {
-          EXPECT_THAT(write, ThrowsMessage<Error>("Refused \"" + std::string(c.name) +
-                                                 "\" in \"D\" Files: it is no file of the source directory"));
-          EXPECT_EQ(ReadFile(src + "/" + output), "old");
-          EXPECT_EQ(test::DirectoryEntries(src), before);
+    for (const bool keep : {false, true}) {
+      ArchiveSettings settings;
+      settings.keep_links = keep;
+      project.SetArchives(settings);
+      for (const test::LinkedName& c : test::LinkedTreeNames()) {
+        if (!subdirectories && std::string_view(c.name).find('/') != std::string_view::npos) continue;
+        // The name in "D" Files, after a good one in "P" Files.
+        test::Fill(project, "app", "zip", "dist/", {{{"a.txt"}, {}, {c.name}, {}}});
+        for (const auto& [output, write] : writers) {
+          SCOPED_TRACE(std::string(output) + ", " + c.what + ": " + c.name + (subdirectories ? "" : ", flat") +
+                       (keep ? ", links kept" : ""));
+          dir.Write(std::string("src/") + output, "old");
+          const auto before = test::DirectoryEntries(src);
+          // Only the shell script's ZIP program can keep a link.
+          if (keep && std::string(output) == "appZIP.sh" ? c.kept : c.taken) {
+            EXPECT_NO_THROW(write());
+            EXPECT_NE(ReadFile(src + "/" + output), "old");
+          } else {
+            EXPECT_THAT(write, ThrowsMessage<Error>("Refused \"" + std::string(c.name) +
+                                                   "\" in \"D\" Files: it is no file of the source directory"));
+            EXPECT_EQ(ReadFile(src + "/" + output), "old");
+            EXPECT_EQ(test::DirectoryEntries(src), before);
+          }
         }
       }
     }

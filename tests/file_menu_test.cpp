@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/error.h"
 #include "session_fixture.h"
@@ -137,13 +138,79 @@ TEST_F(SessionTest, ASaveThatFailsKeepsTheProjectAndItsMark) {
   EXPECT_THAT(session.Recent.Paths(), IsEmpty());
 }
 
+TEST_F(SessionTest, SaveWritesTheProjectsFileAndAsksOnlyWithoutOne) {
+  const test::ScopedEnv home("HOME", dir.Mkdir("home"));
+  // No file: asked, in the home directory while no project was saved.
+  Start();
+  Classify();
+  files.answer = dir / "one.qln";
+  EXPECT_TRUE(SaveProjectCommand(p, session, dialogs));
+  ASSERT_EQ(files.saved.size(), 1u);
+  EXPECT_EQ(files.saved[0].initial_dir, dir / "home");
+
+  // A file: written without a question, and shown as the dialog's Save shows it.
+  Classify();
+  p.SetCaption("caption");
+  EXPECT_TRUE(SaveProjectCommand(p, session, dialogs));
+  EXPECT_EQ(files.saved.size(), 1u);
+  EXPECT_NE(ReadFile(dir / "one.qln").find("File#0=a.txt\r\nFile#1=b.txt\r\n"), std::string::npos);
+  EXPECT_FALSE(session.Modified(p));
+  EXPECT_EQ(p.StatusText().English(), dir / "one.qln");
+  EXPECT_EQ(p.Caption(), " Quillon - " + (dir / "one.qln"));
+
+  // The question before a loss saves the same way.
+  Classify();
+  question.answer = SaveChangesAnswer::kSave;
+  EXPECT_TRUE(MayLeaveProject(p, session, dialogs));
+  EXPECT_EQ(files.saved.size(), 1u);
+  EXPECT_NE(ReadFile(dir / "one.qln").find("File#2=c.txt"), std::string::npos);
+
+  // New keeps ProjectFile for Update but starts a project of no file: Save
+  // asks, in the last project's folder.
+  NewProjectCommand(p, session, window, dialogs);
+  EXPECT_EQ(p.ProjectFile, dir / "one.qln");
+  files.answer.reset();
+  EXPECT_FALSE(SaveProjectCommand(p, session, dialogs));
+  ASSERT_EQ(files.saved.size(), 2u);
+  EXPECT_EQ(files.saved[1].initial_dir, dir.path() + "/");
+  EXPECT_EQ(p.ProjectFile, dir / "one.qln");
+}
+
+// Where the Save dialog of a project without a file opens.
+TEST_F(SessionTest, TheFirstSaveOpensInTheLastProjectsFolderNeverInTheSources) {
+  const std::string home = dir.Mkdir("home");
+  const test::ScopedEnv set_home("HOME", home);
+  const std::string elsewhere = dir.Mkdir("elsewhere"), below = dir.Mkdir("src/sub");
+  const struct {
+    const char* what;
+    std::vector<std::string> recent;  // newest first
+    bool subdirectories;
+    std::string folder;
+  } cases[] = {
+      {"no project yet", {}, false, home},
+      {"the last project's folder", {elsewhere + "/b.qln", dir / "a.qln"}, false, elsewhere + "/"},
+      {"one in the source directory passed over", {src + "/b.qln", elsewhere + "/a.qln"}, false, elsewhere + "/"},
+      {"one whose folder is gone passed over", {dir / "gone/b.qln"}, false, home},
+      {"a subfolder of the sources, listed flat", {below + "/b.qln"}, false, below + "/"},
+      {"a subfolder of the sources, in the tree", {below + "/b.qln", elsewhere + "/a.qln"}, true, elsewhere + "/"},
+  };
+  for (const auto& c : cases) {
+    Start();
+    p.SetSubdirectories(c.subdirectories);
+    RecentProjects recent;
+    for (auto it = c.recent.rbegin(); it != c.recent.rend(); ++it) recent.Add(*it);
+    EXPECT_EQ(FirstSaveFolder(p, recent), c.folder) << c.what;
+  }
+}
+
 TEST_F(SessionTest, SaveAsStartsOnTheProjectFile) {
+  const test::ScopedEnv home("HOME", dir.Mkdir("home"));
   // No file yet: as Save's dialog.
   Start();
   files.answer.reset();
   EXPECT_FALSE(SaveProjectAsCommand(p, session, dialogs));
   ASSERT_EQ(files.saved.size(), 1u);
-  EXPECT_EQ(files.saved[0].initial_dir, p.Unused.Directory());
+  EXPECT_EQ(files.saved[0].initial_dir, dir / "home");
   EXPECT_EQ(files.saved[0].file_name, "");
   EXPECT_EQ(mock::FilterText(files.saved[0]), "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
   EXPECT_EQ(files.saved[0].default_ext, "qln");

@@ -493,6 +493,70 @@ TEST_F(Tree, NamesBeneathPassNoLinkedFolderAndNoLinkLeadingOut) {
   EXPECT_THAT([&] { NamesBeneath(tmp / "missing"); }, ThrowsMessage<IoError>("File not found"));
 }
 
+// Read as a path from the link's folder, a target must stay below the top.
+TEST(LinkTargets, StayBeneathWhenNoDotDotClimbsAboveTheTop) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"", "a", true},           {"", "../a", false},       {"a/", "../b", true},     {"a/", "../../b", false},
+      {"a/b/", "../../c/../d", true}, {"", "a/../..", false}, {"a/", "./../x", true}, {"a/", "..", true},
+      {"", ".", true},           {"", "/abs", false},       {"", "", false},          {"a/b/", "x//y", true},
+  };
+  for (const auto& [folder, target, stays] : cases)
+    EXPECT_EQ(LinkTargetStaysBeneath(folder, target), stays) << folder << " " << target;
+}
+
+// A link to a folder is never followed: left out and told, or, for a sink
+// that keeps links, given as a name of its own where it stays in the tree
+// (an absolute one does not), at the top as in a walk.
+TEST_F(Tree, LinksToFoldersAreLeftOutAndToldOrListedWhereTheyAreKept) {
+  class LinkSink : public SizedSink {
+   public:
+    explicit LinkSink(bool keep) : SizedSink(true), keep_(keep) {}
+    bool ListsFolderLinks() const override { return keep_; }
+    void FolderLinkLeftOut(std::string_view path) override { left_out.emplace_back(path); }
+    Names left_out;
+
+   private:
+    bool keep_;
+  };
+  Link("bin", tmp / "top-link");
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    LinkSink walk(keep), top(keep);
+    ListTree(tmp.path(), walk);
+    ListFiles(tmp.path(), top);
+    const Names linked = {"bin/link-to-folder", "bin/loop", "top-link"};
+    for (const std::string& name : linked) {
+      EXPECT_EQ(std::count(walk.paths.begin(), walk.paths.end(), name), keep) << name;
+      EXPECT_EQ(std::count(walk.left_out.begin(), walk.left_out.end(), name), !keep) << name;
+    }
+    EXPECT_EQ(std::count(walk.left_out.begin(), walk.left_out.end(), "share/abs-up"), 1);
+    EXPECT_EQ(std::count(top.paths.begin(), top.paths.end(), "top-link"), keep);
+    EXPECT_EQ(top.left_out, keep ? Names{} : Names{"top-link"});
+    if (keep) EXPECT_EQ(walk.sizes.at("bin/link-to-folder"), 8u);  // its target's length
+  }
+  // What a writer that keeps links stores of them.
+  const int fd = ::open(tmp.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const std::tuple<const char*, const char*, bool, const char*> cases[] = {
+      {"bin/link-to-folder", "../share", true, ""},
+      {"bin/link-to-file", "../top.txt", false, ""},
+      {"bin/loop", ".", true, ""},
+      {"share/abs-up", "", false, "the link \"share/abs-up\" leads out of the source directory"},
+      {"bin/dangling", "", false, "No such file or directory"},
+      {"bin/tool", "", false, "Invalid argument"},
+  };
+  for (const auto& [name, target, folder, reason] : cases) {
+    SCOPED_TRACE(name);
+    KeptLink link;
+    Message why;
+    EXPECT_EQ(KeepsLinkBeneath(fd, name, link, why), *reason == 0);
+    EXPECT_EQ(why.English(), reason);
+    EXPECT_EQ(link.target, target);
+    EXPECT_EQ(link.to_folder, folder);
+  }
+  ::close(fd);
+}
+
 TEST(MakeDirectories, EveryMissingFolderWithItsModeAndTheReasonOfAFailure) {
   TempDir tmp;
   const mode_t umask_was = ::umask(022);

@@ -213,6 +213,72 @@ TEST_F(ProjectFileTest, ARuleThatCannotBeReadRefusesTheFileByItsKey) {
   EXPECT_EQ(RuleText(q.Rules()[1]), "H b");
 }
 
+// The archives' settings come last, only the keys that are set, in a fixed
+// order; without any the section goes and the file is what it always was.
+TEST_F(ProjectFileTest, ArchivesSettingsComeLastOnlyWhenSetAndBackAsTheyWere) {
+  FillDemo();
+  ArchiveSettings s;
+  s.version = " 1.4.2";  // quoted, as any value with an outer blank
+  s.archive_name = "{app}-{version}-{category}.zip";
+  s.keep_links = true;
+  p.SetArchives(s);
+  p.SetRules(RuleSet({ParseRule("P *.exe")}));
+  p.ProjectFile = dir.Write("demo.qln", "[archives]\r\nChecksums=old\r\n[Other]\r\na=1\r\n");
+  SaveProject(p);
+  const std::string first = ReadFile(p.ProjectFile);
+  EXPECT_EQ(first.substr(first.find("[Rules]")),
+            "[Rules]\r\n"
+            "Rule#0=P *.exe\r\n"
+            "[Archives]\r\n"
+            "Version=\" 1.4.2\"\r\n"
+            "ArchiveName={app}-{version}-{category}.zip\r\n"
+            "Links=keep\r\n");
+  EXPECT_EQ(first.substr(0, first.find("[MainForm]")), "[Other]\r\na=1\r\n");
+  SaveProject(p);
+  EXPECT_EQ(ReadFile(p.ProjectFile), first);
+  Project q;
+  q.ProjectFile = p.ProjectFile;
+  LoadProject(q);
+  EXPECT_EQ(q.Archives(), s);
+  EXPECT_TRUE(q.Unused.FolderLinks());
+
+  p.SetRules({});
+  p.SetArchives({});
+  p.ProjectFile = dir.Write("plain.qln", DemoText() + "[Archives]\r\nVersion=1\r\n");
+  SaveProject(p);
+  EXPECT_EQ(ReadFile(p.ProjectFile), DemoText());
+}
+
+// Settings whose templates make no names with the file's Appname, or an
+// unknown Links, refuse the file by their key; nothing changes.
+TEST_F(ProjectFileTest, ArchivesSettingsThatMakeNoNamesRefuseTheFileByTheirKey) {
+  const struct {
+    const char* appname;
+    const char* section;
+    const char* error;
+  } cases[] = {
+      {"New", "ArchiveName={app}.zip\r\n",
+       "ArchiveName: \"{app}.zip\" makes the same name \"New.zip\" for \"P\" Files and \"H\" Files"},
+      {"a/b", "ArchiveName={app}-{letter}.zip\r\n",
+       "ArchiveName: \"{app}-{letter}.zip\" makes \"a/b-p.zip\", which holds \"/\", \"\\\" or a control character"},
+      {"New", "RootFolder={version}\r\n", "RootFolder: \"{version}\" makes an empty name"},
+      {"New", "Links=follow\r\n", "Links: \"follow\" is no setting of links: the one setting is \"keep\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.section);
+    const std::string bytes = "[MainForm]\r\nAppname=" + std::string(c.appname) + "\r\nSourcePath=" + src +
+                              "\r\n[Program Files]\r\nFile#0=x\r\n[Archives]\r\n" + c.section;
+    Project q;
+    q.ProjectFile = dir.Write("bad.qln", bytes);
+    q.Appname = "Old";
+    q.Categories[kHelp].Add("kept");
+    EXPECT_THAT([&] { LoadProject(q); }, ThrowsMessage<ArchiveSettingsError>(c.error));
+    EXPECT_EQ(q.Appname, "Old");
+    EXPECT_THAT(Items(q.Categories[kHelp]), ElementsAre("kept"));
+    EXPECT_FALSE(q.Archives().Any());
+  }
+}
+
 TEST_F(ProjectFileTest, ARuleWithALineBreakIsNotSaved) {
   FillDemo();
   p.ProjectFile = dir.Write("demo.qln", "old");
@@ -732,7 +798,7 @@ TEST_F(ProjectFileTest, SaveAsksShowsThePathThenSaves) {
   FillDemo();
   mock::FileDialogs dialogs;
   dialogs.answer = dir / "demo.qln";
-  SaveCommand(p, dialogs, FixedMeasure(1));
+  SaveCommand(p, dialogs, FixedMeasure(1), src);
   ASSERT_EQ(dialogs.saved.size(), 1u);
   EXPECT_EQ(dialogs.saved[0].initial_dir, src);
   EXPECT_EQ(mock::FilterText(dialogs.saved[0]), "ZIP Quillon files (*.qln)|*.qln|All Files|*.*");
@@ -747,7 +813,7 @@ TEST_F(ProjectFileTest, SaveShowsOnlyTheNameWhenNothingElseFits) {
   FillDemo();
   mock::FileDialogs dialogs;
   dialogs.answer = dir / "demo.qln";
-  SaveCommand(p, dialogs, FixedMeasure(100));  // even "demo.qln" is 800 pixels
+  SaveCommand(p, dialogs, FixedMeasure(100), src);  // even "demo.qln" is 800 pixels
   EXPECT_EQ(p.Caption(), " Quillon - demo.qln");
   EXPECT_EQ(p.StatusText().English(), dir / "demo.qln");
 }
@@ -756,7 +822,7 @@ TEST_F(ProjectFileTest, SaveCancelledChangesNothing) {
   FillDemo();
   p.SetCaption("caption");
   mock::FileDialogs dialogs;
-  SaveCommand(p, dialogs, FixedMeasure());
+  SaveCommand(p, dialogs, FixedMeasure(), src);
   EXPECT_EQ(dialogs.saved.size(), 1u);
   EXPECT_EQ(p.ProjectFile, "");
   EXPECT_EQ(p.Caption(), "caption");
@@ -767,7 +833,7 @@ TEST_F(ProjectFileTest, FailedSaveCommandStillShowsTheNewPath) {
   FillDemo();
   mock::FileDialogs dialogs;
   dialogs.answer = dir / "missing/demo.qln";
-  EXPECT_THAT([&] { SaveCommand(p, dialogs, FixedMeasure()); },
+  EXPECT_THAT([&] { SaveCommand(p, dialogs, FixedMeasure(), src); },
               ThrowsMessage<Error>("Unable to write to " + (dir / "missing/demo.qln")));
   EXPECT_EQ(p.ProjectFile, dir / "missing/demo.qln");
   EXPECT_EQ(p.StatusText().English(), dir / "missing/demo.qln");

@@ -8,6 +8,7 @@
 #include "commands/list_moves.h"
 #include "commands/project_session.h"
 #include "mock/dialogs.h"
+#include "output/own_outputs.h"
 #include "platform/error.h"
 #include "test_support.h"
 
@@ -169,6 +170,8 @@ TEST_F(RulesMenu, TheRulesWindowsOkReplacesTheRulesAndCancelChangesNothing) {
   test::TempDir src;
   src.Write("a.txt");
   src.Write("sub/b.txt");
+  src.Write("qlnupdate.txt");
+  LeaveOwnOutputsOutOfListings(p);
   p.SetSubdirectories(true);
   p.Unused.ApplyPath(src.path());
   p.SetRules(Rules({"P *.txt"}));
@@ -178,7 +181,7 @@ TEST_F(RulesMenu, TheRulesWindowsOkReplacesTheRulesAndCancelChangesNothing) {
   mock::RulesDialog dialog;
   EXPECT_FALSE(RulesCommand(p, dialog));
   EXPECT_EQ(dialog.shown, Names{"P *.txt"});
-  EXPECT_EQ(dialog.files, (Names{"a.txt", "sub/b.txt"}));  // the source directory's listing
+  EXPECT_EQ(dialog.files, (Names{"a.txt", "sub/b.txt"}));  // the source directory's listing, less the report
   EXPECT_EQ(Texts(p), Names{"P *.txt"});
   EXPECT_FALSE(session.Modified(p));
 

@@ -130,6 +130,38 @@ TEST_F(SourceDirTest, NamesWithLineBreaksAreNotListedAndTheStatusBarSaysSo) {
   EXPECT_EQ(p.StatusText().English(), "/a/project.qln (4 files with line breaks in their names are not listed)");
 }
 
+// Links to folders are left out unless links are kept, and the status bar
+// says how many matched; kept, those that stay in the tree are names of
+// their own. With subdirectories and without.
+TEST_F(SourceDirTest, LinksToFoldersLeftOutAreCountedInTheStatusBarUnlessLinksAreKept) {
+  TempDir other;
+  const std::string linked = test::MakeLinkedTree(other);  // inlink, folder-link inside; elsewhere, up outside
+  for (const bool subdirectories : {false, true}) {
+    for (const bool keep : {false, true}) {
+      SCOPED_TRACE(std::to_string(subdirectories) + std::to_string(keep));
+      ArchiveSettings settings;
+      settings.keep_links = keep;
+      p.SetArchives(settings);
+      p.SetSubdirectories(subdirectories);
+      // After whatever Select Dir says of the folder.
+      auto note = [&] {
+        const std::string status = p.StatusText().English();
+        const size_t open = status.rfind(" (");
+        return open == std::string::npos ? std::string() : status.substr(open);
+      };
+      p.SourcePath = linked + "/*.*";
+      ApplySourceDir(p);
+      EXPECT_EQ(note(), keep ? " (2 links to folders are not listed)" : " (4 links to folders are not listed)");
+      EXPECT_EQ(p.Unused.IndexOf("folder-link") >= 0, keep);
+      EXPECT_EQ(p.Unused.IndexOf("inlink") >= 0, keep);
+      EXPECT_LT(p.Unused.IndexOf("elsewhere"), 0);
+      p.SourcePath = linked + "/e*";  // the mask counts only what it matches
+      ApplySourceDir(p);
+      EXPECT_EQ(note(), " (1 link to a folder is not listed)");
+    }
+  }
+}
+
 TEST_F(SourceDirTest, ApplySourceDirOfAMissingDirectory) {
   p.SourcePath = src;
   ApplySourceDir(p);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "commands/file_menu.h"
+#include "core/sections.h"
 #include "files/stored_names.h"
 #include "platform/error.h"
 #include "platform/fs.h"
@@ -420,6 +421,39 @@ TEST_F(SettingsFileTest, OverridePointsLoadAndSaveAtAScratchFile) {
 }
 
 // ---- New ----
+
+// The machine's packing threads: read whatever the paths, written once set.
+TEST_F(SettingsFileTest, PackThreadsAreReadAsANumberAndWrittenOnceSet) {
+  const struct {
+    const char* stored;  // nullptr: no key
+    int threads;
+  } reads[] = {{nullptr, 0}, {"4", 4}, {"0", 0}, {"-3", 0}, {"x", 0}, {"5000", kMaxPackThreads}};
+  for (const auto& r : reads) {
+    dir.Write(kSettingsFileName, std::string("[MainForm]\r\nForm_Top=100\r\n") +
+                                     (r.stored ? std::string("PackThreads=") + r.stored + "\r\n" : ""));
+    p.PackThreads = 7;
+    LoadSettings(p, window, ini);
+    EXPECT_EQ(p.PackThreads, r.threads) << (r.stored ? r.stored : "none");
+  }
+
+  // Never set: the file stays as it was written before.
+  const std::string plain = "[MainForm]\r\nForm_Top=100\r\nForm_Left=200\r\n";
+  dir.Write(kSettingsFileName, "");
+  p.PackThreads = 0;
+  SaveSettings(p, window, ini);
+  EXPECT_EQ(ReadFile(ini), plain);
+  p.PackThreads = 6;
+  SaveSettings(p, window, ini);
+  EXPECT_EQ(ReadFile(ini), plain + "PackThreads=6\r\n");
+  p.PackThreads = 0;  // back to every core: kept, over whatever the defaults say
+  SaveSettings(p, window, ini);
+  EXPECT_EQ(ReadFile(ini), plain + "PackThreads=0\r\n");
+
+  // New keeps the setting of this run.
+  p.PackThreads = 5;
+  NewCommand(p, window, ini);
+  EXPECT_EQ(p.PackThreads, 5);
+}
 
 TEST_F(SettingsFileTest, NewEmptiesTheListsReadsTheSettingsAndStartsNewfile) {
   dir.Write(kSettingsFileName, "[MainForm]\r\nForm_Top=5\r\nForm_Left=6\r\nZIPPath=/stored/zip\r\n");

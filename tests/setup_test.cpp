@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -34,6 +36,56 @@ TEST(CheckZipProgram, APathMustBeAnExecutableFileANameMustBeFoundOnPath) {
       {"C:\\PKZIP\\PKZIP.EXE", ZipProgramCheck::kNotOnPath},  // meant for another machine: a warning only
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(CheckZipProgram(text), expected) << text;
+}
+
+// Answers with the values it is given, changed by `edit`.
+class EditingDialog : public SetupDialog {
+ public:
+  explicit EditingDialog(std::function<void(SetupValues&)> edit) : edit_(std::move(edit)) {}
+  bool Edit(SetupValues& values) override {
+    edit_(values);
+    return true;
+  }
+
+ private:
+  std::function<void(SetupValues&)> edit_;
+};
+
+// The release settings are taken over with the rest; ones that make no
+// names change nothing; links kept, or no more, list the source again.
+TEST(SetupCommand, ReleaseSettingsAreTakenWhenTheyMakeNamesAndLinksKeptListAgain) {
+  test::TempDir tmp;
+  tmp.Write("src/a.txt", "a");
+  std::filesystem::create_directory_symlink("..", tmp / "src/up");
+  std::filesystem::create_directory_symlink(".", tmp / "src/here");
+  Project project;
+  project.Appname = "app";
+  project.SourcePath = tmp / "src";
+  project.Unused.ApplyPath(project.SourcePath);
+  ASSERT_EQ(project.Unused.Count(), 1);
+
+  EditingDialog bad([](SetupValues& v) {
+    v.appname = "new";
+    v.archives.archive_name = "{app}.zip";
+  });
+  EXPECT_THROW(SetupCommand(project, bad), ArchiveSettingsError);
+  EXPECT_EQ(project.Appname, "app");
+  EXPECT_FALSE(project.Archives().Any());
+
+  EditingDialog keep([](SetupValues& v) {
+    v.archives.version = "2";
+    v.archives.keep_links = true;
+  });
+  SetupCommand(project, keep);
+  EXPECT_EQ(project.Archives().version, "2");
+  EXPECT_EQ(project.Unused.Count(), 2);  // "here" stays in the tree; "up" leads out
+  EXPECT_EQ(project.Unused.At(0).str(), "a.txt");
+  EXPECT_EQ(project.Unused.At(1).str(), "here");
+
+  EditingDialog follow([](SetupValues& v) { v.archives.keep_links = false; });
+  SetupCommand(project, follow);
+  EXPECT_EQ(project.Unused.Count(), 1);
+  EXPECT_EQ(project.Unused.FolderLinksLeftOut(), 2);
 }
 
 }  // namespace

@@ -180,6 +180,51 @@ TEST_F(ShellScriptTest, RunBySh_MissingDestinationIsMadeOrNamed) {
   EXPECT_NE(log.find("blocked"), std::string::npos) << log;
 }
 
+// The archives' names from the templates; the root folder through a link of
+// its name in a folder of the script's own, which it removes; links kept by
+// zip -y. Run by sh, the archives hold what Pack Archives Now puts in them.
+TEST_F(ShellScriptTest, RunBySh_TheReleaseNamesRootFolderAndLinksAsThePackerMakesThem) {
+  dir.Write("bin/app", "app");
+  dir.Write("lib/libfoo.so.1", "lib");
+  std::filesystem::create_symlink("libfoo.so.1", dir / "lib/libfoo.so");
+  std::filesystem::create_directory_symlink("../bin", dir / "lib/tools");
+  Fill(project, "app", "", "dist/", {{{"bin/app", "lib/libfoo.so", "lib/libfoo.so.1", "lib/tools"}, {}, {}, {}}});
+  project.SetSubdirectories(true);
+  ArchiveSettings settings;
+  settings.version = "1.4.2";
+  settings.archive_name = "{app}-{version}-{category}.zip";
+  settings.root_folder = "{app}-{version}";
+  settings.keep_links = true;
+  project.SetArchives(settings);
+  const std::string text = ShellScriptText(project, kClock);
+  EXPECT_NE(text.find("mkdir -p -- 'dist/'\n"
+                      "# The entries stand in the root folder: packed through a link of its name to here.\n"
+                      "here=$(pwd -P)\n"
+                      "stage=$(mktemp -d)\n"
+                      "trap 'rm -rf -- \"$stage\"' EXIT\n"
+                      "ln -s -- \"$here\" \"$stage\"/'app-1.4.2'\n"
+                      "cd -- \"$stage\"\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n'zip' -y \"$here\"/'dist/app-1.4.2-program.zip' 'app-1.4.2/lib/tools'\n"), std::string::npos)
+      << text;
+
+  MakeShellScript(project, kClock);
+  int status = -1;
+  const std::string log = ShellOutput("cd / && TMPDIR=" + ShellQuote(dir.Mkdir("tmp")) + " sh " +
+                                          ShellQuote(dir / "appZIP.sh") + " 2>&1",
+                                      &status);
+  ASSERT_EQ(status, 0) << log;
+  EXPECT_EQ(test::DirectoryEntries(dir / "tmp"), std::vector<std::string>{}) << "the staging folder is gone";
+  const std::string archive = dir / "dist/app-1.4.2-program.zip";
+  EXPECT_EQ(ShellOutput("unzip -Z1 " + ShellQuote(archive)),
+            "app-1.4.2/bin/app\napp-1.4.2/lib/libfoo.so\napp-1.4.2/lib/libfoo.so.1\napp-1.4.2/lib/tools\n");
+  const std::string out = dir.Mkdir("unpacked");
+  ASSERT_EQ(ShellOutput("cd " + ShellQuote(out) + " && unzip -q " + ShellQuote(archive) + " 2>&1"), "");
+  EXPECT_EQ(std::filesystem::read_symlink(out + "/app-1.4.2/lib/libfoo.so"), "libfoo.so.1");
+  EXPECT_EQ(std::filesystem::read_symlink(out + "/app-1.4.2/lib/tools"), "../bin");
+}
+
 TEST_F(ShellScriptTest, LinkAtTheNameIsReplacedNotFollowed) {
   const std::string victim = dir.Write("victim.txt", "keep me");
   ASSERT_EQ(::symlink(victim.c_str(), (dir / "demoZIP.sh").c_str()), 0);

@@ -174,23 +174,24 @@ std::string MakeLinkedTree(const TempDir& tmp) {
 
 const std::vector<LinkedName>& LinkedTreeNames() {
   static const std::vector<LinkedName> names = {
-      {"a.txt", "a plain file", true},
-      {"sub/b.txt", "a plain file in a folder", true},
-      {"sub/deeper/c.txt", "a plain file two folders down", true},
-      {"sub/missing.txt", "no file at all", true},
-      {"inlink/b.txt", "a folder linked inside", false},
-      {"inlink/missing.txt", "nothing, through a folder linked inside", false},
-      {"elsewhere/secret.txt", "a folder linked outside", false},
-      {"up/secret.txt", "a folder linked outside by a relative link", false},
-      {"up/dir/secret.txt", "a folder below one linked outside", false},
-      {"gone/x.txt", "a dangling folder link", false},
-      {"README", "a file link leading outside", false},
-      {"sub/shadow", "a file link leading outside by a relative link", false},
-      {"b-link.txt", "a file link inside", true},
-      {"c-link.txt", "an absolute file link inside", true},
-      {"sub/via-link.txt", "a file link inside through a linked folder", true},
-      {"dangling.txt", "a dangling file link", false},
-      {"folder-link", "a link to a folder as the last component", false},
+      {"a.txt", "a plain file", true, true},
+      {"sub/b.txt", "a plain file in a folder", true, true},
+      {"sub/deeper/c.txt", "a plain file two folders down", true, true},
+      {"sub/missing.txt", "no file at all", true, true},
+      {"inlink/b.txt", "a folder linked inside", false, false},
+      {"inlink/missing.txt", "nothing, through a folder linked inside", false, false},
+      {"elsewhere/secret.txt", "a folder linked outside", false, false},
+      {"up/secret.txt", "a folder linked outside by a relative link", false, false},
+      {"up/dir/secret.txt", "a folder below one linked outside", false, false},
+      {"gone/x.txt", "a dangling folder link", false, false},
+      {"README", "a file link leading outside", false, false},
+      {"sub/shadow", "a file link leading outside by a relative link", false, false},
+      {"b-link.txt", "a file link inside", true, true},
+      // Unpacked anywhere else, an absolute link would name another place.
+      {"c-link.txt", "an absolute file link inside", true, false},
+      {"sub/via-link.txt", "a file link inside through a linked folder", true, true},
+      {"dangling.txt", "a dangling file link", false, false},
+      {"folder-link", "a link to a folder as the last component", false, true},
   };
   return names;
 }

@@ -140,12 +140,14 @@ std::vector<std::string> ListingTreeFiles();
 // leading outside and a dangling one; outside/, beside it, holds what no
 // writer may reach. Returns the path of src/.
 std::string MakeLinkedTree(const TempDir& tmp);
-// The names of that tree a project may hold, each with what it meets and
-// whether a writer that hands it to a ZIP program takes it.
+// The names of that tree a project may hold, each with what it meets,
+// whether a writer that hands it to a ZIP program takes it, and whether a
+// writer that keeps links takes it (a link as the link: KeepsLinkBeneath).
 struct LinkedName {
   const char* name;
   const char* what;
   bool taken;
+  bool kept;
 };
 const std::vector<LinkedName>& LinkedTreeNames();
 

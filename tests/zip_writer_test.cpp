@@ -15,7 +15,9 @@
 
 #include "output/shell_script.h"
 #include "test_support.h"
+#include "platform/read_file.h"
 #include "zip/deflate_join.h"
+#include "zip/zip_reader.h"
 
 namespace zq::zip {
 namespace {
@@ -292,6 +294,30 @@ TEST(ZipWriter, Zip64RecordsWhereSizesOffsetsAndTheCountPassTheClassicFields) {
       << said;
   EXPECT_NE(said.find(Hex("after") + "|0|0|10|10|" + std::to_string(after_at) + "|"), std::string::npos) << said;
   EXPECT_NE(said.find("ok 4\n"), std::string::npos) << said;
+
+  // Our own reader takes the same fields, and finds the data after them.
+  struct FileSource : ByteSource {
+    InputFile in;
+    uint64_t Size() const override { return in.Size(); }
+    bool ReadAt(void* data, size_t size, uint64_t offset) override {
+      return in.ReadAt(data, size, offset) == static_cast<int64_t>(size);
+    }
+  } source;
+  ASSERT_TRUE(source.in.Open(path));
+  Directory read;
+  std::string central;
+  std::vector<CentralEntry> entries;
+  ASSERT_TRUE(ReadDirectory(source, read) && ReadCentralBytes(source, read, central) &&
+              ParseCentral(central, read, entries));
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[1].size, huge);
+  EXPECT_EQ(entries[2].compressed, near);
+  EXPECT_EQ(entries[3].offset, after_at);
+  uint64_t start;
+  ASSERT_TRUE(DataStart(source, entries[3], start));
+  char last[10];
+  ASSERT_TRUE(source.ReadAt(last, sizeof last, start));
+  EXPECT_EQ(std::string(last, sizeof last), "last bytes");
 }
 
 TEST(ZipWriter, MoreEntriesThanTheClassicEndRecordCounts) {

@@ -82,42 +82,6 @@
         <translation>%1 kann nicht erstellt werden: %2</translation>
     </message>
     <message>
-        <source>Cannot create directory %1: %2</source>
-        <translation>Verzeichnis %1 kann nicht angelegt werden: %2</translation>
-    </message>
-    <message>
-        <source>Cannot read folder %1: %2</source>
-        <translation>Ordner %1 kann nicht gelesen werden: %2</translation>
-    </message>
-    <message>
-        <source>%1 changed while it was packed</source>
-        <translation>%1 hat sich beim Packen geändert</translation>
-    </message>
-    <message>
-        <source>%1 is listed twice</source>
-        <translation>%1 steht zweimal in der Liste</translation>
-    </message>
-    <message>
-        <source>too many files</source>
-        <translation>zu viele Dateien</translation>
-    </message>
-    <message>
-        <source>a name is too long</source>
-        <translation>ein Name ist zu lang</translation>
-    </message>
-    <message>
-        <source>%1 is too large</source>
-        <translation>%1 ist zu groß</translation>
-    </message>
-    <message>
-        <source>the folder &quot;%1&quot; is a mount point</source>
-        <translation>der Ordner &quot;%1&quot; ist ein Einhängepunkt</translation>
-    </message>
-    <message>
-        <source>the link &quot;%1&quot; leads out of the source directory</source>
-        <translation>der Verweis &quot;%1&quot; führt aus dem Quellverzeichnis hinaus</translation>
-    </message>
-    <message>
         <source>File %1 is larger than 1 GiB and was not read</source>
         <translation>Datei %1 ist größer als 1 GiB und wurde nicht gelesen</translation>
     </message>
@@ -186,8 +150,40 @@
         <translation>Packen abgebrochen: Kein Archiv wurde ersetzt</translation>
     </message>
     <message>
-        <source>Packed %1</source>
-        <translation>Gepackt: %1</translation>
+        <source>Packed %1 into %2</source>
+        <translation>Gepackt: %1 nach %2</translation>
+    </message>
+    <message>
+        <source>Nothing to pack: the four lists are empty</source>
+        <translation>Nichts zu packen: Die vier Listen sind leer</translation>
+    </message>
+    <message>
+        <source>Packed %1 into %2; %3 failed, the old one was kept</source>
+        <translation>Gepackt: %1 nach %2; %3 fehlgeschlagen, das alte Archiv bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>Packed %1 into %2; %3 failed, the old ones were kept</source>
+        <translation>Gepackt: %1 nach %2; %3 fehlgeschlagen, die alten Archive bleiben erhalten</translation>
+    </message>
+    <message>
+        <source>Packing into %1 failed for %2: the old one was kept</source>
+        <translation>Packen nach %1 fehlgeschlagen für %2: Das alte Archiv bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>Packing into %1 failed for %2: the old ones were kept</source>
+        <translation>Packen nach %1 fehlgeschlagen für %2: Die alten Archive bleiben erhalten</translation>
+    </message>
+    <message>
+        <source>Cannot pack into &quot;%1&quot;: the destination must be an absolute folder. Set Destination Dir. in Setup</source>
+        <translation>In &quot;%1&quot; kann nicht gepackt werden: Das Ziel muss ein absolutes Verzeichnis sein. Legen Sie das Zielverzeichnis in den Einstellungen fest</translation>
+    </message>
+    <message>
+        <source>Batch file written: %1</source>
+        <translation>Batchdatei geschrieben: %1</translation>
+    </message>
+    <message>
+        <source>Shell script written: %1</source>
+        <translation>Shell-Skript geschrieben: %1</translation>
     </message>
     <message>
         <source>%1 archives, %2 files, %3</source>
@@ -662,6 +658,14 @@
         <translation>Keine Regel passt darauf</translation>
     </message>
     <message>
+        <source>--jobs takes a number of threads from 0 (every core) to %1, not &quot;%2&quot;</source>
+        <translation>--jobs nimmt eine Zahl von Threads von 0 (alle Kerne) bis %1, nicht &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>--jobs goes with a command option</source>
+        <translation>--jobs gehört zu einer Befehlsoption</translation>
+    </message>
+    <message>
         <source>%1 files, %2</source>
         <translation>%1 Dateien, %2</translation>
     </message>
@@ -680,6 +684,198 @@
     <message>
         <source>%1 file unclassified</source>
         <translation>%1 Datei nicht eingeordnet</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; is a mount point</source>
+        <translation>der Ordner &quot;%1&quot; ist ein Einhängepunkt</translation>
+    </message>
+    <message>
+        <source>the link &quot;%1&quot; leads out of the source directory</source>
+        <translation>der Verweis &quot;%1&quot; führt aus dem Quellverzeichnis hinaus</translation>
+    </message>
+    <message>
+        <source>%1 (1 link to a folder is not listed)</source>
+        <translation>%1 (1 Verweis auf einen Ordner wird nicht gezeigt)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 links to folders are not listed)</source>
+        <translation>%1 (%2 Verweise auf Ordner werden nicht gezeigt)</translation>
+    </message>
+    <message>
+        <source>root folder</source>
+        <translation>Der Wurzelordner</translation>
+    </message>
+    <message>
+        <source>archive name</source>
+        <translation>Der Archivname</translation>
+    </message>
+    <message>
+        <source>Packed %1 into %2; %3 up to date</source>
+        <translation>Gepackt: %1 nach %2; %3 aktuell</translation>
+    </message>
+    <message>
+        <source>%1 up to date in %2</source>
+        <translation>%1 aktuell in %2</translation>
+    </message>
+    <message>
+        <source>%1 archive</source>
+        <translation>%1 Archiv</translation>
+    </message>
+    <message>
+        <source>%1 archives</source>
+        <translation>%1 Archive</translation>
+    </message>
+    <message>
+        <source>%1: up to date</source>
+        <translation>%1: aktuell</translation>
+    </message>
+    <message>
+        <source>pack: checksums %1</source>
+        <translation>Gepackt: Prüfsummen %1</translation>
+    </message>
+    <message>
+        <source>verify: %1, %2: every entry as the source directory holds it</source>
+        <translation>Prüfung der Archive: %1, %2: jeder Eintrag so, wie ihn das Quellverzeichnis enthält</translation>
+    </message>
+    <message>
+        <source>verify: %1 in %2</source>
+        <translation>Prüfung der Archive: %1 in %2</translation>
+    </message>
+    <message>
+        <source>%1 difference</source>
+        <translation>%1 Unterschied</translation>
+    </message>
+    <message>
+        <source>%1 differences</source>
+        <translation>%1 Unterschiede</translation>
+    </message>
+    <message>
+        <source>%1 entry</source>
+        <translation>%1 Eintrag</translation>
+    </message>
+    <message>
+        <source>%1 entries</source>
+        <translation>%1 Einträge</translation>
+    </message>
+    <message>
+        <source>update: %1 not listed (Links=keep in [Archives] lists them)</source>
+        <translation>Update: %1 nicht gezeigt (Links=keep in [Archives] zeigt sie)</translation>
+    </message>
+    <message>
+        <source>%1 link to a folder</source>
+        <translation>%1 Verweis auf einen Ordner</translation>
+    </message>
+    <message>
+        <source>%1 links to folders</source>
+        <translation>%1 Verweise auf Ordner</translation>
+    </message>
+    <message>
+        <source>%1: %2: missing</source>
+        <translation>%1: %2: fehlt</translation>
+    </message>
+    <message>
+        <source>%1: %2: extra</source>
+        <translation>%1: %2: überzählig</translation>
+    </message>
+    <message>
+        <source>%1: %2: different (%3)</source>
+        <translation>%1: %2: anders (%3)</translation>
+    </message>
+    <message>
+        <source>%1: missing</source>
+        <translation>%1: fehlt</translation>
+    </message>
+    <message>
+        <source>%1: cannot be read as an archive (%2)</source>
+        <translation>%1: kann nicht als Archiv gelesen werden (%2)</translation>
+    </message>
+    <message>
+        <source>its mode is not the file&apos;s</source>
+        <translation>seine Rechte sind nicht die der Datei</translation>
+    </message>
+    <message>
+        <source>its size is not the file&apos;s</source>
+        <translation>seine Größe ist nicht die der Datei</translation>
+    </message>
+    <message>
+        <source>its bytes are not the file&apos;s</source>
+        <translation>seine Bytes sind nicht die der Datei</translation>
+    </message>
+    <message>
+        <source>its data does not match its CRC</source>
+        <translation>seine Daten passen nicht zu seiner CRC</translation>
+    </message>
+    <message>
+        <source>its data cannot be unpacked</source>
+        <translation>seine Daten lassen sich nicht entpacken</translation>
+    </message>
+    <message>
+        <source>no end record ends the file</source>
+        <translation>kein Endeintrag schließt die Datei ab</translation>
+    </message>
+    <message>
+        <source>its central directory cannot be read</source>
+        <translation>sein zentrales Verzeichnis kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has an unknown placeholder &quot;%2&quot;: the placeholders are {app}, {version}, {letter} and {category}</source>
+        <translation>&quot;%1&quot; hat einen unbekannten Platzhalter &quot;%2&quot;: Die Platzhalter sind {app}, {version}, {letter} und {category}</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has the placeholder &quot;%2&quot;, which names one archive: this name is every archive&apos;s</source>
+        <translation>&quot;%1&quot; hat den Platzhalter &quot;%2&quot;, der ein einzelnes Archiv nennt: Dieser Name gilt für alle Archive</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; makes an empty name</source>
+        <translation>&quot;%1&quot; ergibt einen leeren Namen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; makes &quot;%2&quot;, which holds &quot;/&quot;, &quot;\&quot; or a control character</source>
+        <translation>&quot;%1&quot; ergibt &quot;%2&quot;, das &quot;/&quot;, &quot;\&quot; oder ein Steuerzeichen enthält</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; makes &quot;%2&quot;, which names no file</source>
+        <translation>&quot;%1&quot; ergibt &quot;%2&quot;, das keine Datei benennt</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; makes the same name &quot;%2&quot; for &quot;%3&quot; Files and &quot;%4&quot; Files</source>
+        <translation>&quot;%1&quot; ergibt denselben Namen &quot;%2&quot; für die Dateien &quot;%3&quot; und die Dateien &quot;%4&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is also the name of the archive of &quot;%2&quot; Files</source>
+        <translation>&quot;%1&quot; ist auch der Name des Archivs der Dateien &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no setting of links: the one setting is &quot;keep&quot;</source>
+        <translation>&quot;%1&quot; ist keine Einstellung für Verweise: Die einzige ist &quot;keep&quot;</translation>
+    </message>
+    <message>
+        <source>Cannot create directory %1: %2</source>
+        <translation>Verzeichnis %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read folder %1: %2</source>
+        <translation>Ordner %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 changed while it was packed</source>
+        <translation>%1 hat sich beim Packen geändert</translation>
+    </message>
+    <message>
+        <source>%1 is listed twice</source>
+        <translation>%1 steht zweimal in der Liste</translation>
+    </message>
+    <message>
+        <source>too many files</source>
+        <translation>zu viele Dateien</translation>
+    </message>
+    <message>
+        <source>a name is too long</source>
+        <translation>ein Name ist zu lang</translation>
+    </message>
+    <message>
+        <source>%1 is too large</source>
+        <translation>%1 ist zu groß</translation>
     </message>
 </context>
 <context>
@@ -935,6 +1131,10 @@
         <translation>Drücken Sie „Wählen“, um die Dateien Ihrer Distribution aufzulisten</translation>
     </message>
     <message>
+        <source>No unclassified files</source>
+        <translation>Keine nicht eingeordneten Dateien</translation>
+    </message>
+    <message>
         <source>Drag files here</source>
         <translation>Dateien hierher ziehen</translation>
     </message>
@@ -961,6 +1161,10 @@
     <message>
         <source>Show as List</source>
         <translation>Als Liste zeigen</translation>
+    </message>
+    <message>
+        <source>Pack &amp;All, Even Up to Date</source>
+        <translation>&amp;Alle packen, auch aktuelle</translation>
     </message>
 </context>
 <context>
@@ -1173,6 +1377,66 @@
     <message>
         <source>- Setup</source>
         <translation>- Einstellungen</translation>
+    </message>
+    <message>
+        <source>Release archives</source>
+        <translation>Release-Archive</translation>
+    </message>
+    <message>
+        <source>Set any of them and every archive carries a digest of what went in: Pack Archives Now leaves one that is up to date.</source>
+        <translation>Ist eine davon gesetzt, trägt jedes Archiv eine Prüfsumme seines Inhalts: „Archive jetzt packen“ lässt ein aktuelles Archiv, wie es ist.</translation>
+    </message>
+    <message>
+        <source>&amp;Version</source>
+        <translation>Versi&amp;on</translation>
+    </message>
+    <message>
+        <source>Archive &amp;name</source>
+        <translation>&amp;Archivname</translation>
+    </message>
+    <message>
+        <source>&amp;Root folder</source>
+        <translation>&amp;Wurzelordner</translation>
+    </message>
+    <message>
+        <source>Chec&amp;ksums file</source>
+        <translation>&amp;Prüfsummendatei</translation>
+    </message>
+    <message>
+        <source>{app} the application name, {version}, {letter} p, h, d or s, {category} program, help, data or source</source>
+        <translation>{app} der Anwendungsname, {version}, {letter} p, h, d oder s, {category} program, help, data oder source</translation>
+    </message>
+    <message>
+        <source>The archives&apos; file names; empty: the application name and p.zip, h.zip, ...</source>
+        <translation>Die Dateinamen der Archive; leer: der Anwendungsname und p.zip, h.zip, ...</translation>
+    </message>
+    <message>
+        <source>The one folder that every entry stands in; empty: none</source>
+        <translation>Der eine Ordner, in dem jeder Eintrag steht; leer: keiner</translation>
+    </message>
+    <message>
+        <source>A file beside the archives with their SHA-256 sums, as sha256sum -c reads it; empty: none</source>
+        <translation>Eine Datei neben den Archiven mit ihren SHA-256-Summen, wie sha256sum -c sie liest; leer: keine</translation>
+    </message>
+    <message>
+        <source>Keep symbolic &amp;links</source>
+        <translation>Symbolische Verweise &amp;behalten</translation>
+    </message>
+    <message>
+        <source>A link that stays in the source directory is packed as a link, links to folders too; otherwise links to files are packed as the files they lead to</source>
+        <translation>Ein Verweis, der im Quellverzeichnis bleibt, wird als Verweis gepackt, auch Verweise auf Ordner; sonst werden Verweise auf Dateien als die Dateien gepackt, auf die sie zeigen</translation>
+    </message>
+    <message>
+        <source>Packing &amp;threads</source>
+        <translation>Pack-&amp;Threads</translation>
+    </message>
+    <message>
+        <source>every core</source>
+        <translation>alle Kerne</translation>
+    </message>
+    <message>
+        <source>The most threads Pack Archives Now uses on this machine; kept in the settings file.</source>
+        <translation>Höchstens so viele Threads nutzt „Archive jetzt packen“ auf diesem Rechner; in der Einstellungsdatei gespeichert.</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include "core/sections.h"
+#include "platform/message_patterns.h"
 #include "ui/byte_text.h"
 
 namespace zq::ui {
@@ -16,9 +18,11 @@ QString Name(const char* text) { return QString::fromLatin1(text); }
 ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
   const QCommandLineOption update(Name("update")), check(Name("check")), list(Name("list")), batch(Name("batch")),
-      script(Name("script")), pack(Name("pack")), verbose(QStringList{Name("v"), Name("verbose")}),
-      help(QStringList{Name("h"), Name("help")}), version(Name("version"));
-  parser.addOptions({update, check, list, batch, script, pack, verbose, help, version});
+      script(Name("script")), pack(Name("pack")), force(Name("force")), verify(Name("verify")),
+      verbose(QStringList{Name("v"), Name("verbose")}), help(QStringList{Name("h"), Name("help")}),
+      version(Name("version"));
+  const QCommandLineOption jobs(Name("jobs"), QString(), Name("N"));
+  parser.addOptions({update, check, list, batch, script, pack, force, verify, verbose, jobs, help, version});
 
   ParsedCommandLine result;
   if (!parser.parse(arguments)) {
@@ -42,8 +46,21 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   request.batch = parser.isSet(batch);
   request.script = parser.isSet(script);
   request.pack = parser.isSet(pack);
+  request.force = parser.isSet(force);
+  request.verify = parser.isSet(verify);
   request.verbose = parser.isSet(verbose);
   result.mode = request.AnyCommand() ? ParsedCommandLine::kCommands : ParsedCommandLine::kWindow;
+  if (parser.isSet(jobs)) {
+    bool number = false;
+    const QString text = parser.value(jobs);
+    const int n = text.toInt(&number);
+    if (!number || n < 0 || n > kMaxPackThreads || !text.front().isDigit() || !text.back().isDigit()) {
+      result.mode = ParsedCommandLine::kUsageError;
+      result.error = Message(msg::kJobsNotANumber, kMaxPackThreads, FromQt(text)).English();
+      return result;
+    }
+    request.jobs = n;
+  }
 
   const QStringList files = parser.positionalArguments();
   if (files.size() > 1) {
@@ -58,6 +75,14 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   if (result.mode == ParsedCommandLine::kWindow && request.verbose) {
     result.mode = ParsedCommandLine::kUsageError;
     result.error = "--verbose goes with a command option";
+  }
+  if (result.mode == ParsedCommandLine::kWindow && parser.isSet(jobs)) {
+    result.mode = ParsedCommandLine::kUsageError;
+    result.error = Message(msg::kJobsWithoutCommand).English();
+  }
+  if (request.force && !request.pack && result.mode != ParsedCommandLine::kUsageError) {
+    result.mode = ParsedCommandLine::kUsageError;
+    result.error = "--force goes with --pack";
   }
   return result;
 }
@@ -85,9 +110,17 @@ Commands:
       --batch     write the batch file APPNAMEZIP.bat
       --script    write the shell script APPNAMEZIP.sh
       --pack      pack the archives into the destination directory; a line of
-                  progress when standard error is a terminal
+                  progress when standard error is a terminal; with the project's
+                  [Archives] settings, an archive that holds what it would hold
+                  now is left as it is ("NAME: up to date")
+      --verify    read each archive back: every entry's CRC, and its bytes
+                  against the file in the source directory; report each name
+                  missing, extra or different; exit with status 1 if there is
+                  any; writes nothing
 
 Options:
+      --force     with --pack: pack every archive, up to date or not
+      --jobs N    pack with at most N threads (0, the default: one per core)
   -v, --verbose   tell what each command did
   -h, --help      display this help and exit
       --version   output version information and exit

@@ -21,5 +21,7 @@ inline constexpr int kAboutHelp = 9999;
 // ZIPTARNWEX.HLP
 inline constexpr int kSetupDialogHelp = 120;
 inline constexpr int kSubdirectoriesHelp = 126;  // "Include subdirectories"
+inline constexpr int kPackThreadsHelp = 127;     // "Packing threads"
+inline constexpr int kReleaseArchivesHelp = 128;  // the group "Release archives"
 
 }  // namespace zq::ui

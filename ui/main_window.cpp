@@ -40,6 +40,7 @@
 #include "commands/pack_command.h"
 #include "output/sizes.h"
 #include "commands/rules_menu.h"
+#include "output/own_outputs.h"
 #include "platform/names.h"
 #include "ui/setup_dialog.h"
 #include "ui/trash_view.h"
@@ -211,6 +212,7 @@ MainWindow::MainWindow(QWidget* parent)
   InstallMenuHelp(this);
 
   project_.SetObserver(this);
+  LeaveOwnOutputsOutOfListings(project_);
   project_.Unused.SetLinkedTextListener([this](const std::string& text) {
     ShowInNameBox(text);
     name_box_->selectAll();
@@ -461,6 +463,9 @@ void MainWindow::BuildMenus() {
   make_batch_file_action_ = item(output_menu_, QT_TR_NOOP("&Make batch File"), "MakebatchFile1", kOutputMenuHelp, &MainWindow::MakeBatchFileClicked);
   make_shell_script_action_ = item(output_menu_, QT_TR_NOOP("Make &shell Script"), "MakeshellScript1", kShellScriptHelp, &MainWindow::MakeShellScriptClicked);
   pack_archives_now_action_ = item(output_menu_, QT_TR_NOOP("&Pack Archives Now"), "PackArchivesNow1", kPackArchivesHelp, &MainWindow::PackArchivesNowClicked);
+  // Pack Archives Now leaves an archive that is up to date; ticked, it packs every one.
+  pack_all_action_ = item(output_menu_, QT_TR_NOOP("Pack &All, Even Up to Date"), "PackAll", kPackArchivesHelp, nullptr);
+  pack_all_action_->setCheckable(true);
 
   help_menu_ = menu(QT_TR_NOOP("&Help"), "Help1", kTopicListHelp);
   contents_action_ = item(help_menu_, QT_TR_NOOP("&Contents"), "Contents1", kTopicListHelp, &MainWindow::ContentsClicked);
@@ -889,7 +894,7 @@ void MainWindow::MakeShellScriptClicked() {
 void MainWindow::PackArchivesNowClicked() {
   Guarded([this] {
     PackProgressWindow window(this);
-    PackArchivesCommand(project_, window);
+    PackArchivesCommand(project_, window, pack_all_action_->isChecked());
   });
 }
 
@@ -1011,6 +1016,12 @@ void MainWindow::ListTotalsChanged(const NameList& list) { ShowTotals(list); }
 
 void MainWindow::ShowTotals(const NameList& list) {
   const ListTotals totals = list.Totals();
+  // With names classified, an empty unused list means all is done, not "start here".
+  bool classified = !project_.TrashList.Empty();
+  for (const NameList& category : project_.Categories) classified = classified || !category.Empty();
+  const QString hint =
+      classified ? tr("No unclassified files") : tr("Press Select Dir to list the files of your distribution");
+  if (unused_list_->EmptyHint() != hint) unused_list_->SetEmptyHint(hint);
   if (&list == &project_.Unused) {
     count_lines_[0]->setText(TranslatedMessage(UnclassifiedSummary(totals)));
     share_bar_->SetTotals(kShareParts - 1, totals);

@@ -227,6 +227,7 @@ class MainWindow : public QMainWindow, public ProjectObserver {
   QAction* make_batch_file_action_;
   QAction* make_shell_script_action_;
   QAction* pack_archives_now_action_;
+  QAction* pack_all_action_;  // a check box: Pack Archives Now packs every archive, up to date or not
   QMenu* help_menu_;
   QAction* contents_action_;
   QAction* index_action_;

@@ -1,15 +1,18 @@
 #include "ui/setup_dialog.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <algorithm>
 #include <memory>
 
 #include "commands/setup.h"
+#include "core/sections.h"
 #include "platform/message_patterns.h"
 #include "platform/names.h"
 #include "ui/desktop.h"
@@ -23,6 +26,8 @@
 namespace zq::ui {
 
 namespace {
+
+constexpr int kReleaseGroupWidth = 250;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
   auto* label = new QLabel(text, parent);
@@ -85,7 +90,8 @@ SetupWindow::SetupWindow(std::string title_text, QWidget* parent) : QDialog(pare
   setObjectName(QStringLiteral("Form2"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(316, 226);
+  // The release settings' group stands right of the design's controls.
+  setFixedSize(316 + kReleaseGroupWidth + 6, 250);
   // Over the main window, wholly on the screen.
   PlaceOver(this, parent);
   setWindowIcon(SetupIcon());
@@ -113,10 +119,61 @@ SetupWindow::SetupWindow(std::string title_text, QWidget* parent) : QDialog(pare
   subdirectories_box = new QCheckBox(tr("Include su&bdirectories"), this);
   subdirectories_box->setObjectName(QStringLiteral("CheckBox2"));
   subdirectories_box->setGeometry(102, 197, std::clamp(subdirectories_box->sizeHint().width(), 130, 316 - 102 - 4), 17);
+  // The machine's, kept in the settings file: how many cores packing may take.
+  threads_label = MakeLabel(this, "ThreadsLabel", tr("Packing &threads"), 11, 223);
+  threads_box = new QSpinBox(this);
+  threads_box->setObjectName(QStringLiteral("ThreadsBox"));
+  threads_box->setRange(0, kMaxPackThreads);
+  threads_box->setSpecialValueText(tr("every core"));
+  threads_box->setToolTip(tr("The most threads Pack Archives Now uses on this machine; kept in the settings file."));
+  const int threads_left = std::max(102, threads_label->geometry().right() + 8);
+  threads_box->setGeometry(threads_left, 220, std::min(std::max(threads_box->sizeHint().width(), 90), 300 - threads_left), 21);
+  threads_label->setBuddy(threads_box);
+
+  // The project's release settings, each caption above its box as on the
+  // left; each unset is what the program always did. The dialog stays
+  // narrower than the main window, so that it opens over it.
+  release_group = new QGroupBox(tr("Release archives"), this);
+  release_group->setObjectName(QStringLiteral("ReleaseGroup"));
+  release_group->setGeometry(316, 4, kReleaseGroupWidth, 218);
+  release_group->setToolTip(tr("Set any of them and every archive carries a digest of what went in: "
+                               "Pack Archives Now leaves one that is up to date."));
+  auto release_row = [&](const char* label_name, const QString& caption, const char* edit_name, int top,
+                         const char* placeholder, QLabel*& label, QLineEdit*& edit) {
+    label = MakeLabel(release_group, label_name, caption, 10, top);
+    edit = new QLineEdit(release_group);
+    edit->setObjectName(QString::fromLatin1(edit_name));
+    edit->setGeometry(8, top + 17, kReleaseGroupWidth - 16, 21);
+    edit->setPlaceholderText(QString::fromLatin1(placeholder));
+  };
+  release_row("VersionLabel", tr("&Version"), "VersionEdit", 20, "1.4.2", version_label, version_edit);
+  release_row("ArchiveNameLabel", tr("Archive &name"), "ArchiveNameEdit", 63, "{app}-{version}-{category}.zip",
+              archive_name_label, archive_name_edit);
+  release_row("RootFolderLabel", tr("&Root folder"), "RootFolderEdit", 106, "{app}-{version}", root_folder_label,
+              root_folder_edit);
+  release_row("ChecksumsLabel", tr("Chec&ksums file"), "ChecksumsEdit", 149, "SHA256SUMS", checksums_label,
+              checksums_edit);
+  const QString placeholders = tr("{app} the application name, {version}, {letter} p, h, d or s, "
+                                  "{category} program, help, data or source");
+  archive_name_edit->setToolTip(tr("The archives' file names; empty: the application name and p.zip, h.zip, ...") +
+                                QLatin1Char('\n') + placeholders);
+  root_folder_edit->setToolTip(tr("The one folder that every entry stands in; empty: none") + QLatin1Char('\n') +
+                               placeholders);
+  checksums_edit->setToolTip(tr("A file beside the archives with their SHA-256 sums, as sha256sum -c reads it; "
+                                "empty: none"));
+  keep_links_box = new QCheckBox(tr("Keep symbolic &links"), release_group);
+  keep_links_box->setObjectName(QStringLiteral("KeepLinksBox"));
+  keep_links_box->setGeometry(10, 195, kReleaseGroupWidth - 20, 17);
+  keep_links_box->setToolTip(tr("A link that stays in the source directory is packed as a link, links to folders "
+                                "too; otherwise links to files are packed as the files they lead to"));
 
   appname_label->setBuddy(appname_edit);
   zip_program_label->setBuddy(zip_program_edit);
   dest_dir_label->setBuddy(dest_dir_edit);
+  version_label->setBuddy(version_edit);
+  archive_name_label->setBuddy(archive_name_edit);
+  root_folder_label->setBuddy(root_folder_edit);
+  checksums_label->setBuddy(checksums_edit);
   ok_button->setDefault(true);
 
   // Whether the ZIP program can be run here, said beside its caption as it
@@ -131,13 +188,19 @@ SetupWindow::SetupWindow(std::string title_text, QWidget* parent) : QDialog(pare
       tr("The batch file and the shell script call this program. Pack Archives Now does not need it."));
   connect(zip_program_edit, &QLineEdit::textChanged, this, &SetupWindow::CheckZipProgram);
 
-  QWidget* order[] = {appname_edit, appname_browse, zip_program_edit, zip_program_browse, dest_dir_edit,
-                      dest_dir_browse, ok_button, cancel_button, save_defaults_box, subdirectories_box};
+  QWidget* order[] = {appname_edit,      appname_browse,     zip_program_edit, zip_program_browse,
+                      dest_dir_edit,     dest_dir_browse,    ok_button,        cancel_button,
+                      save_defaults_box, subdirectories_box, threads_box,      version_edit,
+                      archive_name_edit, root_folder_edit,   checksums_edit,   keep_links_box};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
   box_texts_[0] = ShownBytes(appname_edit);
   box_texts_[1] = ShownBytes(zip_program_edit);
   box_texts_[2] = ShownBytes(dest_dir_edit);
+  box_texts_[3] = ShownBytes(version_edit);
+  box_texts_[4] = ShownBytes(archive_name_edit);
+  box_texts_[5] = ShownBytes(root_folder_edit);
+  box_texts_[6] = ShownBytes(checksums_edit);
 
   connect(ok_button, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
@@ -153,7 +216,8 @@ SetupWindow::SetupWindow(std::string title_text, QWidget* parent) : QDialog(pare
 SetupWindow::~SetupWindow() = default;
 
 int SetupWindow::BoxIndex(const QLineEdit* box) const {
-  const QLineEdit* boxes[] = {appname_edit, zip_program_edit, dest_dir_edit};
+  const QLineEdit* boxes[kBoxes] = {appname_edit,      zip_program_edit, dest_dir_edit, version_edit,
+                                    archive_name_edit, root_folder_edit, checksums_edit};
   const auto found = std::find(std::begin(boxes), std::end(boxes), box);
   return found == std::end(boxes) ? -1 : static_cast<int>(found - std::begin(boxes));
 }
@@ -205,9 +269,19 @@ bool SetupWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     }
-    // The project's option has a topic of its own.
+    // The project's options and the machine's threads have topics of their own
+    // (the spin box's keys reach its line first).
     if (key->key() == Qt::Key_F1 && watched == subdirectories_box) {
       HelpContext(kSubdirectoriesHelp);
+      return true;
+    }
+    if (key->key() == Qt::Key_F1 && (watched == threads_box || watched->parent() == threads_box)) {
+      HelpContext(kPackThreadsHelp);
+      return true;
+    }
+    if (key->key() == Qt::Key_F1 && watched->isWidgetType() &&
+        (watched == release_group || release_group->isAncestorOf(static_cast<QWidget*>(watched)))) {
+      HelpContext(kReleaseArchivesHelp);
       return true;
     }
     if (KeyPressed(key)) return true;
@@ -246,6 +320,41 @@ void SetupWindow::BrowseDestDir() {
   if (dialog->SelectDirectory(dir)) SetBoxText(dest_dir_edit, dir);
 }
 
+ArchiveSettings SetupWindow::Archives() const {
+  ArchiveSettings settings;
+  settings.version = BoxText(version_edit);
+  settings.archive_name = BoxText(archive_name_edit);
+  settings.root_folder = BoxText(root_folder_edit);
+  settings.checksums = BoxText(checksums_edit);
+  settings.keep_links = keep_links_box->isChecked();
+  return settings;
+}
+
+void SetupWindow::SetArchives(const ArchiveSettings& settings) {
+  SetBoxText(version_edit, settings.version);
+  SetBoxText(archive_name_edit, settings.archive_name);
+  SetBoxText(root_folder_edit, settings.root_folder);
+  SetBoxText(checksums_edit, settings.checksums);
+  keep_links_box->setChecked(settings.keep_links);
+}
+
+void SetupWindow::accept() {
+  const Message problem = ArchiveSettingsProblem(Archives(), BoxText(appname_edit));
+  if (problem.empty()) {
+    QDialog::accept();
+    return;
+  }
+  // The message begins with the setting's key.
+  const std::string key = problem.parts().empty() ? std::string() : problem.parts()[0].name();
+  QLineEdit* box = key == kArchiveNameKey ? archive_name_edit
+                   : key == kRootFolderKey ? root_folder_edit
+                   : key == kChecksumsKey  ? checksums_edit
+                                           : version_edit;
+  ShowError(ArchiveSettingsError(problem));
+  box->setFocus();
+  box->selectAll();
+}
+
 bool QtSetupDialog::Edit(SetupValues& values) {
   // Released on every path out.
   auto form = std::make_unique<SetupWindow>(values.title_text);
@@ -254,6 +363,8 @@ bool QtSetupDialog::Edit(SetupValues& values) {
   form->SetBoxText(form->zip_program_edit, values.zip_path);
   form->SetBoxText(form->dest_dir_edit, values.dest_path);
   form->subdirectories_box->setChecked(values.subdirectories);
+  form->SetArchives(values.archives);
+  form->threads_box->setValue(values.pack_threads);
   if (form->exec() != QDialog::Accepted) return false;
 
   values.appname = form->BoxText(form->appname_edit);
@@ -261,6 +372,8 @@ bool QtSetupDialog::Edit(SetupValues& values) {
   values.dest_path = form->BoxText(form->dest_dir_edit);
   values.save_defaults = form->save_defaults_box->isChecked();
   values.subdirectories = form->subdirectories_box->isChecked();
+  values.archives = form->Archives();
+  values.pack_threads = form->threads_box->value();
   return true;
 }
 

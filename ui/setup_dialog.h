@@ -1,6 +1,8 @@
 #pragma once
 // The Setup dialog: application name, ZIP program, destination directory,
-// the "Save as Defaults" choice and the project's "Include subdirectories".
+// the "Save as Defaults" choice, the project's "Include subdirectories", the
+// machine's packing threads, and in a group of their own the project's
+// settings of release archives.
 #include <QDialog>
 #include <QString>
 #include <string>
@@ -10,9 +12,11 @@
 #include "ui/byte_text.h"
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QToolButton;
 
 namespace zq::ui {
@@ -44,9 +48,31 @@ class SetupWindow : public QDialog {
   QPushButton* cancel_button;
   QCheckBox* subdirectories_box;  // "Include subdirectories", the project's option
   QLabel* zip_program_warning;    // why the ZIP program may not run here; empty when it can
+  QLabel* threads_label;
+  QSpinBox* threads_box;          // the machine's most packing threads; 0 shows "every core"
+
+  // The project's settings of release archives ([Archives]).
+  QGroupBox* release_group;
+  QLabel* version_label;
+  QLineEdit* version_edit;
+  QLabel* archive_name_label;
+  QLineEdit* archive_name_edit;
+  QLabel* root_folder_label;
+  QLineEdit* root_folder_edit;
+  QLabel* checksums_label;
+  QLineEdit* checksums_edit;
+  QCheckBox* keep_links_box;
+
+  // The release settings as the boxes hold them.
+  ArchiveSettings Archives() const;
+  void SetArchives(const ArchiveSettings& settings);
 
   // The one open dialog that both file browses share within this Setup.
   FileDialogRequest open_dialog;
+
+  // OK takes the values only when the release settings make names; else it
+  // says why and shows the box of the setting named.
+  void accept() override;
 
   void BrowseAppname();
   void BrowseZipProgram();
@@ -62,8 +88,9 @@ class SetupWindow : public QDialog {
   // Key preview: sees every key before the focused control. True when used.
   bool KeyPressed(QKeyEvent* event);
 
-  // The bytes behind the three edit boxes; BoxIndex gives -1 for another box.
-  ShownBytes box_texts_[3];
+  // The bytes behind the edit boxes; BoxIndex gives -1 for another box.
+  static constexpr int kBoxes = 7;
+  ShownBytes box_texts_[kBoxes];
   int BoxIndex(const QLineEdit* box) const;
 
   std::string title_text_;

@@ -5,24 +5,19 @@
 #include <ctime>
 
 #include "platform/names.h"
+#include "zip/deflate_join.h"
+#include "zip/zip_records.h"
 
 namespace zq::zip {
 
 namespace {
 
-// APPNOTE's numbers.
-constexpr uint32_t kLocalSignature = 0x04034b50;
-constexpr uint32_t kCentralSignature = 0x02014b50;
-constexpr uint32_t kZip64EndSignature = 0x06064b50;
-constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
-constexpr uint32_t kEndSignature = 0x06054b50;
+using namespace records;
 
-constexpr uint64_t kLocalHeaderSize = 30;
+// The writer's own numbers.
 constexpr uint64_t kLocalCrcAt = 14;  // the CRC, then the compressed size
-constexpr uint64_t kZip64EndRecordSize = 56;
 constexpr uint64_t kZip64EndSizeCounted = kZip64EndRecordSize - 12;  // its own size field leaves out the first 12 bytes
 
-constexpr uint16_t kZip64ExtraId = 0x0001;
 constexpr uint16_t kTimestampExtraId = 0x5455;  // the extended timestamp ("UT")
 constexpr uint16_t kExtraHeaderSize = 4;        // id and size
 constexpr uint16_t kTimestampDataSize = 5;      // its flags, then the modification time
@@ -37,8 +32,6 @@ constexpr uint16_t kVersionMadeBy = 30;    // 3.0
 constexpr uint16_t kMadeOnUnix = 3 << 8;   // the external attributes hold a Unix mode
 constexpr uint16_t kFlagUtf8 = 1 << 11;
 
-constexpr uint64_t kMax16 = 0xffff;
-constexpr uint64_t kMax32 = 0xffffffffu;
 constexpr size_t kCentralBlock = size_t{1} << 20;
 
 // Little-endian, as every field of the format.
@@ -81,10 +74,24 @@ Zip64Fields Zip64Of(const Entry& e, Record record) {
   return z;
 }
 
+// NeedsUtf8Flag of `prefix` and `name` joined; the prefix is empty or ends
+// in "/", so each half is whole characters.
+bool JoinedNeedsUtf8Flag(std::string_view prefix, std::string_view name) {
+  bool above_ascii = false;
+  for (const std::string_view part : {prefix, name})
+    for (const char c : part) {
+      const auto b = static_cast<unsigned char>(c);
+      if (IsControlChar(b)) return false;
+      above_ascii |= b >= 0x80;
+    }
+  return above_ascii && IsStrictUtf8(prefix) && IsStrictUtf8(name);
+}
+
 // The local header or the central record of `e`, which share their fields
-// but for the central record's own. The ZIP64 field comes first among the
-// extra fields, so that Patch finds it right after the name.
-void PutHeader(std::string& out, const Entry& e, Record record, bool utc) {
+// but for the central record's own; the name is `prefix` and e.name. The
+// ZIP64 field comes first among the extra fields, so that Patch finds it
+// right after the name.
+void PutHeader(std::string& out, const Entry& e, std::string_view prefix, Record record, bool utc) {
   const bool central = record == Record::kCentral;
   const Zip64Fields z = Zip64Of(e, record);
   const uint16_t needed = z.any() ? kVersionZip64 : e.method == kMethodDeflated ? kVersionDeflated : kVersionStored;
@@ -92,7 +99,7 @@ void PutHeader(std::string& out, const Entry& e, Record record, bool utc) {
   Put32(out, central ? kCentralSignature : kLocalSignature);
   if (central) Put16(out, kMadeOnUnix | (z.any() ? kVersionZip64 : kVersionMadeBy));
   Put16(out, needed);
-  Put16(out, NeedsUtf8Flag(e.name) ? kFlagUtf8 : 0);
+  Put16(out, JoinedNeedsUtf8Flag(prefix, e.name) ? kFlagUtf8 : 0);
   Put16(out, e.method);
   const DosDateTime dos = DosTime(e.mtime, utc);
   Put16(out, dos.time);
@@ -100,7 +107,7 @@ void PutHeader(std::string& out, const Entry& e, Record record, bool utc) {
   Put32(out, e.crc);
   Put32(out, z.compressed ? kMax32 : e.compressed);
   Put32(out, z.size ? kMax32 : e.size);
-  Put16(out, e.name.size());
+  Put16(out, prefix.size() + e.name.size());
   Put16(out, (z.any() ? kExtraHeaderSize + z.DataSize() : 0) +
                  (timestamp ? kExtraHeaderSize + kTimestampDataSize : 0));
   if (central) {
@@ -110,6 +117,7 @@ void PutHeader(std::string& out, const Entry& e, Record record, bool utc) {
     Put32(out, uint64_t{e.mode & 0xffffu} << 16);
     Put32(out, z.offset ? kMax32 : e.offset);
   }
+  out.append(prefix);
   out.append(e.name);
   if (z.any()) {
     Put16(out, kZip64ExtraId);
@@ -161,15 +169,7 @@ bool IsStrictUtf8(std::string_view s) {
   return true;
 }
 
-bool NeedsUtf8Flag(std::string_view name) {
-  bool above_ascii = false;
-  for (const char c : name) {
-    const auto b = static_cast<unsigned char>(c);
-    if (IsControlChar(b)) return false;
-    above_ascii |= b >= 0x80;
-  }
-  return above_ascii && IsStrictUtf8(name);
-}
+bool NeedsUtf8Flag(std::string_view name) { return JoinedNeedsUtf8Flag({}, name); }
 
 DosDateTime DosTime(int64_t t, bool utc) {
   const time_t tt = static_cast<time_t>(t);
@@ -180,10 +180,17 @@ DosDateTime DosTime(int64_t t, bool utc) {
           static_cast<uint16_t>((tm.tm_year - 80) << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday)};
 }
 
+Writer::Writer(ByteSink& out, bool utc, std::string_view folder) : out_(out), utc_(utc) {
+  if (!folder.empty()) {
+    prefix_.assign(folder);
+    prefix_ += '/';
+  }
+}
+
 bool Writer::Local(Entry& e) {
   e.offset = out_.Tell();
   header_.clear();
-  PutHeader(header_, e, Record::kLocal, utc_);
+  PutHeader(header_, e, prefix_, Record::kLocal, utc_);
   return out_.Write(header_.data(), header_.size());
 }
 
@@ -196,7 +203,7 @@ bool Writer::Patch(const Entry& e) {
   if (e.local_zip64) {
     header_.clear();
     Put64(header_, e.compressed);
-    if (!out_.Seek(e.offset + kLocalHeaderSize + e.name.size() + kZip64CompressedAt) ||
+    if (!out_.Seek(e.offset + kLocalHeaderSize + prefix_.size() + e.name.size() + kZip64CompressedAt) ||
         !out_.Write(header_.data(), header_.size()))
       return false;
   }
@@ -205,17 +212,18 @@ bool Writer::Patch(const Entry& e) {
 
 void Writer::Central(const Entry& e) {
   header_.clear();
-  PutHeader(header_, e, Record::kCentral, utc_);
+  PutHeader(header_, e, prefix_, Record::kCentral, utc_);
   if (central_.empty() || central_.back().used + header_.size() > central_.back().bytes.capacity())
     central_.push_back({PageBuffer(std::max(kCentralBlock, header_.size())), 0});
   Block& block = central_.back();
   std::memcpy(block.bytes.data() + block.used, header_.data(), header_.size());
   block.used += header_.size();
   central_size_ += header_.size();
+  central_crc_ = Crc32(central_crc_, header_.data(), header_.size());
   ++entries_;
 }
 
-bool Writer::End() {
+bool Writer::End(std::string_view comment) {
   const uint64_t start = out_.Tell(), size = central_size_;
   for (const Block& block : central_)
     if (!out_.Write(block.bytes.data(), block.used)) return false;
@@ -245,7 +253,9 @@ bool Writer::End() {
   Put16(c, std::min(entries_, kMax16));
   Put32(c, std::min(size, kMax32));
   Put32(c, std::min(start, kMax32));
-  Put16(c, 0);  // comment
+  comment = comment.substr(0, kMaxCommentSize);
+  Put16(c, comment.size());
+  c.append(comment);
   return out_.Write(c.data(), c.size());
 }
 

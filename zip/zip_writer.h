@@ -45,6 +45,9 @@ bool IsStrictUtf8(std::string_view s);
 // byte (libzip takes a flagged name with one for a damaged archive).
 bool NeedsUtf8Flag(std::string_view name);
 
+// The longest archive comment the end record can hold.
+inline constexpr size_t kMaxCommentSize = 0xffff;
+
 // MS-DOS time and date of `t`, in UTC or local time; clamped to 1980..2107.
 struct DosDateTime {
   uint16_t time = 0, date = 0;
@@ -56,27 +59,33 @@ DosDateTime DosTime(int64_t t, bool utc);
 // size were not known before the data, and Central(); then End(). The
 // central directory is kept as the bytes it will be, the one thing held per
 // entry. Each call is false once the sink failed; the sink knows why.
-// A name is written in one place (the header both records share), where a
-// folder put before every name would go; a symbolic link is an entry with
-// the link's mode and its target as data; an archive comment belongs to
-// the end record that End() writes.
+// A symbolic link is an entry with the link's mode and its target as its
+// (stored) data, as unzip and bsdtar restore one.
 class Writer {
  public:
   // `utc`: the DOS time in UTC (a fixed time, the same archive in every
-  // time zone) rather than local time.
-  Writer(ByteSink& out, bool utc) : out_(out), utc_(utc) {}
+  // time zone) rather than local time. `folder`: a folder that every entry
+  // stands in, its name put before each entry's with a "/" between; empty
+  // for none. The records hold the joined name, which must fit kMaxNameSize.
+  Writer(ByteSink& out, bool utc, std::string_view folder = {});
 
   bool Local(Entry& e);
   bool Data(const void* data, size_t size) { return out_.Write(data, size); }
   bool Patch(const Entry& e);
   void Central(const Entry& e);
-  bool End();
+  // The central directory and the end records, with `comment` (at most
+  // kMaxCommentSize bytes) as the archive's comment.
+  bool End(std::string_view comment = {});
 
   uint64_t Entries() const { return entries_; }
+  // The CRC-32 of the central directory so far: with a comment that carries
+  // it, a reader tells a directory changed since it was written.
+  uint32_t CentralCrc() const { return central_crc_; }
 
  private:
   ByteSink& out_;
   bool utc_;
+  std::string prefix_;  // the folder and its "/", or empty
   std::string header_;
   // The central directory so far, in blocks of a fixed size mapped apart: a
   // string grown by doubling would hold up to three times the directory
@@ -87,6 +96,7 @@ class Writer {
   };
   std::vector<Block> central_;
   uint64_t central_size_ = 0;
+  uint32_t central_crc_ = 0;
   uint64_t entries_ = 0;
 };
 

@@ -115,12 +115,14 @@ class CommandLineTest : public ::testing::Test {
   }
 
   // app.qln beside src/, which holds app.exe, readme.txt and notes.txt;
-  // `lists` is what follows [MainForm].
+  // `lists` is what follows [MainForm]. A `dest` that begins with "<src>"
+  // starts at the source directory, written as an absolute path.
   std::string MakeProject(const std::string& lists, const std::string& appname = "app",
-                          const std::string& dest = "dist/") {
+                          std::string dest = "<src>/dist/") {
     dir.Write("src/app.exe", "program");
     dir.Write("src/readme.txt", "read me");
     dir.Write("src/notes.txt", "notes");
+    if (dest.rfind("<src>", 0) == 0) dest.replace(0, 5, dir / "src");
     return dir.Write("app.qln", "[MainForm]\r\nAppname=" + appname +
                                      "\r\nZIPPath=/usr/bin/zip\r\nDestPath=" + dest + "\r\nSourcePath=" + dir / "src" +
                                      "\r\n" + lists);
@@ -152,7 +154,7 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput) {
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: zipquillon [OPTION]... [PROJECT.qln]\n", 0), 0u) << help.out;
-  for (const char* option : {"--update", "--check", "--batch", "--script", "--pack", "--verbose", "--version"})
+  for (const char* option : {"--update", "--check", "--batch", "--script", "--pack", "--force", "--verify", "--verbose", "--version"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   EXPECT_EQ(help.err, "");
 
@@ -165,6 +167,7 @@ TEST_F(CommandLineTest, BadUsageExitsWithTwoAndWritesNothing) {
   MakeProject(kClassified);
   dir.Write("other.qln", "[MainForm]\r\n");
   dir.Write("locked.qln", "[MainForm]\r\n");
+  dir.Write("bad-template.qln", ReadFile(dir / "app.qln") + "[Archives]\r\nArchiveName={app}.zip\r\n");
   ::chmod((dir / "locked.qln").c_str(), 0);
   ASSERT_EQ(::mkfifo((dir / "pipe.qln").c_str(), 0600), 0);
   const bool root = ::geteuid() == 0;
@@ -177,6 +180,9 @@ TEST_F(CommandLineTest, BadUsageExitsWithTwoAndWritesNothing) {
       {{"--check"}, "zipquillon: No project file given."},
       {{"--batch", "app.qln", "other.qln"}, "zipquillon: More than one project file: app.qln, other.qln."},
       {{"--verbose", "app.qln"}, "zipquillon: --verbose goes with a command option."},
+      {{"--force", "--update", "app.qln"}, "zipquillon: --force goes with --pack."},
+      {{"--pack", "bad-template.qln"},
+       "zipquillon: ArchiveName: \"{app}.zip\" makes the same name \"app.zip\" for \"P\" Files and \"H\" Files."},
       {{"--check", "missing.qln"}, "zipquillon: Cannot open project file missing.qln: File not found."},
       {{"--update", "src"}, "zipquillon: Cannot open project file src: Is a directory."},
       {{"--check", "pipe.qln"}, "zipquillon: Cannot open project file pipe.qln: Not a regular file."},
@@ -316,6 +322,50 @@ TEST_F(CommandLineTest, CheckListsWhatIsNotAccountedForAndWritesNothing) {
   }
 }
 
+// The program's own files in the tree: --update lists none as new, --check
+// none as unclassified, run after run; a list that holds one keeps it.
+TEST_F(CommandLineTest, UpdateAndCheckAgreeOnTheProgramsOwnFiles) {
+  const struct {
+    const char* what;
+    std::string main_form;  // after DestPath's line
+    std::vector<std::string> own;
+    std::string dest = "dist/";
+    std::string project = "app.qln";  // where the project file lies
+  } cases[] = {
+      {"the report, the batch file and the script", "", {"qlnupdate.txt", "appZIP.bat", "appZIP.sh"}},
+      {"archives packed into the source directory", "", {"appp.zip", "apps.zip"}, ""},
+      {"the project file in the tree", "", {}, "dist/", "src/app.qln"},
+      {"archives in a folder of the tree", "Subdirectories=1\r\n", {"dist/appp.zip", "dist/appd.zip"}},
+      {"the project file in a folder of the tree", "Subdirectories=1\r\n", {}, "dist/", "src/proj/app.qln"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir / "src");
+    const std::string text = ReadFile(MakeProject(c.main_form + kAllClassified, "app", c.dest));
+    fs::remove(dir / "app.qln");
+    dir.Write(c.project, text);
+    for (const auto& name : c.own) dir.Write("src/" + name, "x");
+    for (int run = 0; run < 2; ++run) {
+      const Result r = Run({"--update", "--check", c.project});
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+      const auto report = CrLfLines(ReadFile(dir / "src/qlnupdate.txt"));
+      ASSERT_FALSE(report.empty());
+      EXPECT_EQ(report.back(), "New Files Found:");
+      EXPECT_EQ(ReadFile(dir / c.project).find("[Unused Files]"), std::string::npos) << ReadFile(dir / c.project);
+    }
+  }
+
+  // Classified, the batch file stays where it is.
+  fs::remove_all(dir / "src");
+  MakeProject("[Program Files]\r\nFile#0=app.exe\r\nFile#1=appZIP.bat\r\n[Help Files]\r\nFile#0=readme.txt\r\n"
+              "[Trash Files]\r\nFile#0=notes.txt\r\n");
+  dir.Write("src/appZIP.bat", "x");
+  const Result r = Run({"--update", "--check", "app.qln"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(ReadFile(dir / "app.qln").find("File#1=appZIP.bat\r\n"), std::string::npos);
+}
+
 // The lines of a file split at LF (a CR before it kept).
 std::vector<std::string> LfLines(const std::string& bytes) {
   std::vector<std::string> lines;
@@ -387,12 +437,47 @@ TEST_F(CommandLineTest, PackMakesTheArchivesSilentlyUnlessAskedOrOnATerminal) {
   EXPECT_NE(verbose.err.find("zipquillon: pack: " + dir / "src/dist/appd.zip" + ": 1 file, "), std::string::npos)
       << verbose.err;
   EXPECT_NE(verbose.err.find("zipquillon: Packed 3 archives, 3 files, "), std::string::npos) << verbose.err;
+  EXPECT_NE(verbose.err.find(" into " + dir / "src/dist/\n"), std::string::npos) << verbose.err;
 
   // On a terminal one line is updated in place and blanked at the end.
   const Result terminal = Run({"-c", program_ + " --pack app.qln 2>&1", "/dev/null"}, "script", "-qe");
   EXPECT_EQ(terminal.status, 0) << terminal.out;
   EXPECT_NE(terminal.out.find("\rzipquillon: packing 3 of 3 files, "), std::string::npos) << terminal.out;
   EXPECT_EQ(terminal.out.find('\n'), std::string::npos) << terminal.out;
+}
+
+// With the release settings: a second --pack says each archive is up to
+// date, --force packs them again; --verify passes until a file changes,
+// then names it, with exit status 1, and writes nothing.
+TEST_F(CommandLineTest, PackSaysWhatIsUpToDateAndVerifyNamesWhatDiffers) {
+  MakeProject(kClassified + "[Archives]\r\nVersion=1.4.2\r\nArchiveName={app}-{version}-{category}.zip\r\n"
+                            "RootFolder={app}-{version}\r\nChecksums=SHA256SUMS\r\n");
+  const Result first = Run({"--pack", "--verify", "app.qln"});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(DirectoryEntries(dir / "src/dist"),
+            (std::vector<std::string>{"SHA256SUMS", "app-1.4.2-help.zip", "app-1.4.2-program.zip"}));
+  EXPECT_EQ(test::ShellOutput("cd " + ShellQuote(dir / "src/dist") + " && sha256sum -c --quiet SHA256SUMS 2>&1"), "");
+
+  const Result again = Run({"--pack", "app.qln"});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.err, "zipquillon: app-1.4.2-program.zip: up to date\nzipquillon: app-1.4.2-help.zip: up to date\n");
+  const Result forced = Run({"--pack", "--force", "-v", "app.qln"});
+  EXPECT_EQ(forced.status, 0);
+  EXPECT_NE(forced.err.find("zipquillon: Packed 2 archives, 2 files, "), std::string::npos) << forced.err;
+  EXPECT_EQ(forced.err.find("up to date"), std::string::npos) << forced.err;
+
+  const Result clean = Run({"--verify", "-v", "app.qln"});
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_NE(clean.err.find("zipquillon: verify: 2 archives, 2 entries: every entry as the source directory holds it\n"),
+            std::string::npos)
+      << clean.err;
+  dir.Write("src/readme.txt", "read ME");
+  const auto before = Snapshot();
+  const Result stale = Run({"--verify", "app.qln"});
+  EXPECT_EQ(stale.status, 1);
+  EXPECT_EQ(stale.err, "zipquillon: app-1.4.2-help.zip: readme.txt: different (its bytes are not the file's)\n");
+  EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(CommandLineTest, PackOfAMissingFileFailsAndKeepsTheOldArchive) {
@@ -403,8 +488,44 @@ TEST_F(CommandLineTest, PackOfAMissingFileFailsAndKeepsTheOldArchive) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("gone.dat"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.rfind("zipquillon: ", 0), 0u) << r.err;
+  // Which archive failed, and that its old one stays, without --verbose too.
+  EXPECT_NE(r.err.find(" into " + dir / "src/dist/" + "; appd.zip failed, the old one was kept.\n"), std::string::npos)
+      << r.err;
   EXPECT_EQ(ReadFile(old_archive), "old archive");
   EXPECT_EQ(DirectoryEntries(dir / "src/dist"), (std::vector<std::string>{"appd.zip", "apph.zip", "appp.zip"}));
+}
+
+// The destination is an absolute folder: "ERROR" (a settings file without
+// defaults) and any other relative one are refused before anything is
+// written; one without its "/" is still the folder. --jobs limits the
+// threads and changes no byte of the archives.
+TEST_F(CommandLineTest, PackTakesTheDestinationAsAnAbsoluteFolderAndJobsLimitTheThreads) {
+  for (const char* dest : {"ERROR", "dist/", ""}) {
+    SCOPED_TRACE(dest);
+    MakeProject(kAllClassified, "app", dest);
+    const auto before = Snapshot();
+    const Result r = Run({"--pack", "app.qln"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "zipquillon: Cannot pack into \"" + std::string(dest) +
+                         "\": the destination must be an absolute folder. Set Destination Dir. in Setup.\n");
+    EXPECT_EQ(Snapshot(), before);
+  }
+
+  MakeProject(kAllClassified, "app", "<src>/out");
+  ASSERT_EQ(Run({"--pack", "app.qln"}).status, 0);
+  EXPECT_EQ(DirectoryEntries(dir / "src/out"), (std::vector<std::string>{"apph.zip", "appp.zip"}));
+  EXPECT_FALSE(fs::exists(dir / "src/outappp.zip"));
+  const std::string every_core = ReadFile(dir / "src/out/appp.zip");
+  for (const char* jobs : {"1", "3"}) {
+    const Result r = Run({"--pack", "--jobs", jobs, "app.qln"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir / "src/out/appp.zip"), every_core) << jobs;
+  }
+  const Result bad = Run({"--pack", "--jobs", "many", "app.qln"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err.rfind("zipquillon: --jobs takes a number of threads from 0 (every core) to 1024, not \"many\"\n", 0),
+            0u)
+      << bad.err;
 }
 
 // A relative source directory means the project file's own directory, from
@@ -413,7 +534,8 @@ TEST_F(CommandLineTest, RelativeSourceDirectoryIsTheProjectFilesAndStaysRelative
   dir.Write("proj/src/app.exe", "program");
   dir.Write("proj/src/notes.txt", "notes");
   dir.Mkdir("proj/src/dist");
-  dir.Write("proj/app.qln", "[MainForm]\r\nAppname=app\r\nZIPPath=\r\nDestPath=dist/\r\nSourcePath=src\r\n"
+  dir.Write("proj/app.qln", "[MainForm]\r\nAppname=app\r\nZIPPath=\r\nDestPath=" + dir / "proj/src/dist/" +
+                                "\r\nSourcePath=src\r\n"
                        "[Program Files]\r\nFile#0=app.exe\r\n[Trash Files]\r\nFile#0=notes.txt\r\n");
 
   const Result r = Run({"--update", "--check", "--pack", "proj/app.qln"});
@@ -571,7 +693,7 @@ TEST_F(CommandLineTest, UpdateSavesTheProjectBeforeTheReport) {
 // What a killed run left (its temporary files keep one name per output) goes
 // with the next run of the command; nothing else hidden is touched.
 TEST_F(CommandLineTest, TheNextRunRemovesTheLeftoversOfAKilledOne) {
-  MakeProject(kAllClassified, "app", "");
+  MakeProject(kAllClassified, "app", "<src>/");
   const char* leftovers[] = {".qlnupdate.txt.zq-new", ".appZIP.bat.zq-new", ".appZIP.sh.zq-new", ".appp.zip.zq-new",
                              ".app.qln.zq-new"};
   for (const char* name : leftovers) dir.Write(std::string(name) == ".app.qln.zq-new" ? name : "src/" + std::string(name), "half");

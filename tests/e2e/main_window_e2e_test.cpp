@@ -108,12 +108,11 @@ TEST_F(E2E, ClassifyByMouseThenMakeTheBatchFile) {
   Sh("xdotool key --delay 150 Up Right Return");
   Pause(400);
 
-  // File, Save: the trash and the lists as they stand.
-  const std::string saved = scratch / "proj/saved.qln";
+  // File, Save: the trash and the lists as they stand, into the opened file without a question.
   Keys(main_window, "alt+f s");
-  TypeIntoDialog("^Save As$", saved);
-  for (int i = 0; i < 50 && !fs::exists(saved); ++i) Pause(100);
-  const std::string text = ReadFile(saved);
+  std::string text;
+  for (int i = 0; i < 50 && (text = ReadFile(project)).find("[Trash Files]") == std::string::npos; ++i) Pause(100);
+  EXPECT_FALSE(WindowShown("^Save As$")) << "Save asked for a name";
   EXPECT_NE(text.find("[Trash Files]\r\nFile#0=beta.dat\r\nFile#1=sub/x.txt\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("[Program Files]\r\nFile#0=gamma.exe\r\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("[Unused Files]"), std::string::npos) << text;

@@ -82,8 +82,7 @@ TEST_F(E2E, MovesKeptAsRulesPlaceTheFilesAddedLater) {
   Keys(report, "Escape");
   WaitGone("^ Update Report$");
 
-  Keys(main_window, "ctrl+s");
-  TypeIntoDialog("^Save As$", project);
+  Keys(main_window, "ctrl+s");  // into the opened file, without a question
   for (int i = 0; i < 50 && Section(ReadFile(project), "Rules").empty(); ++i) Pause(100);
   const std::string saved = ReadFile(project);
   EXPECT_EQ(Section(saved, "Program Files"),

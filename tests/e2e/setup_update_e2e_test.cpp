@@ -1,7 +1,8 @@
 // The real program under Xvfb, driven with real typing, clicks and keys:
 // values typed into Setup reach the batch file, the project and the settings
 // file; an Update after files changed on disk writes its report, whose
-// window saves copies (as loaded and as edited) and closes on Esc.
+// window saves copies (as loaded and as edited) and closes on Esc; Save then
+// writes the opened project without a question.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -131,7 +132,7 @@ TEST_F(E2E, SetupValuesReachBatchFileProjectAndSettingsThenUpdateReports) {
   ASSERT_TRUE(fs::exists(report_file));
   const std::string report_bytes = ReadFile(report_file);
   std::vector<std::string> got = CrLfLines(report_bytes);
-  ASSERT_EQ(got.size(), 23u) << report_bytes;
+  ASSERT_EQ(got.size(), 22u) << report_bytes;
   EXPECT_EQ(got[1].rfind("Date: ", 0), 0u) << got[1];
   EXPECT_EQ(got[2].rfind("Time: ", 0), 0u) << got[2];
   got[1] = "Date: ";
@@ -143,7 +144,7 @@ TEST_F(E2E, SetupValuesReachBatchFileProjectAndSettingsThenUpdateReports) {
       "Removed from \"D\" Files:", " -- data2.dat", " ",
       "Removed from \"S\" Files:", " ",
       "Removed from Trash can:", " -- temp.bak", " ",
-      "New Files Found:", " -- data3.dat", " -- demoZIP.bat", " -- logo.bmp",  // the batch file is new too
+      "New Files Found:", " -- data3.dat", " -- logo.bmp",  // the batch file is the program's own
   };
   EXPECT_EQ(got, expected_report);
 
@@ -170,18 +171,16 @@ TEST_F(E2E, SetupValuesReachBatchFileProjectAndSettingsThenUpdateReports) {
   Keys(report, "Escape");
   WaitGone("^ Update Report");
 
-  // Save: the typed values and the reconciled lists.
-  const std::string saved = scratch / "proj/saved.qln";
+  // Save: the typed values and the reconciled lists, into the opened file without a question.
   Keys(main_window, "alt+f s");
-  TypeIntoDialog("^Save As$", saved);
-  ASSERT_TRUE(WaitFile(saved)) << "the project was not saved";
-  const std::string text = ReadFile(saved);
+  std::string text;
+  for (int i = 0; i < 50 && !Contains(text = ReadFile(project), "Appname=demo"); ++i) Pause(100);
+  EXPECT_FALSE(WindowShown("^Save As$")) << "Save asked for a name";
   EXPECT_TRUE(Contains(text, "Appname=demo\r\nZIPPath=/usr/bin/zip\r\nDestPath=/srv/my dist/\r\n")) << text;
   EXPECT_TRUE(Contains(text, "[Program Files]\r\nFile#0=app.exe\r\n[")) << text;
   EXPECT_TRUE(Contains(text, "[Data Files]\r\nFile#0=data1.dat\r\n[")) << text;
   EXPECT_FALSE(Contains(text, "[Trash Files]\r\nFile#0=")) << text;
-  EXPECT_TRUE(Contains(text, "[Unused Files]\r\nFile#0=data3.dat\r\nFile#1=demoZIP.bat\r\n"
-                                   "File#2=logo.bmp\r\nFile#3=notes.txt\r\n")) << text;
+  EXPECT_TRUE(Contains(text, "[Unused Files]\r\nFile#0=data3.dat\r\nFile#1=logo.bmp\r\nFile#2=notes.txt\r\n")) << text;
 
   // Exit: "Save as Defaults" was ticked at the OK, so the defaults are kept.
   Keys(main_window, "alt+f x");

@@ -53,13 +53,13 @@ TEST_F(UnsavedChanges, AltF4AsksAndCancelKeepsTheWindowAndSaveWritesTheChange) {
   EXPECT_TRUE(WindowShown("^ Quillon - e2e\\*$")) << "the window went";
   EXPECT_EQ(ReadFile(project), untouched);
 
-  // Alt+F4 again: Save (Enter) asks where, as Save does; then the program ends.
+  // Alt+F4 again: Save (Enter) writes the opened file, as Save does, without
+  // asking where; then the program ends.
   Keys(main_window, "alt+F4");
   question = WaitWindow("^ZIP Quillon$");
   ASSERT_FALSE(question.empty()) << "no question the second time";
   Pause(300);
   Keys(question, "Return");
-  TypeIntoDialog("^Save As$", project);
   EXPECT_EQ(WaitExit(program_, 10), 0);
   program_ = -1;
   const std::string text = ReadFile(project);

@@ -14,8 +14,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSpinBox>
 #include <QTest>
 #include <map>
+#include <vector>
 
 #include "main_window_fixture.h"
 #include "modal.h"
@@ -141,7 +143,12 @@ TEST_F(AccessKeysTest, EveryFieldAndCheckBoxOfSetupHasAKeyThatWorks) {
   OnModal<SetupWindow>([](SetupWindow& setup) {
     QApplication::setActiveWindow(&setup);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&setup));
-    for (QLineEdit* field : setup.findChildren<QLineEdit*>()) {
+    // The boxes: line edits, and spin boxes with their own line inside.
+    std::vector<QWidget*> fields;
+    for (QLineEdit* edit : setup.findChildren<QLineEdit*>())
+      if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) fields.push_back(edit);
+    for (QAbstractSpinBox* spin : setup.findChildren<QAbstractSpinBox*>()) fields.push_back(spin);
+    for (QWidget* field : fields) {
       SCOPED_TRACE(field->objectName().toStdString());
       const QLabel* caption = nullptr;
       for (const QLabel* label : setup.findChildren<QLabel*>())
@@ -151,7 +158,7 @@ TEST_F(AccessKeysTest, EveryFieldAndCheckBoxOfSetupHasAKeyThatWorks) {
       ASSERT_FALSE(key.isEmpty()) << caption->text().toStdString();
       setup.findChild<QAbstractButton*>("Button2")->setFocus();
       QTest::keySequence(&setup, key);
-      EXPECT_EQ(QApplication::focusWidget(), field);
+      EXPECT_TRUE(QApplication::focusWidget() == field || field->isAncestorOf(QApplication::focusWidget()));
     }
     for (QCheckBox* box : setup.findChildren<QCheckBox*>()) {
       SCOPED_TRACE(box->objectName().toStdString());

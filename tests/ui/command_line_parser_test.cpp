@@ -21,6 +21,7 @@ TEST(CommandLineParserTest, ModeRequestAndErrors) {
     std::string file;
     std::string flags;  // u c l b s p v for the options set
     std::string error;
+    int jobs = 0;
   } cases[] = {
       {{}, ParsedCommandLine::kWindow, "", "", ""},
       {{"app.qln"}, ParsedCommandLine::kWindow, "app.qln", "", ""},
@@ -37,6 +38,11 @@ TEST(CommandLineParserTest, ModeRequestAndErrors) {
       {{"a.qln", "b.qln"}, ParsedCommandLine::kUsageError, "", "", "More than one project file: a.qln, b.qln"},
       {{"-v", "a.qln"}, ParsedCommandLine::kUsageError, "", "", "--verbose goes with a command option"},
       {{"-update", "a.qln"}, ParsedCommandLine::kUsageError, "", "", "Unknown options: u, p, d, a, t, e."},
+      {{"--pack", "--jobs", "4", "a.qln"}, ParsedCommandLine::kCommands, "a.qln", "p", "", 4},
+      {{"--jobs=1024", "--update", "a.qln"}, ParsedCommandLine::kCommands, "a.qln", "u", "", 1024},
+      {{"--jobs", "0", "--pack", "a.qln"}, ParsedCommandLine::kCommands, "a.qln", "p", "", 0},
+      {{"--jobs", "2", "a.qln"}, ParsedCommandLine::kUsageError, "", "", "--jobs goes with a command option"},
+      {{"--pack", "a.qln", "--jobs"}, ParsedCommandLine::kUsageError, "", "", "Missing value after '--jobs'."},
   };
   for (const auto& c : cases) {
     const QStringList args = Args(c.args);
@@ -56,6 +62,13 @@ TEST(CommandLineParserTest, ModeRequestAndErrors) {
     if (r.pack) flags += 'p';
     if (r.verbose) flags += 'v';
     EXPECT_EQ(flags, c.flags);
+    EXPECT_EQ(r.jobs, c.jobs);
+  }
+  // A number of threads, written plainly.
+  for (const char* bad : {"x", "-1", "1025", "+3", " 3", "3 ", "2.5", "0x10", ""}) {
+    const ParsedCommandLine a = ParseCommandLine(Args({"--pack", "--jobs", bad, "a.qln"}));
+    EXPECT_EQ(a.mode, ParsedCommandLine::kUsageError) << bad;
+    EXPECT_EQ(a.error, "--jobs takes a number of threads from 0 (every core) to 1024, not \"" + std::string(bad) + "\"") << bad;
   }
 }
 

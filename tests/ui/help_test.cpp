@@ -129,6 +129,7 @@ TEST(HelpContexts, NameTheTopicsOfTheShippedHelpFiles) {
       {kAboutHelp, "ZIPQLN.HLP", "About ZIP Quillon"},
       {kSetupDialogHelp, "ZIPTARNWEX.HLP", "The Setup dialog"},
       {kSubdirectoriesHelp, "ZIPTARNWEX.HLP", "Include subdirectories"},
+      {kPackThreadsHelp, "ZIPTARNWEX.HLP", "Packing threads"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.context);

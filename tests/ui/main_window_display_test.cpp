@@ -415,6 +415,11 @@ TEST_F(MainWindowDisplayTest, EmptyListsSayWhatToDoUntilTheyHoldAName) {
   QTest::keyClicks(ctl.name_box, "*.none");
   ASSERT_EQ(ctl.unused_list->model()->rowCount(), 0);
   EXPECT_FALSE(hinted(ctl.unused_list));
+  // A listed directory whose every file is classified is no first start.
+  f.project().Categories[kData].Add("a.txt");
+  f.project().Categories[kData].Add("b.txt");
+  f.project().Unused.Clear();
+  EXPECT_EQ(ctl.unused_list->EmptyHint(), QString("No unclassified files"));
 }
 
 }  // namespace

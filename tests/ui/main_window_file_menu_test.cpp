@@ -68,15 +68,47 @@ class FileMenuTest : public MainWindowFixture {
     form_->project().Unused.Select(0);
     form_->DropOnCategoryList(ctl.program_list, ctl.unused_list);
   }
+  // Save As, which always asks.
   void SaveTo(const std::string& file) {
     files_.answer = file;
-    MainWindowControls(*form_).save_action->trigger();
+    MainWindowControls(*form_).save_as_action->trigger();
     ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
   }
   std::vector<std::string> ProgramList() const { return form_->project().Categories[kProgram].Items(); }
 };
 
-// ---------------------------------------------------------------- Save As and the keys
+// ---------------------------------------------------------------- Save, Save As and the keys
+
+TEST_F(FileMenuTest, SaveWritesAProjectThatHasAFileWithoutADialog) {
+  MainWindow& f = Show();
+  const MainWindowControls ctl(f);
+  const test::ScopedEnv home("HOME", dir_.Mkdir("home"));
+  SelectSource({"a.txt", "b.txt"});
+  Classify();
+  const std::string file = dir_.Mkdir("projects") + "/demo.qln";
+  files_.answer = file;
+  ctl.save_action->trigger();
+  ASSERT_EQ(files_.saved.size(), 1u);
+  EXPECT_EQ(files_.saved[0].initial_dir, dir_ / "home");  // not the source directory
+
+  Classify();
+  EXPECT_TRUE(Caption(f).endsWith("*"));
+  QApplication::setActiveWindow(&f);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  QTest::keySequence(&f, QKeySequence(QStringLiteral("Ctrl+S")));
+  ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
+  EXPECT_EQ(files_.saved.size(), 1u);
+  EXPECT_NE(ReadFile(file).find("[Program Files]\r\nFile#0=a.txt\r\nFile#1=b.txt\r\n"), std::string::npos);
+  EXPECT_FALSE(Caption(f).endsWith("*"));
+  EXPECT_EQ(ctl.status_bar->currentMessage().toStdString(), file);
+
+  // After New, Save asks again, in the folder of the project just saved.
+  ctl.new_action->trigger();
+  files_.answer.reset();
+  ctl.save_action->trigger();
+  ASSERT_EQ(files_.saved.size(), 2u);
+  EXPECT_EQ(files_.saved[1].initial_dir, dir_ / "projects/");
+}
 
 TEST_F(FileMenuTest, SaveAsOffersTheProjectFileAndSavesACopy) {
   MainWindow& f = Show();

@@ -44,6 +44,7 @@
 #include "platform/error.h"
 #include "platform/fs.h"
 #include "test_support.h"
+#include "ui/update_report_window.h"
 #include "ui/desktop.h"
 #include "ui/drag_list_view.h"
 #include "ui/help.h"
@@ -257,7 +258,8 @@ TEST_F(MainWindowTest, MenusCaptionsAndHelpContexts) {
        {"-", file}, {"E&xit", file}},
       {{"&Setup", kSetupMenuHelp}, {"-", kRulesHelp}, {"&Rules...", kRulesHelp}, {"&Apply Rules", kRulesHelp},
        {"&Keep as Rule", kRulesHelp}},
-      {{"&Make batch File", kOutputMenuHelp}, {"Make &shell Script", kShellScriptHelp}, {"&Pack Archives Now", kPackArchivesHelp}},
+      {{"&Make batch File", kOutputMenuHelp}, {"Make &shell Script", kShellScriptHelp}, {"&Pack Archives Now", kPackArchivesHelp},
+       {"Pack &All, Even Up to Date", kPackArchivesHelp}},
       {{"&Contents", none}, {"&Index", none}, {"-", none}, {"&My Home Page", none}, {"&History", none}, {"-", none},
        {"&About", none}, {"-", none}, {"About &ZIP Quillon", none}, {"About &Qt", none}},
   };
@@ -273,12 +275,14 @@ TEST_F(MainWindowTest, MenusCaptionsAndHelpContexts) {
   for (QAction* a : ctl.trash_menu->actions()) popup << a->text();
   EXPECT_EQ(popup, QStringList({"Restore", "View"}));
 
-  // Nothing is disabled, checkable or hidden; the empty Reopen list shows its
-  // one entry greyed, and Keep as Rule waits for a move to keep.
+  // Nothing is disabled, checkable (but the check box of packing all,
+  // unticked) or hidden; the empty Reopen list shows its one entry greyed,
+  // and Keep as Rule waits for a move to keep.
   EXPECT_EQ(ctl.reopen_action->menu(), ctl.reopen_menu);
   for (QAction* a : f.findChildren<QAction*>()) {
     EXPECT_EQ(a->isEnabled(), a->text() != "(none)" && a->text() != "&Keep as Rule") << a->objectName().toStdString();
-    EXPECT_FALSE(a->isCheckable());
+    EXPECT_EQ(a->isCheckable(), a->objectName() == "PackAll") << a->objectName().toStdString();
+    EXPECT_FALSE(a->isChecked());
     EXPECT_TRUE(a->isVisible());
   }
   // Handlers are found by name.
@@ -864,6 +868,24 @@ TEST_F(MainWindowTest, SelectDirCancelledChangesNothing) {
   EXPECT_EQ(ctl.status_bar->currentMessage(), QString());
 }
 
+TEST_F(MainWindowTest, TheProgramsOwnFilesStayOutOfTheListAndOfTheUpdateReport) {
+  MainWindow& f = Show();
+  const MainWindowControls ctl(f);
+  f.project().Appname = "demo";
+  SelectSource({"a.txt", "qlnupdate.txt", "demoZIP.bat", "demoZIP.sh", "otherZIP.bat"});
+  EXPECT_EQ(Texts(ctl.unused_list), QStringList({"a.txt", "otherZIP.bat"}));
+
+  // A project saved into the tree it describes, then updated: nothing of the program's is new.
+  files_.answer = dir_ / "src/demo.qln";
+  ctl.save_action->trigger();
+  OnModal<UpdateReportWindow>([](UpdateReportWindow& window) { window.reject(); });
+  ctl.update_button->click();
+  ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
+  const std::string report = zq::test::ReadFile(dir_ / "src/qlnupdate.txt");
+  EXPECT_TRUE(report.ends_with("New Files Found:\r\n")) << report;
+  EXPECT_EQ(Texts(ctl.unused_list), QStringList({"a.txt", "otherZIP.bat"}));
+}
+
 TEST_F(MainWindowTest, UpdateWithoutAProjectShowsOnlyTheStopBox) {
   MainWindow& f = Show();
   const MainWindowControls ctl(f);
@@ -920,6 +942,7 @@ TEST_F(MainWindowTest, MakeBatchFileWritesIntoTheListedDirectory) {
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
   const std::string text = ReadFile(dir_ / "src/appZIP.bat");
   EXPECT_NE(text.find("REM The Help Files\r\nzip apph.zip \"a.txt\"\r\n"), std::string::npos) << text;
+  EXPECT_EQ(ctl.status_bar->currentMessage().toStdString(), "Batch file written: " + dir_ / "src/appZIP.bat");
 }
 
 TEST_F(MainWindowTest, ShellScriptAndPackArchivesNowFromTheOutputMenu) {
@@ -935,20 +958,35 @@ TEST_F(MainWindowTest, ShellScriptAndPackArchivesNowFromTheOutputMenu) {
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
   const std::string script = ReadFile(dir_ / "src/appZIP.sh");
   EXPECT_NE(script.find("\n# The program Files\n'zip' './appp.zip' 'a.txt'\n"), std::string::npos) << script;
+  EXPECT_EQ(ctl.status_bar->currentMessage().toStdString(), "Shell script written: " + dir_ / "src/appZIP.sh");
 
-  // The progress window runs the packing and closes by itself when it ends.
+  // Packing takes an absolute folder only: a relative one is refused, with where to set it.
+  ctl.pack_archives_now_action->trigger();
+  ASSERT_EQ(errors_.shown.size(), 1u);
+  EXPECT_EQ(errors_.shown[0],
+            "Cannot pack into \"./\": the destination must be an absolute folder. Set Destination Dir. in Setup.");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "src/appp.zip"));
+  errors_.shown.clear();
+
+  // The progress window runs the packing and closes by itself when it ends;
+  // the destination is a folder, with or without its "/".
+  f.project().DestPath = dir_ / "out";
   ctl.pack_archives_now_action->trigger();
   ASSERT_TRUE(errors_.shown.empty()) << errors_.shown[0];
-  const std::uintmax_t size = std::filesystem::file_size(dir_ / "src/appp.zip");
-  EXPECT_EQ(ctl.status_bar->currentMessage().toStdString(), "Packed 1 archive, 1 file, " + ByteSizeText(size));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "src/apph.zip"));
+  const std::uintmax_t size = std::filesystem::file_size(dir_ / "out/appp.zip");
+  EXPECT_EQ(ctl.status_bar->currentMessage().toStdString(),
+            "Packed 1 archive, 1 file, " + ByteSizeText(size) + " into " + dir_ / "out");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out/apph.zip"));
 
-  // A classified file that has gone: the error box names it, the old archive stays.
+  // A classified file that has gone: the error box names it, the status bar
+  // the archive, whose old one stays.
   std::filesystem::remove(dir_ / "src/a.txt");
   ctl.pack_archives_now_action->trigger();
   ASSERT_EQ(errors_.shown.size(), 1u);
   EXPECT_EQ(errors_.shown[0], "Cannot read file " + dir_ / "src/a.txt" + ": No such file or directory.");
-  EXPECT_EQ(std::filesystem::file_size(dir_ / "src/appp.zip"), size);
+  EXPECT_EQ(ctl.status_bar->currentMessage().toStdString(),
+            "Packing into " + dir_ / "out" + " failed for appp.zip: the old one was kept");
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "out/appp.zip"), size);
 }
 
 // ---------------------------------------------------------------- settings and closing

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "commands/file_menu.h"
+#include "commands/output_menu.h"
 #include "commands/pack_command.h"
 #include "commands/select_dir.h"
 #include "commands/update.h"
@@ -214,7 +215,7 @@ TEST_F(GermanMessages, EveryFailureTheWindowCanShowIsGerman) {
       Project project;
       project.SourcePath = src;
       project.Appname = "app";
-      project.DestPath = "out/";
+      project.DestPath = src + "/out/";
       change(project);
       struct Packing : PackRunner {
         PackResult Run(const PackJob& job) override { return PackArchives(job); }
@@ -347,8 +348,8 @@ TEST_F(GermanMessages, EveryFailureTheWindowCanShowIsGerman) {
        "Datei " + src + "/gone kann nicht gelesen werden: Datei oder Verzeichnis nicht gefunden\nDatei " + src +
            "/away kann nicht gelesen werden: der Verweis \"away\" führt aus dem Quellverzeichnis hinaus"},
       {"destination",
-       pack([](Project& p) {
-         p.DestPath = "plain/sub/";
+       pack([src](Project& p) {
+         p.DestPath = src + "/plain/sub/";
          p.Categories[0].Assign({"plain"});
        }),
        "Verzeichnis " + src + "/plain/sub kann nicht angelegt werden: Ist kein Verzeichnis"},
@@ -365,6 +366,18 @@ TEST_F(GermanMessages, EveryFailureTheWindowCanShowIsGerman) {
          throw Error(Message(msg::kCannotMake, std::string("/d/p.zip"), Message(msg::kListedTwice, std::string("a"))));
        },
        "/d/p.zip kann nicht erstellt werden: a steht zweimal in der Liste"},
+      // commands: packing
+      {"relative destination",
+       [] {
+         Project project;
+         project.DestPath = "ERROR";
+         struct : PackRunner {
+           PackResult Run(const PackJob&) override { return {}; }
+         } runner;
+         PackArchivesCommand(project, runner);
+       },
+       "In \"ERROR\" kann nicht gepackt werden: Das Ziel muss ein absolutes Verzeichnis sein. Legen Sie das "
+       "Zielverzeichnis in den Einstellungen fest"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -396,13 +409,29 @@ TEST_F(GermanMessages, EveryStatusAndLabelTheWindowCanShowIsGerman) {
         PackResult Run(const PackJob&) override { return result; }
       } runner;
       runner.result = result;
-      PackArchivesCommand(project, runner);
+      project.DestPath = "/d/";
+      try {
+        PackArchivesCommand(project, runner);
+      } catch (const Error&) {
+      }  // a failure's own lines are the error box's
     };
   };
-  PackResult made;
-  made.archives[0] = {true, "/d/p.zip", 2, 1500, {}};
+  const PackOutcome made_one{true, "/d/p.zip", 2, 1500, {}}, failed_h{false, "/d/h.zip", 0, 0, Message(msg::kVerbatim, std::string("h failed"))},
+      failed_s{false, "/d/s.zip", 0, 0, Message(msg::kVerbatim, std::string("s failed"))};
+  PackResult made, made_but_one, none_made;
+  made.archives[0] = made_one;
+  made_but_one.archives = {{made_one, {}, {}, failed_s}};
+  none_made.archives = {{{}, failed_h, {}, failed_s}};
   PackResult cancelled;
   cancelled.cancelled = true;
+  const auto wrote = [&](void (*command)(Project&, const Clock&)) {
+    return [&plain, command](Project& p) {
+      p.Unused.ApplyPath(plain);
+      p.Appname = "x";
+      p.ZIPPath = "zip";
+      command(p, DefaultClock());
+    };
+  };
   Project trash;
   trash.TrashList.Assign({"a", "b", "c"});
   trash.UpdateTrashIndicator();
@@ -413,7 +442,7 @@ TEST_F(GermanMessages, EveryStatusAndLabelTheWindowCanShowIsGerman) {
   mock::FileDialogs dialogs;
   Project opened;
   OpenCommand(opened, dialogs);
-  SaveCommand(opened, dialogs, test::CharMeasure());
+  SaveCommand(opened, dialogs, test::CharMeasure(), "/");
   ASSERT_EQ(dialogs.opened.size(), 1u);
   ASSERT_EQ(dialogs.saved.size(), 1u);
 
@@ -429,8 +458,14 @@ TEST_F(GermanMessages, EveryStatusAndLabelTheWindowCanShowIsGerman) {
        "Quellverzeichnis - " + two + " (2 Dateien mit Zeilenumbrüchen im Namen werden nicht gezeigt)"},
       {status([&](Project& p) { SelectGivenDirCommand(p, tree); }),
        "2 weitere Dateien in Unterverzeichnissen: Einstellungen, Unterverzeichnisse einbeziehen"},
-      {status(packed(made)), "Gepackt: 1 Archiv, 2 Dateien, 1.5 KB"},
+      {status(packed(made)), "Gepackt: 1 Archiv, 2 Dateien, 1.5 KB nach /d/"},
+      {status(packed(made_but_one)),
+       "Gepackt: 1 Archiv, 2 Dateien, 1.5 KB nach /d/; s.zip fehlgeschlagen, das alte Archiv bleibt erhalten"},
+      {status(packed(none_made)), "Packen nach /d/ fehlgeschlagen für h.zip, s.zip: Die alten Archive bleiben erhalten"},
+      {status(packed(PackResult())), "Nichts zu packen: Die vier Listen sind leer"},
       {status(packed(cancelled)), "Packen abgebrochen: Kein Archiv wurde ersetzt"},
+      {status(wrote(MakeBatchFileCommand)), "Batchdatei geschrieben: " + plain + "/xZIP.bat"},
+      {status(wrote(MakeShellScriptCommand)), "Shell-Skript geschrieben: " + plain + "/xZIP.sh"},
       {Project().TrashLabel(), "Dateien:  0"},
       {trash.TrashLabel(), "Dateien: 3"},
       {boxes.shown[0], "Bitte öffnen oder speichern Sie ein Projekt, bevor ein Update möglich ist."},

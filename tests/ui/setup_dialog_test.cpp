@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -19,6 +21,7 @@
 
 #include "commands/setup.h"
 #include "core/project.h"
+#include "core/sections.h"
 #include "platform/error.h"
 #include "test_support.h"
 #include "ui/help_contexts.h"
@@ -66,11 +69,13 @@ TEST_F(SetupDialogTest, LayoutTextsAndFilledBoxes) {
   project_.DestPath = "/dist";
   Setup([](SetupWindow& f) {
     EXPECT_EQ(f.windowTitle(), QString(" Quillon- Setup"));
-    EXPECT_EQ(f.size(), QSize(316, 226));
+    // The design's 316 x 250, and the release settings' group right of it.
+    EXPECT_EQ(f.size(), QSize(572, 250));
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    EXPECT_EQ(f.release_group->geometry(), QRect(316, 4, 250, 218));
     // With no window to open over: centred on the screen's available area.
     const QRect area = f.screen()->availableGeometry();
-    EXPECT_EQ(f.pos(), QPoint(area.x() + (area.width() - 316) / 2, area.y() + (area.height() - 226) / 2));
+    EXPECT_EQ(f.pos(), QPoint(area.x() + (area.width() - 572) / 2, area.y() + (area.height() - 250) / 2));
     EXPECT_FALSE(f.windowIcon().isNull());
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -134,14 +139,26 @@ TEST_F(SetupDialogTest, LayoutTextsAndFilledBoxes) {
     EXPECT_GE(f.subdirectories_box->width(), f.subdirectories_box->sizeHint().width());
     EXPECT_LE(f.subdirectories_box->geometry().bottom(), f.height());
 
-    // Tab order: each box and its browse button, OK, Cancel, then the check boxes.
-    QWidget* expected[] = {f.appname_edit,  f.appname_browse, f.zip_program_edit,  f.zip_program_browse,
-                           f.dest_dir_edit, f.dest_dir_browse, f.ok_button,        f.cancel_button,
-                           f.save_defaults_box, f.subdirectories_box, f.appname_edit};
+    // The machine's packing threads at the bottom, clear of the rest, their caption whole.
+    EXPECT_EQ(f.threads_label->text(), QString("Packing &threads"));
+    EXPECT_EQ(f.threads_label->pos(), QPoint(11, 223));
+    EXPECT_EQ(f.threads_label->buddy(), f.threads_box);
+    EXPECT_GT(f.threads_box->x(), f.threads_label->geometry().right());
+    EXPECT_GT(f.threads_box->y(), f.subdirectories_box->geometry().bottom());
+    EXPECT_LE(f.threads_box->geometry().bottom(), f.height());
+    EXPECT_EQ(f.threads_box->text(), QString("every core"));
+
+    // Tab order: each box and its browse button, OK, Cancel, the check boxes,
+    // the threads, then the release settings top to bottom.
+    QWidget* expected[] = {f.appname_edit,      f.appname_browse,     f.zip_program_edit, f.zip_program_browse,
+                           f.dest_dir_edit,     f.dest_dir_browse,    f.ok_button,        f.cancel_button,
+                           f.save_defaults_box, f.subdirectories_box, f.threads_box,      f.version_edit,
+                           f.archive_name_edit, f.root_folder_edit,   f.checksums_edit,   f.keep_links_box,
+                           f.appname_edit};
     QWidget* w = f.appname_edit;
     for (size_t i = 1; i < std::size(expected); ++i) {
       do w = w->nextInFocusChain();
-      while (!(w->focusPolicy() & Qt::TabFocus));
+      while (!(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()));  // a spin box's own line
       EXPECT_EQ(w, expected[i]) << i;
     }
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -321,13 +338,13 @@ TEST_F(SetupDialogTest, DestinationBrowse) {
 
 TEST_F(SetupDialogTest, EnterIsOkFromAnyFieldEscCancelsEnterOnAButtonPressesIt) {
   // Enter in each box and on each check box: OK, with what was typed.
-  for (int field = 0; field < 5; ++field) {
+  for (int field = 0; field < 6; ++field) {
     SCOPED_TRACE(field);
     project_.Appname = "kept";
     Setup([field](SetupWindow& f) {
       ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
       QWidget* fields[] = {f.appname_edit, f.zip_program_edit, f.dest_dir_edit, f.save_defaults_box,
-                           f.subdirectories_box};
+                           f.subdirectories_box, f.threads_box};
       f.appname_edit->setText("typed");
       fields[field]->setFocus();
       QTest::keyClick(fields[field], field % 2 ? Qt::Key_Enter : Qt::Key_Return);
@@ -419,15 +436,47 @@ TEST_F(SetupDialogTest, F1AsksForTheDialogsTopicInItsOwnHelpFileOncePerPress) {
         EXPECT_EQ(help_.requests[0].data, std::to_string(kSetupDialogHelp));
       }
     }
-    // "Include subdirectories" has its own topic.
+    // "Include subdirectories" has its own topic, and so do the release settings.
+    const std::pair<QWidget*, int> own[] = {{f.subdirectories_box, kSubdirectoriesHelp},
+                                            {f.version_edit, kReleaseArchivesHelp},
+                                            {f.keep_links_box, kReleaseArchivesHelp}};
+    for (const auto& [w, topic] : own) {
+      help_.requests.clear();
+      QTest::keyClick(w, Qt::Key_F1);
+      ASSERT_EQ(help_.requests.size(), 1u);
+      EXPECT_EQ(help_.requests[0].file, "ZIPTARNWEX.HLP");
+      EXPECT_EQ(help_.requests[0].data, std::to_string(topic));
+    }
     help_.requests.clear();
-    QTest::keyClick(f.subdirectories_box, Qt::Key_F1);
+    f.threads_box->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     ASSERT_EQ(help_.requests.size(), 1u);
-    EXPECT_EQ(help_.requests[0].file, "ZIPTARNWEX.HLP");
-    EXPECT_EQ(help_.requests[0].data, std::to_string(kSubdirectoriesHelp));
+    EXPECT_EQ(help_.requests[0].data, std::to_string(kPackThreadsHelp));
     EXPECT_TRUE(f.isVisible());
     f.cancel_button->click();
   });
+}
+
+TEST_F(SetupDialogTest, PackingThreadsShowTheMachinesSettingAndOkTakesThem) {
+  project_.PackThreads = 3;
+  Setup([](SetupWindow& f) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    EXPECT_EQ(f.threads_box->value(), 3);
+    EXPECT_EQ(f.threads_box->maximum(), kMaxPackThreads);
+    f.threads_box->setFocus();
+    QTest::keyClick(f.threads_box, Qt::Key_Down);
+    QTest::keyClick(f.threads_box, Qt::Key_Down);
+    QTest::keyClick(f.threads_box, Qt::Key_Down);
+    EXPECT_EQ(f.threads_box->text(), QString("every core"));
+    f.cancel_button->click();  // Cancel keeps the setting
+  });
+  EXPECT_EQ(project_.PackThreads, 3);
+  Setup([](SetupWindow& f) {
+    f.threads_box->selectAll();
+    QTest::keyClicks(f.threads_box, "12");
+    f.ok_button->click();
+  });
+  EXPECT_EQ(project_.PackThreads, 12);
 }
 
 TEST_F(SetupDialogTest, IncludeSubdirectoriesShowsTheProjectsOptionAndOkTakesIt) {
@@ -448,6 +497,39 @@ TEST_F(SetupDialogTest, IncludeSubdirectoriesShowsTheProjectsOptionAndOkTakesIt)
     EXPECT_TRUE(f.subdirectories_box->isChecked());
     f.cancel_button->click();
   });
+}
+
+// The release settings are shown and taken with the rest; OK with a template
+// that makes no names says why, naming the key, and shows its box; nothing
+// is taken until they make names.
+TEST_F(SetupDialogTest, TheReleaseSettingsAreShownTakenAndRefusedByTheirKeyOnOk) {
+  project_.Appname = "app";
+  ArchiveSettings settings;
+  settings.version = "1.0";
+  settings.checksums = "SUMS";
+  project_.SetArchives(settings);
+  Setup([&](SetupWindow& f) {
+    EXPECT_EQ(f.version_edit->text(), QString("1.0"));
+    EXPECT_EQ(f.checksums_edit->text(), QString("SUMS"));
+    EXPECT_TRUE(f.archive_name_edit->text().isEmpty());
+    EXPECT_FALSE(f.keep_links_box->isChecked());
+    f.archive_name_edit->setText(QStringLiteral("{app}.zip"));
+    f.root_folder_edit->setText(QStringLiteral("{app}-{version}"));
+    f.keep_links_box->setChecked(true);
+    f.ok_button->click();
+    ASSERT_EQ(errors_.shown.size(), 1u);
+    EXPECT_EQ(errors_.shown[0],
+              "ArchiveName: \"{app}.zip\" makes the same name \"app.zip\" for \"P\" Files and \"H\" Files.");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.focusWidget(), f.archive_name_edit);
+    f.archive_name_edit->setText(QStringLiteral("{app}-{letter}.zip"));
+    f.ok_button->click();
+  });
+  EXPECT_EQ(errors_.shown.size(), 1u);
+  EXPECT_EQ(project_.Archives().archive_name, "{app}-{letter}.zip");
+  EXPECT_EQ(project_.Archives().root_folder, "{app}-{version}");
+  EXPECT_TRUE(project_.Archives().keep_links);
+  EXPECT_EQ(project_.Archives().checksums, "SUMS");
 }
 
 }  // namespace

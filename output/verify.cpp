@@ -1,0 +1,331 @@
+#include "output/verify.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/byte_source.h"
+#include "platform/error.h"
+#include "platform/fs.h"
+#include "platform/memory.h"
+#include "platform/message_patterns.h"
+#include "platform/names.h"
+#include "platform/read_file.h"
+#include "zip/deflate_join.h"
+#include "zip/zip_reader.h"
+#include "zip/zip_writer.h"
+
+namespace zq {
+
+namespace {
+
+constexpr size_t kChunk = size_t{1} << 18;  // read, unpacked and compared at a time
+constexpr unsigned kTypeAndPermissions = S_IFMT | 07777;
+
+// Where an archive's path is, as the packer makes it: a relative one in the source directory.
+std::string PathOf(const PackJob& job, int c) {
+  const std::string& archive = job.archives[static_cast<size_t>(c)];
+  return !archive.empty() && archive[0] == kSeparator ? archive : JoinPath(job.source_dir, archive);
+}
+
+struct ArchiveRead {
+  int category = 0;
+  std::string path;
+  std::vector<zip::CentralEntry> entries;
+};
+
+// One entry to read back against the file of one name.
+struct Check {
+  const ArchiveRead* archive;
+  const zip::CentralEntry* entry;
+  const std::string* name;
+  size_t order;  // where its finding goes among the archive's
+};
+
+struct InflateFree {
+  void operator()(z_stream* z) const {
+    inflateEnd(z);
+    delete z;
+  }
+};
+
+// What a thread keeps from entry to entry.
+class Reader {
+ public:
+  Reader(const PackJob& job, int source_fd) : job_(job), files_(source_fd), source_fd_(source_fd) {}
+
+  // Why the entry is not the file; empty when it is.
+  Message Compare(const Check& check) {
+    const zip::CentralEntry& e = *check.entry;
+    const std::string& name = *check.name;
+    const std::string path = JoinPath(job_.source_dir, name);
+    FileFacts facts;
+    Message reason;
+    bool is_link = false;
+    KeptLink link;
+    const bool found = job_.keep_links ? files_.FactsKeepingLinks(name, facts, is_link, link, reason)
+                                       : files_.Facts(name, facts, reason);
+    if (!found) return Message(msg::kCannotReadFile, path, reason);
+    if ((e.mode & kTypeAndPermissions) != (facts.mode & kTypeAndPermissions)) return Message(msg::kModeDiffers);
+    if (e.size != facts.size) return Message(msg::kSizeDiffers);
+    InputFile* archive = Archive(*check.archive);
+    if (!archive) return Message(msg::kEntryUnreadable);
+    FileSource source(*archive);
+    uint64_t start;
+    if (!zip::DataStart(source, e, start)) return Message(msg::kEntryUnreadable);
+    InputFile file;
+    if (!is_link && !file.OpenBeneath(source_fd_, name)) return Message(msg::kCannotReadFile, path, file.Reason());
+    if (!is_link && file.Size() != e.size) return Message(msg::kSizeDiffers);
+    // The file's bytes, a chunk at a time; a link's are its target.
+    uint64_t compared = 0;
+    uint32_t crc = 0;
+    bool same = true;
+    auto take = [&](const char* data, size_t size) -> bool {
+      if (compared + size > e.size) return false;
+      crc = zip::Crc32(crc, data, size);
+      if (same) {
+        if (is_link) {
+          same = link.target.compare(compared, size, data, size) == 0;
+        } else {
+          if (!theirs_.data()) theirs_ = PageBuffer(kChunk);
+          for (size_t done = 0; same && done < size;) {
+            const size_t n = std::min(kChunk, size - done);
+            same = file.ReadAt(theirs_.data(), n, compared + done) == static_cast<int64_t>(n) &&
+                   std::memcmp(theirs_.data(), data + done, n) == 0;
+            done += n;
+          }
+        }
+      }
+      compared += size;
+      return true;
+    };
+    if (e.method == zip::kMethodStored && (e.flags & 1) == 0) {
+      if (e.compressed != e.size) return Message(msg::kEntryUnreadable);
+      if (!input_.data()) input_ = PageBuffer(kChunk);
+      for (uint64_t at = 0; at < e.compressed;) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(kChunk, e.compressed - at));
+        if (!source.ReadAt(input_.data(), n, start + at)) return Message(msg::kEntryUnreadable);
+        take(input_.data(), n);
+        at += n;
+      }
+    } else if (e.method == zip::kMethodDeflated && (e.flags & 1) == 0) {
+      if (!Inflate(source, start, e.compressed, take)) return Message(msg::kEntryUnreadable);
+    } else {
+      return Message(msg::kEntryUnreadable);
+    }
+    if (compared != e.size || crc != e.crc) return Message(msg::kDataNotItsCrc);
+    if (!same) return Message(msg::kBytesDiffer);
+    return {};
+  }
+
+ private:
+  // The archive, opened by this thread at its first entry; null when it cannot be.
+  InputFile* Archive(const ArchiveRead& archive) {
+    std::unique_ptr<InputFile>& in = archives_[archive.category];
+    if (!in) {
+      in = std::make_unique<InputFile>();
+      if (!in->Open(archive.path)) opened_[archive.category] = false;
+    }
+    return opened_[archive.category] ? in.get() : nullptr;
+  }
+
+  // Unpacks the raw deflate stream at `start`, `size` bytes, handing each
+  // piece to `take`; false when it is no whole stream of those bytes.
+  template <class Take>
+  bool Inflate(ByteSource& source, uint64_t start, uint64_t size, Take& take) {
+    if (!z_) {
+      z_.reset(new z_stream{});
+      if (inflateInit2(z_.get(), -MAX_WBITS) != Z_OK) {
+        z_.reset();
+        throw std::bad_alloc();
+      }
+    } else if (inflateReset(z_.get()) != Z_OK) {
+      return false;
+    }
+    if (!input_.data()) input_ = PageBuffer(kChunk);
+    if (!output_.data()) output_ = PageBuffer(kChunk);
+    z_stream& z = *z_;
+    uint64_t read = 0;
+    int status = Z_OK;
+    while (status != Z_STREAM_END) {
+      if (z.avail_in == 0) {
+        if (read == size) return false;  // cut short
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(kChunk, size - read));
+        if (!source.ReadAt(input_.data(), n, start + read)) return false;
+        read += n;
+        z.next_in = reinterpret_cast<Bytef*>(input_.data());
+        z.avail_in = static_cast<uInt>(n);
+      }
+      z.next_out = reinterpret_cast<Bytef*>(output_.data());
+      z.avail_out = static_cast<uInt>(kChunk);
+      status = inflate(&z, Z_NO_FLUSH);
+      if (status != Z_OK && status != Z_STREAM_END) return false;
+      if (!take(output_.data(), kChunk - z.avail_out)) return false;
+    }
+    return z.avail_in == 0 && read == size;
+  }
+
+  const PackJob& job_;
+  FilesBeneath files_;
+  int source_fd_;
+  std::unique_ptr<InputFile> archives_[kCategoryCount];
+  bool opened_[kCategoryCount] = {true, true, true, true};
+  std::unique_ptr<z_stream, InflateFree> z_;
+  PageBuffer input_, output_, theirs_;
+};
+
+// Reads the end records and the central directory of one archive; false
+// with the finding for an archive that cannot be read.
+bool ReadArchive(ArchiveRead& archive, VerifyFinding& finding) {
+  InputFile in;
+  if (!in.Open(archive.path)) {
+    const bool missing = PathMissing(archive.path);
+    finding.kind = missing ? VerifyFinding::kNoArchive : VerifyFinding::kUnreadable;
+    if (!missing) finding.reason = in.Reason();
+    return false;
+  }
+  FileSource source(in);
+  zip::Directory dir;
+  std::string central;
+  finding.kind = VerifyFinding::kUnreadable;
+  if (!zip::ReadDirectory(source, dir)) {
+    finding.reason = Message(msg::kNoEndRecord);
+    return false;
+  }
+  if (!zip::ReadCentralBytes(source, dir, central) || !zip::ParseCentral(central, dir, archive.entries)) {
+    finding.reason = Message(msg::kCentralDirectoryUnreadable);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+VerifyResult VerifyArchives(const PackJob& job, const std::atomic<bool>* cancel) {
+  VerifyResult result;
+  std::vector<std::unique_ptr<ArchiveRead>> archives;
+  // Per archive: its findings in order, those of the names' checks filled in by the threads.
+  std::vector<std::vector<VerifyFinding>> found(kCategoryCount);
+  std::vector<Check> checks;
+  for (int c = 0; c < kCategoryCount; ++c) {
+    const std::vector<std::string>& names = job.names[static_cast<size_t>(c)];
+    if (names.empty()) continue;
+    auto archive = std::make_unique<ArchiveRead>();
+    archive->category = c;
+    archive->path = PathOf(job, c);
+    VerifyFinding finding{VerifyFinding::kMissing, c, job.archives[static_cast<size_t>(c)], {}, {}};
+    if (!ReadArchive(*archive, finding)) {
+      found[static_cast<size_t>(c)].push_back(std::move(finding));
+      continue;
+    }
+    ++result.archives;
+    result.entries += archive->entries.size();
+    // The entries by their names in the list: inside the root folder, each once.
+    const std::string& root = job.roots[static_cast<size_t>(c)];
+    const std::string prefix = root.empty() ? std::string() : root + "/";
+    std::unordered_map<std::string_view, const zip::CentralEntry*> by_name;
+    std::vector<const zip::CentralEntry*> extra;
+    by_name.reserve(archive->entries.size());
+    for (const zip::CentralEntry& e : archive->entries) {
+      const std::string_view name = e.name;
+      if (name.substr(0, prefix.size()) != prefix || !by_name.emplace(name.substr(prefix.size()), &e).second)
+        extra.push_back(&e);
+    }
+    std::vector<VerifyFinding>& mine = found[static_cast<size_t>(c)];
+    for (const std::string& name : names) {
+      const auto it = by_name.find(name);
+      if (it == by_name.end()) {
+        mine.push_back({VerifyFinding::kMissing, c, finding.archive, name, {}});
+        continue;
+      }
+      checks.push_back({archive.get(), it->second, &name, mine.size()});
+      mine.push_back({VerifyFinding::kDifferent, c, finding.archive, name, {}});
+      by_name.erase(it);  // a name listed twice finds it once
+    }
+    // What was never named is extra, in the archive's order, named as the
+    // list would name it where it stands in the root folder.
+    for (const auto& [name, e] : by_name) extra.push_back(e);
+    std::sort(extra.begin(), extra.end());
+    extra.erase(std::unique(extra.begin(), extra.end()), extra.end());
+    for (const zip::CentralEntry* e : extra) {
+      const std::string_view name = e->name;
+      mine.push_back({VerifyFinding::kExtra, c, finding.archive,
+                      std::string(name.substr(0, prefix.size()) == prefix ? name.substr(prefix.size()) : name), {}});
+    }
+    archives.push_back(std::move(archive));
+  }
+
+  if (!checks.empty()) {
+    const int source_fd = ::open(job.source_dir.empty() ? "." : job.source_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (source_fd < 0) throw Error(Message(msg::kCannotReadSourceFolder, job.source_dir, SystemErrorMessage(errno)));
+    // The largest first, so that no thread is left with one at the end.
+    std::vector<size_t> order(checks.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return checks[a].entry->compressed > checks[b].entry->compressed; });
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::exception_ptr failure;
+    const size_t cores = job.threads > 0 ? static_cast<size_t>(job.threads) : std::max(1u, std::thread::hardware_concurrency());
+    const size_t count = std::min(cores, checks.size());
+    auto work = [&] {
+      try {
+        Reader reader(job, source_fd);
+        for (size_t i; (i = next.fetch_add(1)) < order.size();) {
+          if (cancel && cancel->load(std::memory_order_relaxed)) return;
+          const Check& check = checks[order[i]];
+          Message reason = reader.Compare(check);
+          found[static_cast<size_t>(check.archive->category)][check.order].reason = std::move(reason);
+        }
+      } catch (...) {
+        std::lock_guard lock(mutex);
+        if (!failure) failure = std::current_exception();
+        next = order.size();
+      }
+    };
+    {
+      std::vector<std::jthread> threads;
+      try {
+        for (size_t i = 1; i < count; ++i) threads.emplace_back(work);
+      } catch (const std::system_error&) {
+        // Fewer threads: this one works too.
+      }
+      work();
+    }
+    ::close(source_fd);
+    if (failure) std::rethrow_exception(failure);
+    result.cancelled = cancel && cancel->load();
+  }
+  for (auto& mine : found)
+    for (VerifyFinding& f : mine)
+      if (f.kind != VerifyFinding::kDifferent || !f.reason.empty()) result.findings.push_back(std::move(f));
+  return result;
+}
+
+Message FindingMessage(const VerifyFinding& f) {
+  const std::string archive = BareName(f.archive);
+  switch (f.kind) {
+    case VerifyFinding::kMissing:
+      return Message(msg::kVerifyMissing, archive, EscapeControlChars(f.name));
+    case VerifyFinding::kExtra:
+      return Message(msg::kVerifyExtra, archive, EscapeControlChars(f.name));
+    case VerifyFinding::kDifferent:
+      return Message(msg::kVerifyDifferent, archive, EscapeControlChars(f.name), f.reason);
+    case VerifyFinding::kNoArchive:
+      return Message(msg::kVerifyNoArchive, archive);
+    case VerifyFinding::kUnreadable:
+      break;
+  }
+  return Message(msg::kVerifyUnreadable, archive, f.reason);
+}
+
+}  // namespace zq
