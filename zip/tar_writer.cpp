@@ -2,7 +2,6 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <locale.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "zip/utf8_locale.h"
 #include "zip/zip_writer.h"
 
 namespace zq::zip {
@@ -31,27 +31,6 @@ bool UstarHoldsName(std::string_view path) {
   if (cut == 0) cut = path.find('/', 1);
   return cut != std::string_view::npos && cut + 1 < path.size() && cut <= kUstarPrefix;
 }
-
-// libarchive converts names to UTF-8 for the pax records from the charset of
-// the thread's locale, and marks the header binary where that fails: with a
-// UTF-8 locale the conversion keeps every valid name's bytes, whatever locale
-// the program runs in.
-locale_t Utf8Locale() {
-  static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  if (!utf8) throw std::runtime_error("the C.UTF-8 locale is missing");
-  return utf8;
-}
-
-class InUtf8Locale {
- public:
-  InUtf8Locale() : old_(::uselocale(Utf8Locale())) {}
-  ~InUtf8Locale() { ::uselocale(old_); }
-  InUtf8Locale(const InUtf8Locale&) = delete;
-  InUtf8Locale& operator=(const InUtf8Locale&) = delete;
-
- private:
-  locale_t old_;
-};
 
 // `value` in octal in a field of `size` bytes: its digits, zero-filled, then a NUL.
 void PutOctal(char* field, size_t size, uint64_t value) {
