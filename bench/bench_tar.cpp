@@ -2,10 +2,10 @@
 // against GNU tar piped into each format's own program on every core, one
 // archive after another, in the same run and in turn: tar.gz against pigz -6
 // and against tar -czf (one core), tar.zst against zstd -T0, tar.xz against
-// xz -T0; tar.gz also against the ZIP packer on the same lists. Ours reads
-// each archive's files in list order on a thread of its own and writes them
-// through TarWriter into the compressed stream, sharing the cores and
-// kCompressorBudget as ShareOf says. ZQ_BENCH_SCALE scales the tree down;
+// xz -T0; tar.gz also against the ZIP packer on the same lists. Ours is the
+// packer with the job that Formats=<format> makes: each archive's files read
+// in list order through TarWriter into the compressed stream, the streams
+// sharing the cores and kCompressorBudget as ShareOf says. ZQ_BENCH_SCALE scales the tree down;
 // ZQ_BENCH_BUDGET_MIB sets another budget, to see what memory would buy.
 #include <fcntl.h>
 #include <malloc.h>
@@ -60,54 +60,28 @@ std::string ArchivePath(const Tree& t, int c, const std::string& extension) {
   return t.dir + "/.bench" + "phds"[c] + "." + extension;
 }
 
-// One category's tarball, its files read in list order.
-void PackOne(const Tree& t, int dirfd, int c, const Format& f, int threads, zq::zip::DeflatePool* pool) {
-  const std::string path = ArchivePath(t, c, f.extension);
-  zq::ReplacementFile out;
-  if (!out.Create(path)) Fail(path + ": " + out.Reason().English());
-  std::unique_ptr<zq::zip::CompressedSink> sink = f.c == Compression::kGzip   ? zq::zip::MakeGzipSink(out, *pool)
-                                                  : f.c == Compression::kZstd ? zq::zip::MakeZstdSink(out, threads)
-                                                                              : zq::zip::MakeXzSink(out, threads);
-  zq::zip::TarWriter tar(*sink);
-  zq::InputFile in;
-  zq::PageBuffer buffer(size_t{1} << 20);
-  for (const std::string& name : t.lists[c]) {
-    if (!in.OpenBeneath(dirfd, name)) Fail(name + ": " + in.Reason().English());
-    const zq::FileFacts& facts = in.Facts();
-    if (!tar.Add({name, facts.mode, facts.mtime, facts.size, {}})) Fail(path + ": " + out.Reason().English());
-    for (uint64_t at = 0; at < facts.size;) {
-      const int64_t got = in.ReadAt(buffer.data(), buffer.capacity(), at);
-      if (got <= 0) Fail(name + ": " + in.Reason().English());
-      const size_t n = static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(got), facts.size - at));
-      if (!tar.Data(buffer.data(), n)) Fail(path + ": " + out.Reason().English());
-      at += n;
-    }
-    in.Close();
-  }
-  if (!tar.End() || !sink->Finish() || !out.Commit()) Fail(path + ": " + out.Reason().English());
-}
-
 uint64_t Budget() {
   const char* mib = std::getenv("ZQ_BENCH_BUDGET_MIB");
   return mib ? static_cast<uint64_t>(std::atof(mib) * (1 << 20)) : zq::zip::kCompressorBudget;
 }
 
-void PackTarballs(const Tree& t, const Format& f, int cores) {
-  const zq::zip::StreamShare share = zq::zip::ShareOf(f.c, zq::kCategoryCount, cores, Budget());
-  const int dirfd = ::open(t.dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (dirfd < 0) Fail(t.dir);
-  {
-    std::optional<zq::zip::DeflatePool> pool;
-    if (f.c == Compression::kGzip) pool.emplace(share.threads);
-    std::atomic<int> next{0};
-    std::vector<std::jthread> threads;
-    for (int k = 0; k < share.at_once; ++k)
-      threads.emplace_back([&] {
-        for (int c; (c = next.fetch_add(1)) < zq::kCategoryCount;)
-          PackOne(t, dirfd, c, f, share.threads, pool ? &*pool : nullptr);
-      });
-  }
-  ::close(dirfd);
+zq::ArchiveFormat FormatOf(Compression c) {
+  return c == Compression::kGzip ? zq::ArchiveFormat::kTarGz
+         : c == Compression::kZstd ? zq::ArchiveFormat::kTarZst
+                                   : zq::ArchiveFormat::kTarXz;
+}
+
+// The packer's job for the tarballs of `f` alone, as Formats=<f> makes it.
+zq::PackJob TarJob(const Tree& t, const Format& f) {
+  zq::Project project;
+  project.SourcePath = t.dir;
+  project.Appname = ".bench";
+  project.DestPath = "";
+  for (int c = 0; c < zq::kCategoryCount; ++c) project.Categories[static_cast<size_t>(c)].Assign(t.lists[c]);
+  zq::PackJob job = zq::PackJobFor(project);
+  job.format = FormatOf(f.c);
+  for (int c = 0; c < zq::kCategoryCount; ++c) job.archives[static_cast<size_t>(c)] = ArchivePath(t, c, f.extension);
+  return job;
 }
 
 uint64_t SizeOf(const Tree& t, const std::string& extension) {
@@ -165,12 +139,14 @@ void Compare(const Tree& t, const Format& f, int runs, int cores) {
   };
   double peak = 0;
   uint64_t ours_size = 0, base_size = 0;
+  const zq::PackJob tar_job = TarJob(t, f);
   const std::string base_ext = std::string("base.") + f.extension;
   std::vector<Side> sides = {
       {"ours",
        [&] {
          zq::bench::ResetPeak();
-         PackTarballs(t, f, cores);
+         const zq::PackResult result = zq::PackArchives(tar_job);
+         if (!result.Errors().empty()) Fail(result.Errors()[0].English());
          peak = std::max(peak, zq::bench::PeakRssMiB());
          ours_size = SizeOf(t, f.extension);
        }},
