@@ -81,6 +81,7 @@ zq::PackJob TarJob(const Tree& t, const Format& f) {
   zq::PackJob job = zq::PackJobFor(project);
   job.format = FormatOf(f.c);
   for (int c = 0; c < zq::kCategoryCount; ++c) job.archives[static_cast<size_t>(c)] = ArchivePath(t, c, f.extension);
+  job.compressor_memory = Budget();
   return job;
 }
 
@@ -144,6 +145,8 @@ void Compare(const Tree& t, const Format& f, int runs, int cores) {
   std::vector<Side> sides = {
       {"ours",
        [&] {
+         // What earlier runs freed is handed back first, so that the peak is this run's.
+         ::malloc_trim(0);
          zq::bench::ResetPeak();
          const zq::PackResult result = zq::PackArchives(tar_job);
          if (!result.Errors().empty()) Fail(result.Errors()[0].English());

@@ -55,6 +55,9 @@ struct PackJob {
   std::string manifest_settings;
   // Every archive is packed, up to date or not.
   bool force = false;
+  // What the tarballs' compressors may hold at once; the packer shares the
+  // cores among them within it (0: the compressors' own budget).
+  uint64_t compressor_memory = 0;
   // The checksums file, written beside the archives once they all stand (a
   // relative path starts at source_dir, as the archives' do); "" for none.
   std::string checksums;

@@ -630,7 +630,12 @@ class Packer {
     }
     if (abandoned && failure.empty()) failure = AbandonedFailure(a);
     work_cv_.notify_all();
-    if (Stopping() && !abandoned) {
+    Ended(a, failure, Stopping() && !abandoned);
+  }
+
+  // A writer's end: a cancelled or failed archive's file is discarded.
+  void Ended(Archive& a, const Message& failure, bool cancelled) {
+    if (cancelled) {
       a.cancelled = true;
       a.out.Discard();
     } else if (!failure.empty()) {
@@ -731,7 +736,8 @@ class Packer {
       if (mine.empty()) continue;
       const zip::Compression c = CompressionOf(format);
       const zip::StreamShare share =
-          zip::ShareOf(c, static_cast<int>(mine.size()), cores_, zip::kCompressorBudget);
+          zip::ShareOf(c, static_cast<int>(mine.size()), cores_,
+                       job_.compressor_memory > 0 ? job_.compressor_memory : zip::kCompressorBudget);
       std::optional<zip::DeflatePool> pool;
       try {
         if (c == zip::Compression::kGzip) pool.emplace(share.threads);
@@ -759,15 +765,7 @@ class Packer {
     } catch (const std::exception& e) {
       failure = FailureOf(a.outcome->archive, e);
     }
-    if (Stopping()) {
-      a.cancelled = true;
-      a.out.Discard();
-    } else if (!failure.empty()) {
-      a.outcome->error = failure;
-      a.out.Discard();
-    }
-    if (progress_) progress_->Finished(a.category);
-    a.ended = true;
+    Ended(a, failure, Stopping());
   }
 
   // Writes one tarball: each name's file read in list order through the

@@ -33,6 +33,13 @@ namespace {
 constexpr size_t kChunk = size_t{1} << 18;  // read, unpacked and compared at a time
 constexpr unsigned kTypeAndPermissions = S_IFMT | 07777;
 
+// The facts of the file `name` as the packer looks at it: with links kept,
+// a link's own and its target.
+bool FactsAsPacked(const PackJob& job, FilesBeneath& files, const std::string& name, FileFacts& facts, bool& is_link,
+                   KeptLink& link, Message& reason) {
+  return job.keep_links ? files.FactsKeepingLinks(name, facts, is_link, link, reason) : files.Facts(name, facts, reason);
+}
+
 // Where an archive's path is, as the packer makes it: a relative one in the source directory.
 std::string PathOf(const PackJob& job, const std::string& archive) {
   return !archive.empty() && archive[0] == kSeparator ? archive : JoinPath(job.source_dir, archive);
@@ -74,9 +81,7 @@ class Reader {
     Message reason;
     bool is_link = false;
     KeptLink link;
-    const bool found = job_.keep_links ? files_.FactsKeepingLinks(name, facts, is_link, link, reason)
-                                       : files_.Facts(name, facts, reason);
-    if (!found) return Message(msg::kCannotReadFile, path, reason);
+    if (!FactsAsPacked(job_, files_, name, facts, is_link, link, reason)) return Message(msg::kCannotReadFile, path, reason);
     if ((e.mode & kTypeAndPermissions) != (facts.mode & kTypeAndPermissions)) return Message(msg::kModeDiffers);
     if (e.size != facts.size) return Message(msg::kSizeDiffers);
     InputFile* archive = Archive(*check.archive);
@@ -265,9 +270,7 @@ void VerifyTarball(const PackJob& job, int source_fd, TarballRead& t, std::vecto
     Message why;
     bool is_link = false;
     KeptLink link;
-    const bool found = job.keep_links ? files.FactsKeepingLinks(name, facts, is_link, link, why)
-                                      : files.Facts(name, facts, why);
-    if (!found) {
+    if (!FactsAsPacked(job, files, name, facts, is_link, link, why)) {
       reason = Message(msg::kCannotReadFile, file_path, why);
       continue;
     }

@@ -883,7 +883,7 @@
     </message>
     <message>
         <source>&quot;%1&quot; is no archive format: the formats are zip, tar.gz, tar.xz and tar.zst</source>
-        <translation>„%1“ ist kein Archivformat: die Formate sind zip, tar.gz, tar.xz und tar.zst</translation>
+        <translation>&quot;%1&quot; ist kein Archivformat: Die Formate sind zip, tar.gz, tar.xz und tar.zst</translation>
     </message>
 </context>
 <context>

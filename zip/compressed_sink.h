@@ -71,8 +71,10 @@ std::unique_ptr<CompressedSink> MakeXzSink(ByteSink& out, int threads);
 // DeflatePool of that many, or one zstd or xz stream. For a budget.
 uint64_t CompressorMemory(Compression c, int threads);
 
-// What the compressors of one packing may hold, so that it stays below 200 MiB.
-inline constexpr uint64_t kCompressorBudget = uint64_t{150} << 20;
+// What the compressors of one packing may hold, so that it stays below 200 MiB
+// (bench_tar: tar.zst on 7 threads peaks at 190 MiB; with 150 MiB, 9 threads
+// reached 203).
+inline constexpr uint64_t kCompressorBudget = uint64_t{130} << 20;
 
 // How `streams` streams of `c` share `cores` and `memory`: how many are
 // compressed at once, and on how many threads each (for gzip, the one pool's
