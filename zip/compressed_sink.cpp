@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -341,6 +342,46 @@ class ZstdSink final : public CompressedSink {
   bool failed_ = false, ended_ = false;
 };
 
+// liblzma's allocations: a large one (its encoders' tables, a block's
+// buffers) mapped on its own, so that it goes back to the system when freed;
+// from the heap, glibc kept what each stream freed, and four xz streams one
+// after another held 337 MiB where one needs 170.
+constexpr size_t kMappedFrom = size_t{1} << 20;
+constexpr size_t kAllocHeader = 16;  // keeps malloc's alignment
+
+void* LzmaAlloc(void*, size_t count, size_t size) {
+  if (size != 0 && count > (SIZE_MAX - kAllocHeader) / size) return nullptr;
+  const size_t bytes = count * size + kAllocHeader;
+  try {
+    PageBuffer* mapped = nullptr;
+    char* base;
+    if (bytes >= kMappedFrom) {
+      mapped = new PageBuffer(bytes);
+      base = mapped->data();
+    } else {
+      base = static_cast<char*>(std::malloc(bytes));
+      if (!base) return nullptr;
+    }
+    std::memcpy(base, &mapped, sizeof mapped);
+    return base + kAllocHeader;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void LzmaFree(void*, void* ptr) {
+  if (!ptr) return;
+  char* base = static_cast<char*>(ptr) - kAllocHeader;
+  PageBuffer* mapped;
+  std::memcpy(&mapped, base, sizeof mapped);
+  if (mapped)
+    delete mapped;
+  else
+    std::free(base);
+}
+
+const lzma_allocator kLzmaAllocator{LzmaAlloc, LzmaFree, nullptr};
+
 lzma_mt XzOptions(int threads) {
   lzma_mt mt{};
   mt.threads = static_cast<uint32_t>(std::max(1, threads));
@@ -355,6 +396,7 @@ class XzSink final : public CompressedSink {
  public:
   XzSink(ByteSink& out, int threads) : out_(out), buffer_(kOutBuffer) {
     const lzma_mt mt = XzOptions(threads);
+    stream_.allocator = &kLzmaAllocator;
     const lzma_ret r = lzma_stream_encoder_mt(&stream_, &mt);
     if (r != LZMA_OK) ThrowLzma(r);
   }
