@@ -264,14 +264,8 @@ TEST_F(TarballsTest, TheZipArchivesRefusalsRefuseTheTarballsToo) {
 // Up to date: the digest at the stream's start, the stream's end whole.
 // Each thing that undoes it packs that tarball again, and only that one.
 TEST_F(TarballsTest, ATarballUpToDateIsLeftAndAChangeOrADamagedStreamPacksItAgain) {
-  auto cut = [](const std::string& path, int64_t by) { fs::resize_file(path, fs::file_size(path) + by); };
-  auto flip = [](const std::string& path, uint64_t from_end) {
-    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekg(-static_cast<std::streamoff>(from_end), std::ios::end);
-    const char c = static_cast<char>(f.get() ^ 0x20);
-    f.seekp(-static_cast<std::streamoff>(from_end), std::ios::end);
-    f.put(c);
-  };
+  using test::FlipFromEnd;
+  using test::ResizeBy;
   struct Case {
     const char* what;
     std::function<void(TarballsTest&, F)> change;
@@ -281,11 +275,11 @@ TEST_F(TarballsTest, ATarballUpToDateIsLeftAndAChangeOrADamagedStreamPacksItAgai
       {"nothing", [](TarballsTest&, F) {}, false, false},
       {"a file's time", [](TarballsTest& t, F) { t.Write("bin/app", "#!/bin/sh\necho app\n", 0755, 1800000000); },
        true, false},
-      {"cut short", [&](TarballsTest& t, F f) { cut(t.Archive("program", f), -1); }, true, false},
-      {"a byte added", [&](TarballsTest& t, F f) { cut(t.Archive("help", f), 1); }, false, true},
+      {"cut short", [&](TarballsTest& t, F f) { ResizeBy(t.Archive("program", f), -1); }, true, false},
+      {"a byte added", [&](TarballsTest& t, F f) { ResizeBy(t.Archive("help", f), 1); }, false, true},
       // gzip's size and xz's footer (zstd's end is checked by its blocks'
       // headers alone, which a byte of its checksum leaves whole).
-      {"its end damaged", [&](TarballsTest& t, F f) { flip(t.Archive("program", f), 4); }, true, false},
+      {"its end damaged", [&](TarballsTest& t, F f) { FlipFromEnd(t.Archive("program", f), 4); }, true, false},
       {"its start damaged",
        [&](TarballsTest& t, F f) {
          std::fstream s(t.Archive("help", f), std::ios::in | std::ios::out | std::ios::binary);
@@ -317,13 +311,7 @@ TEST_F(TarballsTest, ATarballUpToDateIsLeftAndAChangeOrADamagedStreamPacksItAgai
 // --verify reads every tarball back as it does the ZIP archives.
 TEST_F(TarballsTest, VerifyFindsEveryDifferenceInEveryFormat) {
   ASSERT_EQ(PackErrors(Pack()), "");
-  auto findings = [&] {
-    std::string out;
-    const VerifyResult result = VerifyArchives(PackJobFor(project));
-    for (const VerifyFinding& f : result.findings) out += FindingMessage(f).English() + "\n";
-    EXPECT_EQ(result.Clean(), out.empty());
-    return out;
-  };
+  auto findings = [&] { return test::VerifyFindings(project); };
   EXPECT_EQ(findings(), "");
   EXPECT_EQ(VerifyArchives(PackJobFor(project)).archives, 8u);
   EXPECT_EQ(VerifyArchives(PackJobFor(project)).entries, 24u);

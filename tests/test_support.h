@@ -115,6 +115,13 @@ class StringSink : public ByteSink {
 
 // Every failure of a packing in English, one line each; "" when none failed.
 std::string PackErrors(const PackResult& result);
+// What --verify finds for the project's job, a line each; "" when nothing
+// (and then, and only then, the result is clean).
+std::string VerifyFindings(const Project& project);
+// A file made `by` bytes longer (shorter when negative).
+void ResizeBy(const std::string& path, int64_t by);
+// One bit of the byte `from_end` bytes before the end of the file flipped.
+void FlipFromEnd(const std::string& path, uint64_t from_end);
 
 // The standard output of a shell command line; `status` gets what pclose returned.
 std::string ShellOutput(const std::string& command, int* status = nullptr);
