@@ -33,74 +33,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The files of this machine's /usr, in an order fixed by their paths' hash:
-// programs, libraries, text, headers and compressed manuals, as a
-// distribution holds them. Files above 64 MB are left out.
-std::vector<std::pair<std::string, uint64_t>> SystemFiles() {
-  std::vector<std::pair<std::string, uint64_t>> files;
-  for (const char* top : {"/usr/bin", "/usr/lib", "/usr/share", "/usr/include"}) {
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(top, fs::directory_options::skip_permission_denied, ec);
-         it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      if (ec) break;
-      if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
-      const uint64_t size = it->file_size(ec);
-      if (ec || size == 0 || size > 64000000 || ::access(it->path().c_str(), R_OK) != 0) continue;
-      files.emplace_back(it->path().string(), size);
-    }
-  }
-  auto key = [](const std::string& path) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : path) h = (h ^ c) * 1099511628211ull;
-    return h;
-  };
-  std::sort(files.begin(), files.end(), [&](const auto& a, const auto& b) { return key(a.first) < key(b.first); });
-  return files;
-}
-
-struct Tree {
-  std::string dir;
-  std::vector<std::string> lists[zq::kCategoryCount];
-  uint64_t bytes = 0;
-  size_t files = 0;
-};
-
-// About 300 MB of the system's files, spread over the four categories; with
-// `skew` 90% of the bytes go to the program category.
-Tree MakeMix(const std::string& dir, const std::vector<std::pair<std::string, uint64_t>>& system, double scale,
-             bool skew) {
-  Tree t;
-  t.dir = dir;
-  fs::create_directories(dir);
-  const uint64_t target = static_cast<uint64_t>(300e6 * scale);
-  uint64_t per_category[zq::kCategoryCount] = {};
-  for (size_t i = 0; i < system.size() && t.bytes < target; ++i) {
-    const auto& [path, size] = system[i];
-    if (size > target / 4) continue;
-    int category = static_cast<int>(i % zq::kCategoryCount);
-    if (skew) {
-      // The category furthest below its share takes the file.
-      const double share[zq::kCategoryCount] = {0.9, 0.033, 0.033, 0.034};
-      double worst = 1e300;
-      for (int c = 0; c < zq::kCategoryCount; ++c) {
-        const double need = static_cast<double>(per_category[c]) - share[c] * static_cast<double>(t.bytes + size);
-        if (need < worst) {
-          worst = need;
-          category = c;
-        }
-      }
-    }
-    const std::string name = zq::bench::DistributionName(static_cast<int>(t.files));
-    std::error_code ec;
-    if (!fs::copy_file(path, dir + "/" + name, ec)) continue;
-    t.lists[category].push_back(name);
-    per_category[category] += size;
-    t.bytes += size;
-    ++t.files;
-  }
-  return t;
-}
+using zq::bench::MakeMix;
+using zq::bench::ResetPeak;
+using zq::bench::SystemFiles;
+using zq::bench::Tree;
 
 // `count` files of 1 to 4 KB, cut in turn from the system's files.
 Tree MakeSmall(const std::string& dir, const std::vector<std::pair<std::string, uint64_t>>& system, int count) {
@@ -150,11 +86,6 @@ uint64_t ArchiveBytes(const zq::Project& p) {
 
 void RemoveArchives(const zq::Project& p) {
   for (int c = 0; c < zq::kCategoryCount; ++c) fs::remove(p.SourcePath + "/" + zq::ArchiveName(p, c));
-}
-
-// Peak resident memory from here on: the kernel's high-water mark is reset.
-void ResetPeak() {
-  std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // What storing costs on this tree: the bytes that level 6 would have saved on

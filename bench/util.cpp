@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/project.h"
+#include "core/sections.h"
 #include "platform/fs.h"
 
 namespace zq::bench {
@@ -334,6 +335,69 @@ double PeakRssMiB() {
   while (std::getline(in, line))
     if (line.compare(0, 6, "VmHWM:") == 0) return std::atof(line.c_str() + 6) / 1024.0;
   return 0;
+}
+
+void ResetPeak() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+namespace fs = std::filesystem;
+
+std::vector<std::pair<std::string, uint64_t>> SystemFiles() {
+  std::vector<std::pair<std::string, uint64_t>> files;
+  for (const char* top : {"/usr/bin", "/usr/lib", "/usr/share", "/usr/include"}) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(top, fs::directory_options::skip_permission_denied, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      if (ec) break;
+      if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+      const uint64_t size = it->file_size(ec);
+      if (ec || size == 0 || size > 64000000 || ::access(it->path().c_str(), R_OK) != 0) continue;
+      files.emplace_back(it->path().string(), size);
+    }
+  }
+  auto key = [](const std::string& path) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : path) h = (h ^ c) * 1099511628211ull;
+    return h;
+  };
+  std::sort(files.begin(), files.end(), [&](const auto& a, const auto& b) { return key(a.first) < key(b.first); });
+  return files;
+}
+
+
+Tree MakeMix(const std::string& dir, const std::vector<std::pair<std::string, uint64_t>>& system, double scale,
+             bool skew) {
+  Tree t;
+  t.dir = dir;
+  fs::create_directories(dir);
+  const uint64_t target = static_cast<uint64_t>(300e6 * scale);
+  uint64_t per_category[kCategoryCount] = {};
+  for (size_t i = 0; i < system.size() && t.bytes < target; ++i) {
+    const auto& [path, size] = system[i];
+    if (size > target / 4) continue;
+    int category = static_cast<int>(i % kCategoryCount);
+    if (skew) {
+      // The category furthest below its share takes the file.
+      const double share[kCategoryCount] = {0.9, 0.033, 0.033, 0.034};
+      double worst = 1e300;
+      for (int c = 0; c < kCategoryCount; ++c) {
+        const double need = static_cast<double>(per_category[c]) - share[c] * static_cast<double>(t.bytes + size);
+        if (need < worst) {
+          worst = need;
+          category = c;
+        }
+      }
+    }
+    const std::string name = DistributionName(static_cast<int>(t.files));
+    std::error_code ec;
+    if (!fs::copy_file(path, dir + "/" + name, ec)) continue;
+    t.lists[category].push_back(name);
+    per_category[category] += size;
+    t.bytes += size;
+    ++t.files;
+  }
+  return t;
 }
 
 }  // namespace zq::bench

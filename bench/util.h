@@ -1,10 +1,13 @@
 #pragma once
 // Timing helpers: every comparison prints one line ending in "ratio R".
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/sections.h"
 
 namespace zq {
 struct Project;
@@ -64,5 +67,24 @@ std::string PathsDir(const std::string& kept, const std::vector<std::string>& pa
 std::vector<std::string> FloorTree(const std::string& dir);
 // Peak resident memory of this process (VmHWM), in MiB.
 double PeakRssMiB();
+// Peak resident memory from here on: the kernel's high-water mark is reset.
+void ResetPeak();
+
+// The files of this machine's /usr, in an order fixed by their paths' hash:
+// programs, libraries, text, headers and compressed manuals, as a
+// distribution holds them; each with its size. Files above 64 MB are left out.
+std::vector<std::pair<std::string, uint64_t>> SystemFiles();
+// A tree of such files in one folder and its four category lists.
+struct Tree {
+  std::string dir;
+  std::vector<std::string> lists[kCategoryCount];
+  uint64_t bytes = 0;
+  size_t files = 0;
+};
+// The distribution mix: about 300 MB (times `scale`) of SystemFiles copied
+// into `dir`, spread over the four categories in turn; with `skew` 90% of the
+// bytes go to the program category.
+Tree MakeMix(const std::string& dir, const std::vector<std::pair<std::string, uint64_t>>& system, double scale,
+             bool skew);
 
 }  // namespace zq::bench

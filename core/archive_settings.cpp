@@ -1,5 +1,7 @@
 #include "core/archive_settings.h"
 
+#include <algorithm>
+
 #include "core/sections.h"
 #include "platform/message_patterns.h"
 #include "platform/names.h"
@@ -35,7 +37,42 @@ std::string Filled(std::string_view text, const std::string& appname, const std:
   return out;
 }
 
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameFolded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != b[i]) return false;
+  return true;
+}
+
+// `name`, a ZIP archive's, as the archive of `format` is named.
+std::string InFormat(std::string name, ArchiveFormat format) {
+  if (format == ArchiveFormat::kZip) return name;
+  constexpr std::string_view kZipExtension = ".zip";
+  if (name.size() > kZipExtension.size() &&
+      SameFolded(std::string_view(name).substr(name.size() - kZipExtension.size()), kZipExtension))
+    name.resize(name.size() - kZipExtension.size());
+  name += '.';
+  name += FormatWord(format);
+  return name;
+}
+
 }  // namespace
+
+const char* FormatWord(ArchiveFormat format) {
+  switch (format) {
+    case ArchiveFormat::kZip:
+      break;
+    case ArchiveFormat::kTarGz:
+      return "tar.gz";
+    case ArchiveFormat::kTarXz:
+      return "tar.xz";
+    case ArchiveFormat::kTarZst:
+      return "tar.zst";
+  }
+  return "zip";
+}
 
 bool ExpandTemplate(std::string_view text, std::string_view app, std::string_view version, int category,
                     std::string& out, Message& problem) {
@@ -70,9 +107,10 @@ bool ExpandTemplate(std::string_view text, std::string_view app, std::string_vie
   return true;
 }
 
-std::string ArchiveFileName(const ArchiveSettings& settings, const std::string& appname, int category) {
-  if (settings.archive_name.empty()) return appname + kArchiveSections[category].suffix;
-  return Filled(settings.archive_name, appname, settings.version, category);
+std::string ArchiveFileName(const ArchiveSettings& settings, const std::string& appname, int category,
+                            ArchiveFormat format) {
+  if (settings.archive_name.empty()) return InFormat(appname + kArchiveSections[category].suffix, format);
+  return InFormat(Filled(settings.archive_name, appname, settings.version, category), format);
 }
 
 std::string RootFolderName(const ArchiveSettings& settings, const std::string& appname, int category) {
@@ -114,10 +152,11 @@ Message ArchiveSettingsProblem(const ArchiveSettings& settings, const std::strin
     if (!ExpandTemplate(settings.checksums, appname, settings.version, -1, made, problem))
       return Named(kChecksumsKey, problem);
     if (Message fault = NameProblem(settings.checksums, made); !fault.empty()) return Named(kChecksumsKey, fault);
-    for (int c = 0; c < kCategoryCount; ++c)
-      if (names[c] == made)
-        return Named(kChecksumsKey,
-                     Message(msg::kChecksumsNamedAsArchive, settings.checksums, std::string(kCategoryLetters[c])));
+    for (const ArchiveFormat format : settings.Formats())
+      for (int c = 0; c < kCategoryCount; ++c)
+        if (InFormat(names[c], format) == made)
+          return Named(kChecksumsKey,
+                       Message(msg::kChecksumsNamedAsArchive, settings.checksums, std::string(kCategoryLetters[c])));
   }
   return {};
 }
@@ -140,6 +179,40 @@ bool ParseLinksValue(std::string_view value, bool& keep, Message& problem) {
   }
   problem = Named(kLinksKey, Message(msg::kLinksValueUnknown, EscapeControlChars(value)));
   return false;
+}
+
+bool ParseFormatsValue(std::string_view value, std::vector<ArchiveFormat>& formats, Message& problem) {
+  formats.clear();
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  for (size_t from = 0; from <= value.size();) {
+    size_t to = value.find(',', from);
+    if (to == std::string_view::npos) to = value.size();
+    std::string_view word = value.substr(from, to - from);
+    while (!word.empty() && blank(word.front())) word.remove_prefix(1);
+    while (!word.empty() && blank(word.back())) word.remove_suffix(1);
+    from = to + 1;
+    // Nothing at all is ZIP alone, as when the key is absent.
+    if (word.empty() && value.find_first_not_of(" \t") == std::string_view::npos) break;
+    const ArchiveFormat* found = nullptr;
+    for (const ArchiveFormat& format : kArchiveFormats)
+      if (SameFolded(word, FormatWord(format))) found = &format;
+    if (!found) {
+      formats.clear();
+      problem = Named(kFormatsKey, Message(msg::kFormatUnknown, EscapeControlChars(word)));
+      return false;
+    }
+    if (std::find(formats.begin(), formats.end(), *found) == formats.end()) formats.push_back(*found);
+  }
+  return true;
+}
+
+std::string FormatsValue(const std::vector<ArchiveFormat>& formats) {
+  std::string value;
+  for (const ArchiveFormat format : formats) {
+    if (!value.empty()) value += ',';
+    value += FormatWord(format);
+  }
+  return value;
 }
 
 }  // namespace zq

@@ -6,6 +6,7 @@
 // from them, and a project whose templates make no usable names is refused.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/message.h"
@@ -20,8 +21,17 @@ inline constexpr const char* kArchiveNameKey = "ArchiveName";
 inline constexpr const char* kRootFolderKey = "RootFolder";
 inline constexpr const char* kLinksKey = "Links";
 inline constexpr const char* kChecksumsKey = "Checksums";
+inline constexpr const char* kFormatsKey = "Formats";
 // The one value of Links.
 inline constexpr const char* kKeepLinks = "keep";
+
+// The formats each category is packed in.
+enum class ArchiveFormat { kZip, kTarGz, kTarXz, kTarZst };
+inline constexpr ArchiveFormat kArchiveFormats[] = {ArchiveFormat::kZip, ArchiveFormat::kTarGz, ArchiveFormat::kTarXz,
+                                                   ArchiveFormat::kTarZst};
+// "zip", "tar.gz", "tar.xz", "tar.zst": the word of the Formats value, and
+// the archive's extension after its ".".
+const char* FormatWord(ArchiveFormat format);
 
 struct ArchiveSettings {
   std::string version;       // fills {version}
@@ -29,11 +39,18 @@ struct ArchiveSettings {
   std::string root_folder;   // a template; empty: the entries at the top
   bool keep_links = false;   // symbolic links stored as links, links to folders listed
   std::string checksums;     // a template of the checksums file's name; empty: none
+  std::vector<ArchiveFormat> formats;  // each once, in the order given; empty: ZIP only
+
+  // The formats packed: ZIP alone when none is set.
+  std::vector<ArchiveFormat> Formats() const {
+    return formats.empty() ? std::vector<ArchiveFormat>{ArchiveFormat::kZip} : formats;
+  }
 
   // Any of them set: the project file has the section, and every archive
   // carries the digest of what went in.
   bool Any() const {
-    return !version.empty() || !archive_name.empty() || !root_folder.empty() || keep_links || !checksums.empty();
+    return !version.empty() || !archive_name.empty() || !root_folder.empty() || keep_links || !checksums.empty() ||
+           !formats.empty();
   }
   bool operator==(const ArchiveSettings&) const = default;
 };
@@ -54,8 +71,11 @@ bool ExpandTemplate(std::string_view text, std::string_view app, std::string_vie
                     std::string& out, Message& problem);
 
 // The file name of the archive of `category`, without its directory:
-// ArchiveName filled in, or Appname + "p.zip" ... without it.
-std::string ArchiveFileName(const ArchiveSettings& settings, const std::string& appname, int category);
+// ArchiveName filled in, or Appname + "p.zip" ... without it. In another
+// format its extension stands in place of a last ".zip" (Appname +
+// "p.tar.gz"), or follows the name that has none.
+std::string ArchiveFileName(const ArchiveSettings& settings, const std::string& appname, int category,
+                            ArchiveFormat format = ArchiveFormat::kZip);
 // The folder every entry of that archive stands in, without a "/"; "" for none.
 std::string RootFolderName(const ArchiveSettings& settings, const std::string& appname, int category);
 // The checksums file's name, without its directory; "" for none.
@@ -65,7 +85,7 @@ std::string ChecksumsFileName(const ArchiveSettings& settings, const std::string
 // key ("ArchiveName: ..."): a template with an unknown placeholder, one that
 // makes an empty name, "." or "..", or a name with "/", "\" or a control
 // character; archive names that two categories share; a checksums file named
-// as an archive. Empty when there is none.
+// as an archive of any format. Empty when there is none.
 Message ArchiveSettingsProblem(const ArchiveSettings& settings, const std::string& appname);
 // Throws ArchiveSettingsError with that fault.
 void CheckArchiveSettings(const ArchiveSettings& settings, const std::string& appname);
@@ -73,5 +93,12 @@ void CheckArchiveSettings(const ArchiveSettings& settings, const std::string& ap
 // Reads a stored Links value: "" (follow, as always) or "keep", in any
 // letter case; false with `problem` set for any other.
 bool ParseLinksValue(std::string_view value, bool& keep, Message& problem);
+
+// Reads a stored Formats value: words separated by ",", blanks around them
+// and letter case aside, each once in the order first given; "" is ZIP alone.
+// False with `problem` set, named by the key, for an unknown word.
+bool ParseFormatsValue(std::string_view value, std::vector<ArchiveFormat>& formats, Message& problem);
+// The value as it is written: "zip,tar.zst".
+std::string FormatsValue(const std::vector<ArchiveFormat>& formats);
 
 }  // namespace zq

@@ -8,8 +8,8 @@ std::string ArchiveName(const Project& project, int category) {
   return project.DestPath + ArchiveFileName(project.Archives(), project.Appname, category);
 }
 
-std::string PackedArchiveName(const Project& project, int category) {
-  return JoinPath(project.DestPath, ArchiveFileName(project.Archives(), project.Appname, category));
+std::string PackedArchiveName(const Project& project, int category, ArchiveFormat format) {
+  return JoinPath(project.DestPath, ArchiveFileName(project.Archives(), project.Appname, category, format));
 }
 
 }  // namespace zq

@@ -3,6 +3,7 @@
 // list, file and output names them.
 #include <string>
 
+#include "core/archive_settings.h"
 #include "platform/names.h"
 
 namespace zq {
@@ -34,8 +35,9 @@ inline constexpr ArchiveSection kArchiveSections[kCategoryCount] = {
 // suffix, or the project's ArchiveName template filled in; the batch file's
 // and the shell script's archive, DestPath a prefix.
 std::string ArchiveName(const Project& project, int category);
-// The same file name in the folder DestPath: the archive Pack Archives Now makes.
-std::string PackedArchiveName(const Project& project, int category);
+// The same file name in the folder DestPath: the archive Pack Archives Now
+// makes, in `format`.
+std::string PackedArchiveName(const Project& project, int category, ArchiveFormat format = ArchiveFormat::kZip);
 
 // The most packing threads a setting or --jobs may ask for.
 inline constexpr int kMaxPackThreads = 1024;

@@ -292,7 +292,8 @@ ArchiveSettings ReadArchiveSettings(std::string_view lines) {
   settings.root_folder = ini.ReadString(section, kRootFolderKey, "");
   settings.checksums = ini.ReadString(section, kChecksumsKey, "");
   Message problem;
-  if (!ParseLinksValue(ini.ReadString(section, kLinksKey, ""), settings.keep_links, problem))
+  if (!ParseLinksValue(ini.ReadString(section, kLinksKey, ""), settings.keep_links, problem) ||
+      !ParseFormatsValue(ini.ReadString(section, kFormatsKey, ""), settings.formats, problem))
     throw ArchiveSettingsError(std::move(problem));
   return settings;
 }
@@ -307,6 +308,7 @@ void WriteArchivesSection(ChunkedOutput& out, const std::string& path, const Arc
       {kRootFolderKey, settings.root_folder},
       {kLinksKey, settings.keep_links ? kKeepLinks : ""},
       {kChecksumsKey, settings.checksums},
+      {kFormatsKey, FormatsValue(settings.formats)},
   };
   for (const auto& [key, value] : values)
     if (!value.empty()) WriteValueLine(out, path, section, key, value);

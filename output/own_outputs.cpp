@@ -44,12 +44,19 @@ std::vector<std::string> OwnOutputs(const Project& project, const std::string& d
   const ArchiveSettings& settings = project.Archives();
   // A template's names were checked when the project was read, whatever the Appname.
   if (appname_names_files || !settings.archive_name.empty())
-    for (int c = 0; c < kCategoryCount; ++c)
+    for (int c = 0; c < kCategoryCount; ++c) {
       // Where packing puts them, and where the batch file's and the script's
       // ZIP program does when the destination is no folder of its own; a
-      // relative destination starts at the source directory.
+      // relative destination starts at the source directory. The ZIP
+      // archives' names stay the program's own whatever the formats.
       for (const std::string& archive : {PackedArchiveName(project, c), ArchiveName(project, c)})
         add(!archive.empty() && archive[0] == kSeparator ? archive : JoinPath(dir, archive));
+      for (const ArchiveFormat format : settings.formats)
+        if (format != ArchiveFormat::kZip) {
+          const std::string archive = PackedArchiveName(project, c, format);
+          add(!archive.empty() && archive[0] == kSeparator ? archive : JoinPath(dir, archive));
+        }
+    }
   if (const std::string checksums = ChecksumsFileName(settings, project.Appname); !checksums.empty())
     if (const std::string path = JoinPath(project.DestPath, checksums); path[0] == kSeparator) add(path);
   // The same archive twice when the destination ends in "/".

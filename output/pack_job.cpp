@@ -38,8 +38,14 @@ PackJob PackJobFor(const Project& project) {
   CheckArchiveSettings(settings, project.Appname);
   PackJob job;
   job.source_dir = project.SourceDir();  // a relative one is the project file's
+  const std::vector<ArchiveFormat> formats = settings.Formats();
+  job.format = formats[0];
+  for (size_t f = 1; f < formats.size(); ++f) {
+    PackJob::MoreArchives& more = job.more.emplace_back(PackJob::MoreArchives{formats[f], {}});
+    for (int c = 0; c < kCategoryCount; ++c) more.archives[c] = PackedArchiveName(project, c, formats[f]);
+  }
   for (int c = 0; c < kCategoryCount; ++c) {
-    job.archives[c] = PackedArchiveName(project, c);  // the destination is a folder
+    job.archives[c] = PackedArchiveName(project, c, job.format);  // the destination is a folder
     job.names[c] = project.Categories[static_cast<size_t>(c)].Items().Strings();
     // A template's names were checked above, whatever the Appname.
     if (!job.names[c].empty() && settings.archive_name.empty() && !AppnameMakesFileName(project.Appname))

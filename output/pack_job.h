@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/archive_settings.h"
 #include "core/project.h"
 #include "platform/message.h"
 
@@ -22,6 +23,13 @@ struct PackJob {
   // Per category "P", "H", "D", "S": the archive path and the names, in the
   // order they are stored. A category without names makes no archive.
   std::array<std::string, kCategoryCount> archives;
+  ArchiveFormat format = ArchiveFormat::kZip;  // of `archives`
+  // Each category packed again in each of these formats, into these paths.
+  struct MoreArchives {
+    ArchiveFormat format;
+    std::array<std::string, kCategoryCount> archives;
+  };
+  std::vector<MoreArchives> more{};
   std::array<std::vector<std::string>, kCategoryCount> names;
   // When set, every entry's time (SOURCE_DATE_EPOCH), for archives that are
   // the same byte for byte whenever the same files are packed.
@@ -47,6 +55,9 @@ struct PackJob {
   std::string manifest_settings;
   // Every archive is packed, up to date or not.
   bool force = false;
+  // What the tarballs' compressors may hold at once; the packer shares the
+  // cores among them within it (0: the compressors' own budget).
+  uint64_t compressor_memory = 0;
   // The checksums file, written beside the archives once they all stand (a
   // relative path starts at source_dir, as the archives' do); "" for none.
   std::string checksums;
@@ -96,10 +107,14 @@ struct PackOutcome {
   // was left as it was.
   bool up_to_date = false;
   std::string sha256{};    // its SHA-256 (hex), where a checksums file is written
+  int category = 0;
+  ArchiveFormat format = ArchiveFormat::kZip;
 };
 
 struct PackResult {
-  std::array<PackOutcome, kCategoryCount> archives;
+  // Per format of the job, its categories in order: the job's `archives`
+  // first, then those of each of its `more`.
+  std::vector<PackOutcome> archives = std::vector<PackOutcome>(kCategoryCount);
   bool cancelled = false;  // nothing was replaced
   std::string checksums{};   // the checksums file that stands; "" when none was written
   Message checksums_error{}; // why it could not be written

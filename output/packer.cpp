@@ -30,7 +30,10 @@
 #include "platform/names.h"
 #include "platform/read_file.h"
 #include "platform/replace_file.h"
+#include "zip/compressed_sink.h"
 #include "zip/deflate_join.h"
+#include "zip/tar_reader.h"
+#include "zip/tar_writer.h"
 #include "zip/zip_reader.h"
 #include "zip/zip_writer.h"
 
@@ -79,6 +82,23 @@ std::string StoredDigest(const std::string& path) {
   return digest;
 }
 
+zip::Compression CompressionOf(ArchiveFormat format) {
+  return format == ArchiveFormat::kTarGz ? zip::Compression::kGzip
+         : format == ArchiveFormat::kTarXz ? zip::Compression::kXz
+                                           : zip::Compression::kZstd;
+}
+
+// The digest that the tarball at `path` carries, when its stream ends whole:
+// the comment at its start, and the end as the format checks it cheaply.
+std::string StoredTarDigest(const std::string& path, ArchiveFormat format) {
+  InputFile in;
+  if (!in.Open(path)) return {};
+  FileSource source(in);
+  const std::string digest = DigestOfManifest(zip::TarComment(source));
+  if (digest.empty() || !zip::StreamEndsWhole(source, CompressionOf(format))) return {};
+  return digest;
+}
+
 // What one file (or one piece of one) became.
 struct FileOut {
   uint32_t entry;
@@ -109,6 +129,7 @@ struct Task {
 
 struct Archive {
   int category = 0;
+  ArchiveFormat format = ArchiveFormat::kZip;
   const std::vector<std::string>* names = nullptr;
   PackOutcome* outcome = nullptr;
   ReplacementFile out;
@@ -183,6 +204,7 @@ class Packer {
         cancel_(cancel),
         piece_(std::max<size_t>(job.piece_size, 4096)),
         workers_(job.threads > 0 ? job.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
+        cores_(workers_),
         // Enough buffers for every worker to find one while the writers drain theirs.
         pool_(std::min<size_t>(4 * static_cast<size_t>(workers_) + 4, 64),
               std::max(libdeflate_deflate_compress_bound(nullptr, piece_), zip::StoredBlocksSize(piece_)) +
@@ -196,18 +218,29 @@ class Packer {
     // progress knows the whole amount from its start.
     LookAtFiles();
     RunThreads(archives_.size(), [this](size_t i) { PlanEntry(i); });
-    std::vector<Archive*> packing;
+    std::vector<Archive*> packing, tarballs;
     for (Archive* a : archives_) {
       if (a->outcome->error.empty()) a->outcome->error = a->plan.failure;
       if (a->outcome->error.empty()) a->outcome->error = AbandonedFailure(*a);
-      if (a->outcome->error.empty() && !a->up_to_date) packing.push_back(a);
+      if (a->outcome->error.empty() && !a->up_to_date)
+        (a->format == ArchiveFormat::kZip ? packing : tarballs).push_back(a);
     }
-    if (Stopping() || packing.empty()) return;
+    if (Stopping() || (packing.empty() && tarballs.empty())) return;
     size_t tasks = 0;
-    for (Archive* a : packing) {
-      tasks += a->plan.tasks.size();
-      if (progress_) progress_->AddTotal(a->plan.files, a->plan.bytes);
-    }
+    for (Archive* a : packing) tasks += a->plan.tasks.size();
+    for (const auto* list : {&packing, &tarballs})
+      for (Archive* a : *list)
+        if (progress_) progress_->AddTotal(a->plan.files, a->plan.bytes);
+    // The tarballs once the ZIP archives are written: each has the cores
+    // its compressor's share gives it.
+    if (!packing.empty()) PackZipArchives(packing, tasks);
+    if (tarballs.empty()) return;
+    if (!Stopping()) return PackTarballs(tarballs);
+    for (Archive* a : tarballs) a->outcome->error = AbandonedFailure(*a);
+  }
+
+ private:
+  void PackZipArchives(std::vector<Archive*>& packing, size_t tasks) {
     // No more workers than tasks: a few small files need no compressor per core.
     workers_ = static_cast<int>(std::clamp<size_t>(tasks, 1, static_cast<size_t>(workers_)));
     // The compressors (650 KiB each at level 6) are made here, on the calling
@@ -242,7 +275,6 @@ class Packer {
       if (!a->ended) a->outcome->error = AbandonedFailure(*a);
   }
 
- private:
   // Runs `entry(0)` .. `entry(count - 1)`, each on a thread of its own, and
   // waits for them all. A thread that cannot be started abandons the pool.
   void RunThreads(size_t count, const std::function<void(size_t)>& entry) {
@@ -353,7 +385,8 @@ class Packer {
                            root.empty() ? 0 : root.size() + 1);
       if (!a.plan.failure.empty() || !job_.manifest) return;
       a.digest = Digest(a);
-      if (!job_.force && StoredDigest(a.outcome->archive) == a.digest) {
+      if (!job_.force && (a.format == ArchiveFormat::kZip ? StoredDigest(a.outcome->archive)
+                                                          : StoredTarDigest(a.outcome->archive, a.format)) == a.digest) {
         a.up_to_date = a.outcome->up_to_date = true;
         a.outcome->files = a.plan.files;
       }
@@ -366,7 +399,7 @@ class Packer {
   // The manifest digest of what goes into `a`: its entries as looked at, and
   // everything else its bytes depend on.
   std::string Digest(const Archive& a) const {
-    std::string inputs = "zip\n";
+    std::string inputs = std::string(FormatWord(a.format)) + "\n";
     inputs += "level " + std::to_string(std::clamp(job_.level, 1, 12)) + "\n";
     inputs += "piece " + std::to_string(piece_) + "\n";
     inputs += job_.fixed_time ? "time " + std::to_string(*job_.fixed_time) + "\n" : "time of each file\n";
@@ -597,7 +630,12 @@ class Packer {
     }
     if (abandoned && failure.empty()) failure = AbandonedFailure(a);
     work_cv_.notify_all();
-    if (Stopping() && !abandoned) {
+    Ended(a, failure, Stopping() && !abandoned);
+  }
+
+  // A writer's end: a cancelled or failed archive's file is discarded.
+  void Ended(Archive& a, const Message& failure, bool cancelled) {
+    if (cancelled) {
       a.cancelled = true;
       a.out.Discard();
     } else if (!failure.empty()) {
@@ -686,12 +724,126 @@ class Packer {
     return {};
   }
 
+  // ---- the tarballs
+
+  // Every tarball, those of one format after another, as many at once and
+  // on as many threads each as the compressors' budget lets the cores.
+  void PackTarballs(const std::vector<Archive*>& tarballs) {
+    for (const ArchiveFormat format : kArchiveFormats) {
+      std::vector<Archive*> mine;
+      for (Archive* a : tarballs)
+        if (a->format == format) mine.push_back(a);
+      if (mine.empty()) continue;
+      const zip::Compression c = CompressionOf(format);
+      const zip::StreamShare share =
+          zip::ShareOf(c, static_cast<int>(mine.size()), cores_,
+                       job_.compressor_memory > 0 ? job_.compressor_memory : zip::kCompressorBudget);
+      std::optional<zip::DeflatePool> pool;
+      try {
+        if (c == zip::Compression::kGzip) pool.emplace(share.threads);
+      } catch (const std::exception& e) {
+        for (Archive* a : mine) {
+          a->outcome->error = FailureOf(a->outcome->archive, e);
+          a->ended = true;
+        }
+        continue;
+      }
+      std::atomic<size_t> next{0};
+      RunThreads(static_cast<size_t>(std::min<int>(share.at_once, static_cast<int>(mine.size()))), [&](size_t) {
+        for (size_t k; (k = next.fetch_add(1)) < mine.size();) TarballEntry(*mine[k], pool ? &*pool : nullptr, share.threads);
+      });
+    }
+    // A tarball never started: the threads could not be.
+    for (Archive* a : tarballs)
+      if (!a->ended && a->outcome->error.empty()) a->outcome->error = AbandonedFailure(*a);
+  }
+
+  void TarballEntry(Archive& a, zip::DeflatePool* pool, int threads) {
+    Message failure;
+    try {
+      failure = TarLoop(a, pool, threads);
+    } catch (const std::exception& e) {
+      failure = FailureOf(a.outcome->archive, e);
+    }
+    Ended(a, failure, Stopping());
+  }
+
+  // Writes one tarball: each name's file read in list order through the
+  // tar writer into the compressed stream.
+  Message TarLoop(Archive& a, zip::DeflatePool* pool, int threads) {
+    const std::string& archive = a.outcome->archive;
+    if (Stopping()) return {};
+    if (!a.out.Create(archive)) return Message(msg::kCannotCreateFileBecause, archive, a.out.Reason());
+    auto write_failure = [&] { return Message(msg::kCannotWriteFileBecause, archive, a.out.Reason()); };
+    std::optional<HashingSink> hashing;
+    if (!job_.checksums.empty()) hashing.emplace(a.out);
+    ByteSink& sink = hashing ? static_cast<ByteSink&>(*hashing) : a.out;
+    const zip::Compression c = CompressionOf(a.format);
+    const std::unique_ptr<zip::CompressedSink> stream = c == zip::Compression::kGzip ? zip::MakeGzipSink(sink, *pool)
+                                                        : c == zip::Compression::kZstd
+                                                            ? zip::MakeZstdSink(sink, threads)
+                                                            : zip::MakeXzSink(sink, threads);
+    zip::TarWriter tar(*stream, job_.roots[static_cast<size_t>(a.category)]);
+    if (job_.manifest && !tar.Comment(ManifestLine(a.digest))) return write_failure();
+    PageBuffer buffer(kTarChunk);
+    InputFile in;
+    const std::vector<std::string>& names = *a.names;
+    for (uint32_t i = 0; i < names.size(); ++i) {
+      if (Stopping()) return {};
+      const std::string& name = names[i];
+      if (progress_) progress_->Started(a.category, name);
+      const auto link = a.links.find(i);
+      if (link != a.links.end()) {
+        const FileFacts& facts = a.facts[i];
+        if (!tar.Add({name, facts.mode, TarTime(facts.mtime), 0, link->second})) return write_failure();
+        if (progress_) {
+          progress_->AddBytes(link->second.size());
+          progress_->AddFile();
+        }
+        continue;
+      }
+      const std::string path = JoinPath(job_.source_dir, name);
+      if (!in.OpenBeneath(source_fd_, name)) return Message(msg::kCannotReadFile, path, in.Reason());
+      const FileFacts& facts = in.Facts();
+      // The header says the size seen first: a file that changed since then
+      // cannot be written under it.
+      if (facts.size != a.looked.sizes[i]) return Changed(path);
+      if (!tar.Add({name, facts.mode, TarTime(facts.mtime), facts.size, {}})) return write_failure();
+      for (uint64_t at = 0;;) {
+        if (Stopping()) return {};
+        // One byte more than the size tells a file that grows.
+        const int64_t got = in.ReadAt(buffer.data(), kTarChunk, at);
+        if (got < 0) return Message(msg::kCannotReadFile, path, in.Reason());
+        const uint64_t n = static_cast<uint64_t>(got);
+        if (at + n > facts.size || (n == 0 && at < facts.size)) return Changed(path);
+        if (n == 0) break;
+        if (!tar.Data(buffer.data(), static_cast<size_t>(n))) return write_failure();
+        at += n;
+        if (progress_) progress_->AddBytes(n);
+      }
+      in.Close();
+      if (progress_) progress_->AddFile();
+    }
+    if (!tar.End() || !stream->Finish() || (hashing && !hashing->Hex(a.outcome->sha256)) || !a.out.Finish())
+      return write_failure();
+    a.outcome->files = names.size();
+    a.outcome->size = a.out.Size();
+    return {};
+  }
+
+  // An entry's time in a tarball: SOURCE_DATE_EPOCH clamps it, so that no
+  // file is newer than the release, and the same tree packs the same bytes.
+  int64_t TarTime(int64_t mtime) const { return job_.fixed_time ? std::min(mtime, *job_.fixed_time) : mtime; }
+
+  static constexpr size_t kTarChunk = size_t{1} << 20;  // read and written at a time
+
   const PackJob& job_;
   int source_fd_;
   PackProgress* progress_;
   const std::atomic<bool>* cancel_;
   size_t piece_;
   int workers_;
+  int cores_;  // the threads the job may take
   std::vector<Archive*> archives_;
   std::stop_source stop_;
   std::mutex mutex_;
@@ -719,10 +871,33 @@ struct SourceFolder {
   Message reason;
 };
 
+// The job's archives of each format, in the result's order.
+struct ArchiveSet {
+  ArchiveFormat format;
+  const std::array<std::string, kCategoryCount>* archives;
+};
+std::vector<ArchiveSet> ArchiveSets(const PackJob& job) {
+  std::vector<ArchiveSet> sets = {{job.format, &job.archives}};
+  for (const PackJob::MoreArchives& more : job.more) sets.push_back({more.format, &more.archives});
+  return sets;
+}
+
 // Where the archive of category `c` is made: a relative one in the source directory.
-std::string ArchivePath(const PackJob& job, int c) {
-  const std::string& archive = job.archives[static_cast<size_t>(c)];
+std::string ArchivePath(const PackJob& job, const std::string& archive) {
   return !archive.empty() && archive[0] == kSeparator ? archive : JoinPath(job.source_dir, archive);
+}
+
+// The result's outcomes, each with its archive's path, category and format.
+void Outcomes(const PackJob& job, PackResult& result) {
+  const std::vector<ArchiveSet> sets = ArchiveSets(job);
+  result.archives.assign(sets.size() * kCategoryCount, PackOutcome());
+  for (size_t k = 0; k < sets.size(); ++k)
+    for (int c = 0; c < kCategoryCount; ++c) {
+      PackOutcome& outcome = result.archives[k * kCategoryCount + static_cast<size_t>(c)];
+      outcome.category = c;
+      outcome.format = sets[k].format;
+      outcome.archive = ArchivePath(job, (*sets[k].archives)[static_cast<size_t>(c)]);
+    }
 }
 
 // The checksums file of every archive that stands now, made or up to date,
@@ -772,30 +947,31 @@ void WriteChecksums(const PackJob& job, PackResult& result) {
 
 PackResult PackAll(const PackJob& job, PackProgress* progress, const std::atomic<bool>* cancel) {
   PackResult result;
+  Outcomes(job, result);
   // A name that leaves the source directory stops the whole run: nothing is written.
   bool refused = false;
   for (int c = 0; c < kCategoryCount; ++c) {
     Message refusal = EntryNameRefusal(job.names[static_cast<size_t>(c)], c, job.subdirectories);
     if (refusal.empty()) continue;
-    result.archives[static_cast<size_t>(c)].error = std::move(refusal);
+    for (PackOutcome& outcome : result.archives)
+      if (outcome.category == c) outcome.error = refusal;
     refused = true;
   }
   if (refused) return result;
   // Opened once: a name is read through it and can never lead out of it.
   const SourceFolder source(job.source_dir);
   if (source.fd < 0) {
-    for (int c = 0; c < kCategoryCount; ++c)
-      if (!job.names[static_cast<size_t>(c)].empty())
-        result.archives[static_cast<size_t>(c)].error =
-            Message(msg::kCannotReadSourceFolder, job.source_dir, source.reason);
+    for (PackOutcome& outcome : result.archives)
+      if (!job.names[static_cast<size_t>(outcome.category)].empty())
+        outcome.error = Message(msg::kCannotReadSourceFolder, job.source_dir, source.reason);
     return result;
   }
-  std::array<std::unique_ptr<Archive>, kCategoryCount> archives;
+  std::vector<std::unique_ptr<Archive>> archives(result.archives.size());
   std::vector<Archive*> packing;
   std::vector<std::pair<std::string, Message>> failed_dirs;  // directory, failure
-  for (int c = 0; c < kCategoryCount; ++c) {
-    PackOutcome& outcome = result.archives[static_cast<size_t>(c)];
-    outcome.archive = ArchivePath(job, c);
+  for (size_t k = 0; k < result.archives.size(); ++k) {
+    PackOutcome& outcome = result.archives[k];
+    const int c = outcome.category;
     if (job.names[static_cast<size_t>(c)].empty()) continue;
     // The destination directory, made before the first archive.
     std::string dir = DirPart(outcome.archive);
@@ -811,9 +987,10 @@ PackResult PackAll(const PackJob& job, PackProgress* progress, const std::atomic
       failed_dirs.emplace_back(dir, outcome.error);
       continue;
     }
-    auto& a = archives[static_cast<size_t>(c)];
+    auto& a = archives[k];
     a = std::make_unique<Archive>();
     a->category = c;
+    a->format = outcome.format;
     a->names = &job.names[static_cast<size_t>(c)];
     a->outcome = &outcome;
     packing.push_back(a.get());
@@ -824,9 +1001,9 @@ PackResult PackAll(const PackJob& job, PackProgress* progress, const std::atomic
   }
 
   result.cancelled = cancel && cancel->load();
-  for (int c = 0; c < kCategoryCount; ++c) {
-    auto& a = archives[static_cast<size_t>(c)];
-    PackOutcome& outcome = result.archives[static_cast<size_t>(c)];
+  for (size_t k = 0; k < result.archives.size(); ++k) {
+    auto& a = archives[k];
+    PackOutcome& outcome = result.archives[k];
     if (!a || !outcome.error.empty()) continue;
     if (a->up_to_date) {
       FileFacts facts;
@@ -861,11 +1038,9 @@ PackResult PackArchives(const PackJob& job, PackProgress* progress, const std::a
 
 PackResult FailedPacking(const PackJob& job, const std::exception& e) {
   PackResult result;
-  for (int c = 0; c < kCategoryCount; ++c) {
-    PackOutcome& outcome = result.archives[static_cast<size_t>(c)];
-    outcome.archive = ArchivePath(job, c);
-    if (!job.names[static_cast<size_t>(c)].empty()) outcome.error = FailureOf(outcome.archive, e);
-  }
+  Outcomes(job, result);
+  for (PackOutcome& outcome : result.archives)
+    if (!job.names[static_cast<size_t>(outcome.category)].empty()) outcome.error = FailureOf(outcome.archive, e);
   return result;
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -21,6 +22,7 @@
 #include "platform/names.h"
 #include "platform/read_file.h"
 #include "zip/deflate_join.h"
+#include "zip/tar_reader.h"
 #include "zip/zip_reader.h"
 #include "zip/zip_writer.h"
 
@@ -31,14 +33,21 @@ namespace {
 constexpr size_t kChunk = size_t{1} << 18;  // read, unpacked and compared at a time
 constexpr unsigned kTypeAndPermissions = S_IFMT | 07777;
 
+// The facts of the file `name` as the packer looks at it: with links kept,
+// a link's own and its target.
+bool FactsAsPacked(const PackJob& job, FilesBeneath& files, const std::string& name, FileFacts& facts, bool& is_link,
+                   KeptLink& link, Message& reason) {
+  return job.keep_links ? files.FactsKeepingLinks(name, facts, is_link, link, reason) : files.Facts(name, facts, reason);
+}
+
 // Where an archive's path is, as the packer makes it: a relative one in the source directory.
-std::string PathOf(const PackJob& job, int c) {
-  const std::string& archive = job.archives[static_cast<size_t>(c)];
+std::string PathOf(const PackJob& job, const std::string& archive) {
   return !archive.empty() && archive[0] == kSeparator ? archive : JoinPath(job.source_dir, archive);
 }
 
 struct ArchiveRead {
   int category = 0;
+  size_t slot = 0;  // where its findings go
   std::string path;
   std::vector<zip::CentralEntry> entries;
 };
@@ -72,9 +81,7 @@ class Reader {
     Message reason;
     bool is_link = false;
     KeptLink link;
-    const bool found = job_.keep_links ? files_.FactsKeepingLinks(name, facts, is_link, link, reason)
-                                       : files_.Facts(name, facts, reason);
-    if (!found) return Message(msg::kCannotReadFile, path, reason);
+    if (!FactsAsPacked(job_, files_, name, facts, is_link, link, reason)) return Message(msg::kCannotReadFile, path, reason);
     if ((e.mode & kTypeAndPermissions) != (facts.mode & kTypeAndPermissions)) return Message(msg::kModeDiffers);
     if (e.size != facts.size) return Message(msg::kSizeDiffers);
     InputFile* archive = Archive(*check.archive);
@@ -208,23 +215,139 @@ bool ReadArchive(ArchiveRead& archive, VerifyFinding& finding) {
   return true;
 }
 
+// A tarball to read back: its entries in one pass, against the files.
+struct TarballRead {
+  int category = 0;
+  size_t slot = 0;
+  std::string archive;  // as the job names it
+  uint64_t entries = 0;
+  bool read = false;  // it could be opened as an archive
+};
+
+void VerifyTarball(const PackJob& job, int source_fd, TarballRead& t, std::vector<VerifyFinding>& mine,
+                   const std::atomic<bool>* cancel) {
+  const std::string path = PathOf(job, t.archive);
+  InputFile in;
+  if (!in.Open(path)) {
+    const bool missing = PathMissing(path);
+    mine.push_back({missing ? VerifyFinding::kNoArchive : VerifyFinding::kUnreadable, t.category, t.archive, {},
+                    missing ? Message() : in.Reason()});
+    return;
+  }
+  FileSource source(in);
+  zip::TarReader reader(source);
+  if (reader.Failed()) {
+    mine.push_back({VerifyFinding::kUnreadable, t.category, t.archive, {}, Message(msg::kTarStreamUnreadable)});
+    return;
+  }
+  t.read = true;
+  const std::vector<std::string>& names = job.names[static_cast<size_t>(t.category)];
+  const std::string& root = job.roots[static_cast<size_t>(t.category)];
+  const std::string prefix = root.empty() ? std::string() : root + "/";
+  std::unordered_map<std::string_view, size_t> by_name;  // the first of a name listed twice
+  by_name.reserve(names.size());
+  for (size_t i = 0; i < names.size(); ++i) by_name.emplace(names[i], i);
+  // Per name: not found yet, or its finding (empty when the entry is its file).
+  std::vector<std::optional<Message>> seen(names.size());
+  std::vector<std::string> extra;
+  FilesBeneath files(source_fd);
+  PageBuffer ours(kChunk), theirs(kChunk);
+  zip::TarRead e;
+  while (reader.Next(e)) {
+    if (cancel && cancel->load(std::memory_order_relaxed)) return;
+    ++t.entries;
+    const std::string_view stored = e.name;
+    const bool inside = stored.substr(0, prefix.size()) == prefix;
+    const auto it = inside ? by_name.find(stored.substr(prefix.size())) : by_name.end();
+    if (it == by_name.end() || seen[it->second]) {
+      extra.emplace_back(inside ? stored.substr(prefix.size()) : stored);
+      continue;
+    }
+    const std::string& name = names[it->second];
+    const std::string file_path = JoinPath(job.source_dir, name);
+    Message& reason = seen[it->second].emplace();
+    FileFacts facts;
+    Message why;
+    bool is_link = false;
+    KeptLink link;
+    if (!FactsAsPacked(job, files, name, facts, is_link, link, why)) {
+      reason = Message(msg::kCannotReadFile, file_path, why);
+      continue;
+    }
+    if ((e.mode & kTypeAndPermissions) != (facts.mode & kTypeAndPermissions)) {
+      reason = Message(msg::kModeDiffers);
+      continue;
+    }
+    if (is_link) {
+      if (e.target != link.target) reason = Message(msg::kBytesDiffer);
+      continue;
+    }
+    if (e.size != facts.size) {
+      reason = Message(msg::kSizeDiffers);
+      continue;
+    }
+    InputFile file;
+    if (!file.OpenBeneath(source_fd, name)) {
+      reason = Message(msg::kCannotReadFile, file_path, file.Reason());
+      continue;
+    }
+    uint64_t compared = 0;
+    bool same = file.Size() == e.size;
+    for (;;) {
+      const int64_t n = reader.Read(ours.data(), kChunk);
+      if (n <= 0) break;
+      const size_t size = static_cast<size_t>(n);
+      same = same && compared + size <= e.size && file.ReadAt(theirs.data(), size, compared) == n &&
+             std::memcmp(ours.data(), theirs.data(), size) == 0;
+      compared += size;
+    }
+    if (reader.Failed()) break;
+    if (!same || compared != e.size) reason = Message(msg::kBytesDiffer);
+  }
+  if (reader.Failed()) {
+    mine.push_back({VerifyFinding::kUnreadable, t.category, t.archive, {}, Message(msg::kTarStreamUnreadable)});
+    return;
+  }
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (by_name.find(names[i])->second != i) continue;  // a name listed twice finds it once
+    if (!seen[i])
+      mine.push_back({VerifyFinding::kMissing, t.category, t.archive, names[i], {}});
+    else if (!seen[i]->empty())
+      mine.push_back({VerifyFinding::kDifferent, t.category, t.archive, names[i], std::move(*seen[i])});
+  }
+  for (std::string& name : extra) mine.push_back({VerifyFinding::kExtra, t.category, t.archive, std::move(name), {}});
+}
+
 }  // namespace
 
 VerifyResult VerifyArchives(const PackJob& job, const std::atomic<bool>* cancel) {
   VerifyResult result;
   std::vector<std::unique_ptr<ArchiveRead>> archives;
   // Per archive: its findings in order, those of the names' checks filled in by the threads.
-  std::vector<std::vector<VerifyFinding>> found(kCategoryCount);
+  // The job's archives of each format, in the packer's order.
+  std::vector<std::pair<ArchiveFormat, const std::array<std::string, kCategoryCount>*>> sets = {
+      {job.format, &job.archives}};
+  for (const PackJob::MoreArchives& more : job.more) sets.emplace_back(more.format, &more.archives);
+  std::vector<std::vector<VerifyFinding>> found(sets.size() * kCategoryCount);
   std::vector<Check> checks;
+  std::vector<TarballRead> tarballs;
+  for (size_t k = 0; k < sets.size(); ++k)
   for (int c = 0; c < kCategoryCount; ++c) {
     const std::vector<std::string>& names = job.names[static_cast<size_t>(c)];
     if (names.empty()) continue;
+    const size_t slot = k * kCategoryCount + static_cast<size_t>(c);
+    const std::string& archive_name = (*sets[k].second)[static_cast<size_t>(c)];
+    if (sets[k].first != ArchiveFormat::kZip) {
+      tarballs.push_back({c, slot, archive_name});
+      continue;
+    }
     auto archive = std::make_unique<ArchiveRead>();
     archive->category = c;
-    archive->path = PathOf(job, c);
-    VerifyFinding finding{VerifyFinding::kMissing, c, job.archives[static_cast<size_t>(c)], {}, {}};
+    archive->slot = slot;
+    archive->path = PathOf(job, archive_name);
+    VerifyFinding finding{VerifyFinding::kMissing, c, archive_name, {}, {}};
     if (!ReadArchive(*archive, finding)) {
-      found[static_cast<size_t>(c)].push_back(std::move(finding));
+      found[slot].push_back(std::move(finding));
       continue;
     }
     ++result.archives;
@@ -240,7 +363,7 @@ VerifyResult VerifyArchives(const PackJob& job, const std::atomic<bool>* cancel)
       if (name.substr(0, prefix.size()) != prefix || !by_name.emplace(name.substr(prefix.size()), &e).second)
         extra.push_back(&e);
     }
-    std::vector<VerifyFinding>& mine = found[static_cast<size_t>(c)];
+    std::vector<VerifyFinding>& mine = found[slot];
     for (const std::string& name : names) {
       const auto it = by_name.find(name);
       if (it == by_name.end()) {
@@ -264,7 +387,7 @@ VerifyResult VerifyArchives(const PackJob& job, const std::atomic<bool>* cancel)
     archives.push_back(std::move(archive));
   }
 
-  if (!checks.empty()) {
+  if (!checks.empty() || !tarballs.empty()) {
     const int source_fd = ::open(job.source_dir.empty() ? "." : job.source_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (source_fd < 0) throw Error(Message(msg::kCannotReadSourceFolder, job.source_dir, SystemErrorMessage(errno)));
     // The largest first, so that no thread is left with one at the end.
@@ -272,24 +395,28 @@ VerifyResult VerifyArchives(const PackJob& job, const std::atomic<bool>* cancel)
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return checks[a].entry->compressed > checks[b].entry->compressed; });
-    std::atomic<size_t> next{0};
+    std::atomic<size_t> next{0}, next_tarball{0};
     std::mutex mutex;
     std::exception_ptr failure;
     const size_t cores = job.threads > 0 ? static_cast<size_t>(job.threads) : std::max(1u, std::thread::hardware_concurrency());
-    const size_t count = std::min(cores, checks.size());
+    const size_t count = std::max<size_t>(1, std::min(cores, checks.size() + tarballs.size()));
     auto work = [&] {
       try {
+        // The tarballs first, each read through by one thread.
+        for (size_t i; (i = next_tarball.fetch_add(1)) < tarballs.size();)
+          VerifyTarball(job, source_fd, tarballs[i], found[tarballs[i].slot], cancel);
         Reader reader(job, source_fd);
         for (size_t i; (i = next.fetch_add(1)) < order.size();) {
           if (cancel && cancel->load(std::memory_order_relaxed)) return;
           const Check& check = checks[order[i]];
           Message reason = reader.Compare(check);
-          found[static_cast<size_t>(check.archive->category)][check.order].reason = std::move(reason);
+          found[check.archive->slot][check.order].reason = std::move(reason);
         }
       } catch (...) {
         std::lock_guard lock(mutex);
         if (!failure) failure = std::current_exception();
         next = order.size();
+        next_tarball = tarballs.size();
       }
     };
     {
@@ -304,6 +431,11 @@ VerifyResult VerifyArchives(const PackJob& job, const std::atomic<bool>* cancel)
     ::close(source_fd);
     if (failure) std::rethrow_exception(failure);
     result.cancelled = cancel && cancel->load();
+    for (const TarballRead& t : tarballs)
+      if (t.read) {
+        ++result.archives;
+        result.entries += t.entries;
+      }
   }
   for (auto& mine : found)
     for (VerifyFinding& f : mine)

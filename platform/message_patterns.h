@@ -300,6 +300,8 @@ inline constexpr MessagePattern kBytesDiffer{ZQ_MESSAGE("Messages", "its bytes a
 inline constexpr MessagePattern kDataNotItsCrc{ZQ_MESSAGE("Messages", "its data does not match its CRC")};
 inline constexpr MessagePattern kEntryUnreadable{ZQ_MESSAGE("Messages", "its data cannot be unpacked")};
 inline constexpr MessagePattern kNoEndRecord{ZQ_MESSAGE("Messages", "no end record ends the file")};
+inline constexpr MessagePattern kTarStreamUnreadable{
+    ZQ_MESSAGE("Messages", "it cannot be unpacked to its end")};
 inline constexpr MessagePattern kCentralDirectoryUnreadable{
     ZQ_MESSAGE("Messages", "its central directory cannot be read")};
 
@@ -320,6 +322,8 @@ inline constexpr MessagePattern kChecksumsNamedAsArchive{
     ZQ_MESSAGE("Messages", "\"%1\" is also the name of the archive of \"%2\" Files")};
 inline constexpr MessagePattern kLinksValueUnknown{
     ZQ_MESSAGE("Messages", "\"%1\" is no setting of links: the one setting is \"keep\"")};
+inline constexpr MessagePattern kFormatUnknown{
+    ZQ_MESSAGE("Messages", "\"%1\" is no archive format: the formats are zip, tar.gz, tar.xz and tar.zst")};
 
 // ---- output: packing the archives (output/packer, output/pack_plan)
 inline constexpr MessagePattern kCannotMake{ZQ_MESSAGE("Messages", "Cannot make %1: %2")};

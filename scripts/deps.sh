@@ -8,8 +8,9 @@ packages=(
   libgtest-dev libgmock-dev
   libzip-dev zip unzip
   libdeflate-dev zlib1g-dev libdeflate-tools  # libdeflate-gzip: the deflate limit in bench_pack
+  libarchive-dev libzstd-dev liblzma-dev  # tar, and its zstd and xz
   nettle-dev  # SHA-256: the archives' checksums and their manifest digest
-  libarchive-tools  # bsdtar: the tests unpack the links an archive keeps
+  libarchive-tools zstd xz-utils pigz  # bsdtar unpacks the links an archive keeps and reads the tarballs back; zstd and xz too; pigz is bench_tar's baseline
   python3  # the packer tests read the archives back with its zipfile too
   xvfb xauth xdotool x11-utils fonts-dejavu-core
   openbox  # a real window manager for the window-position test

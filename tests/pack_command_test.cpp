@@ -41,7 +41,7 @@ TEST(PackArchivesCommand, StatusBarSaysWhatWasMadeWhereAndWhatFailedEachFailureA
   };
   auto result = [](std::array<PackOutcome, kCategoryCount> archives) {
     PackResult r;
-    r.archives = archives;
+    r.archives.assign(archives.begin(), archives.end());
     return r;
   };
   PackResult cancelled;

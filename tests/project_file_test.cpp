@@ -221,6 +221,7 @@ TEST_F(ProjectFileTest, ArchivesSettingsComeLastOnlyWhenSetAndBackAsTheyWere) {
   s.version = " 1.4.2";  // quoted, as any value with an outer blank
   s.archive_name = "{app}-{version}-{category}.zip";
   s.keep_links = true;
+  s.formats = {ArchiveFormat::kTarZst, ArchiveFormat::kZip};
   p.SetArchives(s);
   p.SetRules(RuleSet({ParseRule("P *.exe")}));
   p.ProjectFile = dir.Write("demo.qln", "[archives]\r\nChecksums=old\r\n[Other]\r\na=1\r\n");
@@ -232,7 +233,8 @@ TEST_F(ProjectFileTest, ArchivesSettingsComeLastOnlyWhenSetAndBackAsTheyWere) {
             "[Archives]\r\n"
             "Version=\" 1.4.2\"\r\n"
             "ArchiveName={app}-{version}-{category}.zip\r\n"
-            "Links=keep\r\n");
+            "Links=keep\r\n"
+            "Formats=tar.zst,zip\r\n");
   EXPECT_EQ(first.substr(0, first.find("[MainForm]")), "[Other]\r\na=1\r\n");
   SaveProject(p);
   EXPECT_EQ(ReadFile(p.ProjectFile), first);
@@ -263,6 +265,8 @@ TEST_F(ProjectFileTest, ArchivesSettingsThatMakeNoNamesRefuseTheFileByTheirKey) 
        "ArchiveName: \"{app}-{letter}.zip\" makes \"a/b-p.zip\", which holds \"/\", \"\\\" or a control character"},
       {"New", "RootFolder={version}\r\n", "RootFolder: \"{version}\" makes an empty name"},
       {"New", "Links=follow\r\n", "Links: \"follow\" is no setting of links: the one setting is \"keep\""},
+      {"New", "Formats=zip,rar\r\n",
+       "Formats: \"rar\" is no archive format: the formats are zip, tar.gz, tar.xz and tar.zst"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.section);

@@ -181,14 +181,8 @@ TEST_F(ReleaseArchivesTest, AnArchiveUpToDateIsLeftAndEachChangeOfItsInputsPacks
     std::function<void(ReleaseArchivesTest&)> change;
     bool program_again, help_again;
   };
-  auto cut = [](const std::string& path, int64_t by) { fs::resize_file(path, fs::file_size(path) + by); };
-  auto flip = [](const std::string& path, uint64_t from_end) {
-    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekg(-static_cast<std::streamoff>(from_end), std::ios::end);
-    const char c = static_cast<char>(f.get() ^ 0x20);
-    f.seekp(-static_cast<std::streamoff>(from_end), std::ios::end);
-    f.put(c);
-  };
+  const auto cut = test::ResizeBy;
+  const auto flip = test::FlipFromEnd;
   const Case cases[] = {
       {"nothing", [](ReleaseArchivesTest&) {}, false, false},
       {"a file's bytes and size", [](ReleaseArchivesTest& t) { t.dir.Write("src/doc/README", "longer text\n"); }, false, true},
@@ -255,13 +249,7 @@ TEST_F(ReleaseArchivesTest, VerifyFindsEveryDifferenceByArchiveAndName) {
   settings.keep_links = true;
   Set(settings);
   ASSERT_EQ(PackErrors(Pack()), "");
-  auto findings = [&] {
-    std::string out;
-    const VerifyResult result = VerifyArchives(PackJobFor(project));
-    for (const VerifyFinding& f : result.findings) out += FindingMessage(f).English() + "\n";
-    EXPECT_EQ(result.Clean(), out.empty());
-    return out;
-  };
+  auto findings = [&] { return test::VerifyFindings(project); };
   EXPECT_EQ(findings(), "");
   EXPECT_EQ(VerifyArchives(PackJobFor(project)).entries, 4u);
 

@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "output/verify.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -120,6 +122,26 @@ std::string PackErrors(const PackResult& result) {
     text += line.English();
   }
   return text;
+}
+
+std::string VerifyFindings(const Project& project) {
+  std::string out;
+  const VerifyResult result = VerifyArchives(PackJobFor(project));
+  for (const VerifyFinding& f : result.findings) out += FindingMessage(f).English() + "\n";
+  EXPECT_EQ(result.Clean(), out.empty());
+  return out;
+}
+
+void ResizeBy(const std::string& path, int64_t by) {
+  std::filesystem::resize_file(path, static_cast<uint64_t>(static_cast<int64_t>(std::filesystem::file_size(path)) + by));
+}
+
+void FlipFromEnd(const std::string& path, uint64_t from_end) {
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekg(-static_cast<std::streamoff>(from_end), std::ios::end);
+  const char c = static_cast<char>(f.get() ^ 0x20);
+  f.seekp(-static_cast<std::streamoff>(from_end), std::ios::end);
+  f.put(c);
 }
 
 std::string ShellOutput(const std::string& command, int* status) {

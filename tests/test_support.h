@@ -4,12 +4,14 @@
 #include <sys/types.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/project.h"
 #include "files/settings_file.h"
 #include "output/packer.h"
+#include "platform/byte_sink.h"
 #include "platform/clock.h"
 
 namespace zq::test {
@@ -93,8 +95,33 @@ class FixedWindow : public WindowPosition {
 // `size` bytes that no compressor shrinks, the same for the same `seed`.
 std::string Noise(size_t size, uint32_t seed);
 
+// A ByteSink into `bytes` that fails every write that would make it hold
+// more than `fail_above` bytes.
+class StringSink : public ByteSink {
+ public:
+  explicit StringSink(uint64_t fail_above = UINT64_MAX) : fail_above_(fail_above) {}
+  bool Write(const void* data, size_t size) override {
+    if (bytes.size() + size > fail_above_) return false;
+    bytes.append(static_cast<const char*>(data), size);
+    return true;
+  }
+  bool Seek(uint64_t offset) override { return offset == bytes.size(); }
+  uint64_t Tell() const override { return bytes.size(); }
+  std::string bytes;
+
+ private:
+  uint64_t fail_above_;
+};
+
 // Every failure of a packing in English, one line each; "" when none failed.
 std::string PackErrors(const PackResult& result);
+// What --verify finds for the project's job, a line each; "" when nothing
+// (and then, and only then, the result is clean).
+std::string VerifyFindings(const Project& project);
+// A file made `by` bytes longer (shorter when negative).
+void ResizeBy(const std::string& path, int64_t by);
+// One bit of the byte `from_end` bytes before the end of the file flipped.
+void FlipFromEnd(const std::string& path, uint64_t from_end);
 
 // The standard output of a shell command line; `status` gets what pclose returned.
 std::string ShellOutput(const std::string& command, int* status = nullptr);

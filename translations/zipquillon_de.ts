@@ -877,6 +877,14 @@
         <source>%1 is too large</source>
         <translation>%1 ist zu groß</translation>
     </message>
+    <message>
+        <source>it cannot be unpacked to its end</source>
+        <translation>es lässt sich nicht bis zu seinem Ende entpacken</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no archive format: the formats are zip, tar.gz, tar.xz and tar.zst</source>
+        <translation>&quot;%1&quot; ist kein Archivformat: Die Formate sind zip, tar.gz, tar.xz und tar.zst</translation>
+    </message>
 </context>
 <context>
     <name>SaveChanges</name>
@@ -1437,6 +1445,34 @@
     <message>
         <source>The most threads Pack Archives Now uses on this machine; kept in the settings file.</source>
         <translation>Höchstens so viele Threads nutzt „Archive jetzt packen“ auf diesem Rechner; in der Einstellungsdatei gespeichert.</translation>
+    </message>
+    <message>
+        <source>Formats</source>
+        <translation>Formate</translation>
+    </message>
+    <message>
+        <source>Z&amp;IP</source>
+        <translation>Z&amp;IP</translation>
+    </message>
+    <message>
+        <source>tar.&amp;gz</source>
+        <translation>tar.&amp;gz</translation>
+    </message>
+    <message>
+        <source>tar.&amp;xz</source>
+        <translation>tar.&amp;xz</translation>
+    </message>
+    <message>
+        <source>t&amp;ar.zst</source>
+        <translation>ta&amp;r.zst</translation>
+    </message>
+    <message>
+        <source>Each category is packed once in every format ticked; none ticked: ZIP alone</source>
+        <translation>Jede Kategorie wird einmal in jedem angekreuzten Format gepackt; keines angekreuzt: nur ZIP</translation>
+    </message>
+    <message>
+        <source>A tarball beside the ZIP archive, named as it is with this extension in place of .zip</source>
+        <translation>Ein Tar-Archiv neben dem ZIP-Archiv, benannt wie dieses, mit dieser Endung an Stelle von .zip</translation>
     </message>
 </context>
 <context>

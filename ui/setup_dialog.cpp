@@ -91,7 +91,7 @@ SetupWindow::SetupWindow(std::string title_text, QWidget* parent) : QDialog(pare
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   // The release settings' group stands right of the design's controls.
-  setFixedSize(316 + kReleaseGroupWidth + 6, 250);
+  setFixedSize(316 + kReleaseGroupWidth + 6, 268);
   // Over the main window, wholly on the screen.
   PlaceOver(this, parent);
   setWindowIcon(SetupIcon());
@@ -135,7 +135,7 @@ SetupWindow::SetupWindow(std::string title_text, QWidget* parent) : QDialog(pare
   // narrower than the main window, so that it opens over it.
   release_group = new QGroupBox(tr("Release archives"), this);
   release_group->setObjectName(QStringLiteral("ReleaseGroup"));
-  release_group->setGeometry(316, 4, kReleaseGroupWidth, 218);
+  release_group->setGeometry(316, 4, kReleaseGroupWidth, 256);
   release_group->setToolTip(tr("Set any of them and every archive carries a digest of what went in: "
                                "Pack Archives Now leaves one that is up to date."));
   auto release_row = [&](const char* label_name, const QString& caption, const char* edit_name, int top,
@@ -167,6 +167,21 @@ SetupWindow::SetupWindow(std::string title_text, QWidget* parent) : QDialog(pare
   keep_links_box->setToolTip(tr("A link that stays in the source directory is packed as a link, links to folders "
                                 "too; otherwise links to files are packed as the files they lead to"));
 
+  // The formats in a row under their caption; ZIP alone when none is ticked.
+  formats_label = MakeLabel(release_group, "FormatsLabel", tr("Formats"), 10, 214);
+  const QString format_captions[] = {tr("Z&IP"), tr("tar.&gz"), tr("tar.&xz"), tr("t&ar.zst")};
+  int format_left = 10;
+  for (size_t i = 0; i < format_boxes.size(); ++i) {
+    QCheckBox* box = new QCheckBox(format_captions[i], release_group);
+    box->setObjectName(QStringLiteral("FormatBox") + QString::number(i + 1));
+    box->setGeometry(format_left, 232, box->sizeHint().width(), 17);
+    format_left += box->sizeHint().width() + 8;
+    format_boxes[i] = box;
+  }
+  format_boxes[0]->setToolTip(tr("Each category is packed once in every format ticked; none ticked: ZIP alone"));
+  for (size_t i = 1; i < format_boxes.size(); ++i)
+    format_boxes[i]->setToolTip(tr("A tarball beside the ZIP archive, named as it is with this extension in place of .zip"));
+
   appname_label->setBuddy(appname_edit);
   zip_program_label->setBuddy(zip_program_edit);
   dest_dir_label->setBuddy(dest_dir_edit);
@@ -191,7 +206,8 @@ SetupWindow::SetupWindow(std::string title_text, QWidget* parent) : QDialog(pare
   QWidget* order[] = {appname_edit,      appname_browse,     zip_program_edit, zip_program_browse,
                       dest_dir_edit,     dest_dir_browse,    ok_button,        cancel_button,
                       save_defaults_box, subdirectories_box, threads_box,      version_edit,
-                      archive_name_edit, root_folder_edit,   checksums_edit,   keep_links_box};
+                      archive_name_edit, root_folder_edit,   checksums_edit,   keep_links_box,
+                      format_boxes[0],   format_boxes[1],    format_boxes[2],  format_boxes[3]};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
   box_texts_[0] = ShownBytes(appname_edit);
@@ -327,6 +343,15 @@ ArchiveSettings SetupWindow::Archives() const {
   settings.root_folder = BoxText(root_folder_edit);
   settings.checksums = BoxText(checksums_edit);
   settings.keep_links = keep_links_box->isChecked();
+  for (size_t i = 0; i < format_boxes.size(); ++i)
+    if (format_boxes[i]->isChecked()) settings.formats.push_back(kArchiveFormats[i]);
+  std::vector<ArchiveFormat> given = given_formats_.empty() ? std::vector<ArchiveFormat>{ArchiveFormat::kZip}
+                                                            : given_formats_;
+  std::sort(given.begin(), given.end());
+  if (given == settings.formats || settings.formats.empty())
+    settings.formats = given == settings.formats ? given_formats_ : std::vector<ArchiveFormat>{};
+  else if (settings.formats == std::vector<ArchiveFormat>{ArchiveFormat::kZip})
+    settings.formats.clear();  // ZIP alone is the key left out, as it always was
   return settings;
 }
 
@@ -336,6 +361,10 @@ void SetupWindow::SetArchives(const ArchiveSettings& settings) {
   SetBoxText(root_folder_edit, settings.root_folder);
   SetBoxText(checksums_edit, settings.checksums);
   keep_links_box->setChecked(settings.keep_links);
+  given_formats_ = settings.formats;
+  const std::vector<ArchiveFormat> formats = settings.Formats();
+  for (size_t i = 0; i < format_boxes.size(); ++i)
+    format_boxes[i]->setChecked(std::find(formats.begin(), formats.end(), kArchiveFormats[i]) != formats.end());
 }
 
 void SetupWindow::accept() {

@@ -4,6 +4,8 @@
 // machine's packing threads, and in a group of their own the project's
 // settings of release archives.
 #include <QDialog>
+#include <array>
+#include <vector>
 #include <QString>
 #include <string>
 
@@ -62,10 +64,17 @@ class SetupWindow : public QDialog {
   QLabel* checksums_label;
   QLineEdit* checksums_edit;
   QCheckBox* keep_links_box;
+  QLabel* formats_label;
+  // The formats each category is packed in: ZIP, tar.gz, tar.xz, tar.zst,
+  // as kArchiveFormats orders them.
+  std::array<QCheckBox*, std::size(kArchiveFormats)> format_boxes;
 
   // The release settings as the boxes hold them.
   ArchiveSettings Archives() const;
   void SetArchives(const ArchiveSettings& settings);
+
+  // The formats as the project gave them: the same ones ticked keep their order.
+  std::vector<ArchiveFormat> given_formats_;
 
   // The one open dialog that both file browses share within this Setup.
   FileDialogRequest open_dialog;

@@ -35,6 +35,10 @@ struct Entry {
   bool local_zip64 = false; // the local header has 64-bit sizes (see kLocalZip64Above)
 };
 
+// Valid UTF-8 by the strict rule: shortest forms only, no surrogates,
+// nothing above U+10FFFF.
+bool IsStrictUtf8(std::string_view s);
+
 // The language-encoding flag says the name is UTF-8. Set only where every
 // common reader agrees: valid UTF-8 by the strict rule (shortest forms, no
 // surrogates, nothing above U+10FFFF), some byte above ASCII, and no control

@@ -70,12 +70,12 @@ TEST_F(SetupDialogTest, LayoutTextsAndFilledBoxes) {
   Setup([](SetupWindow& f) {
     EXPECT_EQ(f.windowTitle(), QString(" Quillon- Setup"));
     // The design's 316 x 250, and the release settings' group right of it.
-    EXPECT_EQ(f.size(), QSize(572, 250));
+    EXPECT_EQ(f.size(), QSize(572, 268));
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
-    EXPECT_EQ(f.release_group->geometry(), QRect(316, 4, 250, 218));
+    EXPECT_EQ(f.release_group->geometry(), QRect(316, 4, 250, 256));
     // With no window to open over: centred on the screen's available area.
     const QRect area = f.screen()->availableGeometry();
-    EXPECT_EQ(f.pos(), QPoint(area.x() + (area.width() - 572) / 2, area.y() + (area.height() - 250) / 2));
+    EXPECT_EQ(f.pos(), QPoint(area.x() + (area.width() - 572) / 2, area.y() + (area.height() - 268) / 2));
     EXPECT_FALSE(f.windowIcon().isNull());
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -148,12 +148,25 @@ TEST_F(SetupDialogTest, LayoutTextsAndFilledBoxes) {
     EXPECT_LE(f.threads_box->geometry().bottom(), f.height());
     EXPECT_EQ(f.threads_box->text(), QString("every core"));
 
+    // The formats in a row at the group's foot, each caption whole, ZIP
+    // alone ticked for a project without them.
+    for (size_t i = 0; i < f.format_boxes.size(); ++i) {
+      QCheckBox* box = f.format_boxes[i];
+      EXPECT_EQ(box->isChecked(), i == 0);
+      EXPECT_GE(box->width(), box->sizeHint().width());
+      EXPECT_GT(box->y(), f.keep_links_box->geometry().bottom());
+      EXPECT_LE(box->geometry().bottom(), f.release_group->height());
+      EXPECT_LE(box->geometry().right(), f.release_group->width());
+      if (i > 0) EXPECT_GT(box->x(), f.format_boxes[i - 1]->geometry().right());
+    }
+
     // Tab order: each box and its browse button, OK, Cancel, the check boxes,
     // the threads, then the release settings top to bottom.
     QWidget* expected[] = {f.appname_edit,      f.appname_browse,     f.zip_program_edit, f.zip_program_browse,
                            f.dest_dir_edit,     f.dest_dir_browse,    f.ok_button,        f.cancel_button,
                            f.save_defaults_box, f.subdirectories_box, f.threads_box,      f.version_edit,
                            f.archive_name_edit, f.root_folder_edit,   f.checksums_edit,   f.keep_links_box,
+                           f.format_boxes[0],   f.format_boxes[1],    f.format_boxes[2],  f.format_boxes[3],
                            f.appname_edit};
     QWidget* w = f.appname_edit;
     for (size_t i = 1; i < std::size(expected); ++i) {
@@ -439,7 +452,8 @@ TEST_F(SetupDialogTest, F1AsksForTheDialogsTopicInItsOwnHelpFileOncePerPress) {
     // "Include subdirectories" has its own topic, and so do the release settings.
     const std::pair<QWidget*, int> own[] = {{f.subdirectories_box, kSubdirectoriesHelp},
                                             {f.version_edit, kReleaseArchivesHelp},
-                                            {f.keep_links_box, kReleaseArchivesHelp}};
+                                            {f.keep_links_box, kReleaseArchivesHelp},
+                                            {f.format_boxes[3], kReleaseArchivesHelp}};
     for (const auto& [w, topic] : own) {
       help_.requests.clear();
       QTest::keyClick(w, Qt::Key_F1);
@@ -530,6 +544,39 @@ TEST_F(SetupDialogTest, TheReleaseSettingsAreShownTakenAndRefusedByTheirKeyOnOk)
   EXPECT_EQ(project_.Archives().root_folder, "{app}-{version}");
   EXPECT_TRUE(project_.Archives().keep_links);
   EXPECT_EQ(project_.Archives().checksums, "SUMS");
+}
+
+// The formats ticked are the project's; the same ones keep the order the
+// project gave them, and ZIP alone leaves the key out, as a project without it.
+TEST_F(SetupDialogTest, TheFormatsTickedAreTheProjectsAndZipAloneIsNoSetting) {
+  using F = ArchiveFormat;
+  const struct {
+    std::vector<F> given;
+    std::vector<bool> ticks;  // ZIP, tar.gz, tar.xz, tar.zst
+    std::vector<F> taken;
+  } cases[] = {
+      {{}, {true, false, false, true}, {F::kZip, F::kTarZst}},
+      {{F::kTarZst, F::kZip}, {true, false, false, true}, {F::kTarZst, F::kZip}},
+      {{F::kTarZst, F::kZip}, {true, false, false, false}, {}},
+      {{F::kTarXz}, {false, false, false, false}, {}},
+      {{F::kZip}, {true, false, false, false}, {F::kZip}},
+      {{}, {false, true, false, false}, {F::kTarGz}},
+  };
+  for (const auto& c : cases) {
+    ArchiveSettings settings;
+    settings.formats = c.given;
+    project_.SetArchives(settings);
+    Setup([&](SetupWindow& f) {
+      const std::vector<F> shown = settings.Formats();
+      for (size_t i = 0; i < f.format_boxes.size(); ++i) {
+        EXPECT_EQ(f.format_boxes[i]->isChecked(),
+                  std::find(shown.begin(), shown.end(), kArchiveFormats[i]) != shown.end());
+        f.format_boxes[i]->setChecked(c.ticks[i]);
+      }
+      f.ok_button->click();
+    });
+    EXPECT_EQ(project_.Archives().formats, c.taken) << FormatsValue(c.given);
+  }
 }
 
 }  // namespace
