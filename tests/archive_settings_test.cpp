@@ -106,7 +106,9 @@ TEST(ArchiveSettingsTest, LinksTakesKeepInAnyCaseAndNothingElse) {
     Message problem;
     EXPECT_EQ(ParseLinksValue(value, kept, problem), ok);
     EXPECT_EQ(kept, keep);
-    if (!ok) EXPECT_EQ(problem.English(), "Links: \"" + std::string(value) + "\" is no setting of links: the one setting is \"keep\"");
+    if (!ok) {
+      EXPECT_EQ(problem.English(), "Links: \"" + std::string(value) + "\" is no setting of links: the one setting is \"keep\"");
+    }
   }
 }
 

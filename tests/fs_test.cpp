@@ -532,7 +532,9 @@ TEST_F(Tree, LinksToFoldersAreLeftOutAndToldOrListedWhereTheyAreKept) {
     EXPECT_EQ(std::count(walk.left_out.begin(), walk.left_out.end(), "share/abs-up"), 1);
     EXPECT_EQ(std::count(top.paths.begin(), top.paths.end(), "top-link"), keep);
     EXPECT_EQ(top.left_out, keep ? Names{} : Names{"top-link"});
-    if (keep) EXPECT_EQ(walk.sizes.at("bin/link-to-folder"), 8u);  // its target's length
+    if (keep) {
+      EXPECT_EQ(walk.sizes.at("bin/link-to-folder"), 8u);  // its target's length
+    }
   }
   // What a writer that keeps links stores of them.
   const int fd = ::open(tmp.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);

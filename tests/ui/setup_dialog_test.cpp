@@ -157,7 +157,9 @@ TEST_F(SetupDialogTest, LayoutTextsAndFilledBoxes) {
       EXPECT_GT(box->y(), f.keep_links_box->geometry().bottom());
       EXPECT_LE(box->geometry().bottom(), f.release_group->height());
       EXPECT_LE(box->geometry().right(), f.release_group->width());
-      if (i > 0) EXPECT_GT(box->x(), f.format_boxes[i - 1]->geometry().right());
+      if (i > 0) {
+        EXPECT_GT(box->x(), f.format_boxes[i - 1]->geometry().right());
+      }
     }
 
     // Tab order: each box and its browse button, OK, Cancel, the check boxes,
