@@ -679,11 +679,11 @@
     </message>
     <message>
         <source>%1 files unclassified</source>
-        <translation>%1 Dateien nicht eingeordnet</translation>
+        <translation>%1 nicht eingeordnet</translation>
     </message>
     <message>
         <source>%1 file unclassified</source>
-        <translation>%1 Datei nicht eingeordnet</translation>
+        <translation>%1 nicht eingeordnet</translation>
     </message>
     <message>
         <source>the folder &quot;%1&quot; is a mount point</source>
