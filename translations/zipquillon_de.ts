@@ -1360,7 +1360,7 @@
     </message>
     <message>
         <source>&amp;Save as Defaults</source>
-        <translation>Als &amp;Standard speichern</translation>
+        <translation>&amp;Standard merken</translation>
     </message>
     <message>
         <source>Include su&amp;bdirectories</source>
