@@ -666,6 +666,18 @@
         <translation>--jobs gehört zu einer Befehlsoption</translation>
     </message>
     <message>
+        <source>--verbose goes with a command option</source>
+        <translation>--verbose gehört zu einer Befehlsoption</translation>
+    </message>
+    <message>
+        <source>--force goes with --pack</source>
+        <translation>--force gehört zu --pack</translation>
+    </message>
+    <message>
+        <source>More than one project file: %1</source>
+        <translation>Mehr als eine Projektdatei: %1</translation>
+    </message>
+    <message>
         <source>%1 files, %2</source>
         <translation>%1 Dateien, %2</translation>
     </message>
