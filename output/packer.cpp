@@ -1,8 +1,6 @@
 #include "output/packer.h"
 
-#include <fcntl.h>
 #include <libdeflate.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +18,7 @@
 
 #include "output/checksums.h"
 #include "output/entry_names.h"
+#include "output/job_files.h"
 #include "output/manifest.h"
 #include "output/pack_plan.h"
 #include "platform/byte_source.h"
@@ -356,9 +355,7 @@ class Packer {
       Message reason;
       bool is_link = false;
       KeptLink link;
-      const bool found = job_.keep_links ? files.FactsKeepingLinks(names[i], facts, is_link, link, reason)
-                                         : files.Facts(names[i], facts, reason);
-      if (!found) {
+      if (!LookAtFile(job_, files, names[i], facts, is_link, link, reason)) {
         std::lock_guard lock(mutex_);
         if (i < a.first_unlooked) {
           a.first_unlooked = i;
@@ -857,36 +854,6 @@ class Packer {
   std::optional<MessagePart> abandoned_reason_;
 };
 
-struct SourceFolder {
-  explicit SourceFolder(const std::string& dir)
-      : fd(::open(dir.empty() ? "." : dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd < 0) reason = SystemErrorMessage(errno);
-  }
-  ~SourceFolder() {
-    if (fd >= 0) ::close(fd);
-  }
-  SourceFolder(const SourceFolder&) = delete;
-  SourceFolder& operator=(const SourceFolder&) = delete;
-  int fd;
-  Message reason;
-};
-
-// The job's archives of each format, in the result's order.
-struct ArchiveSet {
-  ArchiveFormat format;
-  const std::array<std::string, kCategoryCount>* archives;
-};
-std::vector<ArchiveSet> ArchiveSets(const PackJob& job) {
-  std::vector<ArchiveSet> sets = {{job.format, &job.archives}};
-  for (const PackJob::MoreArchives& more : job.more) sets.push_back({more.format, &more.archives});
-  return sets;
-}
-
-// Where the archive of category `c` is made: a relative one in the source directory.
-std::string ArchivePath(const PackJob& job, const std::string& archive) {
-  return !archive.empty() && archive[0] == kSeparator ? archive : JoinPath(job.source_dir, archive);
-}
-
 // The result's outcomes, each with its archive's path, category and format.
 void Outcomes(const PackJob& job, PackResult& result) {
   const std::vector<ArchiveSet> sets = ArchiveSets(job);
@@ -896,7 +863,7 @@ void Outcomes(const PackJob& job, PackResult& result) {
       PackOutcome& outcome = result.archives[k * kCategoryCount + static_cast<size_t>(c)];
       outcome.category = c;
       outcome.format = sets[k].format;
-      outcome.archive = ArchivePath(job, (*sets[k].archives)[static_cast<size_t>(c)]);
+      outcome.archive = JobPath(job, (*sets[k].archives)[static_cast<size_t>(c)]);
     }
 }
 
@@ -905,9 +872,7 @@ void Outcomes(const PackJob& job, PackResult& result) {
 // has for it, where the file was written after the archive; else it is
 // hashed again. A file that would not change is left as it is.
 void WriteChecksums(const PackJob& job, PackResult& result) {
-  const std::string path = !job.checksums.empty() && job.checksums[0] == kSeparator
-                               ? job.checksums
-                               : JoinPath(job.source_dir, job.checksums);
+  const std::string path = JobPath(job, job.checksums);
   std::string old;
   FileFacts old_facts;
   Message reason;
@@ -958,7 +923,6 @@ PackResult PackAll(const PackJob& job, PackProgress* progress, const std::atomic
     refused = true;
   }
   if (refused) return result;
-  // Opened once: a name is read through it and can never lead out of it.
   const SourceFolder source(job.source_dir);
   if (source.fd < 0) {
     for (PackOutcome& outcome : result.archives)
