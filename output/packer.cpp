@@ -66,13 +66,16 @@ std::string ZipComment(const std::string& digest, uint32_t central_crc) {
   return ManifestLine(digest) + " cd-crc32:" + crc;
 }
 
-// The digest that the archive at `path` carries, when it stands whole: its
-// end records end the file, and its central directory is the one its
-// comment names. "" when there is none.
-std::string StoredDigest(const std::string& path) {
-  InputFile in;
-  if (!in.Open(path)) return {};
-  FileSource source(in);
+zip::Compression CompressionOf(ArchiveFormat format) {
+  return format == ArchiveFormat::kTarGz ? zip::Compression::kGzip
+         : format == ArchiveFormat::kTarXz ? zip::Compression::kXz
+                                           : zip::Compression::kZstd;
+}
+
+// The digest that a ZIP archive carries, when it stands whole: its end
+// records end the file, and its central directory is the one its comment
+// names. "" when there is none.
+std::string ZipDigest(ByteSource& source) {
   zip::Directory dir;
   std::string central;
   if (!zip::ReadDirectory(source, dir) || !zip::ReadCentralBytes(source, dir, central)) return {};
@@ -81,21 +84,22 @@ std::string StoredDigest(const std::string& path) {
   return digest;
 }
 
-zip::Compression CompressionOf(ArchiveFormat format) {
-  return format == ArchiveFormat::kTarGz ? zip::Compression::kGzip
-         : format == ArchiveFormat::kTarXz ? zip::Compression::kXz
-                                           : zip::Compression::kZstd;
-}
-
-// The digest that the tarball at `path` carries, when its stream ends whole:
-// the comment at its start, and the end as the format checks it cheaply.
-std::string StoredTarDigest(const std::string& path, ArchiveFormat format) {
-  InputFile in;
-  if (!in.Open(path)) return {};
-  FileSource source(in);
+// The digest that a tarball carries, when its stream ends whole: the
+// comment at its start, and the end as the format checks it cheaply.
+std::string TarDigest(ByteSource& source, ArchiveFormat format) {
   const std::string digest = DigestOfManifest(zip::TarComment(source));
   if (digest.empty() || !zip::StreamEndsWhole(source, CompressionOf(format))) return {};
   return digest;
+}
+
+// The digest that the archive of `format` at `path` carries, with the
+// file's facts as it was opened; "" when there is none.
+std::string StoredDigest(const std::string& path, ArchiveFormat format, FileFacts& facts) {
+  InputFile in;
+  if (!in.Open(path)) return {};
+  facts = in.Facts();
+  FileSource source(in);
+  return format == ArchiveFormat::kZip ? ZipDigest(source) : TarDigest(source, format);
 }
 
 // What one file (or one piece of one) became.
@@ -140,6 +144,7 @@ struct Archive {
   std::map<uint32_t, std::string> links;  // by entry: the target of a link kept as a link
   std::string digest;                     // the manifest digest, with a manifest
   bool up_to_date = false;                // its file carries the digest already: not packed
+  FileFacts stored;                       // its file's facts when it was found up to date
   PackPlan plan;
   size_t next = 0;       // the next task to hand out
   bool stopped = false;  // failed or done: nothing more is handed out
@@ -382,10 +387,10 @@ class Packer {
                            root.empty() ? 0 : root.size() + 1);
       if (!a.plan.failure.empty() || !job_.manifest) return;
       a.digest = Digest(a);
-      if (!job_.force && (a.format == ArchiveFormat::kZip ? StoredDigest(a.outcome->archive)
-                                                          : StoredTarDigest(a.outcome->archive, a.format)) == a.digest) {
+      if (!job_.force && StoredDigest(a.outcome->archive, a.format, a.stored) == a.digest) {
         a.up_to_date = a.outcome->up_to_date = true;
         a.outcome->files = a.plan.files;
+        a.outcome->size = a.stored.size;
       }
     } catch (const std::exception& e) {
       a.plan.tasks.clear();
@@ -870,8 +875,9 @@ void Outcomes(const PackJob& job, PackResult& result) {
 // The checksums file of every archive that stands now, made or up to date,
 // in the categories' order. An archive up to date keeps the line the file
 // has for it, where the file was written after the archive; else it is
-// hashed again. A file that would not change is left as it is.
-void WriteChecksums(const PackJob& job, PackResult& result) {
+// hashed again. A file that would not change is left as it is. `archives`:
+// the result's, by the same index.
+void WriteChecksums(const PackJob& job, const std::vector<std::unique_ptr<Archive>>& archives, PackResult& result) {
   const std::string path = JobPath(job, job.checksums);
   std::string old;
   FileFacts old_facts;
@@ -883,13 +889,13 @@ void WriteChecksums(const PackJob& job, PackResult& result) {
   };
   std::string text;
   bool any = false;
-  for (PackOutcome& outcome : result.archives) {
+  for (size_t k = 0; k < result.archives.size(); ++k) {
+    PackOutcome& outcome = result.archives[k];
     if (!outcome.made && !outcome.up_to_date) continue;
     const std::string name = BareName(outcome.archive);
     if (outcome.up_to_date) {
-      FileFacts facts;
       const auto line = old_lines.find(name);
-      if (had && line != old_lines.end() && StatRegularFile(outcome.archive, facts, reason) && later(old_facts, facts))
+      if (had && line != old_lines.end() && later(old_facts, archives[k]->stored))
         outcome.sha256 = line->second;
       else if (!HashFile(outcome.archive, outcome.sha256, reason)) {
         result.checksums_error = Message(msg::kCannotReadFile, outcome.archive, reason);
@@ -969,12 +975,7 @@ PackResult PackAll(const PackJob& job, PackProgress* progress, const std::atomic
     auto& a = archives[k];
     PackOutcome& outcome = result.archives[k];
     if (!a || !outcome.error.empty()) continue;
-    if (a->up_to_date) {
-      FileFacts facts;
-      Message ignored;
-      if (StatRegularFile(outcome.archive, facts, ignored)) outcome.size = facts.size;
-      continue;
-    }
+    if (a->up_to_date) continue;
     if (result.cancelled || a->cancelled) {
       a->out.Discard();
       continue;
@@ -985,7 +986,7 @@ PackResult PackAll(const PackJob& job, PackProgress* progress, const std::atomic
     }
     outcome.made = true;
   }
-  if (!job.checksums.empty() && !result.cancelled) WriteChecksums(job, result);
+  if (!job.checksums.empty() && !result.cancelled) WriteChecksums(job, archives, result);
   return result;
 }
 
