@@ -672,14 +672,11 @@ class Packer {
   // Writes the archive from its finished tasks, in order: the entries' bytes
   // do not depend on which worker made them, nor when.
   Message WriterLoop(Archive& a) {
-    const std::string& archive = a.outcome->archive;
-    if (!a.out.Create(archive)) return Message(msg::kCannotCreateFileBecause, archive, a.out.Reason());
-    auto write_failure = [&] { return Message(msg::kCannotWriteFileBecause, archive, a.out.Reason()); };
-    // With a checksums file the archive is hashed as it is written.
     std::optional<HashingSink> hashing;
-    if (!job_.checksums.empty()) hashing.emplace(a.out);
-    ByteSink& sink = hashing ? static_cast<ByteSink&>(*hashing) : a.out;
-    zip::Writer zip(sink, job_.fixed_time.has_value(), job_.roots[static_cast<size_t>(a.category)]);
+    Message failure;
+    ByteSink* const sink = CreateFile(a, hashing, failure);
+    if (!sink) return failure;
+    zip::Writer zip(*sink, job_.fixed_time.has_value(), job_.roots[static_cast<size_t>(a.category)]);
     zip::Entry large;  // the large file being written
     for (size_t i = 0; i < a.plan.tasks.size(); ++i) {
       std::unique_ptr<Task> t = NextFinished(a);
@@ -696,7 +693,7 @@ class Packer {
         const char* data = t->buffer->data() + f.at;
         if (!t->plan.IsPiece()) {
           zip::Entry e{name, f.method, f.crc, f.size, f.compressed, mtime, f.mode, 0, false};
-          if (!zip.Local(e) || !zip.Data(data, f.compressed)) return write_failure();
+          if (!zip.Local(e) || !zip.Data(data, f.compressed)) return WriteFailure(a);
           zip.Central(e);
           if (progress_) progress_->AddFile();
           continue;
@@ -706,24 +703,46 @@ class Packer {
           large = zip::Entry{name, f.method, 0, s.bytes, 0, mtime, f.mode, 0, s.bytes > zip::kLocalZip64Above};
           // Its header is filled in once the last piece is written.
           if (hashing) hashing->Defer();
-          if (!zip.Local(large)) return write_failure();
+          if (!zip.Local(large)) return WriteFailure(a);
         }
         large.crc = s.piece == 0 ? f.crc : zip::CombineCrc32(large.crc, f.crc, f.size);
         large.compressed += f.compressed;
-        if (!zip.Data(data, f.compressed)) return write_failure();
+        if (!zip.Data(data, f.compressed)) return WriteFailure(a);
         if (s.piece + 1 == s.pieces) {
-          if (!zip.Patch(large) || (hashing && !hashing->CatchUp())) return write_failure();
+          if (!zip.Patch(large) || (hashing && !hashing->CatchUp())) return WriteFailure(a);
           zip.Central(large);
           if (progress_) progress_->AddFile();
         }
       }
     }
     const std::string comment = job_.manifest ? ZipComment(a.digest, zip.CentralCrc()) : std::string();
-    if (!zip.End(comment) || (hashing && !hashing->Hex(a.outcome->sha256)) || !a.out.Finish())
-      return write_failure();
-    a.outcome->files = zip.Entries();
-    a.outcome->size = a.out.Size();
+    if (!zip.End(comment) || !FinishFile(a, hashing, zip.Entries())) return WriteFailure(a);
     return {};
+  }
+
+  // Makes the new file of `a`: what its format writes to, the file itself or,
+  // with a checksums file, `hashing`, which hashes it as it is written. Null
+  // with `failure` set when it cannot be made.
+  ByteSink* CreateFile(Archive& a, std::optional<HashingSink>& hashing, Message& failure) const {
+    if (!a.out.Create(a.outcome->archive)) {
+      failure = Message(msg::kCannotCreateFileBecause, a.outcome->archive, a.out.Reason());
+      return nullptr;
+    }
+    if (job_.checksums.empty()) return &a.out;
+    return &hashing.emplace(a.out);
+  }
+
+  static Message WriteFailure(const Archive& a) {
+    return Message(msg::kCannotWriteFileBecause, a.outcome->archive, a.out.Reason());
+  }
+
+  // The file's end once its format's is written: its hash taken, its bytes
+  // flushed, its `files` entries counted. False as a write fails.
+  static bool FinishFile(Archive& a, std::optional<HashingSink>& hashing, uint64_t files) {
+    if ((hashing && !hashing->Hex(a.outcome->sha256)) || !a.out.Finish()) return false;
+    a.outcome->files = files;
+    a.outcome->size = a.out.Size();
+    return true;
   }
 
   // ---- the tarballs
@@ -773,20 +792,18 @@ class Packer {
   // Writes one tarball: each name's file read in list order through the
   // tar writer into the compressed stream.
   Message TarLoop(Archive& a, zip::DeflatePool* pool, int threads) {
-    const std::string& archive = a.outcome->archive;
     if (Stopping()) return {};
-    if (!a.out.Create(archive)) return Message(msg::kCannotCreateFileBecause, archive, a.out.Reason());
-    auto write_failure = [&] { return Message(msg::kCannotWriteFileBecause, archive, a.out.Reason()); };
     std::optional<HashingSink> hashing;
-    if (!job_.checksums.empty()) hashing.emplace(a.out);
-    ByteSink& sink = hashing ? static_cast<ByteSink&>(*hashing) : a.out;
+    Message failure;
+    ByteSink* const sink = CreateFile(a, hashing, failure);
+    if (!sink) return failure;
     const zip::Compression c = CompressionOf(a.format);
-    const std::unique_ptr<zip::CompressedSink> stream = c == zip::Compression::kGzip ? zip::MakeGzipSink(sink, *pool)
+    const std::unique_ptr<zip::CompressedSink> stream = c == zip::Compression::kGzip ? zip::MakeGzipSink(*sink, *pool)
                                                         : c == zip::Compression::kZstd
-                                                            ? zip::MakeZstdSink(sink, threads)
-                                                            : zip::MakeXzSink(sink, threads);
+                                                            ? zip::MakeZstdSink(*sink, threads)
+                                                            : zip::MakeXzSink(*sink, threads);
     zip::TarWriter tar(*stream, job_.roots[static_cast<size_t>(a.category)]);
-    if (job_.manifest && !tar.Comment(ManifestLine(a.digest))) return write_failure();
+    if (job_.manifest && !tar.Comment(ManifestLine(a.digest))) return WriteFailure(a);
     PageBuffer buffer(kTarChunk);
     InputFile in;
     const std::vector<std::string>& names = *a.names;
@@ -797,7 +814,7 @@ class Packer {
       const auto link = a.links.find(i);
       if (link != a.links.end()) {
         const FileFacts& facts = a.facts[i];
-        if (!tar.Add({name, facts.mode, TarTime(facts.mtime), 0, link->second})) return write_failure();
+        if (!tar.Add({name, facts.mode, TarTime(facts.mtime), 0, link->second})) return WriteFailure(a);
         if (progress_) {
           progress_->AddBytes(link->second.size());
           progress_->AddFile();
@@ -810,7 +827,7 @@ class Packer {
       // The header says the size seen first: a file that changed since then
       // cannot be written under it.
       if (facts.size != a.looked.sizes[i]) return Changed(path);
-      if (!tar.Add({name, facts.mode, TarTime(facts.mtime), facts.size, {}})) return write_failure();
+      if (!tar.Add({name, facts.mode, TarTime(facts.mtime), facts.size, {}})) return WriteFailure(a);
       for (uint64_t at = 0;;) {
         if (Stopping()) return {};
         // One byte more than the size tells a file that grows.
@@ -819,17 +836,14 @@ class Packer {
         const uint64_t n = static_cast<uint64_t>(got);
         if (at + n > facts.size || (n == 0 && at < facts.size)) return Changed(path);
         if (n == 0) break;
-        if (!tar.Data(buffer.data(), static_cast<size_t>(n))) return write_failure();
+        if (!tar.Data(buffer.data(), static_cast<size_t>(n))) return WriteFailure(a);
         at += n;
         if (progress_) progress_->AddBytes(n);
       }
       in.Close();
       if (progress_) progress_->AddFile();
     }
-    if (!tar.End() || !stream->Finish() || (hashing && !hashing->Hex(a.outcome->sha256)) || !a.out.Finish())
-      return write_failure();
-    a.outcome->files = names.size();
-    a.outcome->size = a.out.Size();
+    if (!tar.End() || !stream->Finish() || !FinishFile(a, hashing, names.size())) return WriteFailure(a);
     return {};
   }
 
