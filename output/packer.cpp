@@ -186,14 +186,9 @@ class BufferPool {
   std::vector<std::unique_ptr<PageBuffer>> free_;
 };
 
-struct CompressorFree {
-  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-};
-using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
-
 // What a worker keeps from task to task.
 struct Worker {
-  Compressor compressor;
+  zip::Compressor compressor;
   InputFile in;
   PageBuffer input;  // a whole file of a run, or a piece, and one byte more
 };
@@ -211,8 +206,7 @@ class Packer {
         cores_(workers_),
         // Enough buffers for every worker to find one while the writers drain theirs.
         pool_(std::min<size_t>(4 * static_cast<size_t>(workers_) + 4, 64),
-              std::max(libdeflate_deflate_compress_bound(nullptr, piece_), zip::StoredBlocksSize(piece_)) +
-                  zip::kNotFinalRoom) {}
+              zip::PieceCapacity(piece_)) {}
 
   // Looks at every file of every archive, then packs them all; a failure is
   // left in the archive's outcome.
@@ -254,9 +248,8 @@ class Packer {
     try {
       for (Worker& w : workers) {
         w.input = PageBuffer(piece_ + 1);
-        w.compressor.reset(libdeflate_alloc_compressor(std::clamp(job_.level, 1, 12)));
         // A clear failure, rather than a worker that cannot compress.
-        if (!w.compressor) throw std::bad_alloc();
+        w.compressor = zip::MakeCompressor(std::clamp(job_.level, 1, 12));
       }
     } catch (const std::exception& e) {
       for (Archive* a : packing) a->outcome->error = FailureOf(a->outcome->archive, e);
@@ -594,11 +587,7 @@ class Packer {
       if (s.piece > 0)
         n = libdeflate_deflate_compress(w.compressor.get(), input, size, out,
                                         libdeflate_deflate_compress_bound(w.compressor.get(), size));
-      t.used = n;
-      if (!last) {
-        const size_t joinable = n > 0 ? zip::MakeNotFinal(out, n) : 0;
-        t.used = joinable > 0 ? joinable : zip::WriteStoredBlocks(input, size, out);
-      }
+      t.used = last ? n : zip::JoinablePiece(input, size, out, n);
       f.method = zip::kMethodDeflated;
       f.compressed = t.used;
     } else {
