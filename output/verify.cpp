@@ -176,16 +176,27 @@ class Reader {
   PageBuffer input_, output_, theirs_;
 };
 
+// Opens the archive at `path`; false with the finding for one that is not
+// there or cannot be opened.
+bool OpenArchive(InputFile& in, const std::string& path, VerifyFinding& finding) {
+  if (in.Open(path)) return true;
+  const bool missing = PathMissing(path);
+  finding.kind = missing ? VerifyFinding::kNoArchive : VerifyFinding::kUnreadable;
+  if (!missing) finding.reason = in.Reason();
+  return false;
+}
+
+// The folder every entry of category `c` stands in, with its "/"; "" for none.
+std::string RootPrefix(const PackJob& job, int c) {
+  const std::string& root = job.roots[static_cast<size_t>(c)];
+  return root.empty() ? std::string() : root + "/";
+}
+
 // Reads the end records and the central directory of one archive; false
 // with the finding for an archive that cannot be read.
 bool ReadArchive(ArchiveRead& archive, VerifyFinding& finding) {
   InputFile in;
-  if (!in.Open(archive.path)) {
-    const bool missing = PathMissing(archive.path);
-    finding.kind = missing ? VerifyFinding::kNoArchive : VerifyFinding::kUnreadable;
-    if (!missing) finding.reason = in.Reason();
-    return false;
-  }
+  if (!OpenArchive(in, archive.path, finding)) return false;
   FileSource source(in);
   zip::Directory dir;
   std::string central;
@@ -214,10 +225,8 @@ void VerifyTarball(const PackJob& job, int source_fd, TarballRead& t, std::vecto
                    const std::atomic<bool>* cancel) {
   const std::string path = JobPath(job, t.archive);
   InputFile in;
-  if (!in.Open(path)) {
-    const bool missing = PathMissing(path);
-    mine.push_back({missing ? VerifyFinding::kNoArchive : VerifyFinding::kUnreadable, t.category, t.archive, {},
-                    missing ? Message() : in.Reason()});
+  if (VerifyFinding finding{VerifyFinding::kMissing, t.category, t.archive, {}, {}}; !OpenArchive(in, path, finding)) {
+    mine.push_back(std::move(finding));
     return;
   }
   FileSource source(in);
@@ -228,8 +237,7 @@ void VerifyTarball(const PackJob& job, int source_fd, TarballRead& t, std::vecto
   }
   t.read = true;
   const std::vector<std::string>& names = job.names[static_cast<size_t>(t.category)];
-  const std::string& root = job.roots[static_cast<size_t>(t.category)];
-  const std::string prefix = root.empty() ? std::string() : root + "/";
+  const std::string prefix = RootPrefix(job, t.category);
   std::unordered_map<std::string_view, size_t> by_name;  // the first of a name listed twice
   by_name.reserve(names.size());
   for (size_t i = 0; i < names.size(); ++i) by_name.emplace(names[i], i);
@@ -336,8 +344,7 @@ VerifyResult VerifyArchives(const PackJob& job, const std::atomic<bool>* cancel)
     ++result.archives;
     result.entries += archive->entries.size();
     // The entries by their names in the list: inside the root folder, each once.
-    const std::string& root = job.roots[static_cast<size_t>(c)];
-    const std::string prefix = root.empty() ? std::string() : root + "/";
+    const std::string prefix = RootPrefix(job, c);
     std::unordered_map<std::string_view, const zip::CentralEntry*> by_name;
     std::vector<const zip::CentralEntry*> extra;
     by_name.reserve(archive->entries.size());
