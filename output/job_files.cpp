@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "platform/error.h"
 #include "platform/fs.h"
@@ -20,6 +22,10 @@ std::vector<ArchiveSet> ArchiveSets(const PackJob& job) {
 
 std::string JobPath(const PackJob& job, const std::string& path) {
   return !path.empty() && path[0] == kSeparator ? path : JoinPath(job.source_dir, path);
+}
+
+int JobThreads(const PackJob& job) {
+  return job.threads > 0 ? job.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 SourceFolder::SourceFolder(const std::string& dir)

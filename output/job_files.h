@@ -27,6 +27,9 @@ std::vector<ArchiveSet> ArchiveSets(const PackJob& job);
 // one in the source directory.
 std::string JobPath(const PackJob& job, const std::string& path);
 
+// The threads the job may take: its own number, else one per core.
+int JobThreads(const PackJob& job);
+
 // The source directory, opened once: every name is read through it and can
 // never lead out of it. `fd` is -1 with `reason` set when it cannot be opened.
 struct SourceFolder {

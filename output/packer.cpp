@@ -202,7 +202,7 @@ class Packer {
         progress_(progress),
         cancel_(cancel),
         piece_(std::max<size_t>(job.piece_size, 4096)),
-        workers_(job.threads > 0 ? job.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
+        workers_(JobThreads(job)),
         cores_(workers_),
         // Enough buffers for every worker to find one while the writers drain theirs.
         pool_(std::min<size_t>(4 * static_cast<size_t>(workers_) + 4, 64),

@@ -389,7 +389,7 @@ VerifyResult VerifyArchives(const PackJob& job, const std::atomic<bool>* cancel)
     std::atomic<size_t> next{0}, next_tarball{0};
     std::mutex mutex;
     std::exception_ptr failure;
-    const size_t cores = job.threads > 0 ? static_cast<size_t>(job.threads) : std::max(1u, std::thread::hardware_concurrency());
+    const size_t cores = static_cast<size_t>(JobThreads(job));
     const size_t count = std::max<size_t>(1, std::min(cores, checks.size() + tarballs.size()));
     auto work = [&] {
       try {
