@@ -67,7 +67,7 @@ void KeepAsRuleCommand(Project& project) {
   // Every name the move took must be taken: a mask's "?" is one byte, a
   // pattern's one character.
   const RuleSet check(kept);
-  for (const Name& name : move->names)
+  for (const Name& name : *move->names)
     if (check.FirstMatch(name) == RuleSet::kNone) throw cannot;
 
   std::vector<Rule> rules = project.Rules().rules();

@@ -195,7 +195,7 @@ int Project::MoveFolder(const std::string& folder, NameList& target) {
 std::optional<Project::BulkMove> Project::LastBulkMove() const {
   if (!CanUndo() || history_.back().mask.empty()) return std::nullopt;
   const Move& move = history_.back();
-  return BulkMove{move.mask, move.folder, move.to, move.names};
+  return BulkMove{move.mask, move.folder, move.to, &move.names};
 }
 
 void Project::ForgetBulkMove() {

@@ -155,7 +155,7 @@ struct Project {
     std::string mask;  // Move All Shown to's mask, or the folder ("doc/")
     bool folder = false;
     const NameList* to = nullptr;
-    NameArray names;  // as the unused list held them
+    const NameArray* names = nullptr;  // as the unused list held them; the history's own, not a copy
   };
   std::optional<BulkMove> LastBulkMove() const;
   // The last bulk move is offered no more (it was kept as a rule).
