@@ -891,11 +891,14 @@ bool OpenFolderOf(int dirfd, std::string_view relative, size_t slash, OwnedFd& f
 
 }  // namespace
 
-int OpenBeneath(int dirfd, std::string_view relative, Message& reason) {
-  const bool valid = !relative.empty() && EachComponent(relative, [](std::string_view part, std::string_view) {
+bool IsPlainRelative(std::string_view relative) {
+  return !relative.empty() && EachComponent(relative, [](std::string_view part, std::string_view) {
     return !part.empty() && part != "." && part != "..";
   }) && relative.back() != kSeparator;
-  if (!valid) {
+}
+
+int OpenBeneath(int dirfd, std::string_view relative, Message& reason) {
+  if (!IsPlainRelative(relative)) {
     reason = SystemErrorMessage(EINVAL);
     return -1;
   }
