@@ -17,6 +17,12 @@ int main() {
     if (dir.empty()) continue;
     const int runs = files >= 1000000 ? 5 : files >= 100000 ? 9 : 21;
 
+    // A file system may hold fewer in one folder than were asked for (ext4's
+    // index fills up near a million long names): the listing must find those there are.
+    const size_t present = zq::bench::FloorList(dir).size();
+    if (present != static_cast<size_t>(files))
+      std::fprintf(stderr, "the folder holds %zu of the %d files made; listed as it is\n", present, files);
+    files = static_cast<int>(present);
     zq::FileList list;
     list.ApplyPath(dir);
     if (list.Count() != files) {

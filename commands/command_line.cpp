@@ -76,10 +76,6 @@ class Messages {
   size_t progress_length_ = 0;
 };
 
-Message Count(size_t n, const MessagePattern& one, const MessagePattern& many) {
-  return Message(n == 1 ? one : many, n);
-}
-
 size_t ClassifiedCount(const Project& project) {
   size_t n = project.TrashList.Items().size();
   for (const auto& list : project.Categories) n += list.Items().size();
@@ -96,14 +92,14 @@ void RunUpdate(Project& project, Messages& messages) {
   const std::string report = JoinPath(CurrentDir(), kUpdateReportFile);
   // What the rules placed came in as new: it was not among the classified names before.
   const size_t removed = classified_before + found.placed - ClassifiedCount(project);
-  const Message removed_count = Count(removed, msg::kNameCount, msg::kNamesCount);
-  const Message found_count = Count(found.found, msg::kNewFileCount, msg::kNewFilesCount);
+  const Message removed_count = Counted(removed, msg::kNameCount, msg::kNamesCount);
+  const Message found_count = Counted(found.found, msg::kNewFileCount, msg::kNewFilesCount);
   if (project.Rules().empty())
     messages.Tell(Message(msg::kUpdated, removed_count, found_count, report, project.ProjectFile));
   else
     messages.Tell(Message(msg::kUpdatedPlaced, removed_count, found_count, found.placed, report, project.ProjectFile));
   if (const int links = project.Unused.FolderLinksLeftOut(); links > 0)
-    messages.Tell(Message(msg::kUpdateLeftOutFolderLinks, Count(static_cast<size_t>(links), msg::kFolderLinkCount,
+    messages.Tell(Message(msg::kUpdateLeftOutFolderLinks, Counted(static_cast<size_t>(links), msg::kFolderLinkCount,
                                                                 msg::kFolderLinksCount)));
 }
 
@@ -127,8 +123,8 @@ bool RunCheck(const Project& project, Messages& messages) {
   if (findings.Clean()) {
     messages.Tell(Message(msg::kCheckClean, dir));
   } else {
-    messages.Tell(Message(msg::kCheckFindings, Count(findings.unclassified.size(), msg::kFileCount, msg::kFilesCount),
-                          Count(findings.gone.size(), msg::kClassifiedNameCount, msg::kClassifiedNamesCount), dir));
+    messages.Tell(Message(msg::kCheckFindings, Counted(findings.unclassified.size(), msg::kFileCount, msg::kFilesCount),
+                          Counted(findings.gone.size(), msg::kClassifiedNameCount, msg::kClassifiedNamesCount), dir));
   }
   return findings.Clean();
 }
@@ -227,12 +223,12 @@ bool RunVerify(const Project& project, Messages& messages, const InterruptWatch&
   std::string lines;
   for (const VerifyFinding& finding : result.findings) lines += Messages::Line(FindingMessage(finding));
   messages.Write(lines);
-  const Message archives = Count(result.archives, msg::kArchiveCount, msg::kArchivesCount);
+  const Message archives = Counted(result.archives, msg::kArchiveCount, msg::kArchivesCount);
   if (result.Clean())
-    messages.Tell(Message(msg::kVerifyClean, archives, Count(result.entries, msg::kEntryCount, msg::kEntriesCount)));
+    messages.Tell(Message(msg::kVerifyClean, archives, Counted(result.entries, msg::kEntryCount, msg::kEntriesCount)));
   else
     messages.Tell(Message(msg::kVerifyFindings,
-                          Count(result.findings.size(), msg::kDifferenceCount, msg::kDifferencesCount), archives));
+                          Counted(result.findings.size(), msg::kDifferenceCount, msg::kDifferencesCount), archives));
   return result.Clean();
 }
 

@@ -20,8 +20,6 @@ void CheckDestination(const Project& project) {
     throw Error(Message(msg::kDestinationNotAbsolute, project.DestPath));
 }
 
-Message ArchiveCount(int n) { return Message(n == 1 ? msg::kArchiveCount : msg::kArchivesCount, n); }
-
 Message PackStatus(const Project& project, const PackResult& result) {
   if (result.cancelled) return Message(msg::kPackingCancelled);
   int made = 0;
@@ -36,8 +34,8 @@ Message PackStatus(const Project& project, const PackResult& result) {
   if (failed.empty()) {
     if (made == 0 && up_to_date == 0) return Message(msg::kNothingToPack);
     if (up_to_date == 0) return Message(msg::kPackedInto, PackSummary(result), folder);
-    if (made == 0) return Message(msg::kAllUpToDate, ArchiveCount(up_to_date), folder);
-    return Message(msg::kPackedIntoAndUpToDate, PackSummary(result), folder, ArchiveCount(up_to_date));
+    if (made == 0) return Message(msg::kAllUpToDate, Counted(up_to_date, msg::kArchiveCount, msg::kArchivesCount), folder);
+    return Message(msg::kPackedIntoAndUpToDate, PackSummary(result), folder, Counted(up_to_date, msg::kArchiveCount, msg::kArchivesCount));
   }
   // The archives' own names, as the folder names them.
   std::string names;

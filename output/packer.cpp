@@ -1,8 +1,6 @@
 #include "output/packer.h"
 
-#include <fcntl.h>
 #include <libdeflate.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +18,7 @@
 
 #include "output/checksums.h"
 #include "output/entry_names.h"
+#include "output/job_files.h"
 #include "output/manifest.h"
 #include "output/pack_plan.h"
 #include "platform/byte_source.h"
@@ -67,13 +66,16 @@ std::string ZipComment(const std::string& digest, uint32_t central_crc) {
   return ManifestLine(digest) + " cd-crc32:" + crc;
 }
 
-// The digest that the archive at `path` carries, when it stands whole: its
-// end records end the file, and its central directory is the one its
-// comment names. "" when there is none.
-std::string StoredDigest(const std::string& path) {
-  InputFile in;
-  if (!in.Open(path)) return {};
-  FileSource source(in);
+zip::Compression CompressionOf(ArchiveFormat format) {
+  return format == ArchiveFormat::kTarGz ? zip::Compression::kGzip
+         : format == ArchiveFormat::kTarXz ? zip::Compression::kXz
+                                           : zip::Compression::kZstd;
+}
+
+// The digest that a ZIP archive carries, when it stands whole: its end
+// records end the file, and its central directory is the one its comment
+// names. "" when there is none.
+std::string ZipDigest(ByteSource& source) {
   zip::Directory dir;
   std::string central;
   if (!zip::ReadDirectory(source, dir) || !zip::ReadCentralBytes(source, dir, central)) return {};
@@ -82,21 +84,22 @@ std::string StoredDigest(const std::string& path) {
   return digest;
 }
 
-zip::Compression CompressionOf(ArchiveFormat format) {
-  return format == ArchiveFormat::kTarGz ? zip::Compression::kGzip
-         : format == ArchiveFormat::kTarXz ? zip::Compression::kXz
-                                           : zip::Compression::kZstd;
-}
-
-// The digest that the tarball at `path` carries, when its stream ends whole:
-// the comment at its start, and the end as the format checks it cheaply.
-std::string StoredTarDigest(const std::string& path, ArchiveFormat format) {
-  InputFile in;
-  if (!in.Open(path)) return {};
-  FileSource source(in);
+// The digest that a tarball carries, when its stream ends whole: the
+// comment at its start, and the end as the format checks it cheaply.
+std::string TarDigest(ByteSource& source, ArchiveFormat format) {
   const std::string digest = DigestOfManifest(zip::TarComment(source));
   if (digest.empty() || !zip::StreamEndsWhole(source, CompressionOf(format))) return {};
   return digest;
+}
+
+// The digest that the archive of `format` at `path` carries, with the
+// file's facts as it was opened; "" when there is none.
+std::string StoredDigest(const std::string& path, ArchiveFormat format, FileFacts& facts) {
+  InputFile in;
+  if (!in.Open(path)) return {};
+  facts = in.Facts();
+  FileSource source(in);
+  return format == ArchiveFormat::kZip ? ZipDigest(source) : TarDigest(source, format);
 }
 
 // What one file (or one piece of one) became.
@@ -141,6 +144,7 @@ struct Archive {
   std::map<uint32_t, std::string> links;  // by entry: the target of a link kept as a link
   std::string digest;                     // the manifest digest, with a manifest
   bool up_to_date = false;                // its file carries the digest already: not packed
+  FileFacts stored;                       // its file's facts when it was found up to date
   PackPlan plan;
   size_t next = 0;       // the next task to hand out
   bool stopped = false;  // failed or done: nothing more is handed out
@@ -182,14 +186,9 @@ class BufferPool {
   std::vector<std::unique_ptr<PageBuffer>> free_;
 };
 
-struct CompressorFree {
-  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-};
-using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
-
 // What a worker keeps from task to task.
 struct Worker {
-  Compressor compressor;
+  zip::Compressor compressor;
   InputFile in;
   PageBuffer input;  // a whole file of a run, or a piece, and one byte more
 };
@@ -203,12 +202,11 @@ class Packer {
         progress_(progress),
         cancel_(cancel),
         piece_(std::max<size_t>(job.piece_size, 4096)),
-        workers_(job.threads > 0 ? job.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
+        workers_(JobThreads(job)),
         cores_(workers_),
         // Enough buffers for every worker to find one while the writers drain theirs.
         pool_(std::min<size_t>(4 * static_cast<size_t>(workers_) + 4, 64),
-              std::max(libdeflate_deflate_compress_bound(nullptr, piece_), zip::StoredBlocksSize(piece_)) +
-                  zip::kNotFinalRoom) {}
+              zip::PieceCapacity(piece_)) {}
 
   // Looks at every file of every archive, then packs them all; a failure is
   // left in the archive's outcome.
@@ -250,9 +248,8 @@ class Packer {
     try {
       for (Worker& w : workers) {
         w.input = PageBuffer(piece_ + 1);
-        w.compressor.reset(libdeflate_alloc_compressor(std::clamp(job_.level, 1, 12)));
         // A clear failure, rather than a worker that cannot compress.
-        if (!w.compressor) throw std::bad_alloc();
+        w.compressor = zip::MakeCompressor(std::clamp(job_.level, 1, 12));
       }
     } catch (const std::exception& e) {
       for (Archive* a : packing) a->outcome->error = FailureOf(a->outcome->archive, e);
@@ -356,9 +353,7 @@ class Packer {
       Message reason;
       bool is_link = false;
       KeptLink link;
-      const bool found = job_.keep_links ? files.FactsKeepingLinks(names[i], facts, is_link, link, reason)
-                                         : files.Facts(names[i], facts, reason);
-      if (!found) {
+      if (!LookAtFile(job_, files, names[i], facts, is_link, link, reason)) {
         std::lock_guard lock(mutex_);
         if (i < a.first_unlooked) {
           a.first_unlooked = i;
@@ -385,10 +380,10 @@ class Packer {
                            root.empty() ? 0 : root.size() + 1);
       if (!a.plan.failure.empty() || !job_.manifest) return;
       a.digest = Digest(a);
-      if (!job_.force && (a.format == ArchiveFormat::kZip ? StoredDigest(a.outcome->archive)
-                                                          : StoredTarDigest(a.outcome->archive, a.format)) == a.digest) {
+      if (!job_.force && StoredDigest(a.outcome->archive, a.format, a.stored) == a.digest) {
         a.up_to_date = a.outcome->up_to_date = true;
         a.outcome->files = a.plan.files;
+        a.outcome->size = a.stored.size;
       }
     } catch (const std::exception& e) {
       a.plan.tasks.clear();
@@ -592,11 +587,7 @@ class Packer {
       if (s.piece > 0)
         n = libdeflate_deflate_compress(w.compressor.get(), input, size, out,
                                         libdeflate_deflate_compress_bound(w.compressor.get(), size));
-      t.used = n;
-      if (!last) {
-        const size_t joinable = n > 0 ? zip::MakeNotFinal(out, n) : 0;
-        t.used = joinable > 0 ? joinable : zip::WriteStoredBlocks(input, size, out);
-      }
+      t.used = last ? n : zip::JoinablePiece(input, size, out, n);
       f.method = zip::kMethodDeflated;
       f.compressed = t.used;
     } else {
@@ -670,14 +661,11 @@ class Packer {
   // Writes the archive from its finished tasks, in order: the entries' bytes
   // do not depend on which worker made them, nor when.
   Message WriterLoop(Archive& a) {
-    const std::string& archive = a.outcome->archive;
-    if (!a.out.Create(archive)) return Message(msg::kCannotCreateFileBecause, archive, a.out.Reason());
-    auto write_failure = [&] { return Message(msg::kCannotWriteFileBecause, archive, a.out.Reason()); };
-    // With a checksums file the archive is hashed as it is written.
     std::optional<HashingSink> hashing;
-    if (!job_.checksums.empty()) hashing.emplace(a.out);
-    ByteSink& sink = hashing ? static_cast<ByteSink&>(*hashing) : a.out;
-    zip::Writer zip(sink, job_.fixed_time.has_value(), job_.roots[static_cast<size_t>(a.category)]);
+    Message failure;
+    ByteSink* const sink = CreateFile(a, hashing, failure);
+    if (!sink) return failure;
+    zip::Writer zip(*sink, job_.fixed_time.has_value(), job_.roots[static_cast<size_t>(a.category)]);
     zip::Entry large;  // the large file being written
     for (size_t i = 0; i < a.plan.tasks.size(); ++i) {
       std::unique_ptr<Task> t = NextFinished(a);
@@ -694,7 +682,7 @@ class Packer {
         const char* data = t->buffer->data() + f.at;
         if (!t->plan.IsPiece()) {
           zip::Entry e{name, f.method, f.crc, f.size, f.compressed, mtime, f.mode, 0, false};
-          if (!zip.Local(e) || !zip.Data(data, f.compressed)) return write_failure();
+          if (!zip.Local(e) || !zip.Data(data, f.compressed)) return WriteFailure(a);
           zip.Central(e);
           if (progress_) progress_->AddFile();
           continue;
@@ -704,24 +692,46 @@ class Packer {
           large = zip::Entry{name, f.method, 0, s.bytes, 0, mtime, f.mode, 0, s.bytes > zip::kLocalZip64Above};
           // Its header is filled in once the last piece is written.
           if (hashing) hashing->Defer();
-          if (!zip.Local(large)) return write_failure();
+          if (!zip.Local(large)) return WriteFailure(a);
         }
         large.crc = s.piece == 0 ? f.crc : zip::CombineCrc32(large.crc, f.crc, f.size);
         large.compressed += f.compressed;
-        if (!zip.Data(data, f.compressed)) return write_failure();
+        if (!zip.Data(data, f.compressed)) return WriteFailure(a);
         if (s.piece + 1 == s.pieces) {
-          if (!zip.Patch(large) || (hashing && !hashing->CatchUp())) return write_failure();
+          if (!zip.Patch(large) || (hashing && !hashing->CatchUp())) return WriteFailure(a);
           zip.Central(large);
           if (progress_) progress_->AddFile();
         }
       }
     }
     const std::string comment = job_.manifest ? ZipComment(a.digest, zip.CentralCrc()) : std::string();
-    if (!zip.End(comment) || (hashing && !hashing->Hex(a.outcome->sha256)) || !a.out.Finish())
-      return write_failure();
-    a.outcome->files = zip.Entries();
-    a.outcome->size = a.out.Size();
+    if (!zip.End(comment) || !FinishFile(a, hashing, zip.Entries())) return WriteFailure(a);
     return {};
+  }
+
+  // Makes the new file of `a`: what its format writes to, the file itself or,
+  // with a checksums file, `hashing`, which hashes it as it is written. Null
+  // with `failure` set when it cannot be made.
+  ByteSink* CreateFile(Archive& a, std::optional<HashingSink>& hashing, Message& failure) const {
+    if (!a.out.Create(a.outcome->archive)) {
+      failure = Message(msg::kCannotCreateFileBecause, a.outcome->archive, a.out.Reason());
+      return nullptr;
+    }
+    if (job_.checksums.empty()) return &a.out;
+    return &hashing.emplace(a.out);
+  }
+
+  static Message WriteFailure(const Archive& a) {
+    return Message(msg::kCannotWriteFileBecause, a.outcome->archive, a.out.Reason());
+  }
+
+  // The file's end once its format's is written: its hash taken, its bytes
+  // flushed, its `files` entries counted. False as a write fails.
+  static bool FinishFile(Archive& a, std::optional<HashingSink>& hashing, uint64_t files) {
+    if ((hashing && !hashing->Hex(a.outcome->sha256)) || !a.out.Finish()) return false;
+    a.outcome->files = files;
+    a.outcome->size = a.out.Size();
+    return true;
   }
 
   // ---- the tarballs
@@ -771,20 +781,18 @@ class Packer {
   // Writes one tarball: each name's file read in list order through the
   // tar writer into the compressed stream.
   Message TarLoop(Archive& a, zip::DeflatePool* pool, int threads) {
-    const std::string& archive = a.outcome->archive;
     if (Stopping()) return {};
-    if (!a.out.Create(archive)) return Message(msg::kCannotCreateFileBecause, archive, a.out.Reason());
-    auto write_failure = [&] { return Message(msg::kCannotWriteFileBecause, archive, a.out.Reason()); };
     std::optional<HashingSink> hashing;
-    if (!job_.checksums.empty()) hashing.emplace(a.out);
-    ByteSink& sink = hashing ? static_cast<ByteSink&>(*hashing) : a.out;
+    Message failure;
+    ByteSink* const sink = CreateFile(a, hashing, failure);
+    if (!sink) return failure;
     const zip::Compression c = CompressionOf(a.format);
-    const std::unique_ptr<zip::CompressedSink> stream = c == zip::Compression::kGzip ? zip::MakeGzipSink(sink, *pool)
+    const std::unique_ptr<zip::CompressedSink> stream = c == zip::Compression::kGzip ? zip::MakeGzipSink(*sink, *pool)
                                                         : c == zip::Compression::kZstd
-                                                            ? zip::MakeZstdSink(sink, threads)
-                                                            : zip::MakeXzSink(sink, threads);
+                                                            ? zip::MakeZstdSink(*sink, threads)
+                                                            : zip::MakeXzSink(*sink, threads);
     zip::TarWriter tar(*stream, job_.roots[static_cast<size_t>(a.category)]);
-    if (job_.manifest && !tar.Comment(ManifestLine(a.digest))) return write_failure();
+    if (job_.manifest && !tar.Comment(ManifestLine(a.digest))) return WriteFailure(a);
     PageBuffer buffer(kTarChunk);
     InputFile in;
     const std::vector<std::string>& names = *a.names;
@@ -795,7 +803,7 @@ class Packer {
       const auto link = a.links.find(i);
       if (link != a.links.end()) {
         const FileFacts& facts = a.facts[i];
-        if (!tar.Add({name, facts.mode, TarTime(facts.mtime), 0, link->second})) return write_failure();
+        if (!tar.Add({name, facts.mode, TarTime(facts.mtime), 0, link->second})) return WriteFailure(a);
         if (progress_) {
           progress_->AddBytes(link->second.size());
           progress_->AddFile();
@@ -808,7 +816,7 @@ class Packer {
       // The header says the size seen first: a file that changed since then
       // cannot be written under it.
       if (facts.size != a.looked.sizes[i]) return Changed(path);
-      if (!tar.Add({name, facts.mode, TarTime(facts.mtime), facts.size, {}})) return write_failure();
+      if (!tar.Add({name, facts.mode, TarTime(facts.mtime), facts.size, {}})) return WriteFailure(a);
       for (uint64_t at = 0;;) {
         if (Stopping()) return {};
         // One byte more than the size tells a file that grows.
@@ -817,17 +825,14 @@ class Packer {
         const uint64_t n = static_cast<uint64_t>(got);
         if (at + n > facts.size || (n == 0 && at < facts.size)) return Changed(path);
         if (n == 0) break;
-        if (!tar.Data(buffer.data(), static_cast<size_t>(n))) return write_failure();
+        if (!tar.Data(buffer.data(), static_cast<size_t>(n))) return WriteFailure(a);
         at += n;
         if (progress_) progress_->AddBytes(n);
       }
       in.Close();
       if (progress_) progress_->AddFile();
     }
-    if (!tar.End() || !stream->Finish() || (hashing && !hashing->Hex(a.outcome->sha256)) || !a.out.Finish())
-      return write_failure();
-    a.outcome->files = names.size();
-    a.outcome->size = a.out.Size();
+    if (!tar.End() || !stream->Finish() || !FinishFile(a, hashing, names.size())) return WriteFailure(a);
     return {};
   }
 
@@ -857,36 +862,6 @@ class Packer {
   std::optional<MessagePart> abandoned_reason_;
 };
 
-struct SourceFolder {
-  explicit SourceFolder(const std::string& dir)
-      : fd(::open(dir.empty() ? "." : dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd < 0) reason = SystemErrorMessage(errno);
-  }
-  ~SourceFolder() {
-    if (fd >= 0) ::close(fd);
-  }
-  SourceFolder(const SourceFolder&) = delete;
-  SourceFolder& operator=(const SourceFolder&) = delete;
-  int fd;
-  Message reason;
-};
-
-// The job's archives of each format, in the result's order.
-struct ArchiveSet {
-  ArchiveFormat format;
-  const std::array<std::string, kCategoryCount>* archives;
-};
-std::vector<ArchiveSet> ArchiveSets(const PackJob& job) {
-  std::vector<ArchiveSet> sets = {{job.format, &job.archives}};
-  for (const PackJob::MoreArchives& more : job.more) sets.push_back({more.format, &more.archives});
-  return sets;
-}
-
-// Where the archive of category `c` is made: a relative one in the source directory.
-std::string ArchivePath(const PackJob& job, const std::string& archive) {
-  return !archive.empty() && archive[0] == kSeparator ? archive : JoinPath(job.source_dir, archive);
-}
-
 // The result's outcomes, each with its archive's path, category and format.
 void Outcomes(const PackJob& job, PackResult& result) {
   const std::vector<ArchiveSet> sets = ArchiveSets(job);
@@ -896,18 +871,17 @@ void Outcomes(const PackJob& job, PackResult& result) {
       PackOutcome& outcome = result.archives[k * kCategoryCount + static_cast<size_t>(c)];
       outcome.category = c;
       outcome.format = sets[k].format;
-      outcome.archive = ArchivePath(job, (*sets[k].archives)[static_cast<size_t>(c)]);
+      outcome.archive = JobPath(job, (*sets[k].archives)[static_cast<size_t>(c)]);
     }
 }
 
 // The checksums file of every archive that stands now, made or up to date,
 // in the categories' order. An archive up to date keeps the line the file
 // has for it, where the file was written after the archive; else it is
-// hashed again. A file that would not change is left as it is.
-void WriteChecksums(const PackJob& job, PackResult& result) {
-  const std::string path = !job.checksums.empty() && job.checksums[0] == kSeparator
-                               ? job.checksums
-                               : JoinPath(job.source_dir, job.checksums);
+// hashed again. A file that would not change is left as it is. `archives`:
+// the result's, by the same index.
+void WriteChecksums(const PackJob& job, const std::vector<std::unique_ptr<Archive>>& archives, PackResult& result) {
+  const std::string path = JobPath(job, job.checksums);
   std::string old;
   FileFacts old_facts;
   Message reason;
@@ -918,13 +892,13 @@ void WriteChecksums(const PackJob& job, PackResult& result) {
   };
   std::string text;
   bool any = false;
-  for (PackOutcome& outcome : result.archives) {
+  for (size_t k = 0; k < result.archives.size(); ++k) {
+    PackOutcome& outcome = result.archives[k];
     if (!outcome.made && !outcome.up_to_date) continue;
     const std::string name = BareName(outcome.archive);
     if (outcome.up_to_date) {
-      FileFacts facts;
       const auto line = old_lines.find(name);
-      if (had && line != old_lines.end() && StatRegularFile(outcome.archive, facts, reason) && later(old_facts, facts))
+      if (had && line != old_lines.end() && later(old_facts, archives[k]->stored))
         outcome.sha256 = line->second;
       else if (!HashFile(outcome.archive, outcome.sha256, reason)) {
         result.checksums_error = Message(msg::kCannotReadFile, outcome.archive, reason);
@@ -958,7 +932,6 @@ PackResult PackAll(const PackJob& job, PackProgress* progress, const std::atomic
     refused = true;
   }
   if (refused) return result;
-  // Opened once: a name is read through it and can never lead out of it.
   const SourceFolder source(job.source_dir);
   if (source.fd < 0) {
     for (PackOutcome& outcome : result.archives)
@@ -1005,12 +978,7 @@ PackResult PackAll(const PackJob& job, PackProgress* progress, const std::atomic
     auto& a = archives[k];
     PackOutcome& outcome = result.archives[k];
     if (!a || !outcome.error.empty()) continue;
-    if (a->up_to_date) {
-      FileFacts facts;
-      Message ignored;
-      if (StatRegularFile(outcome.archive, facts, ignored)) outcome.size = facts.size;
-      continue;
-    }
+    if (a->up_to_date) continue;
     if (result.cancelled || a->cancelled) {
       a->out.Discard();
       continue;
@@ -1021,7 +989,7 @@ PackResult PackAll(const PackJob& job, PackProgress* progress, const std::atomic
     }
     outcome.made = true;
   }
-  if (!job.checksums.empty() && !result.cancelled) WriteChecksums(job, result);
+  if (!job.checksums.empty() && !result.cancelled) WriteChecksums(job, archives, result);
   return result;
 }
 

@@ -1,12 +1,9 @@
 #include "output/verify.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -14,6 +11,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "output/job_files.h"
 #include "platform/byte_source.h"
 #include "platform/error.h"
 #include "platform/fs.h"
@@ -32,18 +30,6 @@ namespace {
 
 constexpr size_t kChunk = size_t{1} << 18;  // read, unpacked and compared at a time
 constexpr unsigned kTypeAndPermissions = S_IFMT | 07777;
-
-// The facts of the file `name` as the packer looks at it: with links kept,
-// a link's own and its target.
-bool FactsAsPacked(const PackJob& job, FilesBeneath& files, const std::string& name, FileFacts& facts, bool& is_link,
-                   KeptLink& link, Message& reason) {
-  return job.keep_links ? files.FactsKeepingLinks(name, facts, is_link, link, reason) : files.Facts(name, facts, reason);
-}
-
-// Where an archive's path is, as the packer makes it: a relative one in the source directory.
-std::string PathOf(const PackJob& job, const std::string& archive) {
-  return !archive.empty() && archive[0] == kSeparator ? archive : JoinPath(job.source_dir, archive);
-}
 
 struct ArchiveRead {
   int category = 0;
@@ -81,7 +67,7 @@ class Reader {
     Message reason;
     bool is_link = false;
     KeptLink link;
-    if (!FactsAsPacked(job_, files_, name, facts, is_link, link, reason)) return Message(msg::kCannotReadFile, path, reason);
+    if (!LookAtFile(job_, files_, name, facts, is_link, link, reason)) return Message(msg::kCannotReadFile, path, reason);
     if ((e.mode & kTypeAndPermissions) != (facts.mode & kTypeAndPermissions)) return Message(msg::kModeDiffers);
     if (e.size != facts.size) return Message(msg::kSizeDiffers);
     InputFile* archive = Archive(*check.archive);
@@ -190,16 +176,27 @@ class Reader {
   PageBuffer input_, output_, theirs_;
 };
 
+// Opens the archive at `path`; false with the finding for one that is not
+// there or cannot be opened.
+bool OpenArchive(InputFile& in, const std::string& path, VerifyFinding& finding) {
+  if (in.Open(path)) return true;
+  const bool missing = PathMissing(path);
+  finding.kind = missing ? VerifyFinding::kNoArchive : VerifyFinding::kUnreadable;
+  if (!missing) finding.reason = in.Reason();
+  return false;
+}
+
+// The folder every entry of category `c` stands in, with its "/"; "" for none.
+std::string RootPrefix(const PackJob& job, int c) {
+  const std::string& root = job.roots[static_cast<size_t>(c)];
+  return root.empty() ? std::string() : root + "/";
+}
+
 // Reads the end records and the central directory of one archive; false
 // with the finding for an archive that cannot be read.
 bool ReadArchive(ArchiveRead& archive, VerifyFinding& finding) {
   InputFile in;
-  if (!in.Open(archive.path)) {
-    const bool missing = PathMissing(archive.path);
-    finding.kind = missing ? VerifyFinding::kNoArchive : VerifyFinding::kUnreadable;
-    if (!missing) finding.reason = in.Reason();
-    return false;
-  }
+  if (!OpenArchive(in, archive.path, finding)) return false;
   FileSource source(in);
   zip::Directory dir;
   std::string central;
@@ -226,12 +223,10 @@ struct TarballRead {
 
 void VerifyTarball(const PackJob& job, int source_fd, TarballRead& t, std::vector<VerifyFinding>& mine,
                    const std::atomic<bool>* cancel) {
-  const std::string path = PathOf(job, t.archive);
+  const std::string path = JobPath(job, t.archive);
   InputFile in;
-  if (!in.Open(path)) {
-    const bool missing = PathMissing(path);
-    mine.push_back({missing ? VerifyFinding::kNoArchive : VerifyFinding::kUnreadable, t.category, t.archive, {},
-                    missing ? Message() : in.Reason()});
+  if (VerifyFinding finding{VerifyFinding::kMissing, t.category, t.archive, {}, {}}; !OpenArchive(in, path, finding)) {
+    mine.push_back(std::move(finding));
     return;
   }
   FileSource source(in);
@@ -242,8 +237,7 @@ void VerifyTarball(const PackJob& job, int source_fd, TarballRead& t, std::vecto
   }
   t.read = true;
   const std::vector<std::string>& names = job.names[static_cast<size_t>(t.category)];
-  const std::string& root = job.roots[static_cast<size_t>(t.category)];
-  const std::string prefix = root.empty() ? std::string() : root + "/";
+  const std::string prefix = RootPrefix(job, t.category);
   std::unordered_map<std::string_view, size_t> by_name;  // the first of a name listed twice
   by_name.reserve(names.size());
   for (size_t i = 0; i < names.size(); ++i) by_name.emplace(names[i], i);
@@ -270,7 +264,7 @@ void VerifyTarball(const PackJob& job, int source_fd, TarballRead& t, std::vecto
     Message why;
     bool is_link = false;
     KeptLink link;
-    if (!FactsAsPacked(job, files, name, facts, is_link, link, why)) {
+    if (!LookAtFile(job, files, name, facts, is_link, link, why)) {
       reason = Message(msg::kCannotReadFile, file_path, why);
       continue;
     }
@@ -324,10 +318,7 @@ VerifyResult VerifyArchives(const PackJob& job, const std::atomic<bool>* cancel)
   VerifyResult result;
   std::vector<std::unique_ptr<ArchiveRead>> archives;
   // Per archive: its findings in order, those of the names' checks filled in by the threads.
-  // The job's archives of each format, in the packer's order.
-  std::vector<std::pair<ArchiveFormat, const std::array<std::string, kCategoryCount>*>> sets = {
-      {job.format, &job.archives}};
-  for (const PackJob::MoreArchives& more : job.more) sets.emplace_back(more.format, &more.archives);
+  const std::vector<ArchiveSet> sets = ArchiveSets(job);
   std::vector<std::vector<VerifyFinding>> found(sets.size() * kCategoryCount);
   std::vector<Check> checks;
   std::vector<TarballRead> tarballs;
@@ -336,15 +327,15 @@ VerifyResult VerifyArchives(const PackJob& job, const std::atomic<bool>* cancel)
     const std::vector<std::string>& names = job.names[static_cast<size_t>(c)];
     if (names.empty()) continue;
     const size_t slot = k * kCategoryCount + static_cast<size_t>(c);
-    const std::string& archive_name = (*sets[k].second)[static_cast<size_t>(c)];
-    if (sets[k].first != ArchiveFormat::kZip) {
+    const std::string& archive_name = (*sets[k].archives)[static_cast<size_t>(c)];
+    if (sets[k].format != ArchiveFormat::kZip) {
       tarballs.push_back({c, slot, archive_name});
       continue;
     }
     auto archive = std::make_unique<ArchiveRead>();
     archive->category = c;
     archive->slot = slot;
-    archive->path = PathOf(job, archive_name);
+    archive->path = JobPath(job, archive_name);
     VerifyFinding finding{VerifyFinding::kMissing, c, archive_name, {}, {}};
     if (!ReadArchive(*archive, finding)) {
       found[slot].push_back(std::move(finding));
@@ -353,8 +344,7 @@ VerifyResult VerifyArchives(const PackJob& job, const std::atomic<bool>* cancel)
     ++result.archives;
     result.entries += archive->entries.size();
     // The entries by their names in the list: inside the root folder, each once.
-    const std::string& root = job.roots[static_cast<size_t>(c)];
-    const std::string prefix = root.empty() ? std::string() : root + "/";
+    const std::string prefix = RootPrefix(job, c);
     std::unordered_map<std::string_view, const zip::CentralEntry*> by_name;
     std::vector<const zip::CentralEntry*> extra;
     by_name.reserve(archive->entries.size());
@@ -388,8 +378,9 @@ VerifyResult VerifyArchives(const PackJob& job, const std::atomic<bool>* cancel)
   }
 
   if (!checks.empty() || !tarballs.empty()) {
-    const int source_fd = ::open(job.source_dir.empty() ? "." : job.source_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (source_fd < 0) throw Error(Message(msg::kCannotReadSourceFolder, job.source_dir, SystemErrorMessage(errno)));
+    const SourceFolder source(job.source_dir);
+    if (source.fd < 0) throw Error(Message(msg::kCannotReadSourceFolder, job.source_dir, source.reason));
+    const int source_fd = source.fd;
     // The largest first, so that no thread is left with one at the end.
     std::vector<size_t> order(checks.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -398,7 +389,7 @@ VerifyResult VerifyArchives(const PackJob& job, const std::atomic<bool>* cancel)
     std::atomic<size_t> next{0}, next_tarball{0};
     std::mutex mutex;
     std::exception_ptr failure;
-    const size_t cores = job.threads > 0 ? static_cast<size_t>(job.threads) : std::max(1u, std::thread::hardware_concurrency());
+    const size_t cores = static_cast<size_t>(JobThreads(job));
     const size_t count = std::max<size_t>(1, std::min(cores, checks.size() + tarballs.size()));
     auto work = [&] {
       try {
@@ -428,7 +419,6 @@ VerifyResult VerifyArchives(const PackJob& job, const std::atomic<bool>* cancel)
       }
       work();
     }
-    ::close(source_fd);
     if (failure) std::rethrow_exception(failure);
     result.cancelled = cancel && cancel->load();
     for (const TarballRead& t : tarballs)

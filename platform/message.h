@@ -89,6 +89,12 @@ class Message {
 // Every line's English(), joined by "\n".
 std::string EnglishLines(const std::vector<Message>& lines);
 
+// "1 archive" or "4 archives": `n` in the pattern for one or in that for any other number.
+template <class N>
+Message Counted(N n, const MessagePattern& one, const MessagePattern& many) {
+  return Message(n == 1 ? one : many, n);
+}
+
 // Puts `parts` into `pattern` ("%1".."%9") in one pass; for a window's
 // translated pattern as for the English one.
 std::string FillPattern(std::string_view pattern, const std::vector<std::string>& parts);

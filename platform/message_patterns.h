@@ -212,6 +212,9 @@ inline constexpr MessagePattern kNoProjectFileGiven{ZQ_MESSAGE("Messages", "No p
 inline constexpr MessagePattern kJobsNotANumber{
     ZQ_MESSAGE("Messages", "--jobs takes a number of threads from 0 (every core) to %1, not \"%2\"")};
 inline constexpr MessagePattern kJobsWithoutCommand{ZQ_MESSAGE("Messages", "--jobs goes with a command option")};
+inline constexpr MessagePattern kVerboseWithoutCommand{ZQ_MESSAGE("Messages", "--verbose goes with a command option")};
+inline constexpr MessagePattern kForceWithoutPack{ZQ_MESSAGE("Messages", "--force goes with --pack")};
+inline constexpr MessagePattern kMoreThanOneProjectFile{ZQ_MESSAGE("Messages", "More than one project file: %1")};
 inline constexpr MessagePattern kCannotOpenProjectFile{ZQ_MESSAGE("Messages", "Cannot open project file %1: %2")};
 inline constexpr MessagePattern kNotAProjectFile{
     ZQ_MESSAGE("Messages", "%1: not a ZIP Quillon project file (no [MainForm] section)")};

@@ -1,7 +1,6 @@
 #include "zip/compressed_sink.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <fstream>
@@ -97,24 +96,7 @@ TEST(CompressedSink, EachFormatIsTheSameBytesOnOneThreadAndOnEveryCoreAndItsProg
 
 // One gzip member's bytes, inflated by zlib: nullopt unless the member is
 // whole, its sum and size right, and nothing follows it.
-std::optional<std::string> Gunzip(const std::string& member) {
-  z_stream z{};
-  if (inflateInit2(&z, 16 + 15) != Z_OK) return std::nullopt;
-  std::string out;
-  char buffer[65536];
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(member.data()));
-  z.avail_in = static_cast<uInt>(member.size());
-  int r;
-  do {
-    z.next_out = reinterpret_cast<Bytef*>(buffer);
-    z.avail_out = sizeof buffer;
-    r = inflate(&z, Z_NO_FLUSH);
-    out.append(buffer, sizeof buffer - z.avail_out);
-  } while (r == Z_OK);
-  const bool whole = r == Z_STREAM_END && z.avail_in == 0;
-  inflateEnd(&z);
-  return whole ? std::optional(out) : std::nullopt;
-}
+std::optional<std::string> Gunzip(const std::string& member) { return test::Inflated(member, 16 + 15); }
 
 TEST(CompressedSink, GzipIsOneMemberWithoutNameOrTimeWhereverThePiecesEnd) {
   for (const size_t size : {size_t{0}, size_t{1}, kGzipPiece - 1, kGzipPiece, kGzipPiece + 1, 3 * kGzipPiece}) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <libdeflate.h>
-#include <zlib.h>
 
 #include <memory>
 #include <optional>
@@ -38,39 +37,15 @@ std::string Runs(size_t size, uint32_t x) {
   return out;
 }
 
-struct CompressorFree {
-  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-};
-
 // A whole raw deflate stream of `data` at `level`, with room behind it for MakeNotFinal.
 std::string Deflate(const std::string& data, int level) {
-  std::unique_ptr<libdeflate_compressor, CompressorFree> c(libdeflate_alloc_compressor(level));
+  const Compressor c = MakeCompressor(level);
   std::string out(libdeflate_deflate_compress_bound(c.get(), data.size()) + kNotFinalRoom, '\0');
   out.resize(libdeflate_deflate_compress(c.get(), data.data(), data.size(), out.data(), out.size()));
   return out;
 }
 
-// What zlib makes of a raw deflate stream: its bytes when it is one whole,
-// valid stream that ends exactly at its last byte, nothing otherwise.
-std::optional<std::string> Inflate(const std::string& stream, int window_bits = -15) {
-  z_stream z{};
-  if (inflateInit2(&z, window_bits) != Z_OK) return std::nullopt;
-  std::string out;
-  char buf[1 << 16];
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
-  z.avail_in = static_cast<uInt>(stream.size());
-  int ret;
-  do {
-    z.next_out = reinterpret_cast<Bytef*>(buf);
-    z.avail_out = sizeof buf;
-    ret = inflate(&z, Z_NO_FLUSH);
-    out.append(buf, sizeof buf - z.avail_out);
-  } while (ret == Z_OK);
-  const bool whole = ret == Z_STREAM_END && z.avail_in == 0;
-  inflateEnd(&z);
-  if (!whole) return std::nullopt;
-  return out;
-}
+using test::Inflated;
 
 // `stream` made one that more may follow; nullopt when refused.
 std::optional<std::string> NotFinal(std::string stream) {
@@ -119,7 +94,7 @@ TEST(DeflateJoin, PiecesOfEveryLevelAndKindJoinIntoOneStreamThatZlibInflates) {
           joined += *open;
         }
       }
-      const std::optional<std::string> inflated = Inflate(joined);
+      const std::optional<std::string> inflated = Inflated(joined);
       ASSERT_TRUE(inflated.has_value());
       EXPECT_TRUE(*inflated == data);
       EXPECT_EQ(crc, Crc32(0, data.data(), data.size()));
@@ -136,7 +111,7 @@ TEST(DeflateJoin, TheSamePiecesMakeAGzipMemberWithTheJoinedSum) {
   const uint32_t size = static_cast<uint32_t>(a.size() + b.size());
   for (const uint32_t v : {crc, size})
     for (int i = 0; i < 4; ++i) member += static_cast<char>(v >> (8 * i));
-  const std::optional<std::string> inflated = Inflate(member, 16 + 15);
+  const std::optional<std::string> inflated = Inflated(member, 16 + 15);
   ASSERT_TRUE(inflated.has_value());
   EXPECT_TRUE(*inflated == a + b);
 }
@@ -144,7 +119,7 @@ TEST(DeflateJoin, TheSamePiecesMakeAGzipMemberWithTheJoinedSum) {
 TEST(DeflateJoin, StoredBlocksOfAnySizeJoinWithAFinalPiece) {
   for (const size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{200000}}) {
     const std::string data = Noise(size, 7);
-    const std::optional<std::string> inflated = Inflate(Stored(data) + Deflate("end", 6));
+    const std::optional<std::string> inflated = Inflated(Stored(data) + Deflate("end", 6));
     ASSERT_TRUE(inflated.has_value()) << size;
     EXPECT_TRUE(*inflated == data + "end") << size;
   }
@@ -177,7 +152,7 @@ TEST(DeflateJoin, AFlippedBitIsJoinedOnlyWhereZlibTakesTheStreamForWhole) {
     for (size_t bit = 0; bit < stream.size() * 8; ++bit) {
       std::string flipped = stream;
       flipped[bit / 8] = static_cast<char>(flipped[bit / 8] ^ (1 << (bit % 8)));
-      const std::optional<std::string> by_zlib = Inflate(flipped);
+      const std::optional<std::string> by_zlib = Inflated(flipped);
       const std::optional<std::string> open = NotFinal(flipped);
       EXPECT_EQ(open.has_value(), by_zlib.has_value()) << "bit " << bit << " of " << stream.size() * 8;
       if (!open || !by_zlib) {
@@ -185,7 +160,7 @@ TEST(DeflateJoin, AFlippedBitIsJoinedOnlyWhereZlibTakesTheStreamForWhole) {
         continue;
       }
       ++joined;
-      const std::optional<std::string> both = Inflate(*open + Deflate(next, 6));
+      const std::optional<std::string> both = Inflated(*open + Deflate(next, 6));
       ASSERT_TRUE(both.has_value()) << "bit " << bit;
       EXPECT_TRUE(*both == *by_zlib + next) << "bit " << bit;
     }

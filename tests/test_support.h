@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,11 @@ class StringSink : public ByteSink {
  private:
   uint64_t fail_above_;
 };
+
+// What zlib inflates `stream` to (raw deflate with window bits -15, a gzip
+// member with 16 + 15): its bytes when it is one whole, valid stream, its sum
+// and size right, that ends exactly at its last byte; nullopt otherwise.
+std::optional<std::string> Inflated(const std::string& stream, int window_bits = -15);
 
 // Every failure of a packing in English, one line each; "" when none failed.
 std::string PackErrors(const PackResult& result);

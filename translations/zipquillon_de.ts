@@ -666,6 +666,18 @@
         <translation>--jobs gehört zu einer Befehlsoption</translation>
     </message>
     <message>
+        <source>--verbose goes with a command option</source>
+        <translation>--verbose gehört zu einer Befehlsoption</translation>
+    </message>
+    <message>
+        <source>--force goes with --pack</source>
+        <translation>--force gehört zu --pack</translation>
+    </message>
+    <message>
+        <source>More than one project file: %1</source>
+        <translation>Mehr als eine Projektdatei: %1</translation>
+    </message>
+    <message>
         <source>%1 files, %2</source>
         <translation>%1 Dateien, %2</translation>
     </message>
@@ -679,11 +691,11 @@
     </message>
     <message>
         <source>%1 files unclassified</source>
-        <translation>%1 Dateien nicht eingeordnet</translation>
+        <translation>%1 nicht eingeordnet</translation>
     </message>
     <message>
         <source>%1 file unclassified</source>
-        <translation>%1 Datei nicht eingeordnet</translation>
+        <translation>%1 nicht eingeordnet</translation>
     </message>
     <message>
         <source>the folder &quot;%1&quot; is a mount point</source>
@@ -1360,7 +1372,7 @@
     </message>
     <message>
         <source>&amp;Save as Defaults</source>
-        <translation>Als &amp;Standard speichern</translation>
+        <translation>&amp;Standard merken</translation>
     </message>
     <message>
         <source>Include su&amp;bdirectories</source>

@@ -65,16 +65,16 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   const QStringList files = parser.positionalArguments();
   if (files.size() > 1) {
     result.mode = ParsedCommandLine::kUsageError;
-    result.error = "More than one project file: " + FromQt(files.join(Name(", ")));
+    result.error = Message(msg::kMoreThanOneProjectFile, FromQt(files.join(Name(", ")))).English();
   } else if (files.size() == 1) {
     request.project_file = FromQt(files.front());
   } else if (result.mode == ParsedCommandLine::kCommands) {
     result.mode = ParsedCommandLine::kUsageError;
-    result.error = "No project file given";
+    result.error = Message(msg::kNoProjectFileGiven).English();
   }
   if (result.mode == ParsedCommandLine::kWindow && request.verbose) {
     result.mode = ParsedCommandLine::kUsageError;
-    result.error = "--verbose goes with a command option";
+    result.error = Message(msg::kVerboseWithoutCommand).English();
   }
   if (result.mode == ParsedCommandLine::kWindow && parser.isSet(jobs)) {
     result.mode = ParsedCommandLine::kUsageError;
@@ -82,7 +82,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   }
   if (request.force && !request.pack && result.mode != ParsedCommandLine::kUsageError) {
     result.mode = ParsedCommandLine::kUsageError;
-    result.error = "--force goes with --pack";
+    result.error = Message(msg::kForceWithoutPack).English();
   }
   return result;
 }

@@ -67,11 +67,12 @@ void FolderTreeModel::Rebuild() {
   Walk(segments_, rows_, "", {0, static_cast<int>(Shown().size())}, 0);
 }
 
-const FolderTreeModel::Segment& FolderTreeModel::SegmentOf(int row) const {
-  const auto after = std::upper_bound(segments_.begin(), segments_.end(), row,
-                                      [](int r, const Segment& s) { return r < s.first_row; });
-  return *(after - 1);
+std::vector<FolderTreeModel::Segment>::const_iterator FolderTreeModel::SegmentAt(int row) const {
+  return std::upper_bound(segments_.begin(), segments_.end(), row,
+                          [](int r, const Segment& s) { return r < s.first_row; }) - 1;
 }
+
+const FolderTreeModel::Segment& FolderTreeModel::SegmentOf(int row) const { return *SegmentAt(row); }
 
 std::string FolderTreeModel::PathOf(const Segment& segment) const {
   // The first name below a folder holds its path: as many folders as the depth, and one more.
@@ -96,13 +97,10 @@ int FolderTreeModel::ParentRow(int row) const {
   if (row < 0 || row >= rows_) return -1;
   const int depth = SegmentOf(row).depth;
   if (depth == 0) return -1;
-  auto at = std::upper_bound(segments_.begin(), segments_.end(), row,
-                             [](int r, const Segment& s) { return r < s.first_row; });
-  while (at != segments_.begin()) {
-    --at;
+  for (auto at = SegmentAt(row);; --at) {
     if (at->folder && at->depth == depth - 1 && at->first_row < row) return at->first_row;
+    if (at == segments_.begin()) return -1;
   }
-  return -1;
 }
 
 void FolderTreeModel::SetOpen(int row, bool open) {
@@ -167,9 +165,7 @@ std::vector<int> FolderTreeModel::ListIndicesOf(const QItemSelection& rows) cons
     const int top = std::max(0, range.top()), bottom = std::min(rows_ - 1, range.bottom());
     if (top > bottom) continue;
     // Segment by segment: a folder gives every name below it.
-    auto at = std::upper_bound(segments_.begin(), segments_.end(), top,
-                               [](int r, const Segment& s) { return r < s.first_row; }) - 1;
-    for (; at != segments_.end() && at->first_row <= bottom; ++at) {
+    for (auto at = SegmentAt(top); at != segments_.end() && at->first_row <= bottom; ++at) {
       IndexRange take = at->names;
       if (!at->folder) {
         take.first += std::max(0, top - at->first_row);

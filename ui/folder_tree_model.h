@@ -52,7 +52,8 @@ class FolderTreeModel : public NameListModel {
   // The names the rows are made of: the list's, or those the filter lets through.
   const NameArray& Shown() const;
   int ListIndexOf(int place) const;
-  // The segment a row lies in.
+  // The segment a row lies in (a row of the tree's).
+  std::vector<Segment>::const_iterator SegmentAt(int row) const;
   const Segment& SegmentOf(int row) const;
   std::string PathOf(const Segment& segment) const;
   void Walk(std::vector<Segment>& out, int& rows, std::string_view folder, IndexRange below, int depth) const;

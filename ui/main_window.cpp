@@ -244,10 +244,9 @@ void MainWindow::ConnectListModel(DragListView* view) {
   connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::ShowModified);
   connect(model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::ShowModified);
   // A move is recorded after its lists announce it: Keep as Rule follows once it has been.
-  auto rule_actions = [this] { QTimer::singleShot(0, this, &MainWindow::ShowRuleActions); };
-  connect(model, &QAbstractItemModel::modelReset, this, rule_actions);
-  connect(model, &QAbstractItemModel::rowsInserted, this, rule_actions);
-  connect(model, &QAbstractItemModel::rowsRemoved, this, rule_actions);
+  connect(model, &QAbstractItemModel::modelReset, this, &MainWindow::ShowRuleActionsSoon);
+  connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::ShowRuleActionsSoon);
+  connect(model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::ShowRuleActionsSoon);
 }
 
 QSize MainWindow::DesignSize() const {
@@ -325,8 +324,8 @@ void MainWindow::BuildControls() {
   name_box_text_ = ShownBytes(name_box_);
   connect(name_box_, &QLineEdit::textEdited, this, &MainWindow::NameBoxEdited);
 
-  // The first start's hints: what to do before a list has names.
-  unused_list_->SetEmptyHint(tr("Press Select Dir to list the files of your distribution"));
+  // The first start's hints: what to do before a list has names (the
+  // unused list's follows the others' names, in ShowTotals).
   for (DragListView* list : {program_list_, help_list_, data_list_, source_list_})
     list->SetEmptyHint(tr("Drag files here"));
 
@@ -716,6 +715,16 @@ void MainWindow::ShowRuleActions() {
   keep_as_rule_action_->setEnabled(CanKeepAsRule(project_));
 }
 
+void MainWindow::ShowRuleActionsSoon() {
+  // Both lists of a move announce it: one look at the move is enough.
+  if (rule_actions_due_) return;
+  rule_actions_due_ = true;
+  QTimer::singleShot(0, this, [this] {
+    rule_actions_due_ = false;
+    ShowRuleActions();
+  });
+}
+
 void MainWindow::StatusChanged(const Message& text) {
   status_bar_->showMessage(TranslatedMessage(text));
 }
@@ -988,10 +997,8 @@ void MainWindow::TreeViewClicked() { SetTreeViewOn(!tree_view_); }
 
 void MainWindow::SetTreeViewOn(bool on) {
   tree_view_ = on;
-  ShowUnusedAsTree(tree_view_ && project_.Subdirectories());
+  unused_list_->ShowAsTree(tree_view_ && project_.Subdirectories());
 }
-
-void MainWindow::ShowUnusedAsTree(bool tree) { unused_list_->ShowAsTree(tree); }
 
 void MainWindow::NameBoxEdited(const QString&) { FilterUnused(name_box_text_.Text()); }
 
@@ -1016,12 +1023,6 @@ void MainWindow::ListTotalsChanged(const NameList& list) { ShowTotals(list); }
 
 void MainWindow::ShowTotals(const NameList& list) {
   const ListTotals totals = list.Totals();
-  // With names classified, an empty unused list means all is done, not "start here".
-  bool classified = !project_.TrashList.Empty();
-  for (const NameList& category : project_.Categories) classified = classified || !category.Empty();
-  const QString hint =
-      classified ? tr("No unclassified files") : tr("Press Select Dir to list the files of your distribution");
-  if (unused_list_->EmptyHint() != hint) unused_list_->SetEmptyHint(hint);
   if (&list == &project_.Unused) {
     count_lines_[0]->setText(TranslatedMessage(UnclassifiedSummary(totals)));
     share_bar_->SetTotals(kShareParts - 1, totals);
@@ -1029,6 +1030,12 @@ void MainWindow::ShowTotals(const NameList& list) {
     if (!filter_mask_.empty() && project_.Unused.Fills() != filter_fills_) FilterUnused("");
     return;
   }
+  // With names classified, an empty unused list means all is done, not "start here".
+  bool classified = !project_.TrashList.Empty();
+  for (const NameList& category : project_.Categories) classified = classified || !category.Empty();
+  const QString hint =
+      classified ? tr("No unclassified files") : tr("Press Select Dir to list the files of your distribution");
+  if (unused_list_->EmptyHint() != hint) unused_list_->SetEmptyHint(hint);
   if (&list == &project_.TrashList) {
     share_bar_->SetTotals(kShareParts - 2, totals);
     return;

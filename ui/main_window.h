@@ -107,7 +107,6 @@ class MainWindow : public QMainWindow, public ProjectObserver {
   void UndoClicked();
   // The unused list's menu: its folders as a tree, or the flat list.
   void TreeViewClicked();
-  void ShowUnusedAsTree(bool tree);
   // A mask typed into the name box shows only the unused names it matches;
   // Escape there shows them all again.
   void NameBoxEdited(const QString& text);
@@ -160,6 +159,8 @@ class MainWindow : public QMainWindow, public ProjectObserver {
   void ShowModified();
   // Keep as Rule is there to choose while the last move can be kept.
   void ShowRuleActions();
+  // The same once the event loop comes back, however many changes ask for it.
+  void ShowRuleActionsSoon();
   FileMenuDialogs Dialogs();
   // A File command (New, Open, Reopen, Save, Save As, a project opened or
   // dropped): its failures shown, then the caption's mark brought up to date.
@@ -177,6 +178,7 @@ class MainWindow : public QMainWindow, public ProjectObserver {
   // name), and the list's fill it was typed on: a listing ends it.
   std::string filter_mask_;
   unsigned filter_fills_ = 0;
+  bool rule_actions_due_ = false;  // a ShowRuleActionsSoon is waiting to run
   bool tree_view_ = false;  // the setting: with subdirectories, the unused list as a tree
   std::unique_ptr<WindowPosition> position_;
   std::unique_ptr<TextMeasure> measure_;

@@ -237,15 +237,17 @@ RulesWindow::RulesWindow(const std::vector<std::string>& rules, std::function<Na
 
   for (const std::string& text : rules) {
     Row row{RuleCategory::kProgram, text, {}};
-    const size_t letter = text.size() >= 2 && text[1] == ' ' ? std::string_view("PHDSTU").find(text[0]) : std::string::npos;
-    if (letter != std::string::npos) {
-      row.category = kCategories[letter];
-      row.pattern = text.substr(2);
+    if (text.size() >= 2 && text[1] == ' ') {
+      for (const RuleCategory category : kCategories) {
+        if (RuleLetter(category) != text[0]) continue;
+        row.category = category;
+        row.pattern = text.substr(2);
+        break;
+      }
     }
     Check(row);
     rows_.push_back(std::move(row));
   }
-  shown_counts_.assign(rows_.size(), -1);
   resize(560, 420);
   PlaceOver(this, parent);
 
@@ -253,8 +255,8 @@ RulesWindow::RulesWindow(const std::vector<std::string>& rules, std::function<Na
       this, std::move(files),
       [this](unsigned long long generation, std::vector<size_t> counts) { CountsArrived(generation, std::move(counts)); },
       [this](Message why) { ListingFailed(std::move(why)); });
-  ShowRows(rows_.empty() ? -1 : 0);
   Recount();
+  ShowRows(rows_.empty() ? -1 : 0);
 }
 
 RulesWindow::~RulesWindow() = default;
@@ -365,7 +367,6 @@ void RulesWindow::AddClicked() {
   Row row{kCategories[std::max(0, category_box->currentIndex())], std::string(), {}};
   Check(row);
   rows_.insert(rows_.begin() + at, std::move(row));
-  shown_counts_.insert(shown_counts_.begin() + at, -1);
   Recount();
   ShowRows(at);
   pattern_edit->setFocus(Qt::OtherFocusReason);
@@ -375,7 +376,6 @@ void RulesWindow::RemoveClicked() {
   const int current = Current();
   if (current < 0) return;
   rows_.erase(rows_.begin() + current);
-  shown_counts_.erase(shown_counts_.begin() + current);
   Recount();
   ShowRows(std::min(current, static_cast<int>(rows_.size()) - 1));
 }

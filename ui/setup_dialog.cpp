@@ -348,8 +348,8 @@ ArchiveSettings SetupWindow::Archives() const {
   std::vector<ArchiveFormat> given = given_formats_.empty() ? std::vector<ArchiveFormat>{ArchiveFormat::kZip}
                                                             : given_formats_;
   std::sort(given.begin(), given.end());
-  if (given == settings.formats || settings.formats.empty())
-    settings.formats = given == settings.formats ? given_formats_ : std::vector<ArchiveFormat>{};
+  if (settings.formats == given)
+    settings.formats = given_formats_;  // the same ones keep the project's order, or its key left out
   else if (settings.formats == std::vector<ArchiveFormat>{ArchiveFormat::kZip})
     settings.formats.clear();  // ZIP alone is the key left out, as it always was
   return settings;

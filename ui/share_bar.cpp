@@ -189,13 +189,23 @@ CountLine::CountLine(int part, QWidget* parent) : QLabel(parent), part_(part) {
   setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void CountLine::paintEvent(QPaintEvent* event) {
-  QLabel::paintEvent(event);
+void CountLine::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  const QRect area = contentsRect();
+  painter.setPen(palette().color(foregroundRole()));
+  painter.drawText(area, static_cast<int>(alignment()),
+                   fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
   const QRect square(1, (height() - kSquareSide) / 2, kSquareSide, kSquareSide);
   painter.fillRect(square, ShareColour(part_, palette()));
   painter.setPen(palette().color(QPalette::Shadow));
   painter.drawRect(square.adjusted(0, 0, -1, -1));
+}
+
+bool CountLine::event(QEvent* event) {
+  // Worked out when asked for: the text and the width change often, the tooltip seldom.
+  if (event->type() == QEvent::ToolTip)
+    setToolTip(fontMetrics().horizontalAdvance(text()) > contentsRect().width() ? text() : QString());
+  return QLabel::event(event);
 }
 
 }  // namespace zq::ui

@@ -53,7 +53,8 @@ class ShareBar : public QWidget {
 };
 
 // A line of counts under a list, after a square of its part's colour, which
-// ties the list to its part of the bar.
+// ties the list to its part of the bar. A text longer than the line (another
+// language, a large count) ends in "..." and shows whole as its tooltip.
 class CountLine : public QLabel {
   Q_OBJECT
 
@@ -62,6 +63,7 @@ class CountLine : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   int part_;

@@ -42,15 +42,7 @@ constexpr char kGzipHeader[] = {'\x1f', '\x8b', 8, 0, 0, 0, 0, 0, 0, 3};
 // A final empty block with fixed codes, after stored blocks that are not final.
 constexpr char kFinalEmptyBlock[] = {3, 0};
 
-struct CompressorFree {
-  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-};
-using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
-
-size_t GzipOutCapacity() {
-  return std::max(libdeflate_deflate_compress_bound(nullptr, kGzipPiece), StoredBlocksSize(kGzipPiece)) +
-         kNotFinalRoom + sizeof kFinalEmptyBlock;
-}
+size_t GzipOutCapacity() { return PieceCapacity(kGzipPiece) + sizeof kFinalEmptyBlock; }
 
 // One piece of a gzip stream: its bytes, then what they became.
 struct Piece {
@@ -67,10 +59,7 @@ struct Piece {
 struct DeflatePool::Impl {
   explicit Impl(int thread_count) : limit(2 * static_cast<size_t>(std::max(1, thread_count)) + 4) {
     // Made before the threads start, and handed back when they have gone.
-    for (int i = 0; i < std::max(1, thread_count); ++i) {
-      compressors.emplace_back(libdeflate_alloc_compressor(kGzipLevel));
-      if (!compressors.back()) throw std::bad_alloc();
-    }
+    for (int i = 0; i < std::max(1, thread_count); ++i) compressors.push_back(MakeCompressor(kGzipLevel));
     for (Compressor& c : compressors) threads.emplace_back([this, &c] { Loop(c.get()); });
   }
   ~Impl() {
@@ -107,8 +96,7 @@ struct DeflatePool::Impl {
     const size_t room = p.out.capacity() - kNotFinalRoom - sizeof kFinalEmptyBlock;
     size_t n = libdeflate_deflate_compress(c, in, p.size, out, room);
     if (!p.last) {
-      const size_t joinable = n > 0 ? MakeNotFinal(out, n) : 0;
-      n = joinable > 0 ? joinable : WriteStoredBlocks(in, p.size, out);
+      n = JoinablePiece(in, p.size, out, n);
     } else if (n == 0) {
       n = WriteStoredBlocks(in, p.size, out);
       std::memcpy(out + n, kFinalEmptyBlock, sizeof kFinalEmptyBlock);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace zq::zip {
@@ -311,6 +312,23 @@ size_t WriteStoredBlocks(const char* bytes, size_t size, char* out) {
     size -= n;
   } while (size > 0);
   return static_cast<size_t>(out - start);
+}
+
+size_t PieceCapacity(size_t size) {
+  return std::max(libdeflate_deflate_compress_bound(nullptr, size), StoredBlocksSize(size)) + kNotFinalRoom;
+}
+
+size_t JoinablePiece(const char* bytes, size_t size, char* out, size_t deflated) {
+  const size_t joinable = deflated > 0 ? MakeNotFinal(out, deflated) : 0;
+  return joinable > 0 ? joinable : WriteStoredBlocks(bytes, size, out);
+}
+
+void CompressorFree::operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+
+Compressor MakeCompressor(int level) {
+  Compressor c(libdeflate_alloc_compressor(level));
+  if (!c) throw std::bad_alloc();
+  return c;
 }
 
 uint32_t Crc32(uint32_t crc, const void* data, size_t size) {

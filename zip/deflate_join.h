@@ -7,6 +7,9 @@
 // CombineCrc32.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+struct libdeflate_compressor;
 
 namespace zq::zip {
 
@@ -26,6 +29,22 @@ size_t StoredBlocksSize(size_t size);
 // `size` bytes as stored blocks that more blocks follow (none final), at
 // `out`; always possible. Returns StoredBlocksSize(size).
 size_t WriteStoredBlocks(const char* bytes, size_t size, char* out);
+
+// What a piece of `size` bytes may take at most, deflated by libdeflate or
+// as stored blocks, with kNotFinalRoom past it.
+size_t PieceCapacity(size_t size);
+// The piece `bytes[0, size)` that more pieces follow, deflated into
+// `out[0, deflated)` (0: deflate gave up), made one the next may join, or
+// else written over as stored blocks. `out` holds PieceCapacity(size)
+// bytes. Returns the piece's size.
+size_t JoinablePiece(const char* bytes, size_t size, char* out, size_t deflated);
+
+struct CompressorFree {
+  void operator()(libdeflate_compressor* c) const;
+};
+using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
+// A libdeflate compressor at `level`; throws std::bad_alloc where none can be made.
+Compressor MakeCompressor(int level);
 
 // The CRC-32 (ISO 3309, as ZIP and gzip use it) of `size` bytes, continuing `crc`.
 uint32_t Crc32(uint32_t crc, const void* data, size_t size);

@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QScreen>
+#include <QHelpEvent>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -420,6 +421,23 @@ TEST_F(MainWindowDisplayTest, EmptyListsSayWhatToDoUntilTheyHoldAName) {
   f.project().Categories[kData].Add("b.txt");
   f.project().Unused.Clear();
   EXPECT_EQ(ctl.unused_list->EmptyHint(), QString("No unclassified files"));
+}
+
+// A count line too narrow for its text (another language, a large count)
+// ends it in "..." and tells the whole of it as its tooltip; one that fits has none.
+TEST_F(MainWindowDisplayTest, ACountLineCutShortShowsItsWholeTextAsTooltip) {
+  CountLine line(0);
+  line.resize(80, 16);
+  line.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&line));
+  const auto tooltip_for = [&line](const QString& text) {
+    line.setText(text);
+    QHelpEvent help(QEvent::ToolTip, QPoint(20, 8), line.mapToGlobal(QPoint(20, 8)));
+    QApplication::sendEvent(&line, &help);
+    return line.toolTip();
+  };
+  EXPECT_EQ(tooltip_for("1.000.000 nicht eingeordnet"), QString("1.000.000 nicht eingeordnet"));
+  EXPECT_EQ(tooltip_for("3 files"), QString());
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(Translation, MenusControlsAndDialogsSpeakTheLocalesLanguage) {
       {ctl.program_group->title(), " \"P\" ZIP File ", " ZIP-Datei \"P\" "},
       {ctl.trash_count->text(), "Files:  0", "Dateien:  0"},
       {setup->zip_program_label->text(), "&ZIP Program and Path", "&ZIP-Programm und Pfad"},
-      {setup->save_defaults_box->text(), "&Save as Defaults", "Als &Standard speichern"},
+      {setup->save_defaults_box->text(), "&Save as Defaults", "&Standard merken"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown.toStdString(), (German() ? c.german : c.english).toStdString());
   // Setup's notes on the ZIP program fit beside its caption, in either language.
