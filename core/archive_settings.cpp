@@ -169,11 +169,7 @@ void CheckArchiveSettings(const ArchiveSettings& settings, const std::string& ap
 bool ParseLinksValue(std::string_view value, bool& keep, Message& problem) {
   keep = false;
   if (value.empty()) return true;
-  const std::string_view keep_text = kKeepLinks;
-  bool same = value.size() == keep_text.size();
-  for (size_t i = 0; same && i < value.size(); ++i)
-    same = (value[i] >= 'A' && value[i] <= 'Z' ? value[i] - 'A' + 'a' : value[i]) == keep_text[i];
-  if (same) {
+  if (SameFolded(value, kKeepLinks)) {
     keep = true;
     return true;
   }

@@ -10,19 +10,6 @@ namespace zq {
 
 namespace {
 
-// The ";"-separated patterns of a mask, empty ones left out.
-std::vector<std::string> MaskPatterns(const std::string& mask) {
-  std::vector<std::string> patterns;
-  for (size_t start = 0;;) {
-    const size_t end = mask.find(';', start);
-    std::string pattern = mask.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!pattern.empty()) patterns.push_back(std::move(pattern));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return patterns;
-}
-
 bool MatchesEveryName(const std::vector<std::string>& patterns) {
   return patterns.size() == 1 && (patterns[0] == "*.*" || patterns[0] == "*");
 }

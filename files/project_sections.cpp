@@ -82,18 +82,19 @@ inline bool CopyFlagged(char* to, const char* from, size_t n) {
   return flagged;
 }
 
-constexpr int kRulesIndex = kListSectionCount;
-constexpr int kArchivesIndex = kListSectionCount + 1;
-
-// A list's index, kRulesIndex for the rules, kArchivesIndex for the
-// archives' settings, -1 for any other section.
-int SectionIndex(std::string_view name) {
+// Where a section of `name` is kept: the lines and the flag of its list, of
+// the rules or of the archives' settings; both null for any other section.
+struct KeptSection {
+  std::string* lines;
+  bool* has;
+};
+KeptSection KeptSectionOf(ProjectSections& parts, std::string_view name) {
   const std::string folded = Fold(name);
   for (int i = 0; i < kListSectionCount; ++i)
-    if (FoldEqual(folded, kListSections[i])) return i;
-  if (FoldEqual(folded, kRulesSection)) return kRulesIndex;
-  if (FoldEqual(folded, kArchivesSection)) return kArchivesIndex;
-  return -1;
+    if (FoldEqual(folded, kListSections[i])) return {&parts.lists[i], &parts.has_list[i]};
+  if (FoldEqual(folded, kRulesSection)) return {&parts.rules, &parts.has_rules};
+  if (FoldEqual(folded, kArchivesSection)) return {&parts.archives, &parts.has_archives};
+  return {nullptr, nullptr};
 }
 
 // One key=value line as WriteString writes it.
@@ -153,19 +154,13 @@ ProjectSections ReadProjectSections(const std::string& path, bool keep_lists) {
     while (FindSectionLine(bytes, pos, line)) {
       if (into) into->append(bytes.substr(from, line.start - from));
       from = line.next;
-      const int index = SectionIndex(line.name);
-      bool* const has = index < 0                ? nullptr
-                        : index == kRulesIndex    ? &parts.has_rules
-                        : index == kArchivesIndex ? &parts.has_archives
-                                                  : &parts.has_list[index];
-      if (!has) {
+      const KeptSection kept = KeptSectionOf(parts, line.name);
+      if (!kept.has) {
         into = &parts.others;
         into->append(bytes.substr(line.start, line.next - line.start));
-      } else if (keep_lists && !*has) {
-        *has = true;
-        into = index == kRulesIndex    ? &parts.rules
-               : index == kArchivesIndex ? &parts.archives
-                                         : &parts.lists[index];
+      } else if (keep_lists && !*kept.has) {
+        *kept.has = true;
+        into = kept.lines;
       } else {
         into = nullptr;
       }

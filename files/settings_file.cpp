@@ -112,7 +112,7 @@ void SaveSettings(Project& project, const WindowPosition& window, const std::str
     ini.WriteString(kMainForm, kSourcePathKey, project.SourcePath);
   }
   // Written once set, and from then on even at 0 (every core).
-  if (project.PackThreads != 0 || ini.ReadString(kMainForm, kPackThreadsKey, kAbsent) != kAbsent)
+  if (project.PackThreads != 0 || kept(kPackThreadsKey))
     ini.WriteInteger(kMainForm, kPackThreadsKey, project.PackThreads);
   if (recent) recent->Write(ini);
 

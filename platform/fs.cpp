@@ -257,6 +257,22 @@ std::vector<uint64_t> SizeReader::Finish() {
   return sizes;
 }
 
+// A link to a folder, `relative` to `dirfd` (-1 when the sink keeps no such
+// links): listed as a file when `sink` keeps such links and this one stays
+// beneath, with its target's length as its size; otherwise told as left out.
+bool FolderLinkListed(TreeSink& sink, int dirfd, std::string_view relative, uint64_t& size) {
+  if (sink.ListsFolderLinks() && dirfd >= 0) {
+    KeptLink link;
+    Message reason;
+    if (KeepsLinkBeneath(dirfd, relative, link, reason)) {
+      size = link.target.size();
+      return true;
+    }
+  }
+  sink.FolderLinkLeftOut(relative);
+  return false;
+}
+
 // Names with a line break go to `broken` when it is given. With `sizes`,
 // the files' sizes are being read there when it returns, beneath a
 // descriptor of the folder that the reader holds.
@@ -289,16 +305,9 @@ void Scan(const std::string& dir, std::vector<std::string>& files, std::vector<s
                                                      : DT_UNKNOWN;
       if (type == DT_REG) size = static_cast<uint64_t>(st.st_size);
       if (type == DT_DIR && links &&
-          (link || (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)))) {
-        KeptLink kept;
-        Message reason;
-        if (links->ListsFolderLinks() && KeepsLinkBeneath(dfd, e->d_name, kept, reason)) {
-          type = DT_REG;
-          size = kept.target.size();
-        } else {
-          links->FolderLinkLeftOut(e->d_name);
-        }
-      }
+          (link || (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))) &&
+          FolderLinkListed(*links, dfd, e->d_name, size))
+        type = DT_REG;
     }
     if (type == DT_REG) {
       if (broken && std::strpbrk(e->d_name, "\r\n")) {
@@ -450,7 +459,8 @@ class TreeWalk {
         const bool found = ::fstatat(fd, e->d_name, &st, 0) == 0;
         type = found && S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
         if (type == DT_REG) size = static_cast<uint64_t>(st.st_size);
-        if (found && S_ISDIR(st.st_mode) && FolderLinkListed(e->d_name, size)) type = DT_REG;
+        if (found && S_ISDIR(st.st_mode) && FolderLinkListed(out_, links_root_, path_ + e->d_name, size))
+          type = DT_REG;
       }
       if (type == DT_REG || type == DT_DIR) items.push_back({e->d_name, type == DT_DIR, size});
     }
@@ -502,23 +512,6 @@ class TreeWalk {
       path_.resize(prefix);
       if (sizes_) sizes_->Folder(path_);  // back in this folder
     }
-  }
-
-  // A link to a folder: listed as a file when the sink keeps such links
-  // and this one stays beneath, with its target's length as its size;
-  // otherwise told as left out.
-  bool FolderLinkListed(const char* name, uint64_t& size) {
-    const std::string path = path_ + name;
-    if (out_.ListsFolderLinks()) {
-      KeptLink link;
-      Message reason;
-      if (links_root_ >= 0 && KeepsLinkBeneath(links_root_, path, link, reason)) {
-        size = link.target.size();
-        return true;
-      }
-    }
-    out_.FolderLinkLeftOut(path);
-    return false;
   }
 
   [[noreturn]] void Fail(bool root, int code) {
@@ -898,11 +891,14 @@ bool OpenFolderOf(int dirfd, std::string_view relative, size_t slash, OwnedFd& f
 
 }  // namespace
 
-int OpenBeneath(int dirfd, std::string_view relative, Message& reason) {
-  const bool valid = !relative.empty() && EachComponent(relative, [](std::string_view part, std::string_view) {
+bool IsPlainRelative(std::string_view relative) {
+  return !relative.empty() && EachComponent(relative, [](std::string_view part, std::string_view) {
     return !part.empty() && part != "." && part != "..";
   }) && relative.back() != kSeparator;
-  if (!valid) {
+}
+
+int OpenBeneath(int dirfd, std::string_view relative, Message& reason) {
+  if (!IsPlainRelative(relative)) {
     reason = SystemErrorMessage(EINVAL);
     return -1;
   }

@@ -105,6 +105,9 @@ size_t CountFilesInSubfolders(const std::string& dir, size_t limit);
 // out; an absolute name or one with an empty, "." or ".." component is
 // refused as "Invalid argument".
 int OpenBeneath(int dirfd, std::string_view relative, Message& reason);
+// Whether OpenBeneath takes `relative` as a name at all: names joined by "/",
+// none of them empty, "." or "..".
+bool IsPlainRelative(std::string_view relative);
 // The folders of such a path alone ("a/b" of "a/b/c"), as OpenBeneath opens
 // them: an O_PATH descriptor, or -1 with errno set.
 int OpenFolderBeneath(int dirfd, const std::string& folders);

@@ -255,4 +255,16 @@ bool WildcardMatch(std::string_view pattern, std::string_view name, bool across_
   return p == pattern.size();
 }
 
+std::vector<std::string> MaskPatterns(std::string_view mask) {
+  std::vector<std::string> patterns;
+  for (size_t start = 0;;) {
+    const size_t end = mask.find(';', start);
+    std::string_view pattern = mask.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (!pattern.empty()) patterns.emplace_back(pattern);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return patterns;
+}
+
 }  // namespace zq

@@ -44,17 +44,19 @@ void SortNames(std::vector<std::string>& names);
 // The same, telling where each name stood: names[i] was the from[i]-th.
 void SortNames(std::vector<std::string>& names, std::vector<size_t>& from);
 
-// The text with every control character (below 0x20, and 0x7F) written as
-// \xNN (two upper-case hex digits), so that it stays on one line and shows
-// what it holds; everything else, a backslash too, as it is.
 // A C0 control character or DEL: what no line of a text file or command may hold.
 inline bool IsControlChar(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
+// The text with every control character (below 0x20, and 0x7F) written as
+// \xNN (two upper-case hex digits), so that it stays on one line and shows
+// what it holds; everything else, a backslash too, as it is.
 std::string EscapeControlChars(std::string_view text);
 
 bool HasWildcard(std::string_view text);
 // "*" any run, "?" one character; "*.*" matches every name. Neither crosses
 // "/" unless `across_folders`, when a mask is matched against whole paths.
 bool WildcardMatch(std::string_view pattern, std::string_view name, bool across_folders = false);
+// The ";"-separated patterns of a mask, empty ones left out.
+std::vector<std::string> MaskPatterns(std::string_view mask);
 
 }  // namespace zq

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/error.h"
+#include "platform/names.h"
 
 // Our own matcher, not a library's: fnmatch knows no "**" and escapes with
 // "\", libgit2 keeps its wildmatch to itself (its pathspecs follow git's
@@ -510,14 +511,10 @@ std::optional<std::string> PatternOfMaskPart(std::string part, bool across_folde
 
 std::optional<std::vector<std::string>> PatternsOfMask(std::string_view mask, bool across_folders) {
   std::vector<std::string> patterns;
-  for (size_t start = 0; start <= mask.size();) {
-    const size_t end = std::min(mask.find(';', start), mask.size());
-    if (end > start) {
-      std::optional<std::string> pattern = PatternOfMaskPart(std::string(mask.substr(start, end - start)), across_folders);
-      if (!pattern) return std::nullopt;
-      patterns.push_back(std::move(*pattern));
-    }
-    start = end + 1;
+  for (std::string& part : MaskPatterns(mask)) {
+    std::optional<std::string> pattern = PatternOfMaskPart(std::move(part), across_folders);
+    if (!pattern) return std::nullopt;
+    patterns.push_back(std::move(*pattern));
   }
   if (patterns.empty()) return std::nullopt;
   return patterns;

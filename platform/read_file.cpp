@@ -160,15 +160,7 @@ bool FilesBeneath::FolderOf(const std::string& relative, int& folder, std::strin
   const size_t slash = path.rfind(kSeparator);
   // Anything out of the way (a name OpenBeneath refuses, a folder it cannot
   // open) is left to it, for its reason.
-  bool plain = !path.empty();
-  for (size_t from = 0; plain && from <= path.size();) {
-    size_t end = path.find(kSeparator, from);
-    if (end == std::string_view::npos) end = path.size();
-    const std::string_view part = path.substr(from, end - from);
-    plain = !part.empty() && part != "." && part != "..";
-    from = end + 1;
-  }
-  if (!plain) return false;
+  if (!IsPlainRelative(path)) return false;
   if (top_fd_ < 0) top_fd_ = ::openat(dirfd_, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
   folder = top_fd_ >= 0 ? top_fd_ : dirfd_;
   if (slash != std::string_view::npos) {
